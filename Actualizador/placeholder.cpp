@@ -1,0 +1,3 @@
+// The updater's sources join this library as they land.
+namespace Actualizador {
+}

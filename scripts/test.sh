@@ -1,0 +1,9 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds, and runs every test headless.
+set -euo pipefail
+top=$(cd "$(dirname "$0")/.." && pwd)
+bash "$top/scripts/install-deps.sh"
+bash "$top/scripts/build.sh"
+cd "${BUILD_DIR:-$top/build}"
+export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
+ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
