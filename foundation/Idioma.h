@@ -1,0 +1,25 @@
+#pragma once
+
+#include "platform/ProgramFolder.h"
+
+#include <QString>
+#include <QStringList>
+
+// Language files: Languages/<name>.lng below the program folder.
+namespace Idioma {
+
+// True when `name` can name a file directly inside Languages/: not empty, no
+// path separator, not "." or "..", no NUL.
+bool Nome_Valido(const QString &name);
+
+// The path of the language file for `name`: Languages/<name>.lng below
+// `folder`. A name that could leave Languages/ gives a path inside it that
+// names no file, so every lookup reads "" as for a missing language.
+QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &name);
+
+// The language names offered to the user, sorted: one per "*.lng" file (exact
+// case) in Languages/, each the file name without ".lng", so that every listed
+// name opens the file it came from.
+QStringList Listar_Idiomas(const platform::ProgramFolder &folder);
+
+} // namespace Idioma
