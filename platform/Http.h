@@ -1,0 +1,49 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+namespace platform {
+
+// The answer of one blocking GET, in the terms the callers test: a complete
+// answer has readyState 4 and the server's status; a request that never got
+// an answer (refused, dropped, timed out, too large) has readyState 0 or 1
+// and status 0.
+struct HttpResponse
+{
+    int status = 0;
+    int readyState = 0;
+    QByteArray body;
+    bool timedOut = false;
+    // Set when no complete answer arrived; a human-readable reason.
+    QString error;
+
+    bool completed() const { return readyState == 4; }
+    bool ok() const { return completed() && status == 200; }
+    // The body as text: UTF-8, or Windows-1252 where the bytes are not valid
+    // UTF-8.
+    QString text() const;
+};
+
+// A plain GET without body that returns only when the answer is complete,
+// the way a synchronous request object behaves. The window keeps painting
+// meanwhile (a nested event loop), but user input waits until the request
+// has ended, so no click can start work in the middle of it.
+class Http
+{
+public:
+    static constexpr int DefaultTimeoutMs = 15000;
+    // Answers larger than this are cut off and reported as failed.
+    static constexpr qint64 DefaultMaxBytes = 8 * 1024 * 1024;
+
+    // A second call while one runs (reachable only through timers or other
+    // non-input events) returns at once with an error instead of nesting.
+    static HttpResponse get(const QUrl &url, int timeoutMs = DefaultTimeoutMs,
+                            qint64 maxBytes = DefaultMaxBytes);
+
+    // True while a get() waits for its answer.
+    static bool busy();
+};
+
+} // namespace platform
