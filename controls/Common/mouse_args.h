@@ -1,0 +1,55 @@
+#pragma once
+
+#include <QMouseEvent>
+
+namespace controls {
+
+// The arguments the controls' mouse events carry: Button (1 left, 2 right,
+// 4 middle; the button that changed, or the held buttons on a move), Shift
+// (1 Shift, 2 Ctrl, 4 Alt) and the position.
+struct MouseArgs
+{
+    int button = 0;
+    int shift = 0;
+    float x = 0;
+    float y = 0;
+};
+
+inline int buttonCode(Qt::MouseButtons buttons)
+{
+    int code = 0;
+    if (buttons & Qt::LeftButton)
+        code |= 1;
+    if (buttons & Qt::RightButton)
+        code |= 2;
+    if (buttons & Qt::MiddleButton)
+        code |= 4;
+    return code;
+}
+
+inline int shiftCode(Qt::KeyboardModifiers modifiers)
+{
+    int code = 0;
+    if (modifiers & Qt::ShiftModifier)
+        code |= 1;
+    if (modifiers & Qt::ControlModifier)
+        code |= 2;
+    if (modifiers & Qt::AltModifier)
+        code |= 4;
+    return code;
+}
+
+// `scale` turns pixels into the control's units (15 for twips at 96 dpi).
+inline MouseArgs mouseArgs(const QMouseEvent *event, bool isMove, float scale = 1.0f)
+{
+    MouseArgs args;
+    args.button = buttonCode(isMove ? event->buttons() : Qt::MouseButtons(event->button()));
+    args.shift = shiftCode(event->modifiers());
+    args.x = float(event->position().x()) * scale;
+    args.y = float(event->position().y()) * scale;
+    return args;
+}
+
+constexpr float TwipsPerPixel = 15.0f;
+
+} // namespace controls
