@@ -1,12 +1,52 @@
 #include "foundation/Idioma.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 namespace Idioma {
 
-bool Nome_Valido(const QString &) { return false; }
-QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &)
+namespace {
+
+const QString kExtension = QStringLiteral(".lng");
+
+// The path the empty name gives: a file called ".lng" that is never shipped,
+// so every text reads "".
+QString emptyLanguagePath(const platform::ProgramFolder &folder)
 {
-    return folder.file(QStringLiteral("Languages/.lng"));
+    return folder.file(QStringLiteral("Languages/") + kExtension);
 }
-QStringList Listar_Idiomas(const platform::ProgramFolder &) { return {}; }
+
+} // namespace
+
+bool Nome_Valido(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
+           !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
+           !name.contains(QChar(0));
+}
+
+QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &name)
+{
+    if (!Nome_Valido(name))
+        return emptyLanguagePath(folder);
+    return folder.file(QStringLiteral("Languages/") + name + kExtension);
+}
+
+QStringList Listar_Idiomas(const platform::ProgramFolder &folder)
+{
+    // Case-sensitive: "English.LNG" would list a name whose path names no file.
+    const QDir languages(folder.languagesFolder());
+    const QFileInfoList files = languages.entryInfoList(
+        {QStringLiteral("*") + kExtension}, QDir::Files | QDir::Readable | QDir::CaseSensitive,
+        QDir::Name | QDir::IgnoreCase);
+    QStringList names;
+    for (const QFileInfo &file : files) {
+        const QString fileName = file.fileName();
+        const QString name = fileName.left(fileName.size() - kExtension.size());
+        if (Nome_Valido(name))
+            names.append(name);
+    }
+    return names;
+}
 
 } // namespace Idioma

@@ -1,5 +1,320 @@
 #include "foundation/Ler_INI.h"
 
-QString Ler_INI(const QString &, const QString &, const QString &) { return {}; }
-QString Ler_INI_Inteiro(const QString &, const QString &, const QString &) { return {}; }
-void Escrever_INI(const QString &, const QString &, const QString &, const QString &) {}
+#include "platform/TextEncoding.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+
+#include <sys/stat.h>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+// Interface texts are one line of at most 254 characters.
+constexpr qsizetype kMaxTextLength = 254;
+
+struct Entry
+{
+    QString key;
+    QString value; // trimmed, quotes kept
+};
+
+struct Section
+{
+    QString name;
+    std::vector<Entry> entries;
+};
+
+using Document = std::vector<Section>;
+
+QString sectionNameOf(const QString &trimmedLine)
+{
+    const qsizetype close = trimmedLine.indexOf(QLatin1Char(']'));
+    const QString inner = close < 0 ? trimmedLine.mid(1) : trimmedLine.mid(1, close - 1);
+    return inner.trimmed();
+}
+
+bool isSectionLine(const QString &trimmedLine)
+{
+    return trimmedLine.startsWith(QLatin1Char('['));
+}
+
+Document parse(const QString &text)
+{
+    Document document;
+    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+        const QString trimmed = line.trimmed().toString();
+        if (isSectionLine(trimmed)) {
+            document.push_back({sectionNameOf(trimmed), {}});
+            continue;
+        }
+        const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
+        if (document.empty() || equals <= 0 || trimmed.startsWith(QLatin1Char(';')))
+            continue;
+        document.back().entries.push_back(
+            {trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed()});
+    }
+    return document;
+}
+
+// The identity of a file's current contents. Every write of ours goes through
+// a rename, which gives the file a new inode, so a change is never missed.
+struct Stamp
+{
+    dev_t device = 0;
+    ino_t inode = 0;
+    off_t size = 0;
+    timespec modified{};
+    bool operator==(const Stamp &o) const
+    {
+        return device == o.device && inode == o.inode && size == o.size &&
+               modified.tv_sec == o.modified.tv_sec && modified.tv_nsec == o.modified.tv_nsec;
+    }
+};
+
+bool stampOf(const QString &path, Stamp &stamp)
+{
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    stamp = {info.st_dev, info.st_ino, info.st_size, info.st_mtim};
+    return true;
+}
+
+// Texts are read one key at a time, thousands of times when the category bar
+// is recounted, so the parsed file is kept for as long as it is unchanged on
+// disk; the file stays the only state that counts.
+class DocumentCache
+{
+public:
+    std::shared_ptr<const Document> get(const QString &path)
+    {
+        Stamp stamp;
+        if (!stampOf(path, stamp))
+            return nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            const auto found = cache_.find(path);
+            if (found != cache_.end() && found->second.stamp == stamp)
+                return found->second.document;
+        }
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            return nullptr;
+        auto document =
+            std::make_shared<const Document>(parse(platform::TextEncoding::decode(file.readAll())));
+        const std::lock_guard lock(mutex_);
+        if (cache_.size() >= kMaxFiles)
+            cache_.clear();
+        cache_[path] = {stamp, document};
+        return document;
+    }
+
+    void forget(const QString &path)
+    {
+        const std::lock_guard lock(mutex_);
+        cache_.erase(path);
+    }
+
+private:
+    static constexpr std::size_t kMaxFiles = 16;
+    struct Cached
+    {
+        Stamp stamp;
+        std::shared_ptr<const Document> document;
+    };
+    std::mutex mutex_;
+    std::map<QString, Cached> cache_;
+};
+
+DocumentCache &cache()
+{
+    static DocumentCache instance;
+    return instance;
+}
+
+QString unquoted(const QString &value)
+{
+    if (value.size() >= 2 &&
+        (value.front() == QLatin1Char('"') || value.front() == QLatin1Char('\'')) &&
+        value.back() == value.front())
+        return value.mid(1, value.size() - 2);
+    return value;
+}
+
+bool sameName(const QString &a, const QString &b)
+{
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+QString readValue(const QString &section, const QString &key, const QString &path)
+{
+    if (path.isEmpty())
+        return {};
+    const auto document = cache().get(path);
+    if (!document)
+        return {};
+    for (const Section &s : *document) {
+        if (!sameName(s.name, section))
+            continue;
+        // Only the first section of that name counts.
+        for (const Entry &e : s.entries)
+            if (sameName(e.key, key))
+                return unquoted(e.value);
+        return {};
+    }
+    return {};
+}
+
+// ---- writing --------------------------------------------------------------
+
+// A line as stored: its text bytes and its own line ending, kept apart so that
+// every untouched line is written back byte for byte.
+struct RawLine
+{
+    QByteArray text;
+    QByteArray ending;
+};
+
+std::vector<RawLine> splitLines(const QByteArray &bytes)
+{
+    std::vector<RawLine> lines;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        const qsizetype newline = bytes.indexOf('\n', start);
+        if (newline < 0) {
+            lines.push_back({bytes.mid(start), {}});
+            break;
+        }
+        qsizetype textEnd = newline;
+        if (textEnd > start && bytes.at(textEnd - 1) == '\r')
+            --textEnd;
+        lines.push_back(
+            {bytes.mid(start, textEnd - start), bytes.mid(textEnd, newline + 1 - textEnd)});
+        start = newline + 1;
+    }
+    return lines;
+}
+
+QString lineText(const RawLine &line)
+{
+    return QString::fromUtf8(line.text).trimmed();
+}
+
+// Line breaks in a name or value would split the line and forge other keys or
+// sections; they are written as blanks.
+QByteArray oneLine(const QString &text)
+{
+    QString flat = text;
+    flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    return platform::TextEncoding::encode(flat);
+}
+
+void insertKey(std::vector<RawLine> &lines, const QString &section, const QString &key,
+               const QByteArray &keyLine, const QByteArray &ending)
+{
+    std::size_t i = 0;
+    for (; i < lines.size(); ++i) {
+        const QString text = lineText(lines[i]);
+        if (isSectionLine(text) && sameName(sectionNameOf(text), section))
+            break;
+    }
+    if (i == lines.size()) {
+        if (!lines.empty() && lines.back().ending.isEmpty())
+            lines.back().ending = ending;
+        lines.push_back({'[' + oneLine(section) + ']', ending});
+        lines.push_back({keyLine, ending});
+        return;
+    }
+    std::size_t lastContent = i;
+    for (std::size_t j = i + 1; j < lines.size(); ++j) {
+        const QString text = lineText(lines[j]);
+        if (isSectionLine(text))
+            break;
+        const qsizetype equals = text.indexOf(QLatin1Char('='));
+        if (equals > 0 && !text.startsWith(QLatin1Char(';')) &&
+            sameName(text.left(equals).trimmed(), key)) {
+            const qsizetype rawEquals = lines[j].text.indexOf('=');
+            lines[j].text =
+                lines[j].text.left(rawEquals + 1) + keyLine.mid(keyLine.indexOf('=') + 1);
+            return;
+        }
+        if (!text.isEmpty())
+            lastContent = j;
+    }
+    if (lines[lastContent].ending.isEmpty())
+        lines[lastContent].ending = ending;
+    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(lastContent) + 1, {keyLine, ending});
+}
+
+// A file marked read-only stays as it is, even for a user (root) whom the
+// system would let write it.
+bool isReadOnly(const QFileInfo &info)
+{
+    constexpr auto anyWrite =
+        QFileDevice::WriteOwner | QFileDevice::WriteGroup | QFileDevice::WriteOther;
+    return !info.isWritable() || !(info.permissions() & anyWrite);
+}
+
+} // namespace
+
+QString Ler_INI(const QString &Seccao, const QString &Chave, const QString &Ficheiro)
+{
+    QString value = readValue(Seccao, Chave, Ficheiro);
+    if (value.size() > kMaxTextLength) {
+        qsizetype cut = kMaxTextLength;
+        if (value.at(cut - 1).isHighSurrogate())
+            --cut;
+        value.truncate(cut);
+    }
+    return value;
+}
+
+QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QString &Ficheiro)
+{
+    return readValue(Seccao, Chave, Ficheiro);
+}
+
+void Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
+                  const QString &Ficheiro)
+{
+    if (Ficheiro.isEmpty())
+        return;
+    const QFileInfo info(Ficheiro);
+    if (!info.dir().exists() || info.isDir() || (info.exists() && isReadOnly(info)))
+        return;
+
+    QByteArray bytes;
+    if (info.exists()) {
+        QFile file(Ficheiro);
+        if (!file.open(QIODevice::ReadOnly))
+            return;
+        bytes = file.readAll();
+    }
+    // A file of the older program is turned into UTF-8 as a whole, so that the
+    // new line and the old ones share one encoding.
+    if (!platform::TextEncoding::isValidUtf8(bytes))
+        bytes = platform::TextEncoding::encode(platform::TextEncoding::fromWindows1252(bytes));
+
+    const QByteArray ending = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
+    std::vector<RawLine> lines = splitLines(bytes);
+    insertKey(lines, Seccao, Chave, oneLine(Chave) + '=' + oneLine(Valor), ending);
+
+    QSaveFile out(Ficheiro);
+    if (!out.open(QIODevice::WriteOnly))
+        return;
+    for (const RawLine &line : lines) {
+        out.write(line.text);
+        out.write(line.ending);
+    }
+    out.commit();
+    cache().forget(Ficheiro);
+}

@@ -1,0 +1,3 @@
+quorlen_test(foundation_core_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/LerIniTest.cpp
+  LIBS quorlen_foundation)

@@ -1,0 +1,179 @@
+#include "foundation/Ler_INI.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <gtest/gtest.h>
+
+// Readable failure messages for texts.
+inline void PrintTo(const QString &text, std::ostream *os)
+{
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace {
+
+struct ReadCase
+{
+    const char *name;
+    QByteArray file;
+    QString section;
+    QString key;
+    QString expected;
+};
+
+class LerIniRead : public ::testing::TestWithParam<ReadCase>
+{
+};
+
+TEST_P(LerIniRead, ReadsAsTheProfileFunctionsDo)
+{
+    const ReadCase &c = GetParam();
+    TempProgramFolder folder(false);
+    folder.write("Options/Properties.ini", c.file);
+    EXPECT_EQ(Ler_INI(c.section, c.key, folder.file("Options/Properties.ini")), c.expected);
+}
+
+const QString k300 = QString(300, QLatin1Char('x'));
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, LerIniRead,
+    ::testing::Values(
+        ReadCase{"plain", "[Preferences]\nLanguage=English\n", "Preferences", "Language",
+                 "English"},
+        ReadCase{"names ignore case", "[Preferences]\r\nLanguage=English\r\n", "PREFERENCES",
+                 "language", "English"},
+        ReadCase{"blanks trimmed", "[P]\nPosition_Sidebar =   Left  \n", "P", "Position_Sidebar",
+                 "Left"},
+        ReadCase{"single quotes", "[P]\nPosition_Sidebar='Left'\n", "P", "Position_Sidebar",
+                 "Left"},
+        ReadCase{"double quotes with blanks", "[P]\nK=  \" a b \"  \n", "P", "K", " a b "},
+        ReadCase{"mismatched quotes kept", "[P]\nK='Left\"\n", "P", "K", "'Left\""},
+        ReadCase{"first section wins", "[P]\nK=1\n[p]\nK=2\nJ=3\n", "P", "J", ""},
+        ReadCase{"first key wins", "[P]\nK=1\nk=2\n", "P", "K", "1"},
+        ReadCase{"key of another section", "[A]\nK=1\n[B]\nJ=2\n", "B", "K", ""},
+        ReadCase{"missing section", "[A]\nK=1\n", "B", "K", ""},
+        ReadCase{"empty value", "[A]\nK=\n", "A", "K", ""},
+        ReadCase{"value holding =", "[A]\nURL=https://x/?a=b\n", "A", "URL", "https://x/?a=b"},
+        ReadCase{"300 characters cut to 254", "[A]\nK=" + k300.toUtf8() + "\n", "A", "K",
+                 k300.left(254)},
+        ReadCase{"UTF-8 with BOM", "\xEF\xBB\xBF[Main]\nK=Acção\n", "Main", "K", "Acção"},
+        ReadCase{"Windows-1252 file", "[Main]\nK=Ac\xE7\xE3o \x80\n", "Main", "K", "Acção €"}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(LerIni, MissingFileOrFolderReadsEmptyAndCreatesNothing)
+{
+    TempProgramFolder folder(false);
+    for (const QString &relative : {QString("Options/none.ini"), QString("Nowhere/none.ini")}) {
+        EXPECT_EQ(Ler_INI("A", "K", folder.file(relative)), "");
+        EXPECT_FALSE(QFileInfo::exists(folder.file(relative)));
+    }
+    EXPECT_EQ(Ler_INI("A", "K", ""), "");
+}
+
+TEST(LerIni, WholeReadKeepsLongAddresses)
+{
+    TempProgramFolder folder(false);
+    const QString url = "https://example.org/" + QString(400, QLatin1Char('a'));
+    folder.write("Options/Properties.ini", "[Download]\nExecutable_Program=" + url.toUtf8() + "\n");
+    const QString file = folder.file("Options/Properties.ini");
+    EXPECT_EQ(Ler_INI_Inteiro("download", "executable_program", file), url);
+    EXPECT_EQ(Ler_INI("Download", "Executable_Program", file), url.left(254));
+}
+
+struct WriteCase
+{
+    const char *name;
+    QByteArray before;
+    QString section;
+    QString key;
+    QString value;
+    QByteArray after;
+    QString readBack;
+};
+
+class EscreverIni : public ::testing::TestWithParam<WriteCase>
+{
+};
+
+TEST_P(EscreverIni, ChangesOnlyWhatItMust)
+{
+    const WriteCase &c = GetParam();
+    TempProgramFolder folder(false);
+    folder.write("Options/Properties.ini", c.before);
+    const QString file = folder.file("Options/Properties.ini");
+    Escrever_INI(c.section, c.key, c.value, file);
+    EXPECT_EQ(folder.read("Options/Properties.ini"), c.after);
+    EXPECT_EQ(Ler_INI(c.section, c.key, file), c.readBack);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscreverIni,
+    ::testing::Values(
+        WriteCase{"replaces in place, keeps other bytes",
+                  "; note\r\n[Settings]\r\n  Skin = Pink  \r\nForm_Top=10\r\n\r\n[Other]\r\nx=1",
+                  "settings", "SKIN", "Blue",
+                  "; note\r\n[Settings]\r\n  Skin =Blue\r\nForm_Top=10\r\n\r\n[Other]\r\nx=1",
+                  "Blue"},
+        WriteCase{"appends at the end of its section", "[A]\nx=1\n\n[B]\ny=2\n", "A", "New", "v",
+                  "[A]\nx=1\nNew=v\n\n[B]\ny=2\n", "v"},
+        WriteCase{"appends a section at the end", "[A]\nx=1", "B", "K", "v", "[A]\nx=1\n[B]\nK=v\n",
+                  "v"},
+        WriteCase{"first of two sections", "[A]\nK=1\n[A]\nK=2\n", "a", "k", "3",
+                  "[A]\nK=3\n[A]\nK=2\n", "3"},
+        WriteCase{"line breaks cannot forge keys", "[A]\n", "A", "K", "v\n[Settings]\nx=1",
+                  "[A]\nK=v [Settings] x=1\n", "v [Settings] x=1"},
+        WriteCase{"Windows-1252 file becomes UTF-8", "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J", "é",
+                  "[Main]\nK=Acção\nJ=é\n", "é"}),
+    [](const auto &info) {
+        std::string name = info.param.name;
+        for (char &ch : name)
+            if (!std::isalnum(static_cast<unsigned char>(ch)))
+                ch = '_';
+        return name;
+    });
+
+TEST(EscreverIniFiles, CreatesAMissingFileButNoMissingFolder)
+{
+    TempProgramFolder folder(false);
+    const QString file = folder.file("Options/new.ini");
+    Escrever_INI("Preferences", "Language", "English", file);
+    EXPECT_EQ(folder.read("Options/new.ini"), "[Preferences]\nLanguage=English\n");
+
+    const QString nowhere = folder.file("Missing/Sub/new.ini");
+    Escrever_INI("Preferences", "Language", "English", nowhere);
+    EXPECT_FALSE(QFileInfo::exists(folder.file("Missing")));
+}
+
+TEST(EscreverIniFiles, LeavesAReadOnlyFileAlone)
+{
+    TempProgramFolder folder(false);
+    folder.write("Options/Properties.ini", "[A]\nK=1\n");
+    const QString file = folder.file("Options/Properties.ini");
+    QFile::setPermissions(file, QFileDevice::ReadOwner);
+    Escrever_INI("A", "K", "2", file);
+    EXPECT_EQ(Ler_INI("A", "K", file), "1");
+}
+
+TEST(EscreverIniFiles, ReadAfterWriteSeesEveryChange)
+{
+    // Reads are served from a parsed copy while the file is unchanged; a
+    // write or another program's rewrite must never leave a stale value.
+    TempProgramFolder folder(false);
+    const QString file = folder.file("Options/Properties.ini");
+    for (int i = 0; i < 50; ++i) {
+        Escrever_INI("S", "N", QString::number(i), file);
+        ASSERT_EQ(Ler_INI("S", "N", file), QString::number(i));
+    }
+    folder.write("Options/Properties.ini", "[S]\nN=outside\n");
+    EXPECT_EQ(Ler_INI("S", "N", file), "outside");
+}
+
+} // namespace
