@@ -1,0 +1,384 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace platform {
+
+// A colour as the old runtime stores it: 0x00BBGGRR for an RGB colour, or a
+// system-colour reference with the high bit set (0x80000005 is the window
+// background). Persisted as a signed 32-bit number.
+using OleColor = std::uint32_t;
+
+// The grid's font. Bold and Weight follow each other as the old font object
+// did: setting Bold gives weight 700 or 400, a weight of 550 or more is bold.
+struct FlexGridFont
+{
+    QString name = QStringLiteral("MS Sans Serif");
+    double size = 8.25;
+    bool bold = false;
+    bool italic = false;
+    bool strikethrough = false;
+    bool underline = false;
+    int weight = 400;
+    int charset = 0;
+};
+
+// The data of a grid control with the members and events of the old flex
+// grid: a table of texts with fixed rows and columns, a current cell and a
+// selection, column widths and row heights in twips, per-cell formats and the
+// appearance properties that the catalogue file saves. It works with no
+// widget (the hidden master grid); FlexGridView shows one on screen.
+//
+// Indices start at 0. Members that take a row or column return false (and
+// change nothing) for an index outside the grid, where the old control raised
+// a run-time error; readers give an empty text or 0 there.
+//
+// Setting Row, Col, RowSel or ColSel from code raises the events a user's
+// click would: EnterCell (after LeaveCell and before RowColChange) when the
+// current cell changes, SelChange when the selected range changes. Setting
+// Row or Col collapses the selection onto the new current cell, so the usual
+// way to select a whole row is Row = r, Col = 0, ColSel = Cols - 1.
+class FlexGrid : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Alignment values (ColAlignment, CellAlignment).
+    enum Alignment : int {
+        AlignLeftTop = 0,
+        AlignLeftCenter = 1,
+        AlignLeftBottom = 2,
+        AlignCenterTop = 3,
+        AlignCenterCenter = 4,
+        AlignCenterBottom = 5,
+        AlignRightTop = 6,
+        AlignRightCenter = 7,
+        AlignRightBottom = 8,
+        AlignGeneral = 9, // texts left, numbers right
+    };
+    // SelectionMode values.
+    enum SelectionModeValue : int { SelectionFree = 0, SelectionByRow = 1, SelectionByColumn = 2 };
+    // FillStyle values: cell properties go to the current cell or to the
+    // whole selection.
+    enum FillStyleValue : int { FillSingle = 0, FillRepeat = 1 };
+    // HighLight values.
+    enum HighLightValue : int { HighlightNever = 0, HighlightAlways = 1, HighlightWithFocus = 2 };
+    // ScrollBars values.
+    enum ScrollBarsValue : int {
+        ScrollNone = 0,
+        ScrollHorizontal = 1,
+        ScrollVertical = 2,
+        ScrollBoth = 3
+    };
+
+    static constexpr int kDefaultColWidth = 960;  // twips
+    static constexpr int kDefaultRowHeight = 240; // twips
+    // Guards against files that ask for absurd sizes; the catalogue needs at
+    // most 32,768 rows of 9 columns.
+    static constexpr int kMaxRows = 1 << 20;
+    static constexpr int kMaxCols = 4096;
+    static constexpr std::int64_t kMaxCells = std::int64_t(1) << 22;
+
+    explicit FlexGrid(QObject *parent = nullptr);
+    ~FlexGrid() override;
+
+    // --- Size -----------------------------------------------------------
+    int Rows() const { return rowCount_; }
+    bool setRows(int rows);
+    int Cols() const { return colCount_; }
+    bool setCols(int cols);
+    int FixedRows() const { return fixedRows_; }
+    bool setFixedRows(int fixedRows); // less than Rows
+    int FixedCols() const { return fixedCols_; }
+    bool setFixedCols(int fixedCols); // less than Cols
+
+    // --- Current cell and selection ---------------------------------------
+    int Row() const { return row_; }
+    bool setRow(int row);
+    int Col() const { return col_; }
+    bool setCol(int col);
+    int RowSel() const { return rowSel_; }
+    bool setRowSel(int row);
+    int ColSel() const { return colSel_; }
+    bool setColSel(int col);
+    // First visible scrollable row and column.
+    int TopRow() const { return topRow_; }
+    bool setTopRow(int row);
+    int LeftCol() const { return leftCol_; }
+    bool setLeftCol(int col);
+    // The cell under the mouse, kept up to date by the view (-1 outside).
+    int MouseRow() const { return mouseRow_; }
+    int MouseCol() const { return mouseCol_; }
+    void setMouseCell(int row, int col);
+
+    // --- Texts --------------------------------------------------------------
+    QString TextMatrix(int row, int col) const;
+    bool setTextMatrix(int row, int col, const QString &text);
+    // Cell by index row * Cols + col.
+    QString TextArray(int index) const;
+    bool setTextArray(int index, const QString &text);
+    // Text of the current cell; setting it fills the selection when
+    // FillStyle is FillRepeat.
+    QString Text() const { return TextMatrix(row_, col_); }
+    bool setText(const QString &text);
+    // Copies the texts of a whole row (missing columns read as empty).
+    QStringList rowTexts(int row) const;
+    bool setRowTexts(int row, const QStringList &texts);
+
+    // Adds a row whose cells, from column 0, are the TAB-separated parts of
+    // `item`; at the end, or before row `index` when it is given.
+    bool AddItem(const QString &item, int index = -1);
+    // Removes a row; the last scrollable row cannot be removed (Rows is set
+    // to FixedRows for that), nor a fixed row.
+    bool RemoveItem(int index);
+    // Empties every cell's text and format; sizes stay.
+    void Clear();
+
+    // --- Column and row layout ---------------------------------------------
+    int ColWidth(int col) const;          // twips; the default width when not set
+    bool setColWidth(int col, int twips); // -1 gives the default back
+    int RowHeight(int row) const;
+    bool setRowHeight(int row, int twips); // -1 gives the default back
+    int ColAlignment(int col) const;
+    bool setColAlignment(int col, int alignment);
+    std::int32_t ColData(int col) const;
+    bool setColData(int col, std::int32_t value);
+    std::int32_t RowData(int row) const;
+    bool setRowData(int row, std::int32_t value);
+    // True when any row height differs from the default (views use it to
+    // keep uniform rows fast).
+    bool hasCustomRowHeights() const { return customHeights_ > 0; }
+
+    // --- Cell formats of the current cell (or the selection on write when
+    // FillStyle is FillRepeat). A cell without a format of its own reads the
+    // grid's value, except CellAlignment, CellBackColor and CellForeColor,
+    // which read 0. ------------------------------------------------------
+    int CellAlignment() const { return cellAlignment(row_, col_); }
+    void setCellAlignment(int value);
+    OleColor CellBackColor() const { return cellBackColor(row_, col_); }
+    void setCellBackColor(OleColor value);
+    OleColor CellForeColor() const { return cellForeColor(row_, col_); }
+    void setCellForeColor(OleColor value);
+    bool CellFontBold() const { return cellFontBold(row_, col_); }
+    void setCellFontBold(bool value);
+    bool CellFontItalic() const { return cellFontItalic(row_, col_); }
+    void setCellFontItalic(bool value);
+    QString CellFontName() const { return cellFontName(row_, col_); }
+    void setCellFontName(const QString &value);
+    double CellFontSize() const { return cellFontSize(row_, col_); }
+    void setCellFontSize(double value);
+    int CellTextStyle() const { return cellTextStyle(row_, col_); }
+    void setCellTextStyle(int value);
+
+    // The same formats by position, without moving the current cell (for
+    // painting and saving). Out-of-range cells read the defaults.
+    int cellAlignment(int row, int col) const;
+    OleColor cellBackColor(int row, int col) const;
+    OleColor cellForeColor(int row, int col) const;
+    bool cellFontBold(int row, int col) const;
+    bool cellFontItalic(int row, int col) const;
+    QString cellFontName(int row, int col) const;
+    double cellFontSize(int row, int col) const;
+    int cellTextStyle(int row, int col) const;
+    bool hasCellFormat(int row, int col) const;
+
+    // --- General appearance (the properties the catalogue file saves) -----
+    bool AllowBigSelection() const { return allowBigSelection_; }
+    void setAllowBigSelection(bool v) { allowBigSelection_ = v; }
+    int AllowUserResizing() const { return allowUserResizing_; }
+    void setAllowUserResizing(int v) { allowUserResizing_ = v; }
+    int Appearance() const { return appearance_; }
+    void setAppearance(int v) { setLook(appearance_, v); }
+    OleColor BackColor() const { return backColor_; }
+    void setBackColor(OleColor v) { setLook(backColor_, v); }
+    OleColor BackColorBkg() const { return backColorBkg_; }
+    void setBackColorBkg(OleColor v) { setLook(backColorBkg_, v); }
+    OleColor BackColorFixed() const { return backColorFixed_; }
+    void setBackColorFixed(OleColor v) { setLook(backColorFixed_, v); }
+    OleColor BackColorSel() const { return backColorSel_; }
+    void setBackColorSel(OleColor v) { setLook(backColorSel_, v); }
+    int BorderStyle() const { return borderStyle_; }
+    void setBorderStyle(int v) { setLook(borderStyle_, v); }
+    bool CausesValidation() const { return causesValidation_; }
+    void setCausesValidation(bool v) { causesValidation_ = v; }
+    int DragMode() const { return dragMode_; }
+    void setDragMode(int v) { dragMode_ = v; }
+    bool Enabled() const { return enabled_; }
+    void setEnabled(bool v) { setLook(enabled_, v); }
+    int FillStyle() const { return fillStyle_; }
+    void setFillStyle(int v) { fillStyle_ = v; }
+    int FocusRect() const { return focusRect_; }
+    void setFocusRect(int v) { setLook(focusRect_, v); }
+    const FlexGridFont &Font() const { return font_; }
+    void setFont(const FlexGridFont &font);
+    void setFontBold(bool v);
+    void setFontCharset(int v);
+    void setFontItalic(bool v);
+    void setFontName(const QString &v);
+    void setFontSize(double v);
+    void setFontStrikethrough(bool v);
+    void setFontUnderline(bool v);
+    void setFontWeight(int v);
+    double FontWidth() const { return fontWidth_; }
+    void setFontWidth(double v) { setLook(fontWidth_, v); }
+    OleColor ForeColor() const { return foreColor_; }
+    void setForeColor(OleColor v) { setLook(foreColor_, v); }
+    OleColor ForeColorFixed() const { return foreColorFixed_; }
+    void setForeColorFixed(OleColor v) { setLook(foreColorFixed_, v); }
+    OleColor ForeColorSel() const { return foreColorSel_; }
+    void setForeColorSel(OleColor v) { setLook(foreColorSel_, v); }
+    // "|"-separated column headings, each optionally led by "<", "^" or ">"
+    // for its alignment; a part after ";" gives row headings. Setting a
+    // non-empty text sets Cols (and Rows for row headings) and the headings.
+    QString FormatString() const { return formatString_; }
+    void setFormatString(const QString &v);
+    OleColor GridColor() const { return gridColor_; }
+    void setGridColor(OleColor v) { setLook(gridColor_, v); }
+    OleColor GridColorFixed() const { return gridColorFixed_; }
+    void setGridColorFixed(OleColor v) { setLook(gridColorFixed_, v); }
+    int GridLines() const { return gridLines_; }
+    void setGridLines(int v) { setLook(gridLines_, v); }
+    int GridLinesFixed() const { return gridLinesFixed_; }
+    void setGridLinesFixed(int v) { setLook(gridLinesFixed_, v); }
+    int GridLineWidth() const { return gridLineWidth_; }
+    void setGridLineWidth(int v) { setLook(gridLineWidth_, v); }
+    int HighLight() const { return highLight_; }
+    void setHighLight(int v) { setLook(highLight_, v); }
+    int MergeCells() const { return mergeCells_; }
+    void setMergeCells(int v) { setLook(mergeCells_, v); }
+    int MousePointer() const { return mousePointer_; }
+    void setMousePointer(int v) { setLook(mousePointer_, v); }
+    int RowHeightMin() const { return rowHeightMin_; }
+    void setRowHeightMin(int v);
+    int ScrollBars() const { return scrollBars_; }
+    void setScrollBars(int v) { setLook(scrollBars_, v); }
+    bool ScrollTrack() const { return scrollTrack_; }
+    void setScrollTrack(bool v) { scrollTrack_ = v; }
+    int SelectionMode() const { return selectionMode_; }
+    void setSelectionMode(int v) { setLook(selectionMode_, v); }
+    QString Tag() const { return tag_; }
+    void setTag(const QString &v) { tag_ = v; }
+    int TextStyle() const { return textStyle_; }
+    void setTextStyle(int v) { setLook(textStyle_, v); }
+    int TextStyleFixed() const { return textStyleFixed_; }
+    void setTextStyleFixed(int v) { setLook(textStyleFixed_, v); }
+    bool WordWrap() const { return wordWrap_; }
+    void setWordWrap(bool v) { setLook(wordWrap_, v); }
+
+    // While false, views do not repaint; turning it back on repaints once.
+    bool Redraw() const { return redraw_; }
+    void setRedraw(bool v);
+
+Q_SIGNALS:
+    // Cell and selection events (see the class comment).
+    void LeaveCell();
+    void EnterCell();
+    void RowColChange();
+    void SelChange();
+    // User events, raised by the view. Button: 1 left, 2 right, 4 middle;
+    // Shift: 1 Shift, 2 Ctrl, 4 Alt; X and Y in twips from the grid's
+    // top-left corner; key codes are the old runtime's (13 Enter, 46 Delete).
+    void Click();
+    void DblClick();
+    void KeyDown(int keyCode, int shift);
+    void KeyPress(int keyAscii);
+    void MouseDown(int button, int shift, double x, double y);
+    void MouseMove(int button, int shift, double x, double y);
+    void MouseUp(int button, int shift, double x, double y);
+    // Files dropped on the grid (local paths, in the order given).
+    void OLEDragDrop(const QStringList &files, int button, int shift, double x, double y);
+    void Scroll();
+
+    // For views: what changed since the last notice. Texts of a range of
+    // cells (inclusive), the row or column structure, or the look.
+    void cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol);
+    void layoutChanged();
+    void appearanceChanged();
+
+private:
+    struct CellFormat;
+    struct RowStore;
+
+    template <typename T> void setLook(T &member, const T &value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        notifyAppearance();
+    }
+    void notifyAppearance();
+    void notifyLayout();
+    void notifyCells(int r1, int c1, int r2, int c2);
+    bool validCell(int row, int col) const;
+    void moveCurrentCell(int row, int col, int rowSel, int colSel);
+    void clampCursor();
+    const CellFormat *formatAt(int row, int col) const;
+    template <typename Apply> void applyCellFormat(Apply apply);
+    void setColumnCount(int cols);
+
+    std::vector<RowStore> rows_;
+    int rowCount_ = 2;
+    int colCount_ = 2;
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    std::vector<int> colWidths_;
+    std::vector<int> colAlignments_;
+    std::vector<std::int32_t> colData_;
+    int customHeights_ = 0;
+
+    bool allowBigSelection_ = true;
+    int allowUserResizing_ = 0;
+    int appearance_ = 1;
+    OleColor backColor_ = 0x80000005;
+    OleColor backColorBkg_ = 0x8000000C;
+    OleColor backColorFixed_ = 0x8000000F;
+    OleColor backColorSel_ = 0x8000000D;
+    int borderStyle_ = 1;
+    bool causesValidation_ = true;
+    int dragMode_ = 0;
+    bool enabled_ = true;
+    int fillStyle_ = FillSingle;
+    int focusRect_ = 1;
+    FlexGridFont font_;
+    double fontWidth_ = 0;
+    OleColor foreColor_ = 0x80000008;
+    OleColor foreColorFixed_ = 0x80000012;
+    OleColor foreColorSel_ = 0x8000000E;
+    QString formatString_;
+    OleColor gridColor_ = 0x00C0C0C0;
+    OleColor gridColorFixed_ = 0x00000000;
+    int gridLines_ = 1;
+    int gridLinesFixed_ = 2;
+    int gridLineWidth_ = 1;
+    int highLight_ = HighlightAlways;
+    int mergeCells_ = 0;
+    int mousePointer_ = 0;
+    int rowHeightMin_ = 0;
+    int scrollBars_ = ScrollBoth;
+    bool scrollTrack_ = false;
+    int selectionMode_ = SelectionFree;
+    QString tag_;
+    int textStyle_ = 0;
+    int textStyleFixed_ = 0;
+    bool wordWrap_ = false;
+    bool redraw_ = true;
+    bool pendingLayout_ = false;
+    bool pendingAppearance_ = false;
+};
+
+} // namespace platform
