@@ -1,0 +1,353 @@
+#include "foundation/Class_Ini.h"
+
+#include "platform/TextEncoding.h"
+
+#include <QDateTime>
+#include <QDebug>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QStringDecoder>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+Class_Ini::MessageHook &messageHook()
+{
+    static Class_Ini::MessageHook hook;
+    return hook;
+}
+
+const QString kCrLf = QStringLiteral("\r\n");
+
+// A header line too short to hold its two brackets stops the parse.
+struct ParseStop
+{
+};
+
+// A key or value holding a line break would split its line on the next read;
+// U+2028 (line separator) keeps the break visible and the line whole.
+QString oneLine(const QString &text)
+{
+    if (!text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString out = text;
+    out.replace(kCrLf, QString(QChar(0x2028)));
+    out.replace(QLatin1Char('\r'), QChar(0x2028));
+    out.replace(QLatin1Char('\n'), QChar(0x2028));
+    return out;
+}
+
+// UTF-8 where the bytes are valid UTF-8, else Windows-1252 (files of the
+// older program). Decodes once on the common path.
+QString decodeFile(const QByteArray &bytes)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    QString text = decoder.decode(bytes);
+    if (decoder.hasError())
+        return platform::TextEncoding::fromWindows1252(bytes);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text;
+}
+
+int errorNumber(QFileDevice::FileError error, int posixErrno)
+{
+    if (posixErrno == ENOSPC || posixErrno == EDQUOT)
+        return Class_Ini::kDiskFull;
+    switch (error) {
+    case QFileDevice::PermissionsError:
+        return Class_Ini::kPermissionDenied;
+    case QFileDevice::OpenError:
+        return posixErrno == EACCES || posixErrno == EROFS ? Class_Ini::kPermissionDenied
+                                                           : Class_Ini::kPathAccessError;
+    case QFileDevice::ReadError:
+    case QFileDevice::WriteError:
+        return Class_Ini::kDeviceIoError;
+    default:
+        return Class_Ini::kPathAccessError;
+    }
+}
+
+// After the rename, the folder entry itself must reach the disk for the new
+// file to survive a power cut.
+void syncFolder(const QString &file)
+{
+    const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
+    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+void Class_Ini::setMessageHook(MessageHook hook)
+{
+    messageHook() = std::move(hook);
+}
+
+QString Class_Ini::parseErrorText()
+{
+    return QStringLiteral("Ocorreu um erro ao ler os dados da biblioteca.");
+}
+
+void Class_Ini::showMessage(const QString &text)
+{
+    const QString title = QStringLiteral("Erro");
+    if (messageHook())
+        messageHook()(title, text);
+    else
+        qWarning().noquote() << title << text;
+}
+
+// --- Sections ----------------------------------------------------------------
+
+bool Class_Ini::AddSection(const QString &SectionKey, SectionPtr cSection)
+{
+    if (!cSection || SectionExists(SectionKey))
+        return false;
+    sections_.push_back(std::move(cSection));
+    index_.insert(SectionKey.toLower(), qsizetype(sections_.size()) - 1);
+    return true;
+}
+
+Class_Ini::SectionPtr Class_Ini::Section(int position) const
+{
+    if (position < 1 || position > Count())
+        return nullptr;
+    return sections_[position - 1];
+}
+
+Class_Ini::SectionPtr Class_Ini::Section(const QString &name)
+{
+    const auto it = index_.constFind(name.toLower());
+    if (it != index_.constEnd())
+        return sections_[it.value()];
+    return CreateSection(name);
+}
+
+Class_Ini::SectionPtr Class_Ini::CreateSection(const QString &name)
+{
+    auto section = std::make_shared<Class_Section>();
+    section->setKey(name);
+    AddSection(name, section);
+    return section;
+}
+
+bool Class_Ini::SectionExists(const QString &sKey) const
+{
+    return index_.contains(sKey.toLower());
+}
+
+QStringList Class_Ini::SectionKeys() const
+{
+    QStringList names;
+    names.reserve(Count());
+    for (const auto &section : sections_)
+        names.append(section->Key());
+    return names;
+}
+
+QString Class_Ini::Value(const QString &sSection, const QString &sItem) const
+{
+    const auto it = index_.constFind(sSection.toLower());
+    return it == index_.constEnd() ? QString() : sections_[it.value()]->Item(sItem);
+}
+
+void Class_Ini::setValue(const QString &sSection, const QString &sItem, const QString &sValue)
+{
+    Section(sSection)->setItem(sItem, sValue);
+}
+
+void Class_Ini::reindex()
+{
+    index_.clear();
+    for (qsizetype i = 0; i < qsizetype(sections_.size()); ++i)
+        index_.insert(sections_[i]->Key().toLower(), i);
+}
+
+void Class_Ini::Remove(int position)
+{
+    if (position < 1 || position > Count())
+        return;
+    sections_.erase(sections_.begin() + (position - 1));
+    reindex();
+}
+
+void Class_Ini::Remove(const QString &name)
+{
+    const auto it = index_.constFind(name.toLower());
+    if (it == index_.constEnd())
+        return;
+    sections_.erase(sections_.begin() + it.value());
+    reindex();
+}
+
+// --- Text ------------------------------------------------------------------------
+
+QString Class_Ini::FromString(const QString &TheData, bool bAppend)
+{
+    if (!bAppend) {
+        sections_.clear();
+        index_.clear();
+    }
+    parseFailed_ = false;
+    QString problem;
+    SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
+
+    // Adds the section being filled; a section that is already in the
+    // document received its keys by merging and is reported instead.
+    const auto close = [&](const QString &problemHead) {
+        const QString name = filling->Key();
+        if (name.isEmpty())
+            return;
+        if (!AddSection(name, filling))
+            problem = problemHead + kCrLf + filling->Key() + kCrLf;
+    };
+
+    const qsizetype size = TheData.size();
+    qsizetype start = 0;
+    try {
+        while (start < size) {
+            qsizetype end = TheData.indexOf(QLatin1Char('\n'), start);
+            if (end < 0)
+                end = size;
+            qsizetype lineEnd = end;
+            if (lineEnd > start && TheData.at(lineEnd - 1) == QLatin1Char('\r'))
+                --lineEnd; // CR LF; a lone CR elsewhere is an ordinary character
+            const QStringView line(TheData.constData() + start, lineEnd - start);
+            start = end + 1;
+
+            if (line.isEmpty() || line.front() == QLatin1Char(';'))
+                continue;
+            if (line.front() == QLatin1Char('[')) {
+                if (line.size() < 2)
+                    throw ParseStop{};
+                close(QStringLiteral("Section already exists!"));
+                const QString name = line.mid(1, line.size() - 2).toString();
+                const auto it = index_.constFind(name.toLower());
+                if (it != index_.constEnd()) {
+                    filling = sections_[it.value()];
+                } else {
+                    filling = std::make_shared<Class_Section>();
+                    filling->setKey(name);
+                }
+                continue;
+            }
+            const qsizetype equals = line.indexOf(QLatin1Char('='));
+            if (equals < 1)
+                continue;
+            filling->setItem(line.left(equals).toString(), line.mid(equals + 1).toString());
+        }
+        close(QStringLiteral("Secção já existe!"));
+    } catch (const ParseStop &) {
+        parseFailed_ = true;
+        showMessage(parseErrorText());
+    }
+    return problem;
+}
+
+QString Class_Ini::ToString() const
+{
+    qsizetype estimate = 0;
+    for (const auto &section : sections_) {
+        estimate += section->Key().size() + 6;
+        section->forEach([&estimate](const QString &key, const QString &value) {
+            estimate += key.size() + value.size() + 3;
+        });
+    }
+    QString text;
+    text.reserve(estimate);
+    bool first = true;
+    for (const auto &section : sections_) {
+        if (!first)
+            text += kCrLf;
+        first = false;
+        text += kCrLf;
+        text += QLatin1Char('[');
+        text += oneLine(section->Key());
+        text += QLatin1Char(']');
+        section->forEach([&text](const QString &key, const QString &value) {
+            text += kCrLf;
+            text += oneLine(key);
+            text += QLatin1Char('=');
+            text += oneLine(value);
+        });
+    }
+    return text;
+}
+
+// --- Files ------------------------------------------------------------------------
+
+int Class_Ini::Load(const QString &sName, bool bAppend)
+{
+    fileName_ = sName;
+    parseFailed_ = false;
+    if (sName.isEmpty() || !QFileInfo(sName).isFile())
+        return kFileNotFound;
+    QFile file(sName);
+    if (!file.open(QIODevice::ReadOnly)) {
+        return errorNumber(file.error(), errno);
+    }
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return errorNumber(file.error(), errno);
+    file.close();
+
+    const QString problem = FromString(decodeFile(bytes), bAppend);
+    if (!problem.isEmpty())
+        showMessage(problem);
+    return 0;
+}
+
+int Class_Ini::Save(const QString &sName, const QString &sApplication)
+{
+    if (!sName.isEmpty())
+        fileName_ = sName;
+    if (fileName_.isEmpty())
+        return kFileNotFound;
+    const QString body = ToString();
+    if (body.isEmpty())
+        return 0;
+
+    const QDateTime now = QDateTime::currentDateTime();
+    QString text;
+    text.reserve(body.size() + 160);
+    text += QStringLiteral("; This file is generated by software, do not modify it by hand");
+    text += kCrLf;
+    if (!sApplication.isEmpty())
+        text += QStringLiteral("; application = ") + oneLine(sApplication) + kCrLf;
+    text += QStringLiteral("; date = ") + now.toString(QStringLiteral("yyyyMMdd")) + kCrLf;
+    text += QStringLiteral("; time = ") + now.toString(QStringLiteral("HHmmss")) + kCrLf;
+    text += body;
+    text += kCrLf;
+    const QByteArray bytes = platform::TextEncoding::encode(text);
+
+    QSaveFile file(fileName_);
+    errno = 0;
+    if (!file.open(QIODevice::WriteOnly))
+        return errorNumber(file.error(), errno);
+    if (file.write(bytes) != bytes.size()) {
+        const int error = errorNumber(file.error(), errno);
+        file.cancelWriting();
+        return error;
+    }
+    errno = 0;
+    if (!file.commit())
+        return errorNumber(file.error(), errno);
+    syncFolder(fileName_);
+    return 0;
+}
+
+void Class_Ini::Clone(const Class_Ini &cINI)
+{
+    FromString(cINI.ToString(), false);
+    fileName_ = cINI.fileName_;
+}

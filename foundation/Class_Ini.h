@@ -1,0 +1,84 @@
+#pragma once
+
+#include "foundation/Class_Section.h"
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+// An INI document in memory: ordered sections of ordered keys, turned into
+// the program's INI text (a comment banner with the date and time of
+// writing, CR LF line ends) and back. It keeps the catalogue file through
+// Class_Save_Grid. Sections are shared: a section handed to AddSection or
+// returned by Section is the document's own object.
+class Class_Ini
+{
+public:
+    using SectionPtr = std::shared_ptr<Class_Section>;
+
+    // Shows the document's own error box (title and text). The program points
+    // it at its message box window at start; until then the text is logged.
+    using MessageHook = std::function<void(const QString &title, const QString &text)>;
+    static void setMessageHook(MessageHook hook);
+
+    // The text of the box shown when a text cannot be parsed.
+    static QString parseErrorText();
+
+    // Error numbers of Load and Save.
+    static constexpr int kFileNotFound = 53;
+    static constexpr int kDiskFull = 61;
+    static constexpr int kPermissionDenied = 70;
+    static constexpr int kPathAccessError = 75;
+    static constexpr int kDeviceIoError = 57;
+
+    // False, adding nothing, when a section of that name exists.
+    bool AddSection(const QString &SectionKey, SectionPtr cSection);
+    // Position 1..Count; any other position gives no section.
+    SectionPtr Section(int position) const;
+    // By name; a missing section is created empty and appended.
+    SectionPtr Section(const QString &name);
+    bool SectionExists(const QString &sKey) const;
+    QStringList SectionKeys() const;
+    QString Value(const QString &sSection, const QString &sItem) const;
+    void setValue(const QString &sSection, const QString &sItem, const QString &sValue);
+    int Count() const { return int(sections_.size()); }
+    QString FileName() const { return fileName_; }
+    void setFileName(const QString &sValue) { fileName_ = sValue; }
+    void Remove(int position);
+    void Remove(const QString &name);
+
+    // Range-for over the sections in order.
+    auto begin() const { return sections_.begin(); }
+    auto end() const { return sections_.end(); }
+
+    // Parses INI text. Lines end in CR LF or LF. Returns the problem text of
+    // the last section named twice, or "". A line that cannot be parsed stops
+    // the parse, shows the parse-error box and sets ParseFailed().
+    QString FromString(const QString &TheData, bool bAppend);
+    // True when the last FromString (or Load) stopped at a faulty line.
+    bool ParseFailed() const { return parseFailed_; }
+    // 0 when the file was read (even with a problem shown), 53 when there is
+    // no such file, otherwise the error number of the failed open or read.
+    int Load(const QString &sName, bool bAppend);
+    QString ToString() const;
+    // Writes the banner and ToString to a temporary file in the same folder
+    // and renames it over the file, so the old file stays whole when writing
+    // fails. 0 when done (also when there is no section and nothing is
+    // written), 53 without a file name, otherwise an error number.
+    int Save(const QString &sName, const QString &sApplication);
+    void Clone(const Class_Ini &cINI);
+
+private:
+    SectionPtr CreateSection(const QString &name);
+    static void showMessage(const QString &text);
+    void reindex();
+
+    std::vector<SectionPtr> sections_;
+    QHash<QString, qsizetype> index_; // lower-case name -> position
+    QString fileName_;
+    bool parseFailed_ = false;
+};

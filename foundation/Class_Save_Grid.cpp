@@ -1,0 +1,669 @@
+#include "foundation/Class_Save_Grid.h"
+
+#include "platform/FlexGrid.h"
+
+#include <QFileInfo>
+
+#include <cmath>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+
+using platform::FlexGrid;
+using platform::OleColor;
+using Grid = platform::FlexGrid;
+
+namespace {
+
+const QChar kTab = QLatin1Char('\t');
+const QChar kLineSeparator = QChar(0x2028);
+
+// --- Value encodings ------------------------------------------------------------
+
+QString boolText(bool v)
+{
+    return v ? QStringLiteral("True") : QStringLiteral("False");
+}
+
+QString colourText(OleColor c)
+{
+    return QString::number(static_cast<std::int32_t>(c));
+}
+
+// Whole numbers as the old runtime converted them: surrounding spaces,
+// "&H" hexadecimal, and fractions rounded to the nearest, halves to even.
+std::optional<std::int64_t> wholeNumber(const QString &text, std::int64_t min, std::int64_t max)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    bool ok = false;
+    std::int64_t value = 0;
+    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
+        const quint32 bits = t.mid(2).toUInt(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        // Hexadecimal literals fill the type's bits: &HFFFF is -1 as 16-bit.
+        value = max <= std::numeric_limits<std::int16_t>::max() && bits <= 0xFFFF
+                    ? std::int64_t(static_cast<std::int16_t>(bits))
+                    : std::int64_t(static_cast<std::int32_t>(bits));
+    } else {
+        value = t.toLongLong(&ok);
+        if (!ok) {
+            QString decimal = t;
+            if (!decimal.contains(QLatin1Char('.')) && decimal.count(QLatin1Char(',')) == 1)
+                decimal.replace(QLatin1Char(','), QLatin1Char('.'));
+            const double d = decimal.toDouble(&ok);
+            if (!ok || !std::isfinite(d) || std::fabs(d) > 1e15)
+                return std::nullopt;
+            value = static_cast<std::int64_t>(std::nearbyint(d));
+        }
+    }
+    if (value < min || value > max)
+        return std::nullopt;
+    return value;
+}
+
+std::optional<int> int16(const QString &text)
+{
+    const auto v = wholeNumber(text, std::numeric_limits<std::int16_t>::min(),
+                               std::numeric_limits<std::int16_t>::max());
+    return v ? std::optional<int>(int(*v)) : std::nullopt;
+}
+
+std::optional<std::int32_t> int32(const QString &text)
+{
+    const auto v = wholeNumber(text, std::numeric_limits<std::int32_t>::min(),
+                               std::numeric_limits<std::int32_t>::max());
+    return v ? std::optional<std::int32_t>(std::int32_t(*v)) : std::nullopt;
+}
+
+std::optional<bool> boolean(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    const auto v = wholeNumber(t, std::numeric_limits<std::int64_t>::min() / 2,
+                               std::numeric_limits<std::int64_t>::max() / 2);
+    return v ? std::optional<bool>(*v != 0) : std::nullopt;
+}
+
+// A whole number from a font size or width, halves to even (8.5 gives 8).
+QString roundedText(double v)
+{
+    return QString::number(static_cast<std::int64_t>(std::nearbyint(v)));
+}
+
+// Keeps a cell text on its line and in its field.
+QString cellText(const QString &text)
+{
+    bool clean = true;
+    for (const QChar c : text)
+        if (c == kTab || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
+            clean = false;
+            break;
+        }
+    if (clean)
+        return text;
+    QString out = text;
+    out.replace(QLatin1String("\r\n"), QString(kLineSeparator));
+    out.replace(QLatin1Char('\r'), kLineSeparator);
+    out.replace(QLatin1Char('\n'), kLineSeparator);
+    out.replace(kTab, QLatin1Char(' '));
+    return out;
+}
+
+QString cellTextFromFile(QStringView field)
+{
+    QString text = field.toString();
+    if (text.contains(kLineSeparator))
+        text.replace(kLineSeparator, QLatin1Char('\n'));
+    return text;
+}
+
+// --- The General section ---------------------------------------------------------
+
+struct GeneralKey
+{
+    const char *key;
+    std::function<QString(const FlexGrid &)> write;
+    std::function<bool(FlexGrid &, const QString &)> read;
+};
+
+template <typename Setter> auto readBool(Setter set)
+{
+    return [set](FlexGrid &g, const QString &t) {
+        const auto v = boolean(t);
+        return v ? (std::invoke(set, g, *v), true) : false;
+    };
+}
+
+template <typename Setter> auto readInt16(Setter set)
+{
+    return [set](FlexGrid &g, const QString &t) {
+        const auto v = int16(t);
+        return v ? (std::invoke(set, g, *v), true) : false;
+    };
+}
+
+template <typename Setter> auto readInt32(Setter set)
+{
+    return [set](FlexGrid &g, const QString &t) {
+        const auto v = int32(t);
+        return v ? (std::invoke(set, g, *v), true) : false;
+    };
+}
+
+template <typename Setter> auto readColour(Setter set)
+{
+    return [set](FlexGrid &g, const QString &t) {
+        const auto v = int32(t);
+        return v ? (std::invoke(set, g, static_cast<OleColor>(*v)), true) : false;
+    };
+}
+
+template <typename Getter> auto writeBool(Getter get)
+{
+    return [get](const FlexGrid &g) { return boolText(std::invoke(get, g)); };
+}
+
+template <typename Getter> auto writeInt(Getter get)
+{
+    return [get](const FlexGrid &g) { return QString::number(std::invoke(get, g)); };
+}
+
+template <typename Getter> auto writeColour(Getter get)
+{
+    return [get](const FlexGrid &g) { return colourText(std::invoke(get, g)); };
+}
+
+const std::vector<GeneralKey> &generalKeys()
+{
+    using G = FlexGrid;
+    static const std::vector<GeneralKey> keys = {
+        {"AllowBigSelection", writeBool(&G::AllowBigSelection), readBool(&G::setAllowBigSelection)},
+        {"AllowUserResizing", writeInt(&G::AllowUserResizing), readInt16(&G::setAllowUserResizing)},
+        {"Appearance", writeInt(&G::Appearance), readInt16(&G::setAppearance)},
+        {"BackColor", writeColour(&G::BackColor), readColour(&G::setBackColor)},
+        {"BackColorBkg", writeColour(&G::BackColorBkg), readColour(&G::setBackColorBkg)},
+        {"BackColorFixed", writeColour(&G::BackColorFixed), readColour(&G::setBackColorFixed)},
+        {"BackColorSel", writeColour(&G::BackColorSel), readColour(&G::setBackColorSel)},
+        {"BorderStyle", writeInt(&G::BorderStyle), readInt16(&G::setBorderStyle)},
+        {"CausesValidation", writeBool(&G::CausesValidation), readBool(&G::setCausesValidation)},
+        {"DragMode", writeInt(&G::DragMode), readInt16(&G::setDragMode)},
+        {"Enabled", writeBool(&G::Enabled), readBool(&G::setEnabled)},
+        {"FillStyle", writeInt(&G::FillStyle), readInt16(&G::setFillStyle)},
+        {"FocusRect", writeInt(&G::FocusRect), readInt16(&G::setFocusRect)},
+        {"Font.Bold", [](const G &g) { return boolText(g.Font().bold); },
+         readBool(&G::setFontBold)},
+        {"Font.Charset", [](const G &g) { return QString::number(g.Font().charset); },
+         readInt16(&G::setFontCharset)},
+        {"Font.Italic", [](const G &g) { return boolText(g.Font().italic); },
+         readBool(&G::setFontItalic)},
+        {"Font.Name", [](const G &g) { return g.Font().name; },
+         [](G &g, const QString &t) {
+             g.setFontName(t);
+             return true;
+         }},
+        {"Font.Size", [](const G &g) { return roundedText(g.Font().size); },
+         [](G &g, const QString &t) {
+             const auto v = int16(t);
+             return v ? (g.setFontSize(*v), true) : false;
+         }},
+        {"Font.Strikethrough", [](const G &g) { return boolText(g.Font().strikethrough); },
+         readBool(&G::setFontStrikethrough)},
+        {"Font.Underline", [](const G &g) { return boolText(g.Font().underline); },
+         readBool(&G::setFontUnderline)},
+        {"Font.Weight", [](const G &g) { return QString::number(g.Font().weight); },
+         readInt16(&G::setFontWeight)},
+        {"FontWidth", [](const G &g) { return roundedText(g.FontWidth()); },
+         [](G &g, const QString &t) {
+             const auto v = int32(t);
+             return v ? (g.setFontWidth(double(*v)), true) : false;
+         }},
+        {"ForeColor", writeColour(&G::ForeColor), readColour(&G::setForeColor)},
+        {"ForeColorFixed", writeColour(&G::ForeColorFixed), readColour(&G::setForeColorFixed)},
+        {"ForeColorSel", writeColour(&G::ForeColorSel), readColour(&G::setForeColorSel)},
+        {"FormatString", [](const G &g) { return g.FormatString(); },
+         [](G &g, const QString &t) {
+             g.setFormatString(t);
+             return true;
+         }},
+        {"GridColor", writeColour(&G::GridColor), readColour(&G::setGridColor)},
+        {"GridColorFixed", writeColour(&G::GridColorFixed), readColour(&G::setGridColorFixed)},
+        {"GridLines", writeInt(&G::GridLines), readInt32(&G::setGridLines)},
+        {"GridLinesFixed", writeInt(&G::GridLinesFixed), readInt32(&G::setGridLinesFixed)},
+        {"GridLineWidth", writeInt(&G::GridLineWidth), readInt16(&G::setGridLineWidth)},
+        {"HighLight", writeInt(&G::HighLight), readInt16(&G::setHighLight)},
+        {"MergeCells", writeInt(&G::MergeCells), readInt16(&G::setMergeCells)},
+        {"MousePointer", writeInt(&G::MousePointer), readInt16(&G::setMousePointer)},
+        {"RowHeightMin", writeInt(&G::RowHeightMin), readInt32(&G::setRowHeightMin)},
+        {"ScrollBars", writeInt(&G::ScrollBars), readInt16(&G::setScrollBars)},
+        {"ScrollTrack",
+         [](const G &g) { return g.ScrollTrack() ? QStringLiteral("-1") : QStringLiteral("0"); },
+         [](G &g, const QString &t) {
+             const auto v = int16(t);
+             return v ? (g.setScrollTrack(*v != 0), true) : false;
+         }},
+        {"SelectionMode", writeInt(&G::SelectionMode), readInt16(&G::setSelectionMode)},
+        {"Tag", [](const G &g) { return g.Tag(); },
+         [](G &g, const QString &t) {
+             g.setTag(t);
+             return true;
+         }},
+        {"TextStyle", writeInt(&G::TextStyle), readInt16(&G::setTextStyle)},
+        {"TextStyleFixed", writeInt(&G::TextStyleFixed), readInt16(&G::setTextStyleFixed)},
+        {"WordWrap", writeBool(&G::WordWrap), readBool(&G::setWordWrap)},
+    };
+    return keys;
+}
+
+// --- The CellLayout section -------------------------------------------------------
+
+struct CellKey
+{
+    const char *key;
+    // The entry's value text when the cell qualifies.
+    std::function<std::optional<QString>(const FlexGrid &, int, int)> write;
+    std::function<bool(FlexGrid &, const QString &)> read;
+};
+
+const std::vector<CellKey> &cellKeys()
+{
+    using G = FlexGrid;
+    using Text = std::optional<QString>;
+    static const std::vector<CellKey> keys = {
+        {"Alignment",
+         [](const G &g, int r, int c) -> Text {
+             const int v = g.cellAlignment(r, c);
+             return v != 0 ? Text(QString::number(v)) : std::nullopt;
+         },
+         [](G &g, const QString &t) {
+             const auto v = int16(t);
+             return v ? (g.setCellAlignment(*v), true) : false;
+         }},
+        {"BackColor",
+         [](const G &g, int r, int c) -> Text {
+             const OleColor v = g.cellBackColor(r, c);
+             return v != g.BackColor() && v != 0 ? Text(colourText(v)) : std::nullopt;
+         },
+         readColour(&G::setCellBackColor)},
+        {"FontBold",
+         [](const G &g, int r, int c) -> Text {
+             const bool v = g.cellFontBold(r, c);
+             return v != g.Font().bold ? Text(boolText(v)) : std::nullopt;
+         },
+         readBool(&G::setCellFontBold)},
+        {"FontItalic",
+         [](const G &g, int r, int c) -> Text {
+             const bool v = g.cellFontItalic(r, c);
+             return v != g.Font().italic ? Text(boolText(v)) : std::nullopt;
+         },
+         readBool(&G::setCellFontItalic)},
+        {"FontName",
+         [](const G &g, int r, int c) -> Text {
+             const QString v = g.cellFontName(r, c);
+             return v != g.Font().name ? Text(cellText(v)) : std::nullopt;
+         },
+         [](G &g, const QString &t) {
+             g.setCellFontName(t);
+             return true;
+         }},
+        {"FontSize",
+         [](const G &g, int r, int c) -> Text {
+             const double v = g.cellFontSize(r, c);
+             return v != g.Font().size ? Text(QString::number(v, 'g', 7)) : std::nullopt;
+         },
+         [](G &g, const QString &t) {
+             const auto v = int32(t);
+             return v ? (g.setCellFontSize(*v), true) : false;
+         }},
+        {"ForeColor",
+         [](const G &g, int r, int c) -> Text {
+             const OleColor v = g.cellForeColor(r, c);
+             return v != g.ForeColor() && v != 0 ? Text(colourText(v)) : std::nullopt;
+         },
+         readColour(&G::setCellForeColor)},
+        {"TextStyle",
+         [](const G &g, int r, int c) -> Text {
+             const int v = g.cellTextStyle(r, c);
+             return v != g.TextStyle() ? Text(QString::number(v)) : std::nullopt;
+         },
+         readInt16(&G::setCellTextStyle)},
+    };
+    return keys;
+}
+
+QString rowKey(int row)
+{
+    return QStringLiteral("row:") + QString::number(row);
+}
+
+// A list of per-column or per-row values, TAB-joined.
+template <typename Value> QString joined(int count, Value value)
+{
+    QString text;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0)
+            text += kTab;
+        text += QString::number(value(i));
+    }
+    return text;
+}
+
+// Applies item i of a TAB-joined list while i is below `limit()`; empty and
+// unconvertible items are skipped.
+template <typename Convert, typename Apply>
+void applyList(const QString &list, const std::function<int()> &limit, Convert convert, Apply apply)
+{
+    if (list.isEmpty())
+        return;
+    const QStringList items = list.split(kTab);
+    for (int i = 0; i < int(items.size()); ++i) {
+        if (items[i].isEmpty() || i >= limit())
+            continue;
+        if (const auto v = convert(items[i]))
+            apply(i, *v);
+    }
+}
+
+} // namespace
+
+Class_Save_Grid::Class_Save_Grid() = default;
+Class_Save_Grid::~Class_Save_Grid() = default;
+
+bool Class_Save_Grid::FileExists(const QString &path) const
+{
+    return !path.isEmpty() && QFileInfo(path).isFile();
+}
+
+bool Class_Save_Grid::addSection(const QString &name, Class_Ini::SectionPtr section)
+{
+    document_->Remove(name);
+    return document_->AddSection(name, std::move(section));
+}
+
+// --- Save ------------------------------------------------------------------------------
+
+bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout,
+                                   bool bSaveData, bool bSaveCellSettings)
+{
+    saveError_ = 0;
+    if (!grid_ || sFileName.isEmpty())
+        return false;
+    document_ = std::make_unique<Class_Ini>();
+    document_->setFileName(sFileName);
+
+    Grid &grid = *grid_;
+    const int row = grid.Row(), rowSel = grid.RowSel(), col = grid.Col(), colSel = grid.ColSel();
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+
+    bool built = true;
+    if (bSaveGeneral)
+        built = SaveGeneral() && built;
+    if (bSaveLayout)
+        built = SaveLayout() && built;
+    if (bSaveCellSettings)
+        built = SaveCellLayout() && built;
+    if (bSaveData)
+        built = SaveData() && built;
+
+    // The builders read cells by position and never move the cursor; put it
+    // back only if something else did, so no needless cell events are raised.
+    if (grid.Row() != row || grid.Col() != col || grid.RowSel() != rowSel ||
+        grid.ColSel() != colSel) {
+        grid.setRow(row);
+        grid.setCol(col);
+        grid.setRowSel(rowSel);
+        grid.setColSel(colSel);
+    }
+    grid.setRedraw(redraw);
+
+    // A file without one of its sections would lose that part of the
+    // catalogue at the next start: keep the old file instead.
+    if (!built)
+        return false;
+    saveError_ = document_->Save(QString(), QString());
+    return saveError_ == 0;
+}
+
+bool Class_Save_Grid::SaveGeneral()
+{
+    auto section = std::make_shared<Class_Section>();
+    section->setKey(QStringLiteral("General"));
+    for (const GeneralKey &key : generalKeys())
+        section->setItem(QLatin1String(key.key), key.write(*grid_));
+    return addSection(section->Key(), section);
+}
+
+bool Class_Save_Grid::SaveLayout()
+{
+    const Grid &g = *grid_;
+    auto section = std::make_shared<Class_Section>();
+    section->setKey(QStringLiteral("layout"));
+    section->setItem(QStringLiteral("Cols"), QString::number(g.Cols()));
+    section->setItem(QStringLiteral("Rows"), QString::number(g.Rows()));
+    section->setItem(QStringLiteral("FixedCols"), QString::number(g.FixedCols()));
+    section->setItem(QStringLiteral("FixedRows"), QString::number(g.FixedRows()));
+    section->setItem(QStringLiteral("LeftCol"), QString::number(g.LeftCol()));
+    section->setItem(QStringLiteral("TopRow"), QString::number(g.TopRow()));
+    section->setItem(QStringLiteral("ColAlignment"),
+                     joined(g.Cols(), [&g](int c) { return g.ColAlignment(c); }));
+    section->setItem(QStringLiteral("ColWidth"),
+                     joined(g.Cols(), [&g](int c) { return g.ColWidth(c); }));
+    section->setItem(QStringLiteral("ColData"),
+                     joined(g.Cols(), [&g](int c) { return g.ColData(c); }));
+    section->setItem(QStringLiteral("RowData"),
+                     joined(g.Rows(), [&g](int r) { return g.RowData(r); }));
+    section->setItem(QStringLiteral("RowHeight"),
+                     joined(g.Rows(), [&g](int r) { return g.RowHeight(r); }));
+    return addSection(section->Key(), section);
+}
+
+bool Class_Save_Grid::SaveCellLayout()
+{
+    const Grid &g = *grid_;
+    const auto &keys = cellKeys();
+    std::vector<QString> lists(keys.size());
+    for (int r = 0; r < g.Rows(); ++r) {
+        for (int c = 0; c < g.Cols(); ++c) {
+            const bool formatted = g.hasCellFormat(r, c);
+            for (std::size_t k = 0; k < keys.size(); ++k) {
+                // Cells without a format of their own read the grid's values,
+                // which qualify for none of the keys.
+                if (!formatted)
+                    break;
+                if (const auto value = keys[k].write(g, r, c)) {
+                    lists[k] += kTab;
+                    lists[k] += QString::number(r) + QLatin1Char(':') + QString::number(c) +
+                                QLatin1Char(':') + *value;
+                }
+            }
+        }
+    }
+    auto section = std::make_shared<Class_Section>();
+    section->setKey(QStringLiteral("CellLayout"));
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        section->setItem(QLatin1String(keys[k].key), lists[k].mid(1));
+    return addSection(section->Key(), section);
+}
+
+bool Class_Save_Grid::SaveData()
+{
+    const Grid &g = *grid_;
+    auto section = std::make_shared<Class_Section>();
+    section->setKey(QStringLiteral("Data"));
+    section->setItem(QStringLiteral("rows"), QString::number(g.Rows()));
+    section->setItem(QStringLiteral("cols"), QString::number(g.Cols()));
+    QString line;
+    for (int r = 0; r < g.Rows(); ++r) {
+        line.clear();
+        for (int c = 0; c < g.Cols(); ++c) {
+            if (c > 0)
+                line += kTab;
+            line += cellText(g.TextMatrix(r, c));
+        }
+        section->setItem(rowKey(r), line);
+    }
+    return addSection(section->Key(), section);
+}
+
+// --- Load ------------------------------------------------------------------------------
+
+bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, bool bLoadLayout,
+                                   bool bLoadData, bool bLoadCellSettings)
+{
+    skippedRows_ = 0;
+    if (!FileExists(sFileName)) {
+        outcome_ = LoadOutcome::Missing;
+        return false;
+    }
+    if (!grid_) {
+        outcome_ = LoadOutcome::NoGrid;
+        return false;
+    }
+    document_ = std::make_unique<Class_Ini>();
+    if (document_->Load(sFileName, false) != 0) {
+        outcome_ = LoadOutcome::Unreadable;
+        return false;
+    }
+
+    Grid &grid = *grid_;
+    const bool redraw = grid.Redraw();
+    grid.setRedraw(false);
+    if (bLoadGeneral && document_->SectionExists(QStringLiteral("General")))
+        LoadGeneral();
+    if (bLoadLayout && document_->SectionExists(QStringLiteral("Layout")))
+        LoadLayout();
+    if (bLoadCellSettings && document_->SectionExists(QStringLiteral("CellLayout")))
+        LoadCellLayout();
+    bool dataComplete = true;
+    if (bLoadData)
+        dataComplete = document_->SectionExists(QStringLiteral("Data")) && LoadData();
+    grid.setRedraw(redraw);
+
+    if (document_->ParseFailed())
+        outcome_ = LoadOutcome::ParseFailed;
+    else if (!dataComplete)
+        outcome_ = LoadOutcome::Incomplete;
+    else
+        outcome_ = LoadOutcome::Loaded;
+    return outcome_ == LoadOutcome::Loaded;
+}
+
+void Class_Save_Grid::LoadGeneral()
+{
+    Grid &g = *grid_;
+    const auto section = document_->Section(QStringLiteral("General"));
+    for (const GeneralKey &key : generalKeys()) {
+        const QString name = QLatin1String(key.key);
+        const QString value = section->Exists(name) ? section->Item(name) : key.write(g);
+        if (!key.read(g, value))
+            return;
+    }
+}
+
+void Class_Save_Grid::LoadLayout()
+{
+    Grid &g = *grid_;
+    const auto section = document_->Section(QStringLiteral("Layout"));
+    const auto apply = [&section](const char *key, auto set) {
+        const QString name = QLatin1String(key);
+        if (!section->Exists(name))
+            return;
+        if (const auto v = int32(section->Item(name)))
+            set(*v);
+    };
+    apply("Cols", [&g](int v) { g.setCols(v); });
+    apply("Rows", [&g](int v) { g.setRows(v); });
+    apply("FixedCols", [&g](int v) { g.setFixedCols(v); });
+    apply("FixedRows", [&g](int v) { g.setFixedRows(v); });
+    apply("LeftCol", [&g](int v) { g.setLeftCol(v); });
+    apply("TopRow", [&g](int v) { g.setTopRow(v); });
+
+    const std::function<int()> cols = [&g] { return g.Cols(); };
+    const std::function<int()> rows = [&g] { return g.Rows(); };
+    applyList(section->Item(QStringLiteral("ColAlignment")), cols, int16,
+              [&g](int i, int v) { g.setColAlignment(i, v); });
+    applyList(section->Item(QStringLiteral("ColWidth")), cols, int32,
+              [&g](int i, std::int32_t v) { g.setColWidth(i, v); });
+    applyList(section->Item(QStringLiteral("ColData")), cols, int32,
+              [&g](int i, std::int32_t v) { g.setColData(i, v); });
+    applyList(section->Item(QStringLiteral("RowData")), rows, int32,
+              [&g](int i, std::int32_t v) { g.setRowData(i, v); });
+    applyList(section->Item(QStringLiteral("RowHeight")), rows, int32,
+              [&g](int i, std::int32_t v) { g.setRowHeight(i, v); });
+}
+
+void Class_Save_Grid::LoadCellLayout()
+{
+    Grid &g = *grid_;
+    const auto section = document_->Section(QStringLiteral("CellLayout"));
+    for (const CellKey &key : cellKeys()) {
+        const QString list = section->Item(QLatin1String(key.key));
+        if (list.isEmpty())
+            continue;
+        for (const QString &entry : list.split(kTab)) {
+            const QStringList parts = entry.split(QLatin1Char(':'));
+            if (parts.size() < 3)
+                return;
+            const auto row = int32(parts[0]);
+            const auto col = int32(parts[1]);
+            if (!row || !col || !g.setRow(*row) || !g.setCol(*col) || !key.read(g, parts[2]))
+                return;
+        }
+    }
+}
+
+bool Class_Save_Grid::LoadData()
+{
+    Grid &g = *grid_;
+    const auto section = document_->Section(QStringLiteral("Data"));
+    const auto rowsKey = QStringLiteral("rows"), colsKey = QStringLiteral("cols");
+    if (!section->Exists(rowsKey) || !section->Exists(colsKey))
+        return false;
+    const auto rows = int32(section->Item(rowsKey));
+    const auto cols = int32(section->Item(colsKey));
+    if (!rows || !cols || *rows < 0 || *cols < 0)
+        return false;
+
+    bool complete = true;
+    QString row;
+    for (int r = 0; r < *rows; ++r) {
+        if (r >= g.Rows()) {
+            // The old reader stopped at the first row outside the grid.
+            skippedRows_ += *rows - r;
+            return false;
+        }
+        row = section->Item(rowKey(r));
+        if (row.isEmpty() || row.count(kTab) != *cols - 1) {
+            ++skippedRows_;
+            complete = false;
+            continue;
+        }
+        QStringList fields;
+        fields.reserve(*cols);
+        qsizetype start = 0;
+        for (int c = 0; c < *cols; ++c) {
+            qsizetype end = row.indexOf(kTab, start);
+            if (end < 0)
+                end = row.size();
+            fields.append(cellTextFromFile(QStringView(row).mid(start, end - start)));
+            start = end + 1;
+        }
+        if (*cols == g.Cols()) {
+            g.setRowTexts(r, fields);
+            continue;
+        }
+        for (int c = 0; c < *cols; ++c)
+            if (!g.setTextMatrix(r, c, fields[c])) {
+                ++skippedRows_;
+                return false;
+            }
+    }
+    return complete;
+}

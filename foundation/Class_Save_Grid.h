@@ -1,0 +1,74 @@
+#pragma once
+
+#include "foundation/Class_Ini.h"
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+namespace platform {
+class FlexGrid;
+}
+
+// Copies a grid into the catalogue file and back: appearance (General),
+// rows and columns (layout), cell formats that differ from the grid's own
+// (CellLayout) and every cell text (Data).
+//
+// Cell texts are kept on one line of the file: a TAB becomes a space and a
+// line break is written as U+2028 (line separator), which reads back as a
+// line break. Files of the older program, which hold neither, load as they
+// are.
+class Class_Save_Grid
+{
+public:
+    // What the last LoadSettings found.
+    enum class LoadOutcome {
+        Loaded,      // the file was read and every Data row applied
+        Missing,     // no such file (or no file name): the grid is untouched
+        NoGrid,      // FlexGrid was not set
+        Unreadable,  // the file could not be opened or read: nothing applied
+        ParseFailed, // the text stopped at a faulty line: what came before is applied
+        Incomplete,  // read, but Data was absent or rows were missing or malformed
+    };
+
+    Class_Save_Grid();
+    ~Class_Save_Grid();
+
+    platform::FlexGrid *FlexGrid() const { return grid_.data(); }
+    void setFlexGrid(platform::FlexGrid *theGrid) { grid_ = theGrid; }
+
+    // Loads the wanted sections of the file into the grid. True only when the
+    // file was read cleanly; see lastLoadOutcome() for the reason otherwise.
+    bool LoadSettings(const QString &sFileName, bool bLoadGeneral, bool bLoadLayout, bool bLoadData,
+                      bool bLoadCellSettings);
+    // Rebuilds the whole file from the grid. False without a grid or a file
+    // name, when a section could not be built (the old file is then left as
+    // it was), or when writing failed (the old file stays whole).
+    bool SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout, bool bSaveData,
+                      bool bSaveCellSettings);
+
+    LoadOutcome lastLoadOutcome() const { return outcome_; }
+    // Data rows that were missing or did not hold `cols` fields.
+    int skippedDataRows() const { return skippedRows_; }
+    // The error number of the last save's write (0 when it succeeded).
+    int lastSaveError() const { return saveError_; }
+
+private:
+    bool FileExists(const QString &path) const;
+    bool SaveGeneral();
+    bool SaveLayout();
+    bool SaveCellLayout();
+    bool SaveData();
+    void LoadGeneral();
+    void LoadLayout();
+    void LoadCellLayout();
+    bool LoadData();
+    bool addSection(const QString &name, Class_Ini::SectionPtr section);
+
+    QPointer<platform::FlexGrid> grid_;
+    std::unique_ptr<Class_Ini> document_;
+    LoadOutcome outcome_ = LoadOutcome::Missing;
+    int skippedRows_ = 0;
+    int saveError_ = 0;
+};

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+#include <vector>
+
+// One section of an INI document: keys with their values, in the order of
+// their last setting. Keys are found without regard to letter case through an
+// index, so a section of tens of thousands of keys loads in linear time.
+// Names, keys and values are stored exactly as set: nothing is trimmed,
+// unquoted or escaped.
+class Class_Section
+{
+public:
+    QString Key() const { return key_; }
+    void setKey(const QString &sNewValue) { key_ = sNewValue; }
+
+    // False for an empty key; otherwise sets it as setItem does.
+    bool Add(const QString &sKey, const QString &sValue);
+    int Count() const { return live_; }
+    // "key=value" of the entry at position 1..Count, or of the named key.
+    QString DataLine(int position) const;
+    QString DataLine(const QString &sKey) const;
+    // False for a key that is empty or spaces only; otherwise compares the
+    // key as given (not trimmed) without regard to letter case.
+    bool Exists(const QString &sKey) const;
+    void Remove(const QString &sKey);
+    void Clear();
+    // The key's value, or "" when it does not exist.
+    QString Item(const QString &sKey) const;
+    // Replaces the key's entry by a new one at the end.
+    void setItem(const QString &sKey, const QString &sValue);
+    QStringList ItemKeys() const;
+    QString Value(const QString &sKey, const QString &sDefault) const;
+
+    // The entries in order, for writers that walk the whole section.
+    template <typename Visit> void forEach(Visit visit) const
+    {
+        for (const auto &entry : entries_)
+            if (entry)
+                visit(entry->key, entry->value);
+    }
+
+private:
+    struct Entry
+    {
+        QString key;
+        QString value;
+    };
+    static bool blank(const QString &sKey);
+    std::optional<qsizetype> find(const QString &sKey) const;
+    void compact() const;
+
+    QString key_;
+    // Removed entries leave a hole until the next compaction, so that
+    // replacing a key does not shift every entry after it.
+    mutable std::vector<std::optional<Entry>> entries_;
+    mutable QHash<QString, qsizetype> index_; // lower-case key -> position
+    int live_ = 0;
+};
