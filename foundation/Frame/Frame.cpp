@@ -116,7 +116,11 @@ void Desenhar_Caixa_de_Texto(QWidget *bar, QWidget *textBox, QWidget *outline, b
     const QSize box = Form_Skin::instance().size(multiLine ? QStringLiteral("Caixa_de_Observacoes")
                                                            : QStringLiteral("Caixa_de_Texto"));
     bar->resize(box);
-    textBox->resize(bar->width() - 16, bar->height() - 16);
+    // A one-line box keeps at least its font's line height: a text box
+    // shorter than its text would cut the text off.
+    const int wanted = bar->height() - 16;
+    const int lineHeight = textBox->fontMetrics().height() + 2;
+    textBox->resize(bar->width() - 16, multiLine ? wanted : qMax(wanted, lineHeight));
     textBox->move(8, (bar->height() - textBox->height()) / 2);
     outline->setGeometry(0, 0, bar->width(), bar->height());
 }

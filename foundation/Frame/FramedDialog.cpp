@@ -106,6 +106,18 @@ void FramedDialog::centreOnScreen()
     move(area.center() - QPoint(width() / 2, height() / 2));
 }
 
+void FramedDialog::execModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    activateWindow();
+    QEventLoop loop;
+    modalLoop_ = &loop;
+    if (isVisible())
+        loop.exec(QEventLoop::DialogExec);
+    modalLoop_ = nullptr;
+}
+
 void FramedDialog::escapePressed()
 {
     close();
@@ -148,6 +160,8 @@ void FramedDialog::hideEvent(QHideEvent *event)
         previewInstalled_ = false;
     }
     QWidget::hideEvent(event);
+    if (modalLoop_)
+        modalLoop_->quit();
 }
 
 bool FramedDialog::eventFilter(QObject *watched, QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "foundation/Frame/Frame.h"
 
+#include <QEventLoop>
 #include <QLabel>
 #include <QPointer>
 
@@ -40,6 +41,10 @@ public:
     void setClientSize(int width, int height);
     // Centres the window on the screen it is on.
     void centreOnScreen();
+    // Shows the window application-modal and returns when it has been
+    // closed (hidden); every other window of the program takes no input
+    // meanwhile.
+    void execModal();
 
 protected:
     // The window's own layout; runs on every resize (never while minimised).
@@ -59,4 +64,5 @@ protected:
 
 private:
     bool previewInstalled_ = false;
+    QPointer<QEventLoop> modalLoop_;
 };

@@ -1,0 +1,111 @@
+#include "foundation/Class_Dialog_File/Dialog_Provider.h"
+
+#include <QColorDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QRegularExpression>
+
+namespace {
+
+std::shared_ptr<DialogProvider> &installed()
+{
+    static std::shared_ptr<DialogProvider> provider;
+    return provider;
+}
+
+} // namespace
+
+DialogProvider &DialogProvider::current()
+{
+    static QtDialogProvider qtDialogs;
+    if (const auto &p = installed())
+        return *p;
+    return qtDialogs;
+}
+
+void DialogProvider::setCurrent(std::shared_ptr<DialogProvider> provider)
+{
+    installed() = std::move(provider);
+}
+
+QString QtDialogProvider::nameFilter(const QString &description, const QString &patterns)
+{
+    // The description often names its patterns already in brackets; Qt reads
+    // the patterns from the last bracket pair, so that one is replaced.
+    QString text = description.trimmed();
+    static const QRegularExpression trailingBrackets(QStringLiteral("\\s*\\([^()]*\\)$"));
+    text.remove(trailingBrackets);
+    QStringList list;
+    for (const QString &p : patterns.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+        list << p.trimmed();
+    if (list.isEmpty())
+        list << QStringLiteral("*");
+    if (text.isEmpty())
+        text = list.join(QLatin1Char(' '));
+    return QStringLiteral("%1 (%2)").arg(text, list.join(QLatin1Char(' ')));
+}
+
+FileDialogAnswer QtDialogProvider::chooseFile(const FileDialogRequest &request)
+{
+    QFileDialog dialog(request.owner, request.title, request.startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    if (request.save)
+        dialog.setFileMode(QFileDialog::AnyFile);
+    else
+        dialog.setFileMode(request.multiSelect ? QFileDialog::ExistingFiles
+                                               : QFileDialog::ExistingFile);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite, !request.confirmOverwrite);
+    QStringList filters;
+    for (qsizetype i = 0; i < request.descriptions.size(); ++i)
+        filters << nameFilter(request.descriptions[i], request.patterns.value(i));
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const qsizetype shown =
+            qBound(qsizetype(0), qsizetype(request.filterIndex), filters.size() - 1);
+        dialog.selectNameFilter(filters.value(shown));
+    }
+    if (!request.defaultExt.isEmpty())
+        dialog.setDefaultSuffix(request.defaultExt);
+    if (!request.fileName.isEmpty())
+        dialog.selectFile(request.fileName);
+    FileDialogAnswer answer;
+    if (dialog.exec() != QDialog::Accepted)
+        return answer;
+    answer.files = dialog.selectedFiles();
+    answer.filterIndex = int(filters.indexOf(dialog.selectedNameFilter()));
+    return answer;
+}
+
+std::optional<QString> QtDialogProvider::chooseFolder(const FolderDialogRequest &request)
+{
+    QFileDialog dialog(request.owner, request.prompt, request.root);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setFileMode(request.includeFiles ? QFileDialog::ExistingFile : QFileDialog::Directory);
+    dialog.setOption(QFileDialog::ShowDirsOnly, !request.includeFiles);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return std::nullopt;
+    return dialog.selectedFiles().constFirst();
+}
+
+std::optional<QColor> QtDialogProvider::chooseColour(QWidget *owner, QColor initial,
+                                                     const QList<QColor> &customColours)
+{
+    for (int i = 0; i < customColours.size() && i < QColorDialog::customCount(); ++i)
+        QColorDialog::setCustomColor(i, customColours[i]);
+    const QColor chosen =
+        QColorDialog::getColor(initial, owner, QString(), QColorDialog::DontUseNativeDialog);
+    if (!chosen.isValid())
+        return std::nullopt;
+    return chosen;
+}
+
+std::optional<QFont> QtDialogProvider::chooseFont(QWidget *owner, const QFont &initial)
+{
+    bool ok = false;
+    const QFont chosen =
+        QFontDialog::getFont(&ok, initial, owner, QString(), QFontDialog::DontUseNativeDialog);
+    if (!ok)
+        return std::nullopt;
+    return chosen;
+}

@@ -1,0 +1,184 @@
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Idioma.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "platform/Version.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTextLayout>
+
+namespace {
+
+// Room the box needs besides the icon and the text: margins around the icon
+// and the text, and the window's own edges.
+constexpr int kWidthBesidesIconAndText = 40 + 17 + 50;
+constexpr int kHeightBesidesText = 36 + 30 + 10 + 20;
+
+controls::isButton *makeButton(QWidget *parent, const char *name)
+{
+    auto *button = new controls::isButton(parent);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setStyle(8);
+    button->resize(80, 25);
+    button->hide();
+    return button;
+}
+
+// Breaks every line that is wider than `width` at word boundaries, or
+// anywhere inside a word that alone is too wide.
+QString wrapLines(const QString &text, const QFont &font, int width)
+{
+    QStringList out;
+    for (const QString &line : text.split(QLatin1Char('\n'))) {
+        QTextLayout layout(line, font);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        for (QTextLine l = layout.createLine(); l.isValid(); l = layout.createLine())
+            l.setLineWidth(width);
+        layout.endLayout();
+        if (layout.lineCount() == 0)
+            out << QString();
+        for (int i = 0; i < layout.lineCount(); ++i) {
+            const QTextLine l = layout.lineAt(i);
+            out << line.mid(l.textStart(), l.textLength()).trimmed();
+        }
+    }
+    return out.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+Form_Mensagem::Form_Mensagem(QWidget *parent) : FramedDialog(parent)
+{
+    setObjectName("Form_Mensagem");
+    setWindowFlag(Qt::Tool); // not shown in the task bar
+
+    Pic_Mensagem = new QLabel(Frame_Centro);
+    Pic_Mensagem->setObjectName("Pic_Mensagem");
+    Pic_Mensagem->resize(48, 48);
+
+    Label_Mensagem = new QLabel(Frame_Centro);
+    Label_Mensagem->setObjectName("Label_Mensagem");
+    Label_Mensagem->setTextFormat(Qt::PlainText);
+    Label_Mensagem->setWordWrap(false);
+    QPalette pal = Label_Mensagem->palette();
+    pal.setColor(QPalette::WindowText, Qt::black);
+    Label_Mensagem->setPalette(pal);
+
+    Botao_Sim = makeButton(Frame_Botoes, "Botao_Sim");
+    Botao_Ok = makeButton(Frame_Botoes, "Botao_Ok");
+    Botao_Nao = makeButton(Frame_Botoes, "Botao_Nao");
+    connect(Botao_Sim, &controls::isButton::Click, this, [this] { answer(QStringLiteral("Sim")); });
+    connect(Botao_Nao, &controls::isButton::Click, this, [this] { answer(QStringLiteral("Nao")); });
+    connect(Botao_Ok, &controls::isButton::Click, this, [this] { close(); });
+
+    Carregar_Idioma();
+    setCaption(platform::Version::productName());
+    Desenhar_Formulario();
+    Arredondar_Cantos(this);
+}
+
+void Form_Mensagem::Carregar_Idioma()
+{
+    Module_Geral::Caminho_Idioma =
+        Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Module_Geral::Lingua_Actual);
+    const QString &file = Module_Geral::Caminho_Idioma;
+    Botao_Fechar->setToolTipText(Ler_INI("Message", "Button_Close", file));
+    Botao_Sim->setCaption(Ler_INI("Message", "Label_Yes", file));
+    Botao_Ok->setCaption(Ler_INI("Message", "Label_Ok", file));
+    Botao_Nao->setCaption(Ler_INI("Message", "Label_No", file));
+}
+
+void Form_Mensagem::setKind(const QString &tipo)
+{
+    Form_Skin &skin = Form_Skin::instance();
+    if (tipo == QLatin1String("Information")) {
+        Pic_Mensagem->setPixmap(skin.picture("Icon_Info"));
+        Botao_Ok->show();
+    } else if (tipo == QLatin1String("Error")) {
+        Pic_Mensagem->setPixmap(skin.picture("Icon_Error"));
+        Botao_Ok->show();
+    } else if (tipo == QLatin1String("Question")) {
+        Pic_Mensagem->setPixmap(skin.picture("Icon_Quest"));
+        Botao_Sim->show();
+        Botao_Nao->show();
+    }
+    Desenhar_Formulario();
+}
+
+int Form_Mensagem::maximumTextWidth() const
+{
+    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
+    const int screenWidth = s ? s->availableGeometry().width() : 1024;
+    return qMax(200, screenWidth * 4 / 5 - Pic_Mensagem->width() - kWidthBesidesIconAndText);
+}
+
+void Form_Mensagem::setMessage(const QString &texto)
+{
+    QString text = texto;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    const int limit = maximumTextWidth();
+    const QFontMetrics metrics(Label_Mensagem->font());
+    const QRect natural = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
+    if (natural.width() > limit)
+        text = wrapLines(text, Label_Mensagem->font(), limit);
+    Label_Mensagem->setText(text);
+    Label_Mensagem->adjustSize();
+    Desenhar_Formulario();
+}
+
+void Form_Mensagem::Desenhar_Formulario()
+{
+    if (isMinimized())
+        return;
+    const int width = Pic_Mensagem->width() + Label_Mensagem->width() + kWidthBesidesIconAndText;
+    const int height = Barra_ControlBox->height() + Frame_Botoes->height() +
+                       Label_Mensagem->height() + kHeightBesidesText;
+    if (size() != QSize(width, height)) {
+        resize(width, height); // the resize event runs the layout again
+        return;
+    }
+    Desenhar_Moldura_Formulario(frameParts(), false, false, true, true);
+
+    const int barWidth = Frame_Botoes->width();
+    const int top = (Frame_Botoes->height() - Botao_Ok->height()) / 2;
+    Botao_Ok->move((barWidth - Botao_Ok->width()) / 2, top);
+    Botao_Sim->move(barWidth / 2 - Botao_Sim->width() - top / 2, top);
+    Botao_Nao->move(barWidth / 2 + top / 2, top);
+
+    Pic_Mensagem->move(20, 20);
+    Label_Mensagem->move(Pic_Mensagem->x() + Pic_Mensagem->width() + 20, Pic_Mensagem->y() + 10);
+
+    Label_Linha->setGeometry(0, 0, barWidth, 1);
+    Shape_Contorno->resize(this->width() - 1, Shape_Contorno->height());
+    Frame_Botoes->resize(Frame_Botoes->width() - 1, Frame_Botoes->height());
+}
+
+void Form_Mensagem::showEvent(QShowEvent *event)
+{
+    FramedDialog::showEvent(event);
+    centreOnScreen();
+}
+
+void Form_Mensagem::answer(const QString &reply)
+{
+    Module_Geral::Resposta_Mensagem = reply;
+    close();
+}
+
+void Mostrar_Mensagem(const QString &Tipo, const QString &Texto)
+{
+    Module_Geral::Resposta_Mensagem.clear();
+    Form_Mensagem box;
+    box.setKind(Tipo);
+    box.setMessage(Texto);
+    box.execModal();
+}
