@@ -1,0 +1,479 @@
+#include "controls/Q_Shape/q_shape.h"
+
+#include "controls/Common/mouse_args.h"
+#include "controls/Common/surface.h"
+
+#include <QKeyEvent>
+#include <QPainter>
+#include <QPointer>
+#include <algorithm>
+
+namespace controls {
+
+using namespace platform;
+
+Q_Shape::Q_Shape(QWidget *parent) : QWidget(parent)
+{
+    setMouseTracking(true);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    captionFont_ = QFont(QStringLiteral("Verdana"));
+    captionFont_.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    captionFont_.setPointSizeF(8.25);
+    resize(16, 25);
+    Ajustar_Botao();
+}
+
+void Q_Shape::setCaption(const QString &caption)
+{
+    caption_ = caption;
+    Ajustar_Botao();
+}
+
+void Q_Shape::setStyle(int style)
+{
+    style_ = style;
+    redraw();
+}
+
+int Q_Shape::FontSize() const
+{
+    return roundEven(captionFont_.pointSizeF());
+}
+
+void Q_Shape::setFontSize(int size)
+{
+    captionFont_.setPointSizeF(size);
+    Ajustar_Botao();
+}
+
+void Q_Shape::setFontBold(bool bold)
+{
+    captionFont_.setBold(bold);
+    Ajustar_Botao();
+}
+
+void Q_Shape::setPicture_Normal(const QPixmap &picture)
+{
+    pictureNormal_ = picture;
+    showPicture(ShowsNormal);
+}
+
+void Q_Shape::setPicture_Down(const QPixmap &picture)
+{
+    pictureDown_ = picture;
+    redraw();
+}
+
+void Q_Shape::setPicture_Hover(const QPixmap &picture)
+{
+    pictureHover_ = picture;
+    redraw();
+}
+
+void Q_Shape::setGraphical(bool on)
+{
+    graphical_ = on;
+    Ajustar_Botao();
+}
+
+void Q_Shape::setText_Visible(bool on)
+{
+    textVisible_ = on;
+    Ajustar_Botao();
+}
+
+void Q_Shape::setStretch(bool on)
+{
+    stretch_ = on;
+    Ajustar_Botao();
+}
+
+int Q_Shape::CurPicture() const
+{
+    const QPixmap &shown = shownPicture();
+    if (shown.isNull())
+        return 0;
+    switch (shown_) {
+    case ShowsNormal:
+        return 3;
+    case ShowsDown:
+        return 1;
+    case ShowsHover:
+        return 2;
+    default:
+        return 0;
+    }
+}
+
+void Q_Shape::setForeColor(Color c)
+{
+    foreColor_ = c;
+    redraw();
+}
+
+void Q_Shape::setBackGround(Color c)
+{
+    backGround_ = c;
+    redraw();
+}
+
+Q_Shape::Color Q_Shape::BackColorNormal() const
+{
+    switch (estado_) {
+    case Hover:
+        return backColorHover_;
+    case Pressed:
+        return backColorDown_;
+    default:
+        return corNormal_;
+    }
+}
+
+void Q_Shape::setBackColorNormal(Color c)
+{
+    corNormal_ = c;
+    redraw();
+}
+
+void Q_Shape::setBackColorHover(Color c)
+{
+    backColorHover_ = c;
+    redraw();
+}
+
+void Q_Shape::setBackColorDown(Color c)
+{
+    backColorDown_ = c;
+    redraw();
+}
+
+void Q_Shape::setBorderColorNormal(Color c)
+{
+    corContorno_ = c;
+    borderShown_ = c;
+    redraw();
+}
+
+void Q_Shape::setBorderCustom(Color c)
+{
+    borderCustom_ = c;
+}
+
+const QPixmap &Q_Shape::shownPicture() const
+{
+    static const QPixmap none;
+    switch (shown_) {
+    case ShowsNormal:
+        return pictureNormal_;
+    case ShowsHover:
+        return pictureHover_;
+    case ShowsDown:
+        return pictureDown_;
+    default:
+        return none;
+    }
+}
+
+void Q_Shape::showPicture(Shown which)
+{
+    shown_ = which;
+    redraw();
+}
+
+void Q_Shape::setEstado(int estado)
+{
+    estado_ = estado;
+    redraw();
+}
+
+QSize Q_Shape::captionSize() const
+{
+    const QFontMetrics metrics(captionFont_);
+    const QSize size = metrics.size(Qt::TextShowMnemonic, caption_);
+    return QSize(size.width(), std::max(size.height(), metrics.height()));
+}
+
+void Q_Shape::Ajustar_Botao()
+{
+    const QSize picture = pictureNormal_.isNull() ? QSize(0, 0) : pictureNormal_.size();
+    const QSize text = captionSize();
+    int w = 16;
+    if (textVisible_)
+        w = text.width() + 16 + (graphical_ ? picture.width() + 8 : 0);
+    else if (graphical_)
+        w = picture.width() + 16;
+    const int h = height();
+    if (w != width()) {
+        // Resizing comes back here through resizeEvent; the guard keeps the
+        // fitted width from being fitted again.
+        fitting_ = true;
+        resize(w, h);
+        fitting_ = false;
+    }
+    pictureRect_ = QRect(8, (h - picture.height()) / 2, picture.width(), picture.height());
+    const int captionLeft = graphical_ ? pictureRect_.left() + pictureRect_.width() + 8 : 8;
+    captionRect_ = QRect(captionLeft, (h - text.height()) / 2, text.width(), text.height());
+    redraw();
+}
+
+void Q_Shape::redraw()
+{
+    const int w = std::max(width(), 1);
+    const int h = std::max(height(), 1);
+    QImage image(w, h, QImage::Format_RGB32);
+    image.fill(toQRgb(backGround_));
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    painter.setPen(QPen(toQColor(borderShown_), 1));
+    painter.setBrush(toQColor(BackColorNormal()));
+    QRectF box(0.5, 0.5, w - 1, h - 1);
+    if (style_ == 1 || style_ == 3 || style_ == 5) {
+        const double side = std::min(box.width(), box.height());
+        box = QRectF(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    }
+    const double radius = std::min(box.width(), box.height()) / 8.0 + 1.0;
+    switch (style_) {
+    case 0:
+    case 1:
+        painter.setRenderHint(QPainter::Antialiasing, false);
+        painter.drawRect(QRect(0, 0, int(box.width()), int(box.height()))
+                             .translated(int(box.left()), int(box.top())));
+        break;
+    case 2:
+    case 3:
+        painter.drawEllipse(box);
+        break;
+    default:
+        painter.drawRoundedRect(box, radius, radius);
+        break;
+    }
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    const QPixmap &picture = shownPicture();
+    if (graphical_ && !picture.isNull()) {
+        if (stretch_)
+            painter.drawPixmap(pictureRect_, picture);
+        else
+            painter.drawPixmap(pictureRect_.topLeft(), picture);
+    }
+    if (textVisible_ && !caption_.isEmpty()) {
+        painter.setFont(captionFont_);
+        painter.setPen(toQColor(isEnabled() ? foreColor_ : sysColor(COLOR_GRAYTEXT)));
+        painter.drawText(captionRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
+                         caption_);
+    }
+    painter.end();
+    surface_ = image;
+    update();
+}
+
+void Q_Shape::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_);
+}
+
+void Q_Shape::resizeEvent(QResizeEvent *)
+{
+    if (fitting_) {
+        redraw();
+        return;
+    }
+    QPointer<Q_Shape> self(this);
+    Q_EMIT Resize();
+    if (self)
+        Ajustar_Botao();
+}
+
+void Q_Shape::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::EnabledChange) {
+        if (!isEnabled()) {
+            ratoSobre_ = false;
+            mouseInside_ = false;
+            estado_ = Normal;
+            shown_ = ShowsNormal;
+        }
+        redraw();
+    }
+}
+
+void Q_Shape::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    if (borderGotFocus_) {
+        borderShown_ = borderCustom_;
+        redraw();
+    }
+}
+
+void Q_Shape::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    if (borderGotFocus_) {
+        borderShown_ = corContorno_;
+        redraw();
+    }
+}
+
+void Q_Shape::mousePressEvent(QMouseEvent *event)
+{
+    const MouseArgs a = mouseArgs(event, false);
+    QPointer<Q_Shape> self(this);
+    Q_EMIT MouseDown(a.button, a.shift, a.x, a.y);
+    if (!self)
+        return;
+    shown_ = ShowsDown;
+    if (event->button() == Qt::LeftButton)
+        estado_ = Pressed;
+    redraw();
+}
+
+void Q_Shape::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    mousePressEvent(event);
+    Q_EMIT DblClick();
+}
+
+void Q_Shape::mouseMoveEvent(QMouseEvent *event)
+{
+    const MouseArgs a = mouseArgs(event, true);
+    QPointer<Q_Shape> self(this);
+    Q_EMIT MouseMove(a.button, a.shift, a.x, a.y);
+    if (!self)
+        return;
+    const Qt::MouseButtons buttons = event->buttons();
+    if (buttons != Qt::NoButton && buttons != Qt::LeftButton)
+        return;
+    const bool inside = rect().contains(event->position().toPoint());
+    if (!inside) {
+        ratoSobre_ = false;
+        setEstado(Normal);
+    } else if (buttons == Qt::LeftButton) {
+        ratoSobre_ = false;
+        setEstado(Pressed);
+    } else if (!ratoSobre_) {
+        ratoSobre_ = true;
+        Q_EMIT MouseEnter();
+        if (!self)
+            return;
+        setEstado(Hover);
+    }
+    if (buttons == Qt::NoButton && inside && shown_ != ShowsHover) {
+        mouseInside_ = true;
+        showPicture(ShowsHover);
+    }
+}
+
+void Q_Shape::mouseReleaseEvent(QMouseEvent *event)
+{
+    const MouseArgs a = mouseArgs(event, false);
+    const bool inside = rect().contains(event->position().toPoint());
+    QPointer<Q_Shape> self(this);
+    shown_ = inside ? ShowsHover : ShowsNormal;
+    Q_EMIT MouseUp(a.button, a.shift, a.x, a.y);
+    if (!self)
+        return;
+    Q_EMIT Click();
+    if (!self) // the handler closed the window
+        return;
+    setEstado(inside ? Hover : Normal);
+}
+
+void Q_Shape::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    mouseInside_ = true;
+    shown_ = ShowsHover;
+    if (ratoSobre_ || event->buttons() != Qt::NoButton) {
+        redraw();
+        return;
+    }
+    ratoSobre_ = true;
+    QPointer<Q_Shape> self(this);
+    Q_EMIT MouseEnter();
+    if (self)
+        setEstado(Hover);
+}
+
+void Q_Shape::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    ratoSobre_ = false;
+    mouseInside_ = false;
+    estado_ = Normal;
+    shown_ = ShowsNormal;
+    redraw();
+    QPointer<Q_Shape> self(this);
+    Q_EMIT MouseLeave();
+    if (self)
+        Q_EMIT MouseOut();
+}
+
+namespace {
+
+// The old virtual key codes of the keys that matter here.
+int keyCode(const QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Left:
+        return 37;
+    case Qt::Key_Up:
+        return 38;
+    case Qt::Key_Right:
+        return 39;
+    case Qt::Key_Down:
+        return 40;
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Escape:
+        return 27;
+    case Qt::Key_Tab:
+        return 9;
+    default:
+        break;
+    }
+    const int key = event->key();
+    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
+        return key;
+    return int(event->nativeVirtualKey());
+}
+
+} // namespace
+
+void Q_Shape::keyPressEvent(QKeyEvent *event)
+{
+    const int code = keyCode(event);
+    const int shift = shiftCode(event->modifiers());
+    QPointer<Q_Shape> self(this);
+    if (code == 13 && !event->isAutoRepeat()) {
+        // Enter works the button from the keyboard.
+        Q_EMIT Click();
+        if (!self)
+            return;
+    } else if (code == 39 || code == 40) {
+        focusNextChild();
+    } else if (code == 37 || code == 38) {
+        focusPreviousChild();
+    }
+    Q_EMIT KeyDown(code, shift);
+    if (!self)
+        return;
+    const QString text = event->text();
+    if (text.size() == 1 && text.at(0).unicode() < 256)
+        Q_EMIT KeyPress(text.at(0).unicode());
+}
+
+void Q_Shape::keyReleaseEvent(QKeyEvent *event)
+{
+    QPointer<Q_Shape> self(this);
+    Q_EMIT KeyUp(keyCode(event), shiftCode(event->modifiers()));
+    if (self)
+        redraw();
+}
+
+} // namespace controls

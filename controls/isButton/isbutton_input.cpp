@@ -1,0 +1,266 @@
+// isButton: window notices, mouse, keys, focus, hover and tooltip.
+#include "controls/isButton/isbutton.h"
+
+#include "controls/Common/mouse_args.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QToolTip>
+
+namespace controls {
+
+void isButton::paintEvent(QPaintEvent *)
+{
+    QPainter painter(this);
+    painter.drawImage(0, 0, surface_.image());
+}
+
+void isButton::resizeEvent(QResizeEvent *)
+{
+    layoutButton();
+}
+
+void isButton::showEvent(QShowEvent *)
+{
+    shown_ = true;
+    layoutButton();
+}
+
+void isButton::hideEvent(QHideEvent *)
+{
+    shown_ = false;
+}
+
+void isButton::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    switch (event->type()) {
+    case QEvent::EnabledChange:
+        state_ = Normal;
+        if (!isEnabled())
+            spaceDown_ = false;
+        Refresh();
+        break;
+    case QEvent::FontChange:
+        Refresh();
+        break;
+    default:
+        break;
+    }
+}
+
+void isButton::focusInEvent(QFocusEvent *event)
+{
+    QWidget::focusInEvent(event);
+    hasFocus_ = true;
+    Refresh();
+}
+
+void isButton::focusOutEvent(QFocusEvent *event)
+{
+    QWidget::focusOutEvent(event);
+    hasFocus_ = false;
+    if (spaceDown_) {
+        // The Space key went up elsewhere: no Click for it.
+        spaceDown_ = false;
+        state_ = pointerInside_ ? Hot : Normal;
+    }
+    Refresh();
+}
+
+void isButton::enterEvent(QEnterEvent *event)
+{
+    QWidget::enterEvent(event);
+    if (pointerInside_)
+        return;
+    pointerInside_ = true;
+    state_ = Hot;
+    Refresh();
+    Q_EMIT MouseEnter();
+}
+
+void isButton::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    pointerInside_ = false;
+    state_ = Normal;
+    QToolTip::hideText();
+    Refresh();
+    Q_EMIT MouseLeave();
+}
+
+void isButton::leftButtonDown()
+{
+    state_ = Pressed;
+    Refresh();
+}
+
+void isButton::mousePressEvent(QMouseEvent *event)
+{
+    if (Enabled() && event->button() == Qt::LeftButton)
+        leftButtonDown();
+}
+
+void isButton::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double click: a press like any other, so that its
+    // release raises Click again.
+    if (lastMouseButton_ == 1 && Enabled() && event->button() == Qt::LeftButton)
+        leftButtonDown();
+}
+
+// The platform's click notice after a release over the button: a toggle
+// button flips; the button shows hot.
+void isButton::clickNotice()
+{
+    if (lastMouseButton_ != 1)
+        return;
+    if (buttonType_ == 1)
+        value_ = !value_;
+    state_ = Hot;
+    Refresh();
+}
+
+void isButton::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (!Enabled())
+        return;
+    // Whether the release counts is decided by where it happens, not by an
+    // earlier enter notice: a window that opens under a still pointer never
+    // gets one.
+    const bool inside = rect().contains(event->position().toPoint());
+    const int button = buttonCode(Qt::MouseButtons(event->button()));
+    bool click = false;
+    if (event->button() == Qt::LeftButton) {
+        if (buttonType_ != 1 || value_) {
+            state_ = inside ? Hot : Normal;
+            click = inside;
+        } else {
+            state_ = inside ? Pressed : Normal;
+        }
+        Refresh();
+    }
+    lastMouseButton_ = button;
+    if (!inside)
+        return;
+    pointerInside_ = true;
+    QPointer<isButton> self(this);
+    if (click) {
+        Q_EMIT Click();
+        if (!self) // the handler closed the window
+            return;
+    }
+    if (event->button() == Qt::LeftButton)
+        clickNotice();
+}
+
+bool isButton::event(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress: {
+        const auto *key = static_cast<QKeyEvent *>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) && !key->isAutoRepeat())
+            Q_EMIT MouseLeave();
+        break;
+    }
+    case QEvent::Shortcut: {
+        // The access key: one Click, as a click with the left button.
+        QPointer<isButton> self(this);
+        lastMouseButton_ = 1;
+        clickNotice();
+        state_ = Normal;
+        Q_EMIT Click();
+        if (self)
+            Refresh();
+        return true;
+    }
+    case QEvent::ToolTip:
+        showToolTip(static_cast<QHelpEvent *>(event)->globalPos());
+        return true;
+    default:
+        break;
+    }
+    return QWidget::event(event);
+}
+
+void isButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Space:
+        // Held down, the key repeats its press: the first one counts.
+        if (!event->isAutoRepeat()) {
+            spaceDown_ = true;
+            state_ = Pressed;
+            Refresh();
+        }
+        return;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focusNextChild();
+        return;
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focusPreviousChild();
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+void isButton::keyReleaseEvent(QKeyEvent *event)
+{
+    if (event->key() != Qt::Key_Space) {
+        QWidget::keyReleaseEvent(event);
+        return;
+    }
+    // Auto-repeat sends releases as well: one Click per real press.
+    if (event->isAutoRepeat() || !spaceDown_)
+        return;
+    spaceDown_ = false;
+    QPointer<isButton> self(this);
+    lastMouseButton_ = 1;
+    clickNotice();
+    Q_EMIT Click();
+    if (!self)
+        return;
+    state_ = Normal;
+    Refresh();
+}
+
+void isButton::updateAccessKey()
+{
+    if (shortcutId_ != 0)
+        releaseShortcut(shortcutId_);
+    shortcutId_ = 0;
+    const QKeySequence key = QKeySequence::mnemonic(caption_);
+    if (!key.isEmpty())
+        shortcutId_ = grabShortcut(key);
+}
+
+void isButton::showToolTip(const QPoint &globalPos)
+{
+    // The control's own tooltip: title line in bold above the text; nothing
+    // while disabled or hidden, nothing for an empty text.
+    if (!isEnabled() || !shown_ || toolTip().isEmpty()) {
+        QToolTip::hideText();
+        return;
+    }
+    QString html;
+    if (!toolTipTitle_.isEmpty())
+        html += QStringLiteral("<b>%1</b><br>").arg(toolTipTitle_.toHtmlEscaped());
+    QString text = toolTip().toHtmlEscaped();
+    text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
+    if (toolTipForeColor_ != 0) {
+        const QColor fore = platform::toQColor(toolTipForeColor_);
+        if (fore.isValid())
+            text = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(fore.name(), text);
+    }
+    html += text;
+    QToolTip::showText(globalPos, QStringLiteral("<qt>%1</qt>").arg(html), this, rect());
+}
+
+} // namespace controls
