@@ -1,0 +1,124 @@
+#include "media/Club/ClubServer.h"
+
+#include "media/Club/Registo_Filme_Loja.h"
+#include "platform/FlexGrid.h"
+#include "platform/Xml.h"
+
+#include <QUrlQuery>
+
+namespace club {
+
+namespace {
+
+const QString kServerFolder = QStringLiteral("/quorlen/videoclub/servidor/");
+const QString kCoversFolder = QStringLiteral("/quorlen/videoclub/capas/");
+
+// Encodes everything but the unreserved characters, "/" included: the text
+// stays one segment.
+QString segment(const QString &text)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(text));
+}
+
+} // namespace
+
+ClubServer::ClubServer(const QString &root, int timeoutMs)
+    : root_(root.trimmed()), timeoutMs_(timeoutMs)
+{
+    while (root_.endsWith(QLatin1Char('/')))
+        root_.chop(1);
+}
+
+bool ClubServer::isConfigured() const
+{
+    const QUrl url(root_, QUrl::StrictMode);
+    return url.isValid() && !url.host().isEmpty() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+QUrl ClubServer::withPath(const QString &encodedPath) const
+{
+    if (!isConfigured())
+        return {};
+    return QUrl(root_ + encodedPath, QUrl::StrictMode);
+}
+
+QUrl ClubServer::pageAddress(const QString &key) const
+{
+    return withPath(kServerFolder + segment(key) + QStringLiteral(".asp"));
+}
+
+QUrl ClubServer::coverAddress(const QString &file) const
+{
+    return withPath(kCoversFolder + segment(file));
+}
+
+QUrl ClubServer::voteAddress(const QString &filmId) const
+{
+    return withPath(kServerFolder + QStringLiteral("eugosto.asp?Id_Filme=") + segment(filmId));
+}
+
+platform::HttpResponse ClubServer::get(const QUrl &address) const
+{
+    if (!address.isValid()) {
+        platform::HttpResponse none;
+        none.error = QStringLiteral("no club server configured");
+        return none;
+    }
+    return platform::Http::get(address, timeoutMs_);
+}
+
+void Formatar_Grelha(platform::FlexGrid &grid)
+{
+    grid.setCols(kColunasRegisto);
+    grid.setRows(0);
+}
+
+int Preencher_Grelha(const platform::HttpResponse &answer, platform::FlexGrid &grid)
+{
+    const QString body = answer.text();
+    // The three tests run in this order: the nothing-found answer, an error
+    // page the server let through with status 200 (this also rejects a valid
+    // page whose text mentions those words), then the HTTP outcome.
+    if (body == QLatin1String("false") || body.contains(QLatin1String("HTTP Error")) ||
+        !answer.completed() || answer.status != 200) {
+        grid.Clear();
+        Formatar_Grelha(grid);
+        return 0;
+    }
+    grid.Clear();
+    Formatar_Grelha(grid);
+
+    platform::XmlDocument document;
+    if (!document.loadXML(body))
+        return 0;
+    const QList<platform::XmlNode> films =
+        document.selectNodes(QStringLiteral("/pesquisa/resultado"));
+    const auto &names = nomesColunas();
+    for (const platform::XmlNode &film : films) {
+        const int row = grid.Rows();
+        if (!grid.setRows(row + 1))
+            break;
+        for (int col = 0; col < kColunasRegisto; ++col) {
+            const platform::XmlNode cell = film.selectSingleNode(names[col]);
+            if (!cell.isNull())
+                grid.setTextMatrix(row, col, cell.text());
+        }
+    }
+    return grid.Rows();
+}
+
+int numeroPaginas(int films)
+{
+    return films <= kFilmesPorPagina ? 1 : (films + kFilmesPorPagina - 1) / kFilmesPorPagina;
+}
+
+bool votoAceite(const platform::HttpResponse &answer)
+{
+    const QString body = answer.text();
+    if (body.contains(QLatin1String("HTTP Error")))
+        return false;
+    return answer.completed() && answer.status == 200 && body == QLatin1String("sucesso");
+}
+
+} // namespace club

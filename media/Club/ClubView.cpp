@@ -1,0 +1,428 @@
+#include "media/Club/ClubView.h"
+
+#include "media/Club/Carousel.h"
+#include "media/Club/ClubLayout.h"
+#include "media/Club/ClubWidgets.h"
+#include "platform/WebBrowser.h"
+
+#include <QApplication>
+#include <QFrame>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+
+namespace club {
+
+namespace {
+
+using namespace layout;
+
+struct HeaderLink
+{
+    const char *key;    // [Main] key of the caption
+    const char *page;   // page key on the server
+    const char *design; // caption before the texts are loaded
+};
+
+// Even indexes are links, odd ones the "." separators between them.
+constexpr std::array<HeaderLink, 13> kLinks = {{
+    {"Button_Home", "destaque", "Inicio"},
+    {"Button_Action", "accao", "Acção"},
+    {"Button_Animation", "animacao", "Animação"},
+    {"Button_Adventure", "aventura", "Aventura"},
+    {"Button_Comedy", "comedia", "Comédia"},
+    {"Button_Drama", "drama", "Drama"},
+    {"Button_Sci-Fi", "ficcao", "Ficção"},
+    {"Button_Cop", "policial", "Policial"},
+    {"Button_Romance", "romance", "Romance"},
+    {"Button_Thriller", "suspense", "Suspense"},
+    {"Button_Terror", "terror", "Terror"},
+    {"Button_War", "guerra", "Guerra"},
+    {"Button_Serie", "serie", "Série"},
+}};
+
+// The hourglass pointer for the life of a handler, on every path out.
+class WaitCursor
+{
+public:
+    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+};
+
+} // namespace
+
+ClubView::ClubView(QWidget *parent, ClubHost host, ClubServer server)
+    : QWidget(parent), host_(std::move(host)), server_(std::move(server))
+{
+    setObjectName(QStringLiteral("Frame_Loja"));
+    setAutoFillBackground(true);
+    setPalette(QPalette(Qt::white));
+    setMouseTracking(true);
+    Formatar_Grelha(grelhaDestaque_);
+    Formatar_Grelha(grelhaLoja_);
+
+    frameCategorias_ = new QWidget(this);
+    frameCategorias_->setObjectName(QStringLiteral("Frame_Categorias"));
+    frameCategorias_->resize(kAreaWidth, kAreaHeight);
+
+    buildHeader();
+    buildHomePage();
+    buildResultPage();
+    buildDetailsPage();
+
+    scroll_ = new QScrollBar(Qt::Vertical, this);
+    scroll_->setObjectName(QStringLiteral("Scroll_Frame_Categorias"));
+    scroll_->setSingleStep(50);
+    scroll_->setPageStep(500);
+    connect(scroll_, &QScrollBar::valueChanged, this, &ClubView::onScroll);
+
+    buildBrowser();
+
+    // At start the club area shows, with no page in it until the tab opens.
+    Ocultar_Frames_Loja();
+    frameCategorias_->show();
+    setTextColour(header_[0], accent());
+    resize(800, 500);
+}
+
+ClubView::~ClubView() = default;
+
+QColor ClubView::accent() const
+{
+    return host_.Cor_Tema ? host_.Cor_Tema() : QColor(0xE0, 0x30, 0x80);
+}
+
+QString ClubView::text(const QString &key) const
+{
+    return host_.texto ? host_.texto(QStringLiteral("Main"), key) : QString();
+}
+
+void ClubView::closePopups() const
+{
+    if (host_.Ocultar_Objectos)
+        host_.Ocultar_Objectos();
+}
+
+QWidget *ClubView::newPage(const QString &name, QLabel *&heading)
+{
+    auto *page = new QWidget(frameCategorias_);
+    page->setObjectName(name);
+    page->setGeometry(0, kPageTop, kPageWidth, kPageHeight);
+    auto *bar = new QWidget(page);
+    bar->setGeometry(0, 18, 16, 40);
+    bar->setAutoFillBackground(true);
+    separators_.push_back(bar);
+    heading = new QLabel(page);
+    heading->move(16 + 10, 24);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(14.25);
+    heading->setFont(font);
+    heading->setStyleSheet(QStringLiteral("color: #303030;"));
+    heading->resize(kPageWidth - 26 - 150, 23);
+    return page;
+}
+
+void ClubView::buildHeader()
+{
+    int left = 0;
+    QFont font = this->font();
+    font.setPointSize(10);
+    for (int i = 0; i < kHeaderLinks; ++i) {
+        auto *label = new ClickLabel(frameCategorias_);
+        label->setObjectName(QStringLiteral("Label_Cabecalho_Loja_%1").arg(i));
+        label->setFont(font);
+        if (i % 2 == 0) {
+            label->setText(QString::fromUtf8(kLinks[static_cast<size_t>(i / 2)].design));
+            label->setCursor(Qt::PointingHandCursor);
+            setTextColour(label, Qt::black);
+            connect(label, &ClickLabel::clicked, this,
+                    [this, i] { Label_Cabecalho_Loja_Click(i); });
+        } else {
+            label->setText(QStringLiteral("."));
+            label->setEnabled(false);
+            setTextColour(label, Qt::black);
+        }
+        label->adjustSize();
+        label->move(left, kHeaderTop);
+        left += label->width() + kHeaderGap;
+        header_[static_cast<size_t>(i)] = label;
+    }
+}
+
+void ClubView::buildHomePage()
+{
+    frameHome_ = newPage(QStringLiteral("Frame_Home"), labelHome_);
+    labelHome_->setText(QStringLiteral("FILMES EM DESTAQUE"));
+    carousel_ = new Carousel(frameHome_, kPageWidth, kWidePicture, kContentLeft);
+    carousel_->move(0, kContentTop);
+    carousel_->hide();
+    connect(carousel_, &Carousel::saibaMais, this, &ClubView::Label_Saiba_Mais_Click);
+    connect(carousel_, &Carousel::backgroundClicked, this, &ClubView::closePopups);
+}
+
+void ClubView::Carregar_Idioma()
+{
+    int left = 0;
+    for (int i = 0; i < kHeaderLinks; ++i) {
+        ClickLabel *label = header_[static_cast<size_t>(i)];
+        if (i % 2 == 0) {
+            const QString caption =
+                text(QString::fromLatin1(kLinks[static_cast<size_t>(i / 2)].key));
+            if (!caption.isEmpty())
+                label->setText(caption);
+        }
+        label->adjustSize();
+        label->move(left, kHeaderTop);
+        left += label->width() + kHeaderGap;
+    }
+    const auto apply = [this](QLabel *label, const char *key) {
+        const QString value = text(QString::fromLatin1(key));
+        if (!value.isEmpty())
+            label->setText(value);
+    };
+    apply(labelHome_, "Label_Featured_Movies");
+    apply(nenhumFilme_[0], "Label_No_Movie_Found");
+    apply(nenhumFilme_[1], "Label_No_Movie_Found");
+    apply(voltar_, "Label_Back");
+    apply(watchLabel_, "Button_Watch_Online");
+    apply(likeLabel_, "Button_I_Like");
+    apply(static_cast<QLabel *>(streamButtons_[0]), "Button_Close_Stream");
+    apply(static_cast<QLabel *>(streamButtons_[1]), "Button_Refresh_Stream");
+    for (QWidget *button : streamButtons_)
+        button->adjustSize();
+    const QString learnMore = text(QStringLiteral("Button_Learn_More"));
+    if (!learnMore.isEmpty())
+        carousel_->setLearnMoreText(learnMore);
+    layoutPage();
+    Aplicar_Skin();
+}
+
+void ClubView::Aplicar_Skin()
+{
+    const QColor colour = accent();
+    for (int i = 0; i < kHeaderLinks; i += 2)
+        setTextColour(header_[static_cast<size_t>(i)], Qt::black);
+    setTextColour(header_[static_cast<size_t>(cabecalhoSelecionado_)], colour);
+    for (QWidget *bar : separators_)
+        bar->setPalette(QPalette(colour));
+    carousel_->setAccent(colour);
+    if (paginaActual_ < pageButtonCount())
+        colourPageButton(paginaActual_, colour);
+    setTextColour(voltar_, colour);
+    watchPlate_->setPalette(QPalette(colour));
+    likePlate_->setPalette(QPalette(colour));
+    calendarTop_->setPalette(QPalette(colour));
+}
+
+void ClubView::layoutPage()
+{
+    // The club area keeps its width and is centred; a narrower page cuts it
+    // equally on both sides.
+    frameCategorias_->move((width() - kAreaWidth) / 2, -scroll_->value());
+    scroll_->setGeometry(width() - kScrollWidth, 0, kScrollWidth, height());
+    scroll_->setMaximum(std::max(0, frameHome_->height() - height()));
+    browser_->setGeometry(rect());
+    scroll_->raise();
+    browser_->raise();
+}
+
+void ClubView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    layoutPage();
+}
+
+void ClubView::mouseMoveEvent(QMouseEvent *event)
+{
+    QWidget::mouseMoveEvent(event);
+    if (host_.Repor_Imagens)
+        host_.Repor_Imagens();
+}
+
+void ClubView::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    closePopups();
+}
+
+void ClubView::onScroll(int value)
+{
+    frameCategorias_->move(frameCategorias_->x(), -value);
+}
+
+void ClubView::scrollToTop()
+{
+    scroll_->setValue(0);
+    frameCategorias_->move(frameCategorias_->x(), 0);
+}
+
+void ClubView::abrirSeparador()
+{
+    if (!browser_->isHidden()) {
+        for (QWidget *button : streamButtons_)
+            button->show();
+        videoStream_->show();
+    }
+    if (!lojaCarregada_) {
+        Label_Cabecalho_Loja_Click(0);
+        lojaCarregada_ = true;
+    }
+}
+
+void ClubView::fecharSeparador()
+{
+    for (QWidget *button : streamButtons_)
+        button->hide();
+    videoStream_->hide();
+}
+
+void ClubView::Ocultar_Frames_Loja()
+{
+    frameHome_->hide();
+    frameCategorias_->hide();
+    frameCategoria_->hide();
+    frameFilme_->hide();
+}
+
+void ClubView::Repor_Cabecalho_Loja()
+{
+    for (ClickLabel *label : header_)
+        setTextColour(label, Qt::black);
+}
+
+QColor ClubView::headerColor(int index) const
+{
+    return header_.at(index)->palette().color(QPalette::WindowText);
+}
+
+QWidget *ClubView::Label_Cabecalho_Loja(int index) const
+{
+    return header_.at(static_cast<size_t>(index));
+}
+
+QWidget *ClubView::Label_Nenhum_Filme(int index) const
+{
+    return nenhumFilme_.at(static_cast<size_t>(index));
+}
+
+QString ClubView::Label_Categoria_Selecionada() const
+{
+    return labelCategoria_->text();
+}
+
+void ClubView::Label_Cabecalho_Loja_Click(int index)
+{
+    if (busy_ || index < 0 || index >= kHeaderLinks || index % 2 != 0)
+        return;
+    closePopups();
+    paginaActual_ = 0;
+    scrollToTop();
+    cabecalhoSelecionado_ = index;
+    const WaitCursor wait;
+    removePageButtons();
+    serverDown_ = false;
+    if (index > 0) {
+        Carregar_Filmes_por_Categoria(
+            index, QString::fromLatin1(kLinks[static_cast<size_t>(index / 2)].page));
+        return;
+    }
+    // The home page.
+    if (!frameHome_->isHidden() && !frameCategorias_->isHidden())
+        return;
+    Ocultar_Frames_Loja();
+    frameCategorias_->show();
+    frameHome_->show();
+    Repor_Cabecalho_Loja();
+    setTextColour(header_[0], accent());
+    labelCategoria_->setText(header_[0]->text());
+    if (grelhaDestaque_.Rows() == 0)
+        Carregar_Lista_do_Servidor(QString::fromLatin1(kLinks[0].page), grelhaDestaque_);
+    if (grelhaDestaque_.Rows() == 0) {
+        carousel_->hide();
+        nenhumFilme_[0]->show();
+        return;
+    }
+    fillCarousel();
+}
+
+void ClubView::fillCarousel()
+{
+    // Five slides hold the first five films; further featured films are not
+    // shown rather than hiding the whole carousel.
+    QStringList titles;
+    const int films = std::min(grelhaDestaque_.Rows(), static_cast<int>(Carousel::kSlides));
+    for (int row = 0; row < films; ++row)
+        titles.append(grelhaDestaque_.TextMatrix(row, Titulo));
+    carousel_->setFilms(titles);
+    busy_ = true;
+    for (int row = 0; row < films; ++row)
+        carousel_->setSlidePicture(row, loadPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide)));
+    busy_ = false;
+    nenhumFilme_[0]->hide();
+    carousel_->show();
+}
+
+void ClubView::Carregar_Filmes_por_Categoria(int index, const QString &categoria_selecionada)
+{
+    if (busy_)
+        return;
+    Ocultar_Frames_Loja();
+    frameCategorias_->show();
+    frameCategoria_->show();
+    Repor_Cabecalho_Loja();
+    if (index >= 0 && index < kHeaderLinks) {
+        setTextColour(header_[static_cast<size_t>(index)], accent());
+        labelCategoria_->setText(header_[static_cast<size_t>(index)]->text());
+    }
+    Carregar_Lista_do_Servidor(categoria_selecionada, grelhaLoja_);
+    if (grelhaLoja_.Rows() > 0)
+        Mostrar_Pagina_Resultados(grelhaLoja_, 0);
+    else
+        nenhumFilme_[1]->show();
+}
+
+void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha)
+{
+    if (busy_)
+        return;
+    Repor_Objectos_Da_Frame_Lista_Categoria();
+    // Let the emptied page paint before the request blocks; clicks wait.
+    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    busy_ = true;
+    const platform::HttpResponse answer = server_.get(server_.pageAddress(pagina));
+    busy_ = false;
+    if (!answer.completed())
+        serverDown_ = true;
+    const int films = Preencher_Grelha(answer, nome_grelha);
+    if (films == 0 && !answer.completed()) {
+        Repor_Objectos_Da_Frame_Lista_Categoria();
+        return;
+    }
+    // A page button for every further page of six.
+    for (int k = 1; k < numeroPaginas(films); ++k)
+        addPageButton(k);
+}
+
+QImage ClubView::loadPicture(const QString &file)
+{
+    if (file.isEmpty() || serverDown_)
+        return {};
+    const QUrl address = server_.coverAddress(file);
+    if (!address.isValid())
+        return {};
+    if (host_.Carregar_Imagem)
+        return host_.Carregar_Imagem(address);
+    const platform::HttpResponse answer = server_.get(address);
+    if (!answer.completed()) {
+        serverDown_ = true;
+        return {};
+    }
+    if (answer.status != 200)
+        return {};
+    return QImage::fromData(answer.body);
+}
+
+} // namespace club

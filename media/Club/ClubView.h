@@ -1,0 +1,235 @@
+#pragma once
+
+#include "media/Club/ClubServer.h"
+#include "media/Club/Registo_Filme_Loja.h"
+#include "platform/FlexGrid.h"
+
+#include <QColor>
+#include <QImage>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QScrollBar;
+
+namespace platform {
+class WebBrowser;
+}
+
+namespace club {
+
+class Carousel;
+class ClickLabel;
+class PictureBox;
+
+// What the club needs of the main window. Every member may be left empty:
+// the club then skips the call (texts read as "", the accent is pink,
+// pictures load by a bounded GET).
+struct ClubHost
+{
+    std::function<void()> Ocultar_Objectos;
+    std::function<void()> Repor_Imagens;
+    std::function<QColor()> Cor_Tema;
+    // [section] key of the current language file.
+    std::function<QString(const QString &section, const QString &key)> texto;
+    // "Information", "Error" or "Question", and the text.
+    std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
+    // A picture by address; a null image when it cannot be loaded.
+    std::function<QImage(const QUrl &address)> Carregar_Imagem;
+};
+
+// The video club tab's page (Frame_Loja): the header links, the home page with
+// the featured carousel, the genre result pages with their page buttons, the
+// film details with the vote, and the embedded browser for watching a film
+// online. The club's panels have fixed sizes and sit centred in the page; the
+// scroll bar at the right edge scrolls them.
+//
+// The main window places this widget where Frame_Loja goes, moves the two
+// browser buttons and the status line into its toolbar and player bar, and
+// forwards the tab's events (abrirSeparador, fecharSeparador, Aplicar_Skin,
+// Carregar_Idioma, pararNavegador).
+class ClubView : public QWidget
+{
+    Q_OBJECT
+
+public:
+    static constexpr int kHeaderLinks = 25;
+    static constexpr int kTiles = 6;
+
+    ClubView(QWidget *parent, ClubHost host, ClubServer server);
+    ~ClubView() override;
+
+    void setServer(const ClubServer &server) { server_ = server; }
+    const ClubServer &server() const { return server_; }
+
+    // --- What the main window calls ---------------------------------------
+    // The club tab was selected: shows the browser's buttons again when the
+    // browser is open, and builds the home page on the first opening.
+    void abrirSeparador();
+    // Another tab was selected: the browser's buttons and status line hide.
+    void fecharSeparador();
+    // Texts from [Main] of the language file.
+    void Carregar_Idioma();
+    // The accent colour changed.
+    void Aplicar_Skin();
+    // Program end: stop whatever the browser plays.
+    void pararNavegador();
+    // The toolbar buttons (close, reload) and the player bar's status line;
+    // the main window reparents them into its bars and places them.
+    QWidget *Botao_Stream(int index) const { return streamButtons_.at(static_cast<size_t>(index)); }
+    QLabel *Label_Video_Stream() const { return videoStream_; }
+
+    // --- Header, home and result pages ------------------------------------
+    void Label_Cabecalho_Loja_Click(int index);
+    void Carregar_Filmes_por_Categoria(int index, const QString &categoria_selecionada);
+    void Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha);
+    void Repor_Objectos_Da_Frame_Lista_Categoria();
+    void Mostrar_Pagina_Resultados(platform::FlexGrid &nome_grelha, int linha_inicial);
+    void Label_Pagina_Click(int index);
+    void Ocultar_Frames_Loja();
+    void Repor_Cabecalho_Loja();
+
+    // --- Details, vote, watching online -----------------------------------
+    void Mostrar_Detalhes_do_Filme(platform::FlexGrid &nome_grelha, int linha);
+    void Picture_Resultado_Pesquisa_Click(int index);
+    void Label_Saiba_Mais_Click(int index);
+    void Label_Voltar_Click();
+    void Label_Like_Click();
+    void Label_Assistir_Online_Click();
+    void Botao_Stream_Click(int index);
+    void WebBrowser1_StatusTextChange(const QString &text);
+
+    // --- State and parts, for the main window and for tests ---------------
+    platform::FlexGrid &Grelha_Destaque() { return grelhaDestaque_; }
+    platform::FlexGrid &Grelha_Loja() { return grelhaLoja_; }
+    int Cabecalho_Loja_Selecionado() const { return cabecalhoSelecionado_; }
+    int Pagina_Actual() const { return paginaActual_; }
+    bool Loja_Carregada() const { return lojaCarregada_; }
+    int pageButtonCount() const { return static_cast<int>(pageButtons_.size()); }
+    QWidget *Botao_Pagina(int index) const;
+    QWidget *Label_Pagina(int index) const;
+    QColor pageButtonColor(int index) const;
+    QWidget *Label_Cabecalho_Loja(int index) const;
+    QColor headerColor(int index) const;
+    QWidget *Frame_Categorias() const { return frameCategorias_; }
+    QWidget *Frame_Home() const { return frameHome_; }
+    QWidget *Frame_Categoria_Selecionada() const { return frameCategoria_; }
+    QWidget *Frame_Filme_Selecionado() const { return frameFilme_; }
+    QWidget *Label_Nenhum_Filme(int index) const;
+    QString Label_Categoria_Selecionada() const;
+    Carousel &carousel() const { return *carousel_; }
+    QWidget *Picture_Resultado_Pesquisa(int index) const;
+    QString Label_Resultado_Pesquisa(int index) const;
+    bool tileShown(int index) const;
+    int Label_Linha_Grelha(int index) const { return tiles_.at(static_cast<size_t>(index)).linha; }
+    QImage tileImage(int index) const;
+    QString Label_Id_Filme() const { return idFilme_; }
+    QString Label_Link_Filme() const { return linkFilme_; }
+    QString Label_Filme_Selecionado() const;
+    QString Text_Filme_Selecionado() const { return textoDetalhes_; }
+    QString Label_Calendario(int index) const;
+    QImage detailsImage() const;
+    QWidget *Label_Voltar() const;
+    QWidget *Label_Like() const;
+    QWidget *Label_Assistir_Online() const;
+    QScrollBar *Scroll_Frame_Categorias() const { return scroll_; }
+    platform::WebBrowser *WebBrowser1() const { return browser_; }
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+
+private:
+    struct Tile
+    {
+        QFrame *shape = nullptr;
+        PictureBox *picture = nullptr;
+        QLabel *title = nullptr;
+        int linha = -1;
+    };
+    struct PageButton
+    {
+        std::unique_ptr<ClickLabel> face;
+        std::unique_ptr<ClickLabel> number;
+    };
+
+    void buildHeader();
+    void buildHomePage();
+    void buildResultPage();
+    void buildDetailsPage();
+    void buildBrowser();
+    QWidget *newPage(const QString &name, QLabel *&heading);
+    void layoutPage();
+    void scrollToTop();
+    void onScroll(int value);
+
+    void emptyTiles();
+    void addPageButton(int k);
+    void removePageButtons();
+    void colourPageButton(int k, const QColor &colour);
+    void fillCarousel();
+
+    QColor accent() const;
+    QString text(const QString &key) const;
+    void closePopups() const;
+    QImage loadPicture(const QString &file);
+
+    ClubHost host_;
+    ClubServer server_;
+    platform::FlexGrid grelhaDestaque_;
+    platform::FlexGrid grelhaLoja_;
+
+    int cabecalhoSelecionado_ = 0;
+    int paginaActual_ = 0;
+    bool lojaCarregada_ = false;
+    // Set while a handler waits on the network, so that nothing starts a
+    // second request inside the first.
+    bool busy_ = false;
+    // Set when a request of the running action found the server dead or too
+    // slow; the action's further picture loads are skipped instead of waiting
+    // out the time-out again each.
+    bool serverDown_ = false;
+
+    QWidget *frameCategorias_ = nullptr;
+    std::array<ClickLabel *, kHeaderLinks> header_{};
+    QWidget *frameHome_ = nullptr;
+    QWidget *frameCategoria_ = nullptr;
+    QWidget *frameFilme_ = nullptr;
+    QLabel *labelHome_ = nullptr;
+    QLabel *labelCategoria_ = nullptr;
+    QLabel *labelFilme_ = nullptr;
+    std::vector<QWidget *> separators_;
+    std::array<QLabel *, 2> nenhumFilme_{};
+    Carousel *carousel_ = nullptr;
+    std::array<Tile, kTiles> tiles_{};
+    std::vector<PageButton> pageButtons_;
+
+    PictureBox *detailsPicture_ = nullptr;
+    QWidget *calendarTop_ = nullptr;
+    std::array<QLabel *, 3> calendar_{};
+    QPlainTextEdit *detailsText_ = nullptr;
+    ClickLabel *voltar_ = nullptr;
+    QWidget *watchPlate_ = nullptr;
+    ClickLabel *watchLabel_ = nullptr;
+    QLabel *watchIcon_ = nullptr;
+    QWidget *likePlate_ = nullptr;
+    ClickLabel *likeLabel_ = nullptr;
+    QLabel *likeIcon_ = nullptr;
+    QString idFilme_;
+    QString linkFilme_;
+    QString textoDetalhes_;
+
+    QScrollBar *scroll_ = nullptr;
+    platform::WebBrowser *browser_ = nullptr;
+    std::array<QWidget *, 2> streamButtons_{};
+    QLabel *videoStream_ = nullptr;
+};
+
+} // namespace club

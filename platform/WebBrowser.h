@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QString>
+#include <QUrl>
+#include <QWidget>
+
+class QWebEngineView;
+
+namespace platform {
+
+// The embedded web browser: Navigate, Refresh, Stop and a status text. The
+// web engine costs a few hundred megabytes and several helper processes, so
+// the view inside is created only when a page is first navigated to; until
+// then the widget is an empty white area.
+//
+// The engine has no status-text event of its own; the status text is composed
+// from the link under the pointer (its address) and, when the pointer is on
+// no link, from the progress of the page load.
+class WebBrowser : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit WebBrowser(QWidget *parent = nullptr);
+    ~WebBrowser() override;
+
+    // Only http and https addresses are opened; anything else (a local file,
+    // a script address) loads a blank page, and false is returned.
+    bool Navigate(const QUrl &address);
+    void Refresh();
+    // Stops loading and whatever the page plays: the page is replaced by a
+    // blank one. Nothing happens before the first Navigate.
+    void Stop();
+
+    bool hasView() const { return view_ != nullptr; }
+    QUrl currentAddress() const;
+    QString statusText() const { return statusText_; }
+    // Sets the variable that lets the engine run without its sandbox when
+    // the program runs as root (the engine refuses to start otherwise); it
+    // must run before the engine starts and does nothing for other users.
+    static void prepareEngine();
+
+Q_SIGNALS:
+    void StatusTextChange(const QString &text);
+    void loadFinished(bool ok);
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+
+private:
+    QWebEngineView &view();
+    void setStatus(const QString &text);
+
+    QWebEngineView *view_ = nullptr; // child widget, owned through Qt
+    QString hoveredLink_;
+    QString loadStatus_;
+    QString statusText_;
+};
+
+} // namespace platform
