@@ -118,7 +118,7 @@ bool Class_Ini::AddSection(const QString &SectionKey, SectionPtr cSection)
     return true;
 }
 
-Class_Ini::SectionPtr Class_Ini::Section(int position) const
+Class_Ini::SectionPtr Class_Ini::Section(int position)
 {
     if (position < 1 || position > Count())
         return nullptr;

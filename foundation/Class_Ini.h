@@ -38,7 +38,7 @@ public:
     // False, adding nothing, when a section of that name exists.
     bool AddSection(const QString &SectionKey, SectionPtr cSection);
     // Position 1..Count; any other position gives no section.
-    SectionPtr Section(int position) const;
+    SectionPtr Section(int position);
     // By name; a missing section is created empty and appended.
     SectionPtr Section(const QString &name);
     bool SectionExists(const QString &sKey) const;

@@ -433,8 +433,12 @@ bool FlexGrid::setRowHeight(int row, int twips)
     int &h = rows_[row].height;
     if (h >= 0)
         --customHeights_;
-    // A zero height hides the row; any other height respects the minimum.
+    // A zero height hides the row; any other height respects the minimum. The
+    // default height is kept as "no height of its own", so a loaded catalogue
+    // keeps uniform rows.
     h = (twips > 0 && twips < rowHeightMin_) ? rowHeightMin_ : twips;
+    if (h == std::max(kDefaultRowHeight, rowHeightMin_))
+        h = -1;
     if (h >= 0)
         ++customHeights_;
     notifyLayout();

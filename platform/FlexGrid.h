@@ -20,7 +20,7 @@ using OleColor = std::uint32_t;
 // did: setting Bold gives weight 700 or 400, a weight of 550 or more is bold.
 struct FlexGridFont
 {
-    QString name = QStringLiteral("MS Sans Serif");
+    QString name = QStringLiteral("Sans Serif");
     double size = 8.25;
     bool bold = false;
     bool italic = false;
