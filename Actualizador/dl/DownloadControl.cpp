@@ -1,0 +1,521 @@
+#include "Actualizador/dl/DownloadControl.h"
+
+#include "Actualizador/dl/ReleaseCheck.h"
+#include "Actualizador/dl/WorkFile.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStorageInfo>
+#include <QUrl>
+
+namespace Actualizador {
+
+namespace DownloadTexts {
+QString gettingInformation()
+{
+    return QStringLiteral("Getting file information");
+}
+QString nothingToDownload()
+{
+    return QStringLiteral("Nothing to download!");
+}
+QString authorizationFailed()
+{
+    return QStringLiteral("Authorization failed!");
+}
+QString notFound(const QString &url)
+{
+    return QStringLiteral("The file, \"%1\" was not found!").arg(url);
+}
+QString cannotConnect()
+{
+    return QStringLiteral("Cannot establish connection.");
+}
+QString serverResponse(const QString &firstHeaderLine)
+{
+    return QStringLiteral("The server returned the following response:\r\r") + firstHeaderLine;
+}
+QString notEnoughSpace()
+{
+    return QStringLiteral("There is not enough free space on disk for this file.");
+}
+QString connectionReset()
+{
+    return QStringLiteral("The connection with the server was reset.");
+}
+QString otherError(const QString &description)
+{
+    return QStringLiteral("Error: %1 occurred.").arg(description);
+}
+QString addressNotAllowed()
+{
+    return QStringLiteral("The update must come over https (or from this computer).");
+}
+QString noLength()
+{
+    return QStringLiteral("The server did not announce the length of the file.");
+}
+QString noPublicKey()
+{
+    return QStringLiteral("No key to check updates with is installed; the update is refused.");
+}
+QString signatureMissing()
+{
+    return QStringLiteral("The update carries no signature; it is refused.");
+}
+QString signatureInvalid()
+{
+    return QStringLiteral("The update's signature is not valid; it is refused.");
+}
+QString notAProgram()
+{
+    return QStringLiteral("The downloaded file is not a program for this computer.");
+}
+} // namespace DownloadTexts
+
+QString progressText(qint64 received, qint64 announced)
+{
+    if (announced <= 0)
+        return QStringLiteral("0");
+    // Exact arithmetic: 2.5 % must round to 2 and 3.5 % to 4.
+    const qint64 scaled = received * 100;
+    qint64 percent = scaled / announced;
+    const qint64 twiceRest = (scaled % announced) * 2;
+    if (twiceRest > announced || (twiceRest == announced && percent % 2 == 1))
+        ++percent;
+    return QString::number(percent);
+}
+
+namespace {
+
+constexpr qint64 pieceSize = 1024;
+constexpr qint64 largestSignatureFile = 4096;
+
+qint64 freeSpaceOfVolume(const QString &folder)
+{
+    const QStorageInfo volume(folder);
+    return volume.isValid() && volume.isReady() ? volume.bytesAvailable() : -1;
+}
+
+QString nearestExistingFolder(QString folder)
+{
+    while (!QFileInfo(folder).isDir()) {
+        const QString parent = QFileInfo(folder).absolutePath();
+        if (parent == folder)
+            return folder;
+        folder = parent;
+    }
+    return folder;
+}
+
+bool isConnectionFailure(QNetworkReply::NetworkError error)
+{
+    switch (error) {
+    case QNetworkReply::ConnectionRefusedError:
+    case QNetworkReply::RemoteHostClosedError:
+    case QNetworkReply::HostNotFoundError:
+    case QNetworkReply::TimeoutError:
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The status line as the server sent it, with its closing CR.
+QString statusLine(QNetworkReply *reply, int status)
+{
+    const bool http2 = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
+    const QString reason =
+        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
+    QString line =
+        (http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) + QString::number(status);
+    if (!reason.isEmpty())
+        line += QLatin1Char(' ') + reason;
+    return line + QLatin1Char('\r');
+}
+
+// A 206 answer must hold the file from its first byte to its announced end.
+bool isWholeRange(const QByteArray &contentRange, qint64 length)
+{
+    static const QRegularExpression form(QStringLiteral("^bytes 0-(\\d+)/(\\d+|\\*)$"));
+    const auto match = form.match(QString::fromLatin1(contentRange.trimmed()));
+    if (!match.hasMatch())
+        return false;
+    const bool lastOk = match.captured(1).toLongLong() == length - 1;
+    const bool totalOk =
+        match.captured(2) == QLatin1String("*") || match.captured(2).toLongLong() == length;
+    return lastOk && totalOk;
+}
+
+QNetworkRequest requestFor(const QUrl &url)
+{
+    QNetworkRequest request(url);
+    // Asking for the raw bytes keeps the byte count equal to the announced
+    // length (and the signature over what is written).
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::UserVerifiedRedirectPolicy);
+    return request;
+}
+
+} // namespace
+
+struct DownloadControl::Transfer
+{
+    QUrl url;
+    QString destination;
+    QPointer<QNetworkReply> reply;
+    WorkFile work;
+    qint64 announced = 0;
+    qint64 received = 0;
+    bool headerChecked = false;
+    bool failed = false;
+    bool redirectRefused = false;
+};
+
+DownloadControl::DownloadControl(QObject *parent) : QObject(parent), freeSpace_(freeSpaceOfVolume)
+{
+}
+
+DownloadControl::~DownloadControl() = default;
+
+void DownloadControl::setPublicKey(const QString &base64)
+{
+    publicKeyText_ = base64;
+    publicKey_ = ReleaseCheck::publicKeyFromBase64(base64);
+}
+
+void DownloadControl::setFreeSpaceQuery(FreeSpaceQuery query)
+{
+    freeSpace_ = std::move(query);
+}
+
+void DownloadControl::cancel()
+{
+    cancelled_ = true;
+    if (running_)
+        running_->abort();
+}
+
+auto DownloadControl::releaseLater(QNetworkReply *reply)
+{
+    // The reply outlives this call until the event loop deletes it: cut its
+    // ties to the call's state first.
+    return qScopeGuard([this, reply] {
+        disconnect(reply, nullptr, this, nullptr);
+        if (!reply->isFinished())
+            stopLater(reply);
+        reply->deleteLater();
+    });
+}
+
+void DownloadControl::stopLater(QNetworkReply *reply)
+{
+    // The network stack may already have queued an error for this reply
+    // (a 401 or 500 is reported after its header): aborting right away from
+    // inside the reply's own signal would report it twice.
+    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+}
+
+void DownloadControl::yield()
+{
+    QCoreApplication::processEvents();
+}
+
+bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDestination,
+                                   const QString &UserName, const QString &Password)
+{
+    cancelled_ = false;
+    Transfer transfer;
+    current_ = &transfer;
+    const auto clear = qScopeGuard([this] { current_ = nullptr; });
+
+    Q_EMIT DownloadEvents(DownloadTexts::gettingInformation());
+    yield();
+    if (cancelled_)
+        return false;
+
+    transfer.url = QUrl(strURL, QUrl::StrictMode);
+    if (!ReleaseCheck::isAllowedAddress(transfer.url)) {
+        raiseError(DownloadTexts::addressNotAllowed());
+        return false;
+    }
+    if (publicKey_.isEmpty()) {
+        raiseError(DownloadTexts::noPublicKey());
+        return false;
+    }
+    const QFileInfo destination(strDestination);
+    if (!destination.isAbsolute() || destination.fileName().isEmpty() || destination.isDir()) {
+        raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")));
+        return false;
+    }
+    transfer.destination = destination.absoluteFilePath();
+    if (!UserName.isEmpty())
+        transfer.url.setUserName(UserName);
+    if (!Password.isEmpty())
+        transfer.url.setPassword(Password);
+
+    if (!receiveBody(transfer))
+        return false;
+    QByteArray signature;
+    if (!fetchSignature(transfer.url, &signature) || !checkAndReplace(transfer, signature))
+        return false;
+    if (!cancelled_)
+        Q_EMIT DowloadComplete();
+    return true;
+}
+
+bool DownloadControl::receiveBody(Transfer &transfer)
+{
+    QNetworkRequest request = requestFor(transfer.url);
+    request.setRawHeader("Range", "bytes=0-");
+    QNetworkReply *reply = network_.get(request);
+    const auto release = releaseLater(reply);
+    transfer.reply = reply;
+
+    connect(reply, &QNetworkReply::redirected, this, [&transfer](const QUrl &target) {
+        if (ReleaseCheck::isAllowedAddress(target)) {
+            Q_EMIT transfer.reply->redirectAllowed();
+        } else {
+            transfer.redirectRefused = true;
+            transfer.reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::metaDataChanged, this,
+            [this, &transfer] { checkHeader(transfer); });
+    connect(reply, &QNetworkReply::readyRead, this, [this, &transfer] {
+        if (checkHeader(transfer))
+            readPieces(transfer, false);
+    });
+
+    const bool finished = waitFor(reply);
+    if (transfer.failed || !finished || cancelled_)
+        return false;
+    if (!checkHeader(transfer))
+        return false;
+    readPieces(transfer, true);
+    if (transfer.failed || cancelled_)
+        return false;
+    // The empty piece that ends the body repeats the last percentage.
+    Q_EMIT DownloadProgress(progressText(transfer.received, transfer.announced));
+    if (cancelled_)
+        return false;
+    if (transfer.received != transfer.announced) {
+        raiseError(DownloadTexts::connectionReset());
+        return false;
+    }
+    QString error;
+    if (!transfer.work.finish(&error)) {
+        raiseError(error);
+        return false;
+    }
+    return true;
+}
+
+bool DownloadControl::checkHeader(Transfer &transfer)
+{
+    if (transfer.failed)
+        return false;
+    if (transfer.headerChecked)
+        return true;
+    QNetworkReply *reply = transfer.reply;
+    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+    if (!statusValue.isValid()) {
+        if (!reply->isFinished())
+            return false; // nothing has arrived yet
+        if (transfer.redirectRefused)
+            raiseError(DownloadTexts::addressNotAllowed());
+        else if (isConnectionFailure(reply->error()))
+            raiseError(DownloadTexts::cannotConnect());
+        else
+            raiseError(DownloadTexts::otherError(reply->errorString()));
+        return false;
+    }
+    transfer.headerChecked = true;
+    const int status = statusValue.toInt();
+    if (transfer.redirectRefused) {
+        raiseError(DownloadTexts::addressNotAllowed());
+        return false;
+    }
+    switch (status) {
+    case 200:
+    case 206:
+        break;
+    case 204:
+        raiseError(DownloadTexts::nothingToDownload());
+        return false;
+    case 401:
+        raiseError(DownloadTexts::authorizationFailed());
+        return false;
+    case 404:
+        raiseError(DownloadTexts::notFound(transfer.url.toString(QUrl::RemovePassword)));
+        return false;
+    default:
+        raiseError(DownloadTexts::serverResponse(statusLine(reply, status)));
+        return false;
+    }
+
+    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    if (!encoding.isEmpty() && encoding != "identity") {
+        raiseError(DownloadTexts::otherError(QStringLiteral("the file arrived compressed")));
+        return false;
+    }
+    bool lengthOk = false;
+    transfer.announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
+    if (!lengthOk || transfer.announced <= 0) {
+        raiseError(DownloadTexts::noLength());
+        return false;
+    }
+    if (status == 206 && !isWholeRange(reply->rawHeader("Content-Range"), transfer.announced)) {
+        raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")));
+        return false;
+    }
+
+    const QString folder = QFileInfo(transfer.destination).absolutePath();
+    const qint64 free = freeSpace_ ? freeSpace_(nearestExistingFolder(folder)) : -1;
+    if (free < transfer.announced) {
+        raiseError(DownloadTexts::notEnoughSpace());
+        return false;
+    }
+    if (QFileInfo(folder).isDir())
+        WorkFile::removeLeftovers(folder, QFileInfo(transfer.destination).fileName());
+    QString error;
+    if (!transfer.work.create(transfer.destination, &error)) {
+        raiseError(error);
+        return false;
+    }
+    return true;
+}
+
+void DownloadControl::readPieces(Transfer &transfer, bool toTheEnd)
+{
+    char piece[pieceSize];
+    while (!transfer.failed && !cancelled_) {
+        const qint64 available = transfer.reply->bytesAvailable();
+        // Only whole pieces until the body has ended, so that every piece but
+        // the last is full.
+        if (available <= 0 || (!toTheEnd && available < pieceSize))
+            return;
+        const qint64 size = transfer.reply->read(piece, pieceSize);
+        if (size <= 0 || !takePiece(transfer, piece, size))
+            return;
+    }
+}
+
+bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 size)
+{
+    QString error;
+    if (!transfer.work.append(piece, size, &error)) {
+        raiseError(error);
+        return false;
+    }
+    if (cancelled_)
+        return false;
+    transfer.received += size;
+    Q_EMIT DownloadProgress(progressText(transfer.received, transfer.announced));
+    return !cancelled_ && !transfer.failed;
+}
+
+bool DownloadControl::fetchSignature(const QUrl &url, QByteArray *signature)
+{
+    QUrl signatureUrl = url;
+    signatureUrl.setPath(url.path() + QLatin1String(".sig"));
+    QNetworkReply *raw = network_.get(requestFor(signatureUrl));
+    const auto release = releaseLater(raw);
+    connect(raw, &QNetworkReply::redirected, this, [raw](const QUrl &target) {
+        if (ReleaseCheck::isAllowedAddress(target))
+            Q_EMIT raw->redirectAllowed();
+        else
+            raw->abort();
+    });
+    connect(raw, &QNetworkReply::readyRead, this, [raw] {
+        if (raw->bytesAvailable() > largestSignatureFile)
+            raw->abort();
+    });
+    if (!waitFor(raw) || cancelled_)
+        return false;
+    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (raw->error() != QNetworkReply::NoError || status != 200) {
+        raiseError(DownloadTexts::signatureMissing());
+        return false;
+    }
+    *signature = ReleaseCheck::signatureFromText(raw->read(largestSignatureFile + 1));
+    if (signature->isEmpty()) {
+        raiseError(DownloadTexts::signatureInvalid());
+        return false;
+    }
+    return true;
+}
+
+bool DownloadControl::checkAndReplace(Transfer &transfer, const QByteArray &signature)
+{
+    qint64 size = 0;
+    const uchar *data = transfer.work.map(&size);
+    if (!data || size != transfer.announced) {
+        raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")));
+        return false;
+    }
+    if (!ReleaseCheck::isProgramForThisMachine(data, size)) {
+        raiseError(DownloadTexts::notAProgram());
+        return false;
+    }
+    if (!ReleaseCheck::verifySignature(publicKey_, signature, data, size)) {
+        raiseError(DownloadTexts::signatureInvalid());
+        return false;
+    }
+    if (cancelled_)
+        return false;
+    QString error;
+    if (!transfer.work.replace(&error)) {
+        raiseError(error);
+        return false;
+    }
+    return true;
+}
+
+bool DownloadControl::waitFor(QNetworkReply *reply)
+{
+    if (!reply->isFinished()) {
+        QEventLoop loop;
+        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        running_ = reply;
+        waiting_ = &loop;
+        loop.exec();
+        waiting_ = nullptr;
+        running_ = nullptr;
+    }
+    if (current_ && current_->failed)
+        return false;
+    // The loop also ends when the application quits (the window was closed):
+    // that is a cancel, and the transfer stops here.
+    if (!reply->isFinished()) {
+        cancelled_ = true;
+        stopLater(reply);
+    }
+    return !cancelled_;
+}
+
+void DownloadControl::raiseError(const QString &text)
+{
+    // Undo everything first: the message the error leads to may stay on
+    // screen for long, and the process may end right after it.
+    if (current_) {
+        current_->failed = true;
+        if (current_->reply && !current_->reply->isFinished())
+            stopLater(current_->reply);
+        if (waiting_)
+            waiting_->quit();
+        current_->work.discard();
+    }
+    Q_EMIT DownloadErrors(text);
+}
+
+} // namespace Actualizador

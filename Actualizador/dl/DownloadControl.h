@@ -1,0 +1,106 @@
+#pragma once
+
+#include <QByteArray>
+#include <QNetworkAccessManager>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+class QEventLoop;
+class QNetworkReply;
+class QUrl;
+
+namespace Actualizador {
+
+class WorkFile;
+
+// `dl`, the updater's download control: fetches one program file over HTTP
+// into a work file beside its destination, checks it and puts it in the
+// destination's place. `DownloadFile` runs the whole download inside the call
+// while the event loop keeps turning, so the window stays responsive and its
+// Cancel can stop the transfer; the four signals are raised from inside it.
+//
+// A download is accepted only when it came over https (or from this machine),
+// has exactly the announced length, is an executable for this machine and
+// carries a valid Ed25519 signature in `<URL>.sig` for the release key.
+class DownloadControl : public QObject
+{
+    Q_OBJECT
+public:
+    // Free bytes of the volume holding `folder` (an existing folder); -1 when
+    // it cannot be told. Tests replace it to act out a full disk.
+    using FreeSpaceQuery = std::function<qint64(const QString &folder)>;
+
+    explicit DownloadControl(QObject *parent = nullptr);
+    ~DownloadControl() override;
+
+    // The release key as the preferences file holds it: base64 of the raw
+    // 32-byte Ed25519 public key.
+    void setPublicKey(const QString &base64);
+    void setFreeSpaceQuery(FreeSpaceQuery query);
+
+    // Asks a running download to stop; it stops at once, removing its work
+    // file, and raises no further event.
+    void cancel();
+    // True when the download completed and replaced `strDestination`.
+    bool DownloadFile(const QString &strURL, const QString &strDestination,
+                      const QString &UserName = QString(), const QString &Password = QString());
+
+Q_SIGNALS:
+    void DownloadErrors(const QString &strError);
+    void DownloadEvents(const QString &strEvent);
+    void DowloadComplete();
+    void DownloadProgress(const QString &intPercent);
+
+private:
+    struct Transfer;
+
+    bool receiveBody(Transfer &transfer);
+    bool checkHeader(Transfer &transfer);
+    void readPieces(Transfer &transfer, bool toTheEnd);
+    bool takePiece(Transfer &transfer, const char *piece, qint64 size);
+    bool fetchSignature(const QUrl &url, QByteArray *signature);
+    bool checkAndReplace(Transfer &transfer, const QByteArray &signature);
+    bool waitFor(QNetworkReply *reply);
+    void raiseError(const QString &text);
+    auto releaseLater(QNetworkReply *reply);
+    static void stopLater(QNetworkReply *reply);
+    void yield();
+
+    QNetworkAccessManager network_;
+    QByteArray publicKey_;
+    QString publicKeyText_;
+    FreeSpaceQuery freeSpace_;
+    bool cancelled_ = false;
+    QPointer<QNetworkReply> running_;
+    Transfer *current_ = nullptr;
+    QEventLoop *waiting_ = nullptr;
+};
+
+// The fixed English texts of the control's events.
+namespace DownloadTexts {
+QString gettingInformation();
+QString nothingToDownload();
+QString authorizationFailed();
+QString notFound(const QString &url);
+QString cannotConnect();
+QString serverResponse(const QString &firstHeaderLine);
+QString notEnoughSpace();
+QString connectionReset();
+QString otherError(const QString &description);
+QString addressNotAllowed();
+QString noLength();
+QString noPublicKey();
+QString signatureMissing();
+QString signatureInvalid();
+QString notAProgram();
+} // namespace DownloadTexts
+
+// The percentage text of `received` bytes out of `announced`, rounded half
+// to even as the progress event carries it.
+QString progressText(qint64 received, qint64 announced);
+
+} // namespace Actualizador

@@ -1,0 +1,122 @@
+#include "Actualizador/dl/ReleaseCheck.h"
+
+#include <QHostAddress>
+
+#include <elf.h>
+#include <memory>
+#include <openssl/evp.h>
+
+namespace Actualizador::ReleaseCheck {
+
+namespace {
+
+constexpr int publicKeySize = 32;
+constexpr int signatureSize = 64;
+
+#if defined(__x86_64__)
+constexpr quint16 thisMachine = EM_X86_64;
+#elif defined(__aarch64__)
+constexpr quint16 thisMachine = EM_AARCH64;
+#elif defined(__i386__)
+constexpr quint16 thisMachine = EM_386;
+#elif defined(__arm__)
+constexpr quint16 thisMachine = EM_ARM;
+#elif defined(__riscv)
+constexpr quint16 thisMachine = EM_RISCV;
+#else
+#error "Add this machine's ELF e_machine value"
+#endif
+
+constexpr unsigned char thisClass = sizeof(void *) == 8 ? ELFCLASS64 : ELFCLASS32;
+constexpr unsigned char thisByteOrder = Q_BYTE_ORDER == Q_LITTLE_ENDIAN ? ELFDATA2LSB : ELFDATA2MSB;
+
+struct KeyFree
+{
+    void operator()(EVP_PKEY *key) const { EVP_PKEY_free(key); }
+};
+struct ContextFree
+{
+    void operator()(EVP_MD_CTX *context) const { EVP_MD_CTX_free(context); }
+};
+
+QByteArray strictBase64(const QByteArray &text)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(
+        text, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    return decoded ? *decoded : QByteArray();
+}
+
+} // namespace
+
+bool isAllowedAddress(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        return false;
+    const QString scheme = url.scheme().toLower();
+    if (scheme == QLatin1String("https"))
+        return true;
+    if (scheme != QLatin1String("http"))
+        return false;
+    // Only a literal loopback address: a name could be pointed elsewhere.
+    const QHostAddress host(url.host());
+    return !host.isNull() && host.isLoopback();
+}
+
+bool isPlainFileName(const QString &name)
+{
+    return !name.isEmpty() && name != QLatin1String(".") && !name.contains(QLatin1Char('/')) &&
+           !name.contains(QLatin1String("..")) && !name.contains(QChar(0));
+}
+
+QByteArray publicKeyFromBase64(const QString &base64)
+{
+    const QByteArray key = strictBase64(base64.trimmed().toLatin1());
+    return key.size() == publicKeySize ? key : QByteArray();
+}
+
+QByteArray signatureFromText(const QByteArray &text)
+{
+    const QByteArray line = text.trimmed();
+    if (line.contains('\n'))
+        return {};
+    const QByteArray signature = strictBase64(line);
+    return signature.size() == signatureSize ? signature : QByteArray();
+}
+
+bool verifySignature(const QByteArray &publicKey, const QByteArray &signature, const uchar *data,
+                     qint64 size)
+{
+    if (publicKey.size() != publicKeySize || signature.size() != signatureSize || size < 0)
+        return false;
+    std::unique_ptr<EVP_PKEY, KeyFree> key(EVP_PKEY_new_raw_public_key(
+        EVP_PKEY_ED25519, nullptr, reinterpret_cast<const unsigned char *>(publicKey.constData()),
+        publicKeySize));
+    std::unique_ptr<EVP_MD_CTX, ContextFree> context(EVP_MD_CTX_new());
+    if (!key || !context ||
+        EVP_DigestVerifyInit(context.get(), nullptr, nullptr, nullptr, key.get()) != 1)
+        return false;
+    static const unsigned char nothing = 0;
+    return EVP_DigestVerify(context.get(),
+                            reinterpret_cast<const unsigned char *>(signature.constData()),
+                            signatureSize, data ? data : &nothing, size_t(size)) == 1;
+}
+
+bool isProgramForThisMachine(const uchar *data, qint64 size)
+{
+    // e_ident, then e_type and e_machine: the same offsets in both classes.
+    constexpr qint64 headerStart = EI_NIDENT + 4;
+    if (!data || size < headerStart)
+        return false;
+    if (data[EI_MAG0] != ELFMAG0 || data[EI_MAG1] != ELFMAG1 || data[EI_MAG2] != ELFMAG2 ||
+        data[EI_MAG3] != ELFMAG3 || data[EI_CLASS] != thisClass || data[EI_DATA] != thisByteOrder)
+        return false;
+    const auto half = [&](int offset) {
+        return thisByteOrder == ELFDATA2LSB ? quint16(data[offset] | data[offset + 1] << 8)
+                                            : quint16(data[offset] << 8 | data[offset + 1]);
+    };
+    const quint16 type = half(EI_NIDENT);
+    const quint16 machine = half(EI_NIDENT + 2);
+    return (type == ET_EXEC || type == ET_DYN) && machine == thisMachine;
+}
+
+} // namespace Actualizador::ReleaseCheck

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QUrl>
+
+// The checks a downloaded program must pass before it may replace the
+// installed one. A program file is code the user will run, so it is taken
+// only from a trusted channel, only when complete, only when signed with the
+// release key and only when it is an executable for this machine.
+namespace Actualizador::ReleaseCheck {
+
+// https anywhere; plain http only to this machine (a loopback address), which
+// is what local tests and a developer's own server use.
+bool isAllowedAddress(const QUrl &url);
+
+// The program's file name as the preferences file gives it: a plain name, so
+// it cannot step out of the target folder.
+bool isPlainFileName(const QString &name);
+
+// The raw 32-byte Ed25519 public key from its base64 text; empty when the
+// text is missing or is not such a key.
+QByteArray publicKeyFromBase64(const QString &base64);
+
+// The 64-byte signature from the text of a .sig file (one line of base64);
+// empty when the text holds anything else.
+QByteArray signatureFromText(const QByteArray &text);
+
+// True when `signature` is the Ed25519 signature of `data` under `publicKey`.
+bool verifySignature(const QByteArray &publicKey, const QByteArray &signature, const uchar *data,
+                     qint64 size);
+
+// True when the bytes begin with an ELF header of an executable (or a
+// position-independent executable) for the machine this updater runs on.
+bool isProgramForThisMachine(const uchar *data, qint64 size);
+
+} // namespace Actualizador::ReleaseCheck

@@ -1,0 +1,192 @@
+#include "Actualizador/dl/WorkFile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Actualizador {
+
+namespace {
+
+constexpr std::size_t bufferSize = 256 * 1024;
+
+QByteArray encoded(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+bool fail(QString *error)
+{
+    if (error)
+        *error = writeFailureText(errno);
+    return false;
+}
+
+// Makes a finished rename survive a crash of the machine.
+void syncFolder(const QString &folder)
+{
+    const int fd = ::open(encoded(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+} // namespace
+
+QString writeFailureText(int errorNumber)
+{
+    return QStringLiteral("Cannot write file to disk.\r\rError %1: %2")
+        .arg(errorNumber)
+        .arg(QString::fromLocal8Bit(std::strerror(errorNumber)));
+}
+
+WorkFile::~WorkFile()
+{
+    discard();
+}
+
+QString WorkFile::workFilePrefix(const QString &programName)
+{
+    return QLatin1Char('.') + programName + QLatin1String(".update-");
+}
+
+void WorkFile::removeLeftovers(const QString &folder, const QString &programName)
+{
+    const QDir dir(folder);
+    const QString prefix = workFilePrefix(programName);
+    const auto names = dir.entryList({prefix + QLatin1String("??????")},
+                                     QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString &name : names)
+        QFile::remove(dir.filePath(name));
+}
+
+bool WorkFile::create(const QString &destination, QString *error)
+{
+    destination_ = destination;
+    const QFileInfo target(destination);
+    const QString folder = target.absolutePath();
+    if (!QFileInfo(folder).isDir()) {
+        if (::mkdir(encoded(folder).constData(), 0755) != 0)
+            return fail(error);
+        createdFolder_ = folder;
+    }
+    QByteArray name = encoded(folder + QLatin1Char('/') + workFilePrefix(target.fileName()) +
+                              QLatin1String("XXXXXX"));
+    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd_ < 0)
+        return fail(error);
+    path_ = QFile::decodeName(name);
+    buffer_.reserve(bufferSize);
+    return true;
+}
+
+bool WorkFile::append(const char *data, qint64 size, QString *error)
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return fail(error);
+    }
+    if (buffer_.size() + std::size_t(size) > bufferSize && !flushBuffer(error))
+        return false;
+    buffer_.insert(buffer_.end(), data, data + size);
+    return true;
+}
+
+bool WorkFile::flushBuffer(QString *error)
+{
+    std::size_t done = 0;
+    while (done < buffer_.size()) {
+        const ssize_t written = ::write(fd_, buffer_.data() + done, buffer_.size() - done);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return fail(error);
+        done += std::size_t(written);
+    }
+    buffer_.clear();
+    return true;
+}
+
+bool WorkFile::finish(QString *error)
+{
+    if (fd_ < 0) {
+        errno = EBADF;
+        return fail(error);
+    }
+    if (!flushBuffer(error))
+        return false;
+    if (::fsync(fd_) != 0)
+        return fail(error);
+    return true;
+}
+
+const uchar *WorkFile::map(qint64 *size)
+{
+    unmap();
+    struct stat info = {};
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+        return nullptr;
+    *size = info.st_size;
+    if (info.st_size == 0)
+        return nullptr;
+    void *memory = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd_, 0);
+    if (memory == MAP_FAILED)
+        return nullptr;
+    mapped_ = memory;
+    mappedSize_ = info.st_size;
+    return static_cast<const uchar *>(memory);
+}
+
+void WorkFile::unmap()
+{
+    if (mapped_)
+        ::munmap(mapped_, std::size_t(mappedSize_));
+    mapped_ = nullptr;
+    mappedSize_ = 0;
+}
+
+bool WorkFile::replace(QString *error)
+{
+    unmap();
+    mode_t mode = 0755;
+    struct stat old = {};
+    if (::stat(encoded(destination_).constData(), &old) == 0)
+        mode = old.st_mode & 0777;
+    mode |= (mode & 0444) >> 2;
+    if (::fchmod(fd_, mode) != 0 || ::close(fd_) != 0) {
+        const int saved = errno;
+        fd_ = -1;
+        errno = saved;
+        return fail(error);
+    }
+    fd_ = -1;
+    if (::rename(encoded(path_).constData(), encoded(destination_).constData()) != 0)
+        return fail(error);
+    replaced_ = true;
+    syncFolder(QFileInfo(destination_).absolutePath());
+    return true;
+}
+
+void WorkFile::discard()
+{
+    unmap();
+    if (fd_ >= 0)
+        ::close(fd_);
+    fd_ = -1;
+    buffer_.clear();
+    if (!replaced_ && !path_.isEmpty())
+        ::unlink(encoded(path_).constData());
+    path_.clear();
+    if (!replaced_ && !createdFolder_.isEmpty())
+        ::rmdir(encoded(createdFolder_).constData());
+    createdFolder_.clear();
+}
+
+} // namespace Actualizador

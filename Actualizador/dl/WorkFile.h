@@ -1,0 +1,60 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <vector>
+
+namespace Actualizador {
+
+// The file that receives a download beside the program it will replace.
+// The running program file is never written: the work file is completed,
+// checked, made executable and then renamed over it in one step, so the
+// folder holds either the old program or the new one, never a mixture.
+// Until `replace` succeeds, destroying the object removes the work file (and
+// the folder, when this object made it and it is still empty).
+class WorkFile
+{
+public:
+    WorkFile() = default;
+    ~WorkFile();
+    WorkFile(const WorkFile &) = delete;
+    WorkFile &operator=(const WorkFile &) = delete;
+
+    // Makes the destination's folder when it is missing (one level only) and
+    // an empty work file in it. `error` gets the failing operation's text.
+    bool create(const QString &destination, QString *error);
+    bool append(const char *data, qint64 size, QString *error);
+    // Writes out what is buffered and asks the disk to keep it.
+    bool finish(QString *error);
+    // The finished work file, mapped read-only for the checks; null on failure.
+    const uchar *map(qint64 *size);
+    // Gives the work file the destination's permissions plus the executable
+    // bits for whoever may read it, then renames it over the destination.
+    bool replace(QString *error);
+    // Removes the work file now (cancel and failure paths).
+    void discard();
+
+    QString path() const { return path_; }
+    static QString workFilePrefix(const QString &programName);
+    // Work files of an earlier run that was killed during its download.
+    static void removeLeftovers(const QString &folder, const QString &programName);
+
+private:
+    bool flushBuffer(QString *error);
+    void unmap();
+
+    QString destination_;
+    QString path_;
+    QString createdFolder_;
+    int fd_ = -1;
+    std::vector<char> buffer_;
+    void *mapped_ = nullptr;
+    qint64 mappedSize_ = 0;
+    bool replaced_ = false;
+};
+
+// "Cannot write file to disk." with the failing operation's number and text.
+QString writeFailureText(int errorNumber);
+
+} // namespace Actualizador

@@ -1,3 +1,0 @@
-// The updater's sources join this library as they land.
-namespace Actualizador {
-}

@@ -1,0 +1,3 @@
+// The updater's window sources join this library as they land.
+namespace Actualizador {
+}

@@ -1,0 +1,400 @@
+#include "Actualizador/dl/DownloadControl.h"
+
+#include "FolderSnapshot.h"
+#include "LocalHttpServer.h"
+#include "TestSigner.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include <functional>
+#include <gtest/gtest.h>
+
+using Actualizador::DownloadControl;
+namespace Texts = Actualizador::DownloadTexts;
+
+namespace {
+
+QByteArray standInProgram()
+{
+    QFile file(QStringLiteral(UPDATER_STANDIN));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// What one DownloadFile call raised, in order.
+struct Outcome
+{
+    bool result = false;
+    QStringList events;
+    QStringList errors;
+    QStringList progress;
+    int completions = 0;
+};
+
+class DownloadControlTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(folder.isValid());
+        program = standInProgram();
+        ASSERT_GT(program.size(), 4096);
+        writeFile(target(), "the old program, longer than nothing at all");
+        QFile(target()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        writeFile(folder.filePath(QStringLiteral("Options/Properties.ini")), "[Settings]\n");
+        control.setPublicKey(signer.publicKeyBase64());
+        before = FolderSnapshot::of(folder.path());
+    }
+
+    QString target() const { return folder.filePath(QStringLiteral("Quorlen")); }
+
+    static void writeFile(const QString &path, const QByteArray &bytes)
+    {
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(bytes);
+    }
+
+    // Serves `answer` at /release/Quorlen with a signature of `signed_`.
+    void publish(const LocalHttpServer::Answer &answer, const QByteArray &signedBytes)
+    {
+        server.setAnswer(QStringLiteral("/release/Quorlen"), answer);
+        LocalHttpServer::Answer signature;
+        signature.body = signer.signatureFile(signedBytes);
+        server.setAnswer(QStringLiteral("/release/Quorlen.sig"), signature);
+    }
+    void publish(const LocalHttpServer::Answer &answer) { publish(answer, answer.body); }
+
+    LocalHttpServer::Answer programAnswer() const
+    {
+        LocalHttpServer::Answer answer;
+        answer.body = program;
+        return answer;
+    }
+
+    Outcome run(const QString &url, const QString &destination,
+                std::function<void(const QString &)> onProgress = {})
+    {
+        Outcome outcome;
+        auto events = QObject::connect(&control, &DownloadControl::DownloadEvents,
+                                       [&](const QString &t) { outcome.events << t; });
+        auto errors = QObject::connect(&control, &DownloadControl::DownloadErrors,
+                                       [&](const QString &t) { outcome.errors << t; });
+        auto complete = QObject::connect(&control, &DownloadControl::DowloadComplete,
+                                         [&] { ++outcome.completions; });
+        auto progress =
+            QObject::connect(&control, &DownloadControl::DownloadProgress, [&](const QString &t) {
+                outcome.progress << t;
+                if (onProgress)
+                    onProgress(t);
+            });
+        outcome.result = control.DownloadFile(url, destination);
+        for (const auto &connection : {events, errors, complete, progress})
+            QObject::disconnect(connection);
+        return outcome;
+    }
+    Outcome run() { return run(server.url(QStringLiteral("/release/Quorlen")), target()); }
+
+    void expectUntouched(const Outcome &outcome)
+    {
+        const FolderSnapshot after = FolderSnapshot::of(folder.path());
+        EXPECT_TRUE(after == before) << "before:\n"
+                                     << before.describe().toStdString() << "after:\n"
+                                     << after.describe().toStdString();
+        EXPECT_FALSE(outcome.result);
+        EXPECT_EQ(outcome.completions, 0);
+    }
+
+    QTemporaryDir folder;
+    QByteArray program;
+    TestSigner signer;
+    LocalHttpServer server;
+    DownloadControl control;
+    FolderSnapshot before;
+};
+
+TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswers200Or206)
+{
+    for (const bool ranged : {false, true}) {
+        SCOPED_TRACE(ranged ? "206" : "200");
+        LocalHttpServer::Answer answer = programAnswer();
+        answer.honourRange = ranged;
+        publish(answer);
+
+        const Outcome outcome = run();
+
+        EXPECT_TRUE(outcome.result);
+        EXPECT_EQ(outcome.errors, QStringList());
+        EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
+        EXPECT_EQ(outcome.completions, 1);
+        QFile installed(target());
+        ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(installed.readAll() == program); // the longer old file is gone whole
+        EXPECT_TRUE(installed.permissions() & QFile::ExeOwner);
+        EXPECT_TRUE(installed.permissions() & QFile::ExeUser);
+        // Only the program and the preferences: no work file is left behind.
+        EXPECT_EQ(
+            QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
+            1);
+    }
+    // The whole file was asked for, uncompressed.
+    const QByteArray request = server.requests().first().toLower();
+    EXPECT_TRUE(request.contains("\r\nrange: bytes=0-\r\n") || request.endsWith("bytes=0-"));
+    EXPECT_TRUE(request.contains("accept-encoding: identity"));
+}
+
+TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
+{
+    LocalHttpServer::Answer answer = programAnswer();
+    answer.pieceBytes = 7000; // deliveries that do not fall on piece boundaries
+    publish(answer);
+
+    const Outcome outcome = run();
+
+    ASSERT_TRUE(outcome.result);
+    const qsizetype pieces = (program.size() + 1023) / 1024;
+    ASSERT_EQ(outcome.progress.size(), pieces + 1);
+    EXPECT_EQ(outcome.progress.last(), QStringLiteral("100"));
+    EXPECT_EQ(outcome.progress.at(pieces - 1), QStringLiteral("100"));
+    EXPECT_EQ(outcome.progress.first(), Actualizador::progressText(1024, program.size()));
+}
+
+TEST(DownloadProgressText, RoundsHalfToEven)
+{
+    struct Case
+    {
+        qint64 received, announced;
+        const char *text;
+    };
+    const Case cases[] = {{0, 100, "0"},     {1, 40, "2"},
+                          {7, 200, "4"}, // 2.5 % and 3.5 %
+                          {1, 3, "33"},      {2, 3, "67"},
+                          {1, 200, "0"}, // 0.5 % goes down
+                          {3, 200, "2"},     {100, 100, "100"},
+                          {150, 100, "150"}, {5'000'000'000LL, 10'000'000'000LL, "50"}};
+    for (const Case &c : cases)
+        EXPECT_EQ(Actualizador::progressText(c.received, c.announced), QLatin1String(c.text))
+            << c.received << "/" << c.announced;
+}
+
+// Every refused download: one error with its text, no completion, and the
+// folder byte for byte as it was.
+TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
+{
+    using Answer = LocalHttpServer::Answer;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        std::function<QString()> expected;
+        QString url; // empty: the release address on the test server
+    };
+    const auto withStatus = [this](int status, const char *reason) {
+        Answer answer = programAnswer();
+        answer.status = status;
+        answer.reason = reason;
+        publish(answer);
+    };
+    const QByteArray page = "<html><body>Maintenance</body></html>";
+    const QList<Case> cases = {
+        {"204", [&] { withStatus(204, "No Content"); }, [] { return Texts::nothingToDownload(); }},
+        {"401", [&] { withStatus(401, "Unauthorized"); },
+         [] { return Texts::authorizationFailed(); }},
+        {"404", [&] { withStatus(404, "Not Found"); },
+         [&] { return Texts::notFound(server.url(QStringLiteral("/release/Quorlen"))); }},
+        {"500", [&] { withStatus(500, "Internal Server Error"); },
+         [] {
+             return Texts::serverResponse(QStringLiteral("HTTP/1.1 500 Internal Server Error\r"));
+         }},
+        {"short body",
+         [&] {
+             Answer answer = programAnswer();
+             answer.contentLength = program.size() + 100;
+             answer.closeAfterBody = true;
+             publish(answer, program);
+         },
+         [] { return Texts::connectionReset(); }},
+        {"body longer than announced",
+         [&] {
+             Answer answer = programAnswer();
+             answer.body = program + QByteArray(5000, 'x');
+             answer.contentLength = program.size() + 10;
+             answer.closeAfterBody = true;
+             publish(answer);
+         },
+         [] { return Texts::signatureInvalid(); }},
+        {"no length",
+         [&] {
+             Answer answer = programAnswer();
+             answer.contentLength = -1;
+             publish(answer);
+         },
+         [] { return Texts::noLength(); }},
+        {"zero length",
+         [&] {
+             Answer answer;
+             answer.contentLength = 0;
+             publish(answer);
+         },
+         [] { return Texts::noLength(); }},
+        {"html page with 200, even signed",
+         [&] {
+             Answer answer;
+             answer.body = page;
+             answer.headers = {{"Content-Type", "text/html"}};
+             publish(answer);
+         },
+         [] { return Texts::notAProgram(); }},
+        {"signature by another key",
+         [&] {
+             publish(programAnswer());
+             Answer forged;
+             forged.body = TestSigner().signatureFile(program);
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), forged);
+         },
+         [] { return Texts::signatureInvalid(); }},
+        {"signature of other bytes", [&] { publish(programAnswer(), program + "x"); },
+         [] { return Texts::signatureInvalid(); }},
+        {"signature file not base64",
+         [&] {
+             publish(programAnswer());
+             Answer garbage;
+             garbage.body = "not a signature at all\n";
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), garbage);
+         },
+         [] { return Texts::signatureInvalid(); }},
+        {"missing signature",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), Answer{404, "Not Found"});
+         },
+         [] { return Texts::signatureMissing(); }},
+        {"compressed body",
+         [&] {
+             Answer answer = programAnswer();
+             answer.headers = {{"Content-Encoding", "gzip"}};
+             publish(answer);
+         },
+         [] { return Texts::otherError(QStringLiteral("the file arrived compressed")); }},
+        {"refused connection", [] {}, [] { return Texts::cannotConnect(); },
+         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(closedLocalPort())},
+        {"plain http to another machine", [] {}, [] { return Texts::addressNotAllowed(); },
+         QStringLiteral("http://192.0.2.1/release/Quorlen")},
+        {"an address that is not http", [] {}, [] { return Texts::addressNotAllowed(); },
+         QStringLiteral("file:///bin/true")},
+        {"full disk",
+         [&] {
+             publish(programAnswer());
+             control.setFreeSpaceQuery([](const QString &) { return qint64(1000); });
+         },
+         [] { return Texts::notEnoughSpace(); }},
+        {"free space unknown",
+         [&] {
+             publish(programAnswer());
+             control.setFreeSpaceQuery([](const QString &) { return qint64(-1); });
+         },
+         [] { return Texts::notEnoughSpace(); }},
+        {"no public key",
+         [&] {
+             publish(programAnswer());
+             control.setPublicKey(QString());
+         },
+         [] { return Texts::noPublicKey(); }},
+        {"a public key of the wrong size",
+         [&] {
+             publish(programAnswer());
+             control.setPublicKey(QStringLiteral("AAAA"));
+         },
+         [] { return Texts::noPublicKey(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        const QString url =
+            c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url;
+
+        const Outcome outcome = run(url, target());
+
+        EXPECT_EQ(outcome.errors, QStringList{c.expected()});
+        EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
+        expectUntouched(outcome);
+        control.setPublicKey(signer.publicKeyBase64());
+        control.setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
+    }
+}
+
+TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWorkFile)
+{
+    LocalHttpServer::Answer answer = programAnswer();
+    answer.stallAfter = 3000;
+    publish(answer);
+    // The user gives up while the transfer hangs, after some bytes arrived.
+    QString workFileSeen;
+    const Outcome outcome =
+        run(server.url(QStringLiteral("/release/Quorlen")), target(), [&](const QString &) {
+            if (!workFileSeen.isEmpty())
+                return;
+            const QStringList hidden =
+                QDir(folder.path())
+                    .entryList({QStringLiteral(".Quorlen.update-*")}, QDir::Files | QDir::Hidden);
+            workFileSeen = hidden.value(0, QStringLiteral("none"));
+            QTimer::singleShot(50, &control, &DownloadControl::cancel);
+        });
+
+    EXPECT_NE(workFileSeen, QStringLiteral("none")); // the body went to a work file
+    EXPECT_EQ(outcome.errors, QStringList());
+    EXPECT_EQ(outcome.progress.size(), 2); // 3000 bytes: two full pieces, then the stall
+    expectUntouched(outcome);
+}
+
+TEST_F(DownloadControlTest, CancelBeforeTheServerAnswersRaisesNothing)
+{
+    LocalHttpServer::Answer answer = programAnswer();
+    publish(answer);
+    // A server that accepts the connection and never answers.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    QTimer::singleShot(100, &control, &DownloadControl::cancel);
+
+    const Outcome outcome = run(
+        QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(silent.serverPort()), target());
+
+    EXPECT_EQ(outcome.errors, QStringList());
+    EXPECT_EQ(outcome.progress, QStringList());
+    expectUntouched(outcome);
+}
+
+TEST_F(DownloadControlTest, MissingFolderIsMadeButAMissingParentIsAWriteFailure)
+{
+    publish(programAnswer());
+    const QString fresh = folder.filePath(QStringLiteral("new/Quorlen"));
+    const Outcome made = run(server.url(QStringLiteral("/release/Quorlen")), fresh);
+    EXPECT_TRUE(made.result);
+    QFile installed(fresh);
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installed.readAll() == program);
+
+    before = FolderSnapshot::of(folder.path());
+    const Outcome failed =
+        run(server.url(QStringLiteral("/release/Quorlen")), folder.filePath("a/b/Quorlen"));
+    ASSERT_EQ(failed.errors.size(), 1);
+    EXPECT_TRUE(
+        failed.errors.first().startsWith(QStringLiteral("Cannot write file to disk.\r\rError ")))
+        << failed.errors.first().toStdString();
+    expectUntouched(failed);
+}
+
+TEST_F(DownloadControlTest, WorkFilesLeftByAKilledRunAreRemovedByTheNextDownload)
+{
+    const QString leftover = folder.filePath(QStringLiteral(".Quorlen.update-AbC123"));
+    writeFile(leftover, "half a program");
+    publish(programAnswer());
+
+    EXPECT_TRUE(run().result);
+    EXPECT_FALSE(QFile::exists(leftover));
+}
+
+} // namespace

@@ -1,0 +1,21 @@
+# The updater: its download control, the checks of a release, the atomic
+# replacement of the program file and its window, against a local server.
+set(updater_test_dir ${CMAKE_CURRENT_LIST_DIR})
+
+add_executable(updater_standin ${updater_test_dir}/support/StandIn.cpp)
+
+add_library(updater_test_support STATIC
+  ${updater_test_dir}/support/LocalHttpServer.cpp
+  ${updater_test_dir}/support/TestSigner.cpp
+  ${updater_test_dir}/support/FolderSnapshot.cpp)
+target_link_libraries(updater_test_support PUBLIC Qt6::Network OpenSSL::Crypto
+  quorlen_warnings)
+target_include_directories(updater_test_support PUBLIC ${updater_test_dir}/support)
+
+quorlen_test(updater_download_tests
+  SOURCES ${updater_test_dir}/DownloadControlTest.cpp
+          ${updater_test_dir}/ReleaseCheckTest.cpp
+  LIBS quorlen_update_dl updater_test_support)
+add_dependencies(updater_download_tests updater_standin)
+target_compile_definitions(updater_download_tests PRIVATE
+  UPDATER_STANDIN="$<TARGET_FILE:updater_standin>")
