@@ -1,0 +1,134 @@
+#include "platform/Http.h"
+
+#include "TestHttpServer.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+using platform::Http;
+using platform::HttpResponse;
+
+namespace {
+
+struct Case
+{
+    const char *name;
+    TestHttpServer::Reply reply;
+    int readyState;
+    int status;
+    QByteArray body;
+};
+
+} // namespace
+
+// Every outcome a caller tells apart: complete answers of any status keep
+// their body; a connection that drops, an answer cut short and a server that
+// answers too late are failures without status.
+TEST(Http, AnswersAndFailures)
+{
+    const QList<Case> cases = {
+        {"ok", {200, "hello"}, 4, 200, "hello"},
+        {"not found", {404, "HTTP Error 404"}, 4, 404, "HTTP Error 404"},
+        {"server error", {500, "<pesquisa/>"}, 4, 500, "<pesquisa/>"},
+        {"empty body", {200, ""}, 4, 200, ""},
+        {"dropped", {200, "x", "text/plain", 0, true}, 1, 0, ""},
+        {"cut short", {200, QByteArray(4000, 'a'), "text/plain", 0, false, true}, 1, 0, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&](const QByteArray &) { return c.reply; });
+        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 5000);
+        EXPECT_EQ(r.readyState, c.readyState);
+        EXPECT_EQ(r.status, c.status);
+        EXPECT_EQ(r.body, c.body);
+        EXPECT_EQ(r.completed(), c.readyState == 4);
+        EXPECT_EQ(r.error.isEmpty(), c.readyState == 4);
+        EXPECT_FALSE(Http::busy());
+    }
+}
+
+TEST(Http, RefusedPortAndNonHttpAddressFail)
+{
+    quint16 port = 0;
+    {
+        QTcpServer probe;
+        ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
+        port = probe.serverPort();
+    }
+    const HttpResponse refused = Http::get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    EXPECT_FALSE(refused.completed());
+    EXPECT_FALSE(refused.error.isEmpty());
+    for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not a url"}) {
+        const HttpResponse r = Http::get(QUrl(QString::fromLatin1(address)));
+        EXPECT_FALSE(r.completed()) << address;
+        EXPECT_TRUE(r.body.isEmpty()) << address;
+    }
+}
+
+// A stalled server must not keep the window waiting for good.
+TEST(Http, SlowServerTimesOut)
+{
+    TestHttpServer server([](const QByteArray &) {
+        TestHttpServer::Reply reply{200, "late"};
+        reply.delayMs = 20000;
+        return reply;
+    });
+    QElapsedTimer clock;
+    clock.start();
+    const HttpResponse r = Http::get(QUrl(server.root() + "/slow"), 200);
+    EXPECT_TRUE(r.timedOut);
+    EXPECT_FALSE(r.completed());
+    EXPECT_TRUE(r.body.isEmpty());
+    EXPECT_LT(clock.elapsed(), 10000);
+}
+
+TEST(Http, AnswerLargerThanTheBoundFails)
+{
+    TestHttpServer server([](const QByteArray &) {
+        return TestHttpServer::Reply{200, QByteArray(64 * 1024, 'x'), "text/plain"};
+    });
+    const HttpResponse r = Http::get(QUrl(server.root() + "/big"), 5000, 1024);
+    EXPECT_FALSE(r.completed());
+    EXPECT_TRUE(r.body.isEmpty());
+    const HttpResponse fits = Http::get(QUrl(server.root() + "/big"), 5000, 64 * 1024);
+    EXPECT_EQ(fits.body.size(), 64 * 1024);
+}
+
+// While the request waits, timers still run (user input is held back by the
+// event loop's flag, which only the platform's own input queue obeys), and a
+// second request started from such an event does not nest.
+TEST(Http, WaitKeepsTimersRunningAndRefusesReentry)
+{
+    TestHttpServer server([](const QByteArray &) {
+        TestHttpServer::Reply reply{200, "first"};
+        reply.delayMs = 300;
+        return reply;
+    });
+    bool timerRan = false;
+    HttpResponse nested;
+    bool busyInside = false;
+    QTimer::singleShot(30, [&] {
+        timerRan = true;
+        busyInside = Http::busy();
+        nested = Http::get(QUrl(server.root() + "/nested"));
+    });
+    const HttpResponse r = Http::get(QUrl(server.root() + "/outer"), 5000);
+    EXPECT_EQ(r.body, "first");
+    EXPECT_TRUE(timerRan);
+    EXPECT_TRUE(busyInside);
+    EXPECT_FALSE(nested.completed());
+    EXPECT_FALSE(nested.error.isEmpty());
+    EXPECT_EQ(server.requests(), QList<QByteArray>{"/outer"});
+}
+
+TEST(Http, BodyTextIsUtf8OrWindows1252)
+{
+    HttpResponse r;
+    r.body = QStringLiteral("Acção — “ok”").toUtf8();
+    EXPECT_EQ(r.text(), QStringLiteral("Acção — “ok”"));
+    r.body = QByteArray("A\xe7\xe3o \x80 \x96", 8);
+    EXPECT_EQ(r.text(), QStringLiteral("Ação € –"));
+}

@@ -1,0 +1,58 @@
+#include "platform/Xml.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+using platform::XmlDocument;
+using platform::XmlNode;
+
+TEST(Xml, SelectsElementsInDocumentOrderWithTheirText)
+{
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML(QStringLiteral(
+        "<?xml version=\"1.0\"?><pesquisa><resultado><Titulo>Um &amp; dois</Titulo>"
+        "<Titulo>segundo</Titulo></resultado><outro/><resultado><Titulo><![CDATA[<b>três</b>]]>"
+        "</Titulo><Votos> 7 </Votos></resultado></pesquisa>")));
+    const QList<XmlNode> films = doc.selectNodes(QStringLiteral("/pesquisa/resultado"));
+    ASSERT_EQ(films.size(), 2);
+    EXPECT_EQ(films[0].selectSingleNode(QStringLiteral("Titulo")).text(),
+              QStringLiteral("Um & dois"));
+    EXPECT_EQ(films[1].selectSingleNode(QStringLiteral("Titulo")).text(),
+              QStringLiteral("<b>três</b>"));
+    EXPECT_EQ(films[1].selectSingleNode(QStringLiteral("Votos")).text(), QStringLiteral(" 7 "));
+    EXPECT_TRUE(films[0].selectSingleNode(QStringLiteral("Votos")).isNull());
+    EXPECT_EQ(films[0].selectSingleNode(QStringLiteral("Votos")).text(), QString());
+    // An expression the parser refuses selects nothing.
+    EXPECT_TRUE(doc.selectNodes(QStringLiteral("/pesquisa/[")).isEmpty());
+    EXPECT_EQ(doc.documentElement().name(), QStringLiteral("pesquisa"));
+}
+
+TEST(Xml, RejectsTextThatIsNotADocument)
+{
+    for (const char *text : {"false", "False", "", "<pesquisa>", "<a></b>", "   "}) {
+        XmlDocument doc;
+        EXPECT_FALSE(doc.loadXML(QString::fromUtf8(text))) << text;
+        EXPECT_TRUE(doc.selectNodes(QStringLiteral("/pesquisa/resultado")).isEmpty()) << text;
+    }
+}
+
+// An answer cannot make the parser read a local file or fetch an address
+// through an external entity.
+TEST(Xml, NeverExpandsExternalEntities)
+{
+    QTemporaryDir dir;
+    QFile secret(dir.filePath(QStringLiteral("secret.txt")));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("TOP-SECRET");
+    secret.close();
+    const QString text =
+        QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE pesquisa [<!ENTITY x SYSTEM \"file://%1\">"
+                       "<!ENTITY y \"inner\">]><pesquisa><resultado><Titulo>a&x;b&y;</Titulo>"
+                       "</resultado></pesquisa>")
+            .arg(secret.fileName());
+    XmlDocument doc;
+    doc.loadXML(text);
+    for (const XmlNode &node : doc.selectNodes(QStringLiteral("//Titulo")))
+        EXPECT_FALSE(node.text().contains(QStringLiteral("TOP-SECRET")));
+}
