@@ -1,0 +1,173 @@
+#include "MessageCapture.h"
+#include "QtPrinting.h"
+#include "foundation/Class_Save_Grid.h"
+#include "platform/FlexGrid.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <csignal>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using platform::FlexGrid;
+
+namespace {
+
+const char *const kLoopVariable = "QUORLEN_CATALOGUE_SAVE_LOOP";
+
+QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+void makeCatalogue(FlexGrid &g, int films, const QString &tag)
+{
+    g.setCols(9);
+    g.setRows(films + 1);
+    g.setRowTexts(
+        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
+    for (int r = 1; r <= films; ++r)
+        g.setRowTexts(r, {QString::number(r), QString("%1 film %2").arg(tag).arg(r), "Drama",
+                          "Filme", "3", "", QString(120, QChar('c')), "/f.mkv", ""});
+}
+
+bool save(FlexGrid &g, const QString &path, int *error = nullptr)
+{
+    Class_Save_Grid saver;
+    saver.setFlexGrid(&g);
+    const bool ok = saver.SaveSettings(path, true, true, true, true);
+    if (error)
+        *error = saver.lastSaveError();
+    return ok;
+}
+
+// Lowers this process's file-size limit for one scope: writes past it fail
+// as on a full disk (EFBIG instead of a signal).
+class FileSizeLimit
+{
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        getrlimit(RLIMIT_FSIZE, &saved_);
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit lower = saved_;
+        lower.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &lower);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+    FileSizeLimit(const FileSizeLimit &) = delete;
+    FileSizeLimit &operator=(const FileSizeLimit &) = delete;
+
+private:
+    rlimit saved_{};
+    void (*oldHandler_)(int) = nullptr;
+};
+
+TEST(CatalogueSafety, FailedWriteReportsFailureAndKeepsTheOldFile)
+{
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Library.ini");
+    FlexGrid small;
+    makeCatalogue(small, 3, "old");
+    ASSERT_TRUE(save(small, file));
+    const QByteArray before = readFile(file);
+
+    FlexGrid big;
+    makeCatalogue(big, 2000, "new");
+    int error = 0;
+    {
+        FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(save(big, file, &error));
+    }
+    EXPECT_NE(error, 0);
+    EXPECT_EQ(readFile(file), before);
+    // No temporary file is left behind either.
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Library.ini"}));
+}
+
+TEST(CatalogueSafety, SaveIntoAFolderThatCannotBeWritten)
+{
+    QTemporaryDir dir;
+    const QString folder = dir.filePath("Data");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString file = folder + "/Library.ini";
+    FlexGrid g;
+    makeCatalogue(g, 3, "old");
+    ASSERT_TRUE(save(g, file));
+    const QByteArray before = readFile(file);
+
+    EXPECT_FALSE(save(g, dir.filePath("Missing/Library.ini")));
+    if (geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; the failed write is covered above";
+    QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    makeCatalogue(g, 10, "new");
+    EXPECT_FALSE(save(g, file));
+    QFile::setPermissions(folder,
+                          QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    EXPECT_EQ(readFile(file), before);
+}
+
+// The child side of the next test: saves two different catalogues in turn
+// until it is killed.
+TEST(CatalogueSafety, SaveLoopChild)
+{
+    const QString file = qEnvironmentVariable(kLoopVariable);
+    if (file.isEmpty())
+        GTEST_SKIP() << "runs only as the child of KilledSavesNeverLeaveABrokenFile";
+    FlexGrid a, b;
+    makeCatalogue(a, 1500, "a");
+    makeCatalogue(b, 2500, "b");
+    for (;;) {
+        save(a, file);
+        save(b, file);
+    }
+}
+
+TEST(CatalogueSafety, KilledSavesNeverLeaveABrokenFile)
+{
+    MessageCapture boxes;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Library.ini");
+    QRandomGenerator random(20261214);
+    for (int round = 0; round < 12; ++round) {
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(kLoopVariable, file);
+        child.setProcessEnvironment(env);
+        child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        child.setStandardOutputFile(QProcess::nullDevice());
+        child.start(QCoreApplication::applicationFilePath(),
+                    {"--gtest_filter=CatalogueSafety.SaveLoopChild"});
+        ASSERT_TRUE(child.waitForStarted());
+        // Let it save at least once, then kill it somewhere inside a save.
+        for (int wait = 0; wait < 2000 && !QFile::exists(file); ++wait)
+            QThread::msleep(5);
+        ASSERT_TRUE(QFile::exists(file));
+        QThread::msleep(random.bounded(5, 120));
+        child.kill();
+        child.waitForFinished();
+
+        FlexGrid g;
+        Class_Save_Grid loader;
+        loader.setFlexGrid(&g);
+        ASSERT_TRUE(loader.LoadSettings(file, true, true, true, true)) << "round " << round;
+        ASSERT_TRUE(g.Rows() == 1501 || g.Rows() == 2501) << g.Rows();
+        const QString tag = g.Rows() == 1501 ? "a" : "b";
+        EXPECT_EQ(g.TextMatrix(g.Rows() - 1, 1), QString("%1 film %2").arg(tag).arg(g.Rows() - 1));
+    }
+    EXPECT_TRUE(boxes.shown.isEmpty());
+}
+
+} // namespace
