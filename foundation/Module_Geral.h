@@ -2,7 +2,14 @@
 
 #include "platform/ProgramFolder.h"
 
+#include <QImage>
 #include <QString>
+
+#include <functional>
+
+namespace platform {
+class SingleInstance;
+}
 
 // Program-wide values shared by every window of the program. Each starts
 // empty or zero and lives for the whole run.
@@ -28,5 +35,39 @@ extern QString Resposta_Mensagem;
 extern bool A_Arrastar_Form;
 extern int Cursor_Anterior_X;
 extern int Cursor_Anterior_Y;
+
+// The two windows the program can open with, each shown modeless by its
+// action (its load runs inside). An empty action opens nothing.
+struct Janelas_Iniciais
+{
+    std::function<void()> Mostrar_Setup;
+    std::function<void()> Mostrar_Principal;
+};
+
+enum class Resultado_Inicio {
+    Outra_Instancia, // another instance runs: nothing was shown or written
+    Setup,           // the first-run setup window was asked for
+    Principal,       // the main window was asked for
+};
+
+// The start routine: ends at once when another instance of the program runs
+// (`instancia` keeps this one's claim for the rest of the run); otherwise sets
+// Pasta_Programa and Caminho_Preferencias from `pasta` and opens the setup
+// window when [Settings] Installed_Program is exactly "False", the main window
+// otherwise. A failure inside a window's show is skipped.
+Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
+                      const Janelas_Iniciais &janelas);
+
+// The whole run of the program for `pasta`: a single-instance claim, Main,
+// then the event loop for as long as a window is open. Returns the exit code.
+int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas);
+
+// The picture at a file path or a web address; a null image when there is
+// none. Bounded in time and size (see platform::Pictures).
+QImage Carregar_Imagem(const QString &Caminho);
+
+// With Pasta true: whether Caminho names an existing folder. With Pasta
+// false: whether it names anything that exists. Never fails; "" is false.
+bool Existe_Ficheiro_ou_Pasta(const QString &Caminho, bool Pasta);
 
 } // namespace Module_Geral

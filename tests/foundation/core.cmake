@@ -1,4 +1,9 @@
+add_executable(foundation_start_helper ${CMAKE_CURRENT_LIST_DIR}/core/StartHelper.cpp)
+target_link_libraries(foundation_start_helper PRIVATE quorlen_foundation)
+
 quorlen_test(foundation_core_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/LerIniTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/LanguageFilesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/core/StartRoutineTest.cpp
   LIBS quorlen_foundation)
+add_dependencies(foundation_core_tests foundation_start_helper)

@@ -1,0 +1,26 @@
+#pragma once
+
+// Event-loop services of the windows.
+namespace platform {
+
+// Lets pending window events (paints, input, timers) run before a long step
+// goes on.
+void yieldToEvents();
+
+// The hourglass pointer for as long as the guard lives, the previous pointer
+// again afterwards, also when the guarded work ends early or throws. Guards
+// nest.
+class HourglassCursor
+{
+public:
+    HourglassCursor();
+    ~HourglassCursor();
+    HourglassCursor(const HourglassCursor &) = delete;
+    HourglassCursor &operator=(const HourglassCursor &) = delete;
+};
+
+// Ends the program at once: no further event, no window's close handler.
+// Whatever must be kept has been saved before (every save is atomic).
+[[noreturn]] void endProgramNow(int exitCode = 0);
+
+} // namespace platform

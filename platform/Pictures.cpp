@@ -1,0 +1,155 @@
+#include "platform/Pictures.h"
+
+#include <QBuffer>
+#include <QEventLoop>
+#include <QFile>
+#include <QImageReader>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QTimer>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <optional>
+
+namespace platform::Pictures {
+
+namespace {
+
+// Closes the descriptor when the read ends, however it ends.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+// Reads a regular file of at most maxBytes. The file is opened without
+// blocking (a FIFO would otherwise wait for a writer) and checked to be a
+// regular file on the open descriptor, so a swapped path cannot slip through.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size));
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), block, sizeof block);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        if (bytes.size() + got > maxBytes)
+            return std::nullopt;
+        bytes.append(block, got);
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
+{
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(limits.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+
+    QByteArray bytes;
+    bool failed = false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        failed = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        bytes.append(reply->readAll());
+        if (bytes.size() > limits.maxBytes) {
+            failed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
+        if (length.isValid() && length.toLongLong() > limits.maxBytes) {
+            failed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(limits.timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!failed)
+        bytes.append(reply->readAll());
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (failed || reply->error() != QNetworkReply::NoError || (status != 0 && status != 200) ||
+        bytes.size() > limits.maxBytes)
+        return std::nullopt;
+    return bytes;
+}
+
+} // namespace
+
+bool isWebAddress(const QString &source)
+{
+    return source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+QImage decode(const QByteArray &bytes, const Limits &limits)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(limits.maxDecodedMegabytes);
+    reader.setAutoTransform(true);
+    return reader.read();
+}
+
+QImage load(const QString &source, const Limits &limits)
+{
+    std::optional<QByteArray> bytes;
+    if (isWebAddress(source)) {
+        const QUrl url(source);
+        if (url.isValid())
+            bytes = download(url, limits);
+    } else if (source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        bytes = readRegularFile(QUrl(source).toLocalFile(), limits.maxBytes);
+    } else {
+        bytes = readRegularFile(source, limits.maxBytes);
+    }
+    return bytes ? decode(*bytes, limits) : QImage();
+}
+
+} // namespace platform::Pictures

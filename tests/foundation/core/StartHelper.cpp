@@ -1,0 +1,30 @@
+// A stand-in for the program in the single-instance test: the real start
+// routine with windows that only report which one was asked for.
+#include "foundation/Module_Geral.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QWidget>
+
+#include <memory>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    if (argc < 3)
+        return 2;
+    const QString folder = QString::fromLocal8Bit(argv[1]);
+    const QString marker = QString::fromLocal8Bit(argv[2]);
+    std::unique_ptr<QWidget> window;
+    const auto open = [&](const char *which) {
+        window = std::make_unique<QWidget>();
+        window->show();
+        QFile file(marker);
+        if (file.open(QIODevice::WriteOnly))
+            file.write(which);
+    };
+    Module_Geral::Janelas_Iniciais janelas;
+    janelas.Mostrar_Setup = [&] { open("setup"); };
+    janelas.Mostrar_Principal = [&] { open("main"); };
+    return Module_Geral::Executar(platform::ProgramFolder(folder), janelas);
+}

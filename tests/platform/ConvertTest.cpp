@@ -1,0 +1,89 @@
+#include "platform/Convert.h"
+#include "platform/Screen.h"
+#include "platform/TextEncoding.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+using namespace platform;
+
+TEST(Convert, RoundsHalvesToEven)
+{
+    const std::pair<double, double> cases[] = {{0.5, 0},   {1.5, 2},    {2.5, 2},
+                                               {3.5, 4},   {-0.5, -0},  {-1.5, -2},
+                                               {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
+    for (const auto &[in, out] : cases)
+        EXPECT_EQ(Convert::roundHalfEven(in), out) << in;
+}
+
+TEST(Convert, WholeNumbersKeepTheirRange)
+{
+    EXPECT_EQ(Convert::toInteger(32767.4), 32767);
+    EXPECT_EQ(Convert::toInteger(-32768.5), -32768); // half to even stays inside
+    EXPECT_EQ(Convert::toLong(2147483647.0), 2147483647);
+    EXPECT_EQ(Convert::toLong(-2147483648.0), std::numeric_limits<std::int32_t>::min());
+    for (const double out : {32767.5, -32769.0, 1e9, std::nan("")}) {
+        try {
+            Convert::toInteger(out);
+            ADD_FAILURE() << "no overflow for " << out;
+        } catch (const Convert::ConversionError &e) {
+            EXPECT_EQ(e.code(), Convert::ConversionError::Overflow);
+        }
+    }
+    EXPECT_THROW(Convert::toLong(2147483647.5), Convert::ConversionError);
+    EXPECT_THROW(Convert::toLong(-2147483649.0), Convert::ConversionError);
+}
+
+TEST(Convert, TextsAsNumbers)
+{
+    const std::pair<const char *, double> numbers[] = {
+        {"3000", 3000}, {"  12.5 ", 12.5}, {"-7", -7},         {"+1e3", 1000},
+        {"&HFF", 255},  {"&HFFFF", -1},    {"&H10000", 65536}, {"&O17", 15}};
+    for (const auto &[text, value] : numbers)
+        EXPECT_EQ(Convert::toNumber(text), value) << text;
+    for (const char *bad : {"", "   ", "abc", "12abc", "1,5", "&H", "&HZZ"}) {
+        try {
+            Convert::toNumber(bad);
+            ADD_FAILURE() << "no type mismatch for '" << bad << "'";
+        } catch (const Convert::ConversionError &e) {
+            EXPECT_EQ(e.code(), Convert::ConversionError::TypeMismatch);
+        }
+    }
+    EXPECT_EQ(Convert::toInteger(QString("2.5")), 2);
+    EXPECT_THROW(Convert::toInteger(QString("40000")), Convert::ConversionError);
+}
+
+TEST(Convert, ValTakesTheLeadingNumber)
+{
+    const std::pair<const char *, double> cases[] = {
+        {"12abc", 12}, {" 1 2", 12}, {"x1", 0}, {"", 0}, {"-3.5kg", -3.5}, {"1.2.3", 1.2}};
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(Convert::val(text), value) << text;
+}
+
+TEST(Screen, TwipsPerPixelFromDpi)
+{
+    const std::pair<double, int> cases[] = {{96, 15}, {120, 12}, {144, 10}, {192, 8},
+                                            {72, 20}, {0, 15},   {-1, 15},  {1e9, 1}};
+    for (const auto &[dpi, twips] : cases)
+        EXPECT_EQ(Screen::twipsPerPixelForDpi(dpi), twips) << dpi;
+    EXPECT_GT(Screen::twipsPerPixelX(), 0);
+    EXPECT_EQ(Screen::pixelsFromTwips(3000, 15), 200);
+    EXPECT_EQ(Screen::pixelsFromTwips(22.5, 15), 2); // 1.5 -> 2
+    EXPECT_EQ(Screen::pixelsFromTwips(37.5, 15), 2); // 2.5 -> 2
+    EXPECT_EQ(Screen::twipsFromPixels(200, 15), 3000);
+}
+
+TEST(TextEncoding, ReadsUtf8AndFallsBackToWindows1252)
+{
+    EXPECT_EQ(TextEncoding::decode("Ac\xC3\xA7\xC3\xA3o"), QString("Acção"));
+    EXPECT_EQ(TextEncoding::decode("\xEF\xBB\xBFok"), QString("ok"));
+    EXPECT_EQ(TextEncoding::decode("Ac\xE7\xE3o \x80 \x93x\x94"), QString("Acção € “x”"));
+    // One stray byte makes the whole file the older encoding.
+    EXPECT_EQ(TextEncoding::decode("\xC3\xA7 \xE7"), QString("Ã§ ç"));
+    EXPECT_EQ(TextEncoding::encode("ç€"), QByteArray("\xC3\xA7\xE2\x82\xAC"));
+    EXPECT_TRUE(TextEncoding::isValidUtf8(""));
+    EXPECT_FALSE(TextEncoding::isValidUtf8("\xC0\xAF")); // overlong '/'
+}
