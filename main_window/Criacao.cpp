@@ -1,0 +1,44 @@
+#include "main_window/Criacao.h"
+
+namespace Criacao {
+
+QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
+{
+    auto *w = Nomear(new QWidget(pai), nome);
+    Definir_Cor_Fundo(w, cor);
+    return w;
+}
+
+QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
+{
+    auto *l = Nomear(new QLabel(pai), nome);
+    Definir_Cor_Texto(l, cor);
+    if (pontos > 0) {
+        QFont f = l->font();
+        f.setPointSize(pontos);
+        l->setFont(f);
+    }
+    l->adjustSize();
+    return l;
+}
+
+QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem)
+{
+    auto *l = Nomear(new QLabel(pai), nome);
+    l->setPixmap(imagem);
+    if (!imagem.isNull())
+        l->resize(imagem.size());
+    return l;
+}
+
+Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda, const QColor &preenchimento)
+{
+    return Nomear(new Forma(pai, borda, preenchimento), nome);
+}
+
+Botao_Legenda *Botao(QWidget *pai, const char *nome)
+{
+    return Nomear(new Botao_Legenda(pai), nome);
+}
+
+} // namespace Criacao

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "main_window/Pecas_Janela.h"
+
+#include <QLabel>
+#include <QWidget>
+
+// Helpers that create a control of the main window with its design name and
+// state. Ownership goes to the parent, as with every Qt child.
+namespace Criacao {
+
+template <class T> T *Nomear(T *w, const char *nome)
+{
+    w->setObjectName(QString::fromLatin1(nome));
+    return w;
+}
+
+// A borderless picture box with a solid back colour.
+QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor);
+// An auto-sized caption.
+QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor = QColor(0x33, 0x33, 0x33),
+               int pontos = 0);
+// An image holding a picture, sized to it.
+QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem);
+Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda,
+                const QColor &preenchimento = QColor());
+Botao_Legenda *Botao(QWidget *pai, const char *nome);
+
+} // namespace Criacao

@@ -1,0 +1,426 @@
+#pragma once
+
+#include "main_window/Grelha.h"
+#include "main_window/Pecas_Janela.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTextEdit>
+#include <QWidget>
+
+#include <array>
+#include <functional>
+
+namespace controls {
+class Q_Image;
+}
+
+// The main window: a borderless window that draws its own title bar, tabs,
+// toolbar and player bar and lays out every control in pixels. Its members
+// are defined by area in the Form_Principal_*.cpp files.
+//
+// Controls carry their design names both as members and as objectName, so
+// the library and video code and the tests find them by name. Families of
+// the design (indexed controls) are arrays.
+class Form_Principal : public QWidget
+{
+public:
+    explicit Form_Principal(QWidget *parent = nullptr);
+    ~Form_Principal() override;
+
+    // ---- start-up and shutdown
+    // The window's load: the whole start-up sequence. The constructor runs it.
+    void Form_Load();
+    void Verificar_Opcoes_Programa();
+    void Ver_Opcoes();
+    void Capturar_Dimensoes_e_Posicoes_Form();
+    // Writes the window state that is kept between runs (14 keys).
+    void Guardar_Estado_Janela();
+
+    // ---- texts, layout
+    void Carregar_Idioma();
+    void Desenhar_Formulario();
+    void Iniciando_Programa();
+
+    // ---- chrome
+    void PosFormRelativeTaskBar(QWidget *janela);
+    void Botao_Fechar_Click();
+    void Botao_Maximizar_Click();
+    void Botao_Restaurar_Click();
+    void Botao_Minimizar_Click();
+    // The work area of the screen that holds the window (tests may replace it).
+    QRect Area_De_Trabalho() const;
+
+    // ---- tabs and pages
+    void Label_Biblioteca_Click();
+    void Label_Video_Click();
+    void Label_Loja_Click();
+    void Label_Preferencias_Click();
+    void Label_Sobre_Click();
+    void Repor_Separadores();
+    void Ocultar_Frames();
+    void Posicionar_Frames();
+    void Ocultar_Objectos();
+    void Repor_Imagens();
+
+    // ---- skins
+    void Aplicar_Skin(const QString &skin_escolhido);
+    void Botao_Tema_Click();
+    void Pic_Frame_Tema_Click(int Index);
+    // The accent of the current skin (the category grid's selection colour).
+    QColor Cor_Tema() const;
+
+    // ---- Preferences, About, update
+    void Seta_Lingua_Click();
+    void Lista_Linguas_Click();
+    void Check_Actualizacoes_Click();
+    void Pic_Actualizacoes_Click();
+    void Opcao_Esquerda_Click();
+    void Opcao_Direita_Click();
+    void Botao_Aplicar_Click();
+    void Botao_Web_Click();
+    void Verificar_Actualizacoes();
+    void Botao_Actualizar_Click();
+
+    // ---- operations of the film library and the video screen. They are
+    // filled by the library and video code; the shell calls them at the
+    // points of its start-up, tabs and skins.
+    bool Carrega_Base_Dados();
+    void Preenche_Lista_Filmes();
+    void Preenche_Lista_Categorias();
+    void Formatar_Lista_Filmes();
+    void Formatar_Lista_Categorias();
+    void Formatar_Combo_Categorias();
+    void Preenche_Combo_Categorias();
+    void Formatar_Combo_Tipo();
+    void Preenche_Combo_Tipo();
+    void Limpar_Campos();
+    void Icon_Visao_Click(int Index);
+    void Lista_Filmes_Click();
+    void Reposicionar_Icons();
+    void Verificar_Volume();
+    void Parar_Media();
+    void Parar_Browser();
+    void Label_Cabecalho_Loja_Click(int Index);
+
+    // ---- public values
+    bool Mudo = false;
+    double VideoDuration = 0;
+    QString Faixa_em_Reproducao;
+    QString Mode;
+    bool Editando_Registo = false;
+    bool Em_Reproducao = false;
+    bool Video_Tela_Cheia = false;
+    bool Maximizado = false;
+    bool Loja_Carregada = false;
+    int Slide_Actual = 0;
+    int Cabecalho_Loja_Selecionado = 0;
+    int Pagina_Actual = 0;
+    int Espaco_Galeria = 20;
+    // True only once the catalogue load step has run; the library never
+    // saves a catalogue that was not loaded, so a broken start-up cannot
+    // write a partial catalogue over the user's file.
+    bool Catalogo_Carregado = false;
+    // Where the version check and the web-site button go; read from
+    // [Information] of the preferences file at start-up.
+    QString Servidor;
+    QString Website;
+    // Set by the update button when the updater could not be started (tests).
+    bool Actualizador_Falhou = false;
+    // The program ends when the window closes (off in tests).
+    bool Terminar_Ao_Fechar = true;
+    // Shows a user message (kind, text); the message box by default, a
+    // recorder in tests.
+    std::function<void(const QString &, const QString &)> Mostrar_Mensagem_Janela;
+
+    // ---- title bar
+    QWidget *Barra_ControlBox = nullptr;
+    QLabel *Label_Titulo = nullptr;
+    QLabel *Label_Faixa = nullptr;
+    controls::Q_Image *Botao_Fechar = nullptr;
+    controls::Q_Image *Botao_Maximizar = nullptr;
+    controls::Q_Image *Botao_Restaurar = nullptr;
+    controls::Q_Image *Botao_Minimizar = nullptr;
+    QWidget *Barra_Pesquisa = nullptr;
+    QLineEdit *Text_Pesquisa = nullptr;
+    QLabel *Image_Lupa = nullptr;
+    std::array<QLabel *, 3> Icon_Visao{};
+    // Tabs: library, video, club, preferences, about.
+    std::array<QWidget *, 5> Separadores{};
+    std::array<QLabel *, 5> Icones_Separadores{};
+    std::array<QLabel *, 5> Legendas_Separadores{};
+    QWidget *Linha_Lateral_Esquerda = nullptr;
+    QWidget *Linha_Lateral_Direita = nullptr;
+
+    // ---- toolbar
+    QWidget *Barra_Menu = nullptr;
+    QWidget *Linha_Barra_Menu = nullptr;
+    Botao_Legenda *Botao_Adicionar_Pasta = nullptr;
+    Botao_Legenda *Botao_Novo = nullptr;
+    Botao_Legenda *Botao_Editar = nullptr;
+    Botao_Legenda *Botao_Eliminar = nullptr;
+    Botao_Legenda *Botao_Ampliar = nullptr;
+    Botao_Legenda *Botao_Ajustar = nullptr;
+    Botao_Legenda *Botao_Aplicar = nullptr;
+    Botao_Legenda *Botao_Ok = nullptr;
+    Botao_Legenda *Botao_Cancelar = nullptr;
+    Botao_Legenda *Botao_Web = nullptr;
+    Botao_Legenda *Botao_Solicitar = nullptr;
+    Botao_Legenda *Botao_Recentes = nullptr;
+    Botao_Legenda *Botao_Favoritos = nullptr;
+    Botao_Legenda *Botao_Tema = nullptr;
+    Botao_Legenda *Botao_Actualizar = nullptr;
+    std::array<Botao_Legenda *, 2> Botao_Stream{};
+    // Theme pop-up.
+    QWidget *Frame_Tema = nullptr;
+    Forma *Shape_Frame_Tema = nullptr;
+    QWidget *Linha_Frame_Tema = nullptr;
+    std::array<QLabel *, 4> Pic_Frame_Tema{};
+    std::array<QLabel *, 4> Label_Frame_Tema{};
+
+    // ---- player bar
+    QWidget *Barra_Botoes = nullptr;
+    QLabel *Botao_Redimensionar = nullptr;
+    QWidget *Barra_Progresso = nullptr;
+    QLabel *Image_Barra_Slide = nullptr;
+    QWidget *Image_Progresso = nullptr;
+    QWidget *Slide = nullptr;
+    controls::Q_Image *Botao_Play = nullptr;
+    controls::Q_Image *Botao_Pausa = nullptr;
+    controls::Q_Image *Botao_Anterior = nullptr;
+    controls::Q_Image *Botao_Seguinte = nullptr;
+    controls::Q_Image *Botao_Mudo = nullptr;
+    QLabel *Tempo_Estimado = nullptr;
+    QLabel *Label_Duracao = nullptr;
+    QLabel *Label_Video_Stream = nullptr;
+    QWidget *Frame_Estrelas = nullptr;
+    std::array<QLabel *, 5> Estrelas_Leitor{};
+    // Volume pop-up.
+    QWidget *Barra_Volume = nullptr;
+    QLabel *Label_Slide_Som = nullptr;
+    QWidget *Picture_Slide_Som = nullptr;
+    QWidget *Slide_Som = nullptr;
+    QWidget *Fundo_Slide_Som = nullptr;
+    QWidget *Fundo_Percentagem_Som = nullptr;
+    QLineEdit *Text_Slide_Som = nullptr;
+
+    // ---- library: list view
+    QWidget *Barra_Lateral = nullptr;
+    Forma *Shape_Lista = nullptr;
+    Grelha *Lista_Categorias = nullptr;
+    QWidget *Frame_Centro = nullptr;
+    Forma *Shape_Centro = nullptr;
+    Grelha *Lista_Filmes = nullptr;
+    QWidget *Frame_Capa = nullptr;
+    Forma *Shape_Capa = nullptr;
+    QLabel *Imagem_Capa = nullptr;
+    // The whole catalogue; never shown.
+    platform::FlexGrid MSFlexGrid1;
+    // ---- library: icon view and gallery
+    QWidget *Frame_Icons = nullptr;
+    QWidget *Frame_Lista_Icons = nullptr;
+    QScrollBar *Scroll_Lista_Icons = nullptr;
+    std::array<QLabel *, 2> Label_Lista_Vazia{};
+    std::array<QLabel *, 2> Label_Clique_Aqui{};
+    QLabel *Janela_Icon_0 = nullptr;
+    QLabel *Label_Icon_0 = nullptr;
+    std::array<QWidget *, 4> Contorno_Icon{};
+    QWidget *Frame_Galeria = nullptr;
+    QWidget *Frame_Lista_Galeria = nullptr;
+    QScrollBar *Scroll_Frame_Galeria = nullptr;
+    QLabel *Imagem_Cover_Art_0 = nullptr;
+    QLabel *Label_Cover_Art_0 = nullptr;
+    std::array<QWidget *, 4> Contorno_Cover_Art{};
+
+    // ---- editor page
+    QWidget *Frame_Dados = nullptr;
+    QWidget *Frame_Erro = nullptr;
+    Forma *Shape_Erro = nullptr;
+    QLabel *Image_Erro = nullptr;
+    QLabel *Label_Erro = nullptr;
+    QLabel *Label_Registo = nullptr;
+    QLabel *Label_Nome = nullptr;
+    QLabel *Label_Categoria = nullptr;
+    QLabel *Label_Tipo = nullptr;
+    QLabel *Label_Classificacao = nullptr;
+    QLabel *Label_Actores = nullptr;
+    QLabel *Label_Directorio = nullptr;
+    QLabel *Label_Capa = nullptr;
+    QLabel *Label_Observacoes = nullptr;
+    struct Caixa_Texto
+    {
+        QWidget *barra = nullptr;
+        QWidget *texto = nullptr;
+        Forma *contorno = nullptr;
+        bool grande = false;
+    };
+    Caixa_Texto Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio,
+        Caixa_Capa, Caixa_Observacoes;
+    QLineEdit *Text_Nome = nullptr;
+    QLineEdit *Text_Categoria = nullptr;
+    QLineEdit *Text_Tipo = nullptr;
+    QLineEdit *Text_Actores = nullptr;
+    QLineEdit *Text_Directorio = nullptr;
+    QLineEdit *Text_Capa = nullptr;
+    QPlainTextEdit *Text_Observacoes = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLabel *Seta_Categoria = nullptr;
+    QLabel *Seta_Tipo = nullptr;
+    QLabel *Seta_Directorio = nullptr;
+    QLabel *Seta_Capa = nullptr;
+    Grelha *Combo_Categorias = nullptr;
+    Grelha *Combo_Tipo = nullptr;
+    std::array<QLabel *, 5> Estrela{};
+
+    // ---- video page
+    QWidget *Frame_Video = nullptr;
+    // Host of the media player: the video code puts its player inside.
+    QWidget *Wmp = nullptr;
+    QLabel *Imagem_Logo = nullptr;
+    QWidget *Botao_FullScreen = nullptr;
+
+    // ---- video club
+    QWidget *Frame_Loja = nullptr;
+    QWidget *Frame_Categorias = nullptr;
+    QWidget *Frame_Home = nullptr;
+    QWidget *Frame_Categoria_Selecionada = nullptr;
+    QWidget *Frame_Filme_Selecionado = nullptr;
+    Forma *Shape_Frame_Home = nullptr;
+    Forma *Shape_Frame_Categoria_Selecionada = nullptr;
+    Forma *Shape_Frame_Filme_Selecionado = nullptr;
+    std::array<QLabel *, 25> Label_Cabecalho_Loja{};
+    QScrollBar *Scroll_Frame_Categorias = nullptr;
+    // Host of the embedded browser, created by the club code when first needed.
+    QWidget *WebBrowser1 = nullptr;
+    QLabel *Separador_Home = nullptr;
+    QLabel *Label_Home = nullptr;
+    QWidget *Frame_Intro_Slide = nullptr;
+    std::array<QWidget *, 5> Frame_Slide{};
+    std::array<QLabel *, 5> Imagem_Slide{};
+    std::array<QLabel *, 5> Botao_Saiba_Mais{};
+    std::array<QLabel *, 5> Label_Saiba_Mais{};
+    Forma *Shape_Nome_Filme_Slide = nullptr;
+    QLabel *Seta_Anterior = nullptr;
+    QLabel *Seta_Seguinte = nullptr;
+    QLabel *Label_Nome_Filme_Slide = nullptr;
+    std::array<QLabel *, 5> Imagem_Bola{};
+    QLabel *Imagem_Bola_Over = nullptr;
+    QLabel *Separador_Categoria_Selecionada = nullptr;
+    QLabel *Label_Categoria_Selecionada = nullptr;
+    std::array<Forma *, 6> Shape_Resultado_Pesquisa{};
+    std::array<QLabel *, 6> Picture_Resultado_Pesquisa{};
+    std::array<QLabel *, 6> Label_Resultado_Pesquisa{};
+    QLabel *Botao_Pagina_0 = nullptr;
+    QLabel *Label_Pagina_0 = nullptr;
+    std::array<QLabel *, 2> Label_Nenhum_Filme{};
+    QLabel *Separador_Filme_Selecionado = nullptr;
+    QLabel *Label_Filme_Selecionado = nullptr;
+    QWidget *Picture_Filme_Selecionado = nullptr;
+    Forma *Shape_Picture_Filme_Selecionado = nullptr;
+    QWidget *Imagem_Calendario = nullptr;
+    Forma *Shape_Calendario = nullptr;
+    QWidget *Shape_Top_Calendario = nullptr;
+    std::array<QLabel *, 3> Label_Calendario{};
+    QTextEdit *Text_Filme_Selecionado = nullptr;
+    QLabel *Label_Voltar = nullptr;
+    QLabel *Botao_Assistir_Online = nullptr;
+    QLabel *Image_Assistir_Online = nullptr;
+    QLabel *Label_Assistir_Online = nullptr;
+    QLabel *Botao_Like = nullptr;
+    QLabel *Image_Like = nullptr;
+    QLabel *Label_Like = nullptr;
+
+    // ---- Preferences page
+    QWidget *Frame_Preferencias = nullptr;
+    QWidget *Frame_Informacao = nullptr;
+    Forma *Shape_Informacao = nullptr;
+    QLabel *Image_Informacao = nullptr;
+    QLabel *Label_Informacao = nullptr;
+    QLabel *Close_Informacao = nullptr;
+    QLabel *Label_Frame_Preferencias = nullptr;
+    QLabel *Label_Idioma_Programa = nullptr;
+    Caixa_Texto Caixa_Lingua, Caixa_Localizacao_BD;
+    QLineEdit *Text_Lingua = nullptr;
+    QLabel *Seta_Lingua = nullptr;
+    Grelha *Lista_Linguas = nullptr;
+    QLabel *Label_Localizacao_BD = nullptr;
+    QLineEdit *Text_Localizacao_BD = nullptr;
+    QPushButton *Botao_Copia_Seguranca = nullptr;
+    QPushButton *Botao_Reset = nullptr;
+    QCheckBox *Check_Actualizacoes = nullptr;
+    QLabel *Pic_Actualizacoes = nullptr;
+    QLabel *Label_Posicionar_Barra = nullptr;
+    QRadioButton *Opcao_Esquerda = nullptr;
+    QRadioButton *Opcao_Direita = nullptr;
+    QLabel *Pic_Esquerda = nullptr;
+    QLabel *Pic_Direita = nullptr;
+    QLabel *Label_Posicionamento = nullptr;
+
+    // ---- About page
+    QWidget *Frame_Sobre = nullptr;
+    QLabel *Label_Frame_Sobre = nullptr;
+    QPlainTextEdit *Text_About = nullptr;
+
+protected:
+    void resizeEvent(QResizeEvent *) override;
+    void closeEvent(QCloseEvent *) override;
+
+private:
+    // Control creation by area (Form_Principal_Controlos*.cpp).
+    void Criar_Barra_Titulo();
+    void Criar_Barra_Menu();
+    void Criar_Barra_Botoes();
+    void Criar_Biblioteca();
+    void Criar_Editor();
+    void Criar_Video();
+    void Criar_Loja();
+    void Criar_Preferencias();
+    void Criar_Sobre();
+    void Ligar_Eventos();
+    void Ligar_Eventos_Janela();
+    void Ligar_Eventos_Paginas();
+    Caixa_Texto Criar_Caixa(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
+
+    // Layout by region (Form_Principal_Desenho*.cpp).
+    void Desenhar_Barra_Titulo(int W);
+    void Desenhar_Separadores();
+    void Desenhar_Barra_Menu(int W);
+    void Desenhar_Grupos_Barra_Menu();
+    void Desenhar_Barra_Botoes(int W, int H);
+    void Desenhar_Lista(int W, int H);
+    void Desenhar_Video(int W);
+    void Desenhar_Preferencias(int W);
+    void Desenhar_Loja(int W);
+    void Desenhar_Editor(int W);
+    void Desenhar_Barra_Volume();
+    void Desenhar_Sobre(int W);
+    void Desenhar_Tema();
+    void Desenhar_Icons(int W);
+    void Desenhar_Galeria(int W);
+    void Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa);
+    int Topo_Paginas() const;
+    int Altura_Paginas() const;
+
+    // Chrome helpers.
+    void Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura);
+    void Terminar_Redimensionar();
+    void Selecionar_Separador(int indice);
+    bool Separador_Selecionado(int indice) const;
+    void Mostrar_Leitor_Biblioteca();
+    void Escolher_Lado(bool esquerda);
+    void Listar_Linguas();
+    void Mostrar_Falha_Actualizador();
+    void Actualizar_Texto_About();
+
+    bool carregado_ = false;
+    bool a_desenhar_ = false;
+    bool a_redimensionar_ = false;
+    QPoint inicio_redimensionar_;
+    QSize tamanho_inicial_;
+    QString skin_aplicado_;
+};

@@ -1,0 +1,195 @@
+// Start-up and shutdown of the main window: the load sequence, the settings
+// read from the preferences file, the saved window state, and the keys
+// written back when the window closes.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Idioma.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QScreen>
+
+namespace {
+
+QString Ler(const char *seccao, const char *chave)
+{
+    return Ler_INI(QString::fromLatin1(seccao), QString::fromLatin1(chave),
+                   Module_Geral::Caminho_Preferencias);
+}
+
+void Escrever(const char *seccao, const char *chave, const QString &valor)
+{
+    Escrever_INI(QString::fromLatin1(seccao), QString::fromLatin1(chave), valor,
+                 Module_Geral::Caminho_Preferencias);
+}
+
+} // namespace
+
+void Form_Principal::Form_Load()
+{
+    using namespace Module_Geral;
+    if (Caminho_Preferencias.isEmpty())
+        Caminho_Preferencias = Pasta_Programa().preferencesFile();
+    Definir_Cor_Fundo(this, QColor(0xF9, 0xF9, 0xF9));
+
+    // Each step takes its own defaults and never stops the ones after it: a
+    // damaged setting must not keep the catalogue from loading.
+    Verificar_Opcoes_Programa();
+    Carregar_Idioma();
+    if (QScreen *ecra = screen()) {
+        Twips_Por_Pixel_X = qMax(1, qRound(1440.0 / ecra->logicalDotsPerInchX()));
+        Twips_Por_Pixel_Y = qMax(1, qRound(1440.0 / ecra->logicalDotsPerInchY()));
+    }
+    Escrever("Path", "Location_Of_Program", Pasta_Programa().path() + QLatin1Char('/'));
+    Escrever("Settings", "Installed_Program", QStringLiteral("True"));
+    Posicionar_Frames();
+    Desenhar_Formulario();
+    Iniciando_Programa();
+    Ver_Opcoes();
+    Slide_Actual = 0;
+    Video_Tela_Cheia = false;
+
+    Text_Slide_Som->setText(QStringLiteral("50"));
+    Slide_Som->move(Slide_Som->x(), Text_Slide_Som->text().toInt());
+    Verificar_Volume();
+    Mudo = false;
+
+    Definir_Texto(Tempo_Estimado, QStringLiteral("__:__  /  "));
+    Definir_Texto(Label_Duracao, QStringLiteral("__:__"));
+    Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
+    Slide->setGeometry(0, Slide->y(), Form_Skin::instance().width("Image_Slider"), Slide->height());
+
+    Limpar_Campos();
+    Formatar_Lista_Categorias();
+    Catalogo_Carregado = Carrega_Base_Dados();
+    Preenche_Lista_Filmes();
+    Preenche_Lista_Categorias();
+    Formatar_Lista_Filmes();
+    Listar_Linguas();
+    if (Check_Actualizacoes->checkState() == Qt::Checked)
+        Verificar_Actualizacoes();
+    Formatar_Combo_Categorias();
+    Preenche_Combo_Categorias();
+    Formatar_Combo_Tipo();
+    Preenche_Combo_Tipo();
+    Editando_Registo = false;
+    Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    Faixa_em_Reproducao = lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), 7);
+    carregado_ = true;
+}
+
+void Form_Principal::Verificar_Opcoes_Programa()
+{
+    Form_Skin &loja = Form_Skin::instance();
+    loja.Text_Tela_Cheia = Ler("Settings", "FullScreen");
+    Text_Lingua->setText(Ler("Preferences", "Language"));
+    loja.Label_Top = Ler("Settings", "Form_Top");
+    loja.Label_Left = Ler("Settings", "Form_Left");
+    loja.Label_Height = Ler("Settings", "Form_Height");
+    loja.Label_Width = Ler("Settings", "Form_Width");
+    Servidor = Ler("Information", "Server");
+    Website = Ler("Information", "Website");
+
+    const QString skin = Ler("Settings", "Skin");
+    if (!skin.isEmpty()) {
+        Aplicar_Skin(skin);
+    } else {
+        Aplicar_Skin(QStringLiteral("Pink"));
+        Escrever("Settings", "Skin", QStringLiteral("Pink"));
+    }
+
+    // Anything but exactly "Left" puts the category bar on the right.
+    Definir_Texto(Label_Posicionamento, Ler("Preferences", "Position_Sidebar"));
+    if (Label_Posicionamento->text() == QLatin1String("Left"))
+        Opcao_Esquerda->setChecked(true);
+    else
+        Opcao_Direita->setChecked(true);
+    // Setting an option from code runs its click handler, as a user's click.
+    if (Opcao_Esquerda->isChecked())
+        Opcao_Esquerda_Click();
+    else
+        Opcao_Direita_Click();
+
+    bool numero = false;
+    const int verificar = Ler("Preferences", "Check_For_Updates").toInt(&numero);
+    if (numero && verificar >= 0 && verificar <= 2)
+        Check_Actualizacoes->setCheckState(verificar == 0   ? Qt::Unchecked
+                                           : verificar == 1 ? Qt::Checked
+                                                            : Qt::PartiallyChecked);
+    Check_Actualizacoes_Click();
+
+    // A view outside 0..2 would leave the library without a page: it is the
+    // list view.
+    const int vista = Ler("Settings", "Visualization").toInt(&numero);
+    loja.Text_Visualizacao =
+        (numero && vista >= 0 && vista <= 2) ? QString::number(vista) : QStringLiteral("0");
+    Icon_Visao_Click(loja.Text_Visualizacao.toInt());
+}
+
+void Form_Principal::Ver_Opcoes()
+{
+    const QString estado = Form_Skin::instance().Text_Tela_Cheia;
+    if (estado == QLatin1String("True"))
+        Botao_Maximizar_Click();
+    else if (!estado.isEmpty())
+        Botao_Restaurar_Click();
+    else if (!Area_De_Trabalho().contains(geometry()))
+        // The design size may not fit a small screen.
+        setGeometry(geometry().intersected(Area_De_Trabalho()));
+}
+
+void Form_Principal::Listar_Linguas()
+{
+    platform::FlexGrid &g = Lista_Linguas->dados();
+    g.setColWidth(0, 0);
+    g.setColWidth(1, 10000);
+    g.setRowHeight(0, 0);
+    g.setRows(1);
+    for (const QString &nome : Idioma::Listar_Idiomas(Module_Geral::Pasta_Programa())) {
+        g.setRows(g.Rows() + 1);
+        g.setTextMatrix(g.Rows() - 1, 1, nome);
+    }
+    if (g.Rows() > 1) {
+        g.setRow(1);
+        g.setCol(0);
+        g.setColSel(1);
+    }
+    Lista_Linguas->resize(Lista_Linguas->width(), qMin(8, g.Rows() - 1) * g.RowHeight(1) / 15 + 2);
+}
+
+void Form_Principal::Guardar_Estado_Janela()
+{
+    const Form_Skin &loja = Form_Skin::instance();
+    Escrever("Settings", "FullScreen", loja.Text_Tela_Cheia);
+    Escrever("Settings", "Form_Top", loja.Label_Top);
+    Escrever("Settings", "Form_Left", loja.Label_Left);
+    Escrever("Settings", "Form_Height", loja.Label_Height);
+    Escrever("Settings", "Form_Width", loja.Label_Width);
+    for (int c = 1; c <= 8; ++c)
+        Escrever("Settings", QStringLiteral("Grid_Film_Col_%1").arg(c).toLatin1().constData(),
+                 QString::number(Lista_Filmes->dados().ColWidth(c)));
+    Escrever("Settings", "Visualization", loja.Text_Visualizacao);
+}
+
+void Form_Principal::closeEvent(QCloseEvent *e)
+{
+    Parar_Browser();
+    Parar_Media();
+    Guardar_Estado_Janela();
+    e->accept();
+    if (Terminar_Ao_Fechar) {
+        QApplication::closeAllWindows();
+        QApplication::quit();
+    }
+}
+
+void Form_Principal::resizeEvent(QResizeEvent *)
+{
+    if (!isMinimized() && Barra_ControlBox)
+        Desenhar_Formulario();
+}

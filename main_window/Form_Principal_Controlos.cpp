@@ -1,0 +1,340 @@
+// Creation of the main window's frame controls with their design state: title
+// bar, tabs, toolbar, player bar, the library views and the editor page.
+#include "main_window/Cores.h"
+#include "main_window/Criacao.h"
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "platform/Colors.h"
+#include "platform/Version.h"
+
+using namespace Criacao;
+
+namespace {
+
+QPixmap Loja(const QString &nome)
+{
+    return Form_Skin::instance().picture(nome);
+}
+
+controls::Q_Image *Botao_Imagem(QWidget *pai, const char *nome, const QPixmap &normal,
+                                const QPixmap &sobre = {}, const QPixmap &premido = {})
+{
+    auto *b = Nomear(new controls::Q_Image(pai), nome);
+    b->setPicture(normal);
+    b->setPictureHover(sobre.isNull() ? normal : sobre);
+    b->setPictureDown(premido.isNull() ? normal : premido);
+    return b;
+}
+
+controls::Q_Image *Botao_Janela(QWidget *pai, const char *nome, const QString &base)
+{
+    return Botao_Imagem(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
+                        Loja(base + "_Down"));
+}
+
+const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
+                                          "Separador_Loja", "Separador_Preferencias",
+                                          "Separador_Sobre"};
+const char *const Nomes_Icones[5] = {"Icon_Biblioteca", "Icon_Video", "Icon_Loja",
+                                     "Icon_Preferencias", "Icon_Sobre"};
+const char *const Nomes_Legendas[5] = {"Label_Biblioteca", "Label_Video", "Label_Loja",
+                                       "Label_Preferencias", "Label_Sobre"};
+const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "Preferencias",
+                                               "Sobre"};
+
+} // namespace
+
+void Form_Principal::Criar_Barra_Titulo()
+{
+    Linha_Lateral_Esquerda = Painel(this, "Linha_Lateral_Esquerda", Cores::Linha);
+    Linha_Lateral_Direita = Painel(this, "Linha_Lateral_Direita", Cores::Linha);
+
+    Barra_ControlBox = Painel(this, "Barra_ControlBox", Cores::Barra_Titulo);
+    Label_Titulo = Rotulo(Barra_ControlBox, "Label_Titulo", Qt::white);
+    Definir_Texto(Label_Titulo, platform::Version::productName());
+    Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
+    Botao_Fechar = Botao_Janela(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
+    Botao_Maximizar = Botao_Janela(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
+    Botao_Restaurar = Botao_Janela(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
+    Botao_Restaurar->hide();
+    Botao_Minimizar = Botao_Janela(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
+
+    Barra_Pesquisa = Painel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
+    Text_Pesquisa = Nomear(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
+    Text_Pesquisa->setFrame(false);
+    Image_Lupa = Imagem(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
+    for (int i = 0; i < 3; ++i) {
+        Icon_Visao[i] = Imagem(Barra_ControlBox, "Icon_Visao",
+                               Loja(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
+        Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
+    }
+    Icon_Visao[0]->setPixmap(Loja("Icon_Visao_Down(0)"));
+
+    // The library tab is selected in the design; no code runs the tab rule at
+    // start-up.
+    for (int i = 0; i < 5; ++i) {
+        const bool seleccionado = i == 0;
+        Separadores[i] =
+            Painel(Barra_ControlBox, Nomes_Separadores[i],
+                   seleccionado ? Cores::Separador_Seleccionado : Cores::Separador_Normal);
+        const QString icone =
+            QStringLiteral("Icon_%1_%2")
+                .arg(QLatin1String(Nomes_Loja_Separadores[i]), seleccionado ? "Over" : "Normal");
+        Icones_Separadores[i] = Imagem(Separadores[i], Nomes_Icones[i], Loja(icone));
+        // Clicks on the icon fall through to the strip.
+        Icones_Separadores[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
+        Legendas_Separadores[i] =
+            Rotulo(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
+    }
+}
+
+void Form_Principal::Criar_Barra_Menu()
+{
+    Barra_Menu = Painel(this, "Barra_Menu", Cores::Barra_Menu);
+    Linha_Barra_Menu = Painel(Barra_Menu, "Linha_Barra_Menu", Cores::Linha);
+    Botao_Adicionar_Pasta = Botao(Barra_Menu, "Botao_Adicionar_Pasta");
+    Botao_Novo = Botao(Barra_Menu, "Botao_Novo");
+    Botao_Editar = Botao(Barra_Menu, "Botao_Editar");
+    Botao_Eliminar = Botao(Barra_Menu, "Botao_Eliminar");
+    Botao_Ampliar = Botao(Barra_Menu, "Botao_Ampliar");
+    Botao_Ajustar = Botao(Barra_Menu, "Botao_Ajustar");
+    Botao_Aplicar = Botao(Barra_Menu, "Botao_Aplicar");
+    Botao_Ok = Botao(Barra_Menu, "Botao_Ok");
+    Botao_Cancelar = Botao(Barra_Menu, "Botao_Cancelar");
+    Botao_Web = Botao(Barra_Menu, "Botao_Web");
+    Botao_Solicitar = Botao(Barra_Menu, "Botao_Solicitar");
+    Botao_Recentes = Botao(Barra_Menu, "Botao_Recentes");
+    Botao_Favoritos = Botao(Barra_Menu, "Botao_Favoritos");
+    Botao_Tema = Botao(Barra_Menu, "Botao_Tema");
+    Botao_Actualizar = Botao(Barra_Menu, "Botao_Actualizar");
+    Botao_Stream[0] = Botao(Barra_Menu, "Botao_Stream(0)");
+    Botao_Stream[1] = Botao(Barra_Menu, "Botao_Stream(1)");
+    // Hidden in the design: every page but the library's, the club's buttons
+    // (never shown) and the update button (shown by the version check).
+    for (QWidget *w :
+         {static_cast<QWidget *>(Botao_Ampliar), static_cast<QWidget *>(Botao_Ajustar),
+          static_cast<QWidget *>(Botao_Aplicar), static_cast<QWidget *>(Botao_Ok),
+          static_cast<QWidget *>(Botao_Cancelar), static_cast<QWidget *>(Botao_Web),
+          static_cast<QWidget *>(Botao_Solicitar), static_cast<QWidget *>(Botao_Recentes),
+          static_cast<QWidget *>(Botao_Favoritos), static_cast<QWidget *>(Botao_Actualizar),
+          static_cast<QWidget *>(Botao_Stream[0]), static_cast<QWidget *>(Botao_Stream[1])})
+        w->hide();
+
+    Frame_Tema = Painel(this, "Frame_Tema", Cores::Barra_Menu);
+    Frame_Tema->resize(Frame_Tema->width(), 137);
+    Shape_Frame_Tema = Contorno(Frame_Tema, "Shape_Frame_Tema", QColor(0xC8, 0xC8, 0xC8));
+    Linha_Frame_Tema = Painel(Frame_Tema, "Linha_Frame_Tema", Cores::Linha);
+    const QColor acentos[4] = {Cores::Acento_Rosa, Cores::Acento_Azul, Cores::Acento_Verde,
+                               Cores::Acento_Laranja};
+    for (int i = 0; i < 4; ++i) {
+        Pic_Frame_Tema[i] = Rotulo(Frame_Tema, "Pic_Frame_Tema");
+        Pic_Frame_Tema[i]->setObjectName(QStringLiteral("Pic_Frame_Tema(%1)").arg(i));
+        Pic_Frame_Tema[i]->resize(17, 15);
+        Definir_Cor_Fundo(Pic_Frame_Tema[i], acentos[i]);
+        Pic_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
+        Label_Frame_Tema[i] = Rotulo(Frame_Tema, "Label_Frame_Tema");
+        Label_Frame_Tema[i]->setObjectName(QStringLiteral("Label_Frame_Tema(%1)").arg(i));
+        Label_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
+    }
+    Frame_Tema->hide();
+}
+
+void Form_Principal::Criar_Barra_Botoes()
+{
+    Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
+    Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
+    Barra_Progresso = Painel(Barra_Botoes, "Barra_Progresso", QColor(0x3A, 0x3A, 0x3A));
+    Image_Barra_Slide = Rotulo(Barra_Progresso, "Image_Barra_Slide");
+    Definir_Cor_Fundo(Image_Barra_Slide, QColor(0x3A, 0x3A, 0x3A));
+    Image_Barra_Slide->resize(Image_Barra_Slide->width(), 7);
+    Image_Barra_Slide->setScaledContents(true);
+    Image_Progresso = Painel(Barra_Progresso, "Image_Progresso", Cores::Acento_Rosa);
+    Image_Progresso->resize(0, 7);
+    Slide = Painel(Barra_Progresso, "Slide", Cores::Acento_Rosa);
+    Slide->resize(8, 7);
+
+    Botao_Play = Botao_Imagem(Barra_Botoes, "Botao_Play", Desenhos::Botao_Leitor('p'));
+    Botao_Pausa = Botao_Imagem(Barra_Botoes, "Botao_Pausa", Desenhos::Botao_Leitor('P'));
+    Botao_Pausa->hide();
+    Botao_Anterior = Botao_Imagem(Barra_Botoes, "Botao_Anterior", Desenhos::Botao_Leitor('<'));
+    Botao_Seguinte = Botao_Imagem(Barra_Botoes, "Botao_Seguinte", Desenhos::Botao_Leitor('>'));
+    Botao_Mudo = Botao_Imagem(Barra_Botoes, "Botao_Mudo", Desenhos::Botao_Leitor('m'));
+    Tempo_Estimado = Rotulo(Barra_Botoes, "Tempo_Estimado", QColor(0xCC, 0xCC, 0xCC));
+    Label_Duracao = Rotulo(Barra_Botoes, "Label_Duracao", QColor(0x88, 0x88, 0x88));
+    Label_Video_Stream = Rotulo(Barra_Botoes, "Label_Video_Stream", QColor(0xCC, 0xCC, 0xCC));
+    Label_Video_Stream->hide();
+    Frame_Estrelas = Nomear(new QWidget(Barra_Botoes), "Frame_Estrelas");
+    const QPixmap apagada = Loja("Estrela_Normal_2");
+    for (int i = 0; i < 5; ++i) {
+        Estrelas_Leitor[i] = Imagem(Frame_Estrelas, "Estrela_Leitor", apagada);
+        Estrelas_Leitor[i]->setObjectName(QStringLiteral("Estrela_Leitor(%1)").arg(i));
+        Estrelas_Leitor[i]->move(i * (apagada.width() + 6), 0);
+    }
+
+    Barra_Volume = Painel(this, "Barra_Volume", QColor(0x2A, 0x2A, 0x2A));
+    Label_Slide_Som = Rotulo(Barra_Volume, "Label_Slide_Som", Qt::white);
+    Label_Slide_Som->setAlignment(Qt::AlignCenter);
+    Picture_Slide_Som = Nomear(new QWidget(Barra_Volume), "Picture_Slide_Som");
+    Fundo_Percentagem_Som = Painel(Picture_Slide_Som, "Fundo_Percentagem_Som", Cores::Acento_Rosa);
+    Fundo_Slide_Som = Painel(Picture_Slide_Som, "Fundo_Slide_Som", QColor(0x55, 0x55, 0x55));
+    Slide_Som = Painel(Picture_Slide_Som, "Slide_Som", QColor(0xDD, 0xDD, 0xDD));
+    Text_Slide_Som = Nomear(new QLineEdit(Barra_Volume), "Text_Slide_Som");
+    Text_Slide_Som->hide();
+    Barra_Volume->hide();
+}
+
+void Form_Principal::Criar_Biblioteca()
+{
+    const QColor branco = Qt::white;
+    Barra_Lateral = Painel(this, "Barra_Lateral", branco);
+    Shape_Lista = Contorno(Barra_Lateral, "Shape_Lista", Cores::Contorno);
+    Lista_Categorias = Nomear(new Grelha(Barra_Lateral), "Lista_Categorias");
+    Frame_Centro = Painel(this, "Frame_Centro", branco);
+    Shape_Centro = Contorno(Frame_Centro, "Shape_Centro", Cores::Contorno);
+    Lista_Filmes = Nomear(new Grelha(Frame_Centro), "Lista_Filmes");
+    Frame_Capa = Painel(this, "Frame_Capa", branco);
+    Imagem_Capa = Imagem(Frame_Capa, "Imagem_Capa", Loja("Image_Sem_Capa"));
+    Shape_Capa = Contorno(Frame_Capa, "Shape_Capa", Cores::Contorno);
+    for (Grelha *g : {Lista_Categorias, Lista_Filmes}) {
+        g->dados().setCols(9);
+        g->dados().setRows(1);
+        g->dados().setFixedRows(1);
+        g->dados().setFixedCols(1);
+    }
+    MSFlexGrid1.setObjectName("MSFlexGrid1");
+    MSFlexGrid1.setCols(9);
+    MSFlexGrid1.setRows(1);
+    MSFlexGrid1.setFixedRows(1);
+    MSFlexGrid1.setFixedCols(1);
+    // Pink is the design's accent, before any skin is applied.
+    Lista_Categorias->dados().setBackColorSel(platform::fromQColor(Cores::Acento_Rosa));
+    Lista_Categorias->dados().setFixedCols(0);
+
+    Frame_Icons = Painel(this, "Frame_Icons", Cores::Fundo_Janela);
+    Frame_Lista_Icons = Painel(Frame_Icons, "Frame_Lista_Icons", Cores::Fundo_Janela);
+    Scroll_Lista_Icons = Nomear(new QScrollBar(Qt::Vertical, Frame_Icons), "Scroll_Lista_Icons");
+    Scroll_Lista_Icons->resize(20, Scroll_Lista_Icons->height());
+    Scroll_Lista_Icons->hide();
+    Janela_Icon_0 = Imagem(Frame_Lista_Icons, "Janela_Icon(0)", Loja("Icon_Sem_Capa"));
+    Janela_Icon_0->setScaledContents(true);
+    Label_Icon_0 = Rotulo(Frame_Lista_Icons, "Label_Icon(0)");
+    for (int i = 0; i < 4; ++i)
+        Contorno_Icon[i] = Painel(Frame_Lista_Icons, "Contorno_Icon", Cores::Acento_Rosa);
+
+    Frame_Galeria = Painel(this, "Frame_Galeria", Cores::Fundo_Janela);
+    Frame_Lista_Galeria = Painel(Frame_Galeria, "Frame_Lista_Galeria", Cores::Fundo_Janela);
+    Scroll_Frame_Galeria =
+        Nomear(new QScrollBar(Qt::Horizontal, Frame_Galeria), "Scroll_Frame_Galeria");
+    Scroll_Frame_Galeria->resize(Scroll_Frame_Galeria->width(), 20);
+    Scroll_Frame_Galeria->hide();
+    Imagem_Cover_Art_0 =
+        Imagem(Frame_Lista_Galeria, "Imagem_Cover_Art(0)", Loja("Imagem_Cover_Art"));
+    Imagem_Cover_Art_0->setScaledContents(true);
+    Label_Cover_Art_0 = Rotulo(Frame_Lista_Galeria, "Label_Cover_Art(0)");
+    Label_Cover_Art_0->resize(Label_Cover_Art_0->width(), 14);
+    for (int i = 0; i < 4; ++i)
+        Contorno_Cover_Art[i] =
+            Painel(Frame_Lista_Galeria, "Contorno_Cover_Art", Cores::Acento_Rosa);
+    // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
+    QWidget *paginas[2] = {Frame_Icons, Frame_Galeria};
+    for (int i = 0; i < 2; ++i) {
+        Label_Lista_Vazia[i] =
+            Rotulo(paginas[i], "Label_Lista_Vazia", QColor(0x80, 0x80, 0x80), 14);
+        Label_Lista_Vazia[i]->setObjectName(QStringLiteral("Label_Lista_Vazia(%1)").arg(i));
+        Label_Clique_Aqui[i] = Rotulo(paginas[i], "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
+        Label_Clique_Aqui[i]->setObjectName(QStringLiteral("Label_Clique_Aqui(%1)").arg(i));
+    }
+    Frame_Icons->hide();
+    Frame_Galeria->hide();
+}
+
+Form_Principal::Caixa_Texto Form_Principal::Criar_Caixa(QWidget *pai, const QString &nome,
+                                                        QWidget *texto, bool grande)
+{
+    Caixa_Texto caixa;
+    caixa.barra = Painel(pai, "", Qt::white);
+    caixa.barra->setObjectName("Barra_Text_" + nome);
+    texto->setParent(caixa.barra);
+    texto->setObjectName("Text_" + nome);
+    caixa.texto = texto;
+    caixa.contorno = Contorno(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
+    caixa.contorno->setObjectName("Contorno_" + nome);
+    caixa.grande = grande;
+    return caixa;
+}
+
+void Form_Principal::Criar_Editor()
+{
+    Frame_Dados = Painel(this, "Frame_Dados", Cores::Fundo_Janela);
+    Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
+    Shape_Erro = Contorno(Frame_Erro, "Shape_Erro", Cores::Erro_Borda);
+    Image_Erro = Imagem(Frame_Erro, "Image_Erro", Desenhos::Erro());
+    Label_Erro = Rotulo(Frame_Erro, "Label_Erro");
+    Frame_Erro->hide();
+    Label_Registo = Rotulo(Frame_Dados, "Label_Registo", Cores::Titulo_Pagina, 12);
+    Label_Nome = Rotulo(Frame_Dados, "Label_Nome");
+    Label_Categoria = Rotulo(Frame_Dados, "Label_Categoria");
+    Label_Tipo = Rotulo(Frame_Dados, "Label_Tipo");
+    Label_Classificacao = Rotulo(Frame_Dados, "Label_Classificacao");
+    Label_Actores = Rotulo(Frame_Dados, "Label_Actores");
+    Label_Directorio = Rotulo(Frame_Dados, "Label_Directorio");
+    Label_Capa = Rotulo(Frame_Dados, "Label_Capa");
+    Label_Observacoes = Rotulo(Frame_Dados, "Label_Observacoes");
+
+    auto linha = [] {
+        auto *t = new QLineEdit;
+        t->setFrame(false);
+        return t;
+    };
+    Text_Nome = linha();
+    Text_Categoria = linha();
+    Text_Tipo = linha();
+    Text_Actores = linha();
+    Text_Directorio = linha();
+    Text_Capa = linha();
+    Text_Observacoes = new QPlainTextEdit;
+    Text_Observacoes->setFrameShape(QFrame::NoFrame);
+    for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
+        t->setReadOnly(true);
+    Caixa_Nome = Criar_Caixa(Frame_Dados, "Nome", Text_Nome, false);
+    Caixa_Categoria = Criar_Caixa(Frame_Dados, "Categoria", Text_Categoria, false);
+    Caixa_Tipo = Criar_Caixa(Frame_Dados, "Tipo", Text_Tipo, false);
+    Caixa_Actores = Criar_Caixa(Frame_Dados, "Actores", Text_Actores, false);
+    Caixa_Directorio = Criar_Caixa(Frame_Dados, "Directorio", Text_Directorio, false);
+    Caixa_Capa = Criar_Caixa(Frame_Dados, "Capa", Text_Capa, false);
+    Caixa_Observacoes = Criar_Caixa(Frame_Dados, "Observacoes", Text_Observacoes, true);
+    Text3 = Nomear(new QLineEdit(Frame_Dados), "Text3");
+    Text3->setText("0");
+    Text3->hide();
+
+    const QPixmap seta = Form_Skin::instance().picture("Seta_Combo");
+    Seta_Categoria = Imagem(Caixa_Categoria.barra, "Seta_Categoria", seta);
+    Seta_Tipo = Imagem(Caixa_Tipo.barra, "Seta_Tipo", seta);
+    Seta_Directorio = Imagem(Caixa_Directorio.barra, "Seta_Directorio", seta);
+    Seta_Capa = Imagem(Caixa_Capa.barra, "Seta_Capa", seta);
+    for (QLabel *s : {Seta_Categoria, Seta_Tipo, Seta_Directorio, Seta_Capa}) {
+        s->setAlignment(Qt::AlignCenter);
+        s->setCursor(Qt::PointingHandCursor);
+    }
+    Combo_Categorias = Nomear(new Grelha(Frame_Dados), "Combo_Categorias");
+    Combo_Tipo = Nomear(new Grelha(Frame_Dados), "Combo_Tipo");
+    Combo_Categorias->dados().setCols(2);
+    Combo_Categorias->dados().setRows(19);
+    Combo_Tipo->dados().setCols(2);
+    Combo_Tipo->dados().setRows(5);
+    for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
+        g->dados().setFixedCols(0);
+        g->resize(g->width(), 200);
+        g->hide();
+    }
+    Combo_Tipo->resize(Combo_Tipo->width(), 80);
+
+    const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
+    for (int i = 0; i < 5; ++i) {
+        Estrela[i] = Imagem(Frame_Dados, "Estrela", estrela);
+        Estrela[i]->setObjectName(QStringLiteral("Estrela%1").arg(i + 1));
+    }
+    Frame_Dados->hide();
+}

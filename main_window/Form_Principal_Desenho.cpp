@@ -1,0 +1,206 @@
+// The layout pass: every bar, page, view and pop-up placed in pixels from the
+// client size and the skin store's picture sizes. This file holds the pass
+// and the regions that frame every page; the pages are in
+// Form_Principal_Desenho_Paginas.cpp.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+
+namespace {
+
+const Form_Skin &Loja()
+{
+    return Form_Skin::instance();
+}
+
+// The smallest client size at which every box of the pass has a size of zero
+// or more: below it the category list and the film list would invert.
+constexpr int Altura_Minima_Desenho = 442;
+constexpr int Largura_Minima_Desenho = 230;
+// Where the window goes when it is too small to lay out (959 by 574 pixels).
+constexpr int Largura_Recurso = 959;
+constexpr int Altura_Recurso = 574;
+
+} // namespace
+
+int Form_Principal::Topo_Paginas() const
+{
+    return Barra_Menu->y() + Barra_Menu->height();
+}
+
+int Form_Principal::Altura_Paginas() const
+{
+    return height() - Barra_ControlBox->height() - Barra_Menu->height() - Barra_Botoes->height();
+}
+
+void Form_Principal::Desenhar_Formulario()
+{
+    const int W = width();
+    const int H = height();
+    if (H < Altura_Minima_Desenho || W < Largura_Minima_Desenho) {
+        // Too small to lay out: take the fallback size, whose resize runs the
+        // pass again.
+        resize(Largura_Recurso, Altura_Recurso);
+        return;
+    }
+    if (a_desenhar_)
+        return;
+    a_desenhar_ = true;
+    Desenhar_Barra_Titulo(W);
+    Linha_Lateral_Esquerda->setGeometry(0, 0, 1, H);
+    Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
+    Desenhar_Barra_Menu(W);
+    Desenhar_Barra_Botoes(W, H);
+    Desenhar_Lista(W, H);
+    Desenhar_Grupos_Barra_Menu();
+    Desenhar_Separadores();
+    Posicionar_Frames();
+    Botao_Redimensionar->move(Barra_Botoes->width() - Botao_Redimensionar->width() - 2,
+                              Barra_Botoes->height() - Botao_Redimensionar->height() - 2);
+    Desenhar_Video(W);
+    Desenhar_Preferencias(W);
+    Desenhar_Loja(W);
+    Posicionar_Frames();
+    Desenhar_Editor(W);
+    Desenhar_Barra_Volume();
+    Desenhar_Sobre(W);
+    Desenhar_Tema();
+    Desenhar_Icons(W);
+    Desenhar_Galeria(W);
+    WebBrowser1->resize(Frame_Loja->width(), Frame_Loja->height());
+    Reposicionar_Icons();
+    a_desenhar_ = false;
+}
+
+void Form_Principal::Desenhar_Barra_Titulo(int W)
+{
+    const int faixa = Loja().height("Fundo_Barra_ControlBox");
+    Barra_ControlBox->setGeometry(0, 0, W, Loja().height("Fundo_Barra_Ferramentas") + faixa);
+    const int topo_titulo = (faixa - Label_Titulo->height()) / 2;
+    Label_Titulo->move(topo_titulo, topo_titulo);
+    Label_Faixa->move(Label_Titulo->x() + Label_Titulo->width() + 6, Label_Titulo->y());
+    Botao_Fechar->move(Barra_ControlBox->width() - Botao_Fechar->width() - 6, 0);
+    Botao_Maximizar->move(Botao_Fechar->x() - Botao_Maximizar->width() - 1, Botao_Fechar->y());
+    Botao_Restaurar->move(Botao_Maximizar->x(), Botao_Fechar->y());
+    Botao_Minimizar->move(Botao_Maximizar->x() - Botao_Minimizar->width() - 1, Botao_Fechar->y());
+
+    const QSize pesquisa = Loja().size("Text_Pesquisa");
+    Barra_Pesquisa->setGeometry(
+        Barra_ControlBox->width() - pesquisa.width() - 6,
+        Botao_Fechar->y() + Botao_Fechar->height() +
+            (Barra_ControlBox->height() - Botao_Fechar->height() - pesquisa.height()) / 2,
+        pesquisa.width(), pesquisa.height());
+    Text_Pesquisa->setGeometry(4, 4, Barra_Pesquisa->width() - Image_Lupa->width() - 4 - 4,
+                               Barra_Pesquisa->height() - 8);
+    Image_Lupa->move(Barra_Pesquisa->width() - Image_Lupa->width() - 4,
+                     (Barra_Pesquisa->height() - Image_Lupa->height()) / 2);
+    Icon_Visao[2]->move(Barra_Pesquisa->x() - Icon_Visao[2]->width() - 16, Barra_Pesquisa->y());
+    Icon_Visao[1]->move(Icon_Visao[2]->x() - Icon_Visao[1]->width(), Barra_Pesquisa->y());
+    Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), Barra_Pesquisa->y());
+}
+
+void Form_Principal::Desenhar_Separadores()
+{
+    const int altura = Loja().height("Fundo_Separadores");
+    int esquerda = 1;
+    for (int i = 0; i < 5; ++i) {
+        QLabel *icone = Icones_Separadores[i];
+        QLabel *legenda = Legendas_Separadores[i];
+        const int largura = icone->width() + legenda->width() + 10 + 10 + 20;
+        Separadores[i]->setGeometry(esquerda, Barra_ControlBox->height() - altura, largura, altura);
+        icone->move(15, (altura - icone->height()) / 2);
+        legenda->move(icone->x() + icone->width() + 10, (altura - legenda->height()) / 2);
+        esquerda += largura;
+    }
+}
+
+void Form_Principal::Desenhar_Barra_Menu(int W)
+{
+    Barra_Menu->setGeometry(1, Barra_ControlBox->y() + Barra_ControlBox->height(), W - 2,
+                            Loja().height("Fundo_Barra_Menu"));
+    Linha_Barra_Menu->setGeometry(0, Barra_Menu->height() - 1, Barra_Menu->width(), 1);
+}
+
+void Form_Principal::Desenhar_Grupos_Barra_Menu()
+{
+    const int altura = Barra_Menu->height() - 16;
+    const int topo = (Barra_Menu->height() - altura) / 2;
+    auto grupo = [&](std::initializer_list<Botao_Legenda *> botoes) {
+        int esquerda = 8;
+        for (Botao_Legenda *b : botoes) {
+            b->setGeometry(esquerda, topo, b->width(), altura);
+            esquerda = b->x() + b->width() + 10;
+        }
+    };
+    grupo({Botao_Adicionar_Pasta, Botao_Novo, Botao_Editar, Botao_Eliminar});
+    grupo({Botao_Ampliar, Botao_Ajustar});
+    grupo({Botao_Aplicar});
+    grupo({Botao_Ok, Botao_Cancelar});
+    grupo({Botao_Web});
+    grupo({Botao_Solicitar, Botao_Recentes, Botao_Favoritos});
+    // The web view's two buttons stand where the library's first buttons do.
+    grupo({Botao_Stream[0], Botao_Stream[1]});
+    Botao_Tema->setGeometry(Barra_Menu->width() - Botao_Tema->width() - 8, topo,
+                            Botao_Tema->width(), altura);
+    Botao_Actualizar->setGeometry(Botao_Tema->x() - Botao_Actualizar->width() - 10, topo,
+                                  Botao_Actualizar->width(), altura);
+}
+
+void Form_Principal::Desenhar_Tema()
+{
+    Frame_Tema->setGeometry(Barra_Menu->x() + Botao_Tema->x(),
+                            Barra_Menu->y() + Botao_Tema->y() + Botao_Tema->height() - 2,
+                            Botao_Tema->width(), Frame_Tema->height());
+    Shape_Frame_Tema->setGeometry(0, -1, Frame_Tema->width(), Frame_Tema->height() + 1);
+    Linha_Frame_Tema->setGeometry(8, 2, qMax(0, Frame_Tema->width() - 16 - 8), 1);
+    Pic_Frame_Tema[0]->move(8, 23);
+    for (int i = 1; i < 4; ++i)
+        Pic_Frame_Tema[i]->move(8,
+                                Pic_Frame_Tema[i - 1]->y() + Pic_Frame_Tema[i - 1]->height() + 10);
+    for (int i = 0; i < 4; ++i)
+        Label_Frame_Tema[i]->move(
+            Pic_Frame_Tema[i]->x() + Pic_Frame_Tema[i]->width() + 6,
+            Pic_Frame_Tema[i]->y() +
+                (Pic_Frame_Tema[i]->height() - Label_Frame_Tema[i]->height()) / 2);
+}
+
+void Form_Principal::Desenhar_Barra_Botoes(int W, int H)
+{
+    const int altura = Loja().height("Fundo_Barra_Botoes");
+    Barra_Botoes->setGeometry(0, H - altura, W, altura);
+    Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), Image_Barra_Slide->height());
+    Image_Barra_Slide->setGeometry(0, 0, Barra_Progresso->width(), Image_Barra_Slide->height());
+    auto centrar = [&](QWidget *w) {
+        return Barra_Progresso->y() + Barra_Progresso->height() +
+               (Barra_Botoes->height() - Barra_Progresso->height() - w->height()) / 2;
+    };
+    Botao_Play->move((Barra_Botoes->width() - Botao_Play->width()) / 2, centrar(Botao_Play));
+    Botao_Anterior->move(Botao_Play->x() - Botao_Anterior->width() - 6, centrar(Botao_Anterior));
+    Botao_Pausa->move(Botao_Play->x(), Botao_Play->y());
+    Botao_Seguinte->move(Botao_Play->x() + Botao_Play->width() + 6, centrar(Botao_Seguinte));
+    Tempo_Estimado->move(26, centrar(Tempo_Estimado));
+    Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
+    Label_Video_Stream->move(26, centrar(Label_Video_Stream));
+    Botao_Mudo->move(Barra_Botoes->width() - Botao_Mudo->width() - 26, centrar(Botao_Mudo));
+    Frame_Estrelas->resize(Loja().width("Fundo_Frame_Estrelas"), Loja().height("Estrela_Normal_2"));
+    Frame_Estrelas->move(Botao_Mudo->x() - Frame_Estrelas->width() - 16, centrar(Frame_Estrelas));
+}
+
+void Form_Principal::Desenhar_Barra_Volume()
+{
+    const QSize barra = Loja().size("Barra_Volume");
+    Barra_Volume->setGeometry(Botao_Mudo->x() + (Botao_Mudo->width() - barra.width()) / 2,
+                              Barra_Botoes->y() - barra.height(), barra.width(), barra.height());
+    Label_Slide_Som->setGeometry(0, 5, Barra_Volume->width(), Label_Slide_Som->height());
+    const QSize pista = Loja().size("Fundo_Slide_Som");
+    Picture_Slide_Som->setGeometry((Barra_Volume->width() - pista.width()) / 2,
+                                   Label_Slide_Som->y() + Label_Slide_Som->height() + 5,
+                                   pista.width(), pista.height());
+    const QSize botao = Loja().size("Slide_Som_Normal");
+    Slide_Som->setGeometry(0, Slide_Som->y(), botao.width(), botao.height());
+    const int linha = Loja().width("Fundo_Percentagem_Som");
+    Fundo_Slide_Som->setGeometry((Picture_Slide_Som->width() - linha) / 2, 0, linha,
+                                 Fundo_Slide_Som->height());
+    Fundo_Percentagem_Som->setGeometry(Fundo_Slide_Som->x(), 0, linha, Picture_Slide_Som->height());
+}

@@ -1,0 +1,237 @@
+// The layout pass, page by page: library list area, icon view, gallery,
+// editor, video page, video club, Preferences and About.
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Form_Skin/Form_Skin.h"
+
+#include <cmath>
+
+namespace {
+
+const Form_Skin &Loja()
+{
+    return Form_Skin::instance();
+}
+
+// A scroll range never goes below zero: a strip smaller than its view needs
+// no scrolling.
+int Maximo_Rolamento(int conteudo, int vista)
+{
+    return qMax(0, conteudo - vista);
+}
+
+} // namespace
+
+void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
+{
+    const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
+    caixa.barra->resize(modelo);
+    const int altura = caixa.barra->height() - 8 - 8;
+    caixa.texto->setGeometry(8, (caixa.barra->height() - altura) / 2, caixa.barra->width() - 8 - 8,
+                             altura);
+    caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
+}
+
+void Form_Principal::Desenhar_Lista(int W, int H)
+{
+    const QSize capa = Loja().size("Image_Sem_Capa");
+    Frame_Capa->resize(capa);
+    const int largura_barra = 200;
+    const int altura_barra = H - Barra_ControlBox->height() - Barra_Menu->height() -
+                             Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
+    Barra_Lateral->setGeometry(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra,
+                               altura_barra);
+    Shape_Lista->setGeometry(0, 0, Barra_Lateral->width(), Barra_Lateral->height());
+    Lista_Categorias->setGeometry(2, 2, Barra_Lateral->width() - 4, Barra_Lateral->height() - 4);
+    Frame_Centro->setGeometry(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
+                              W - Barra_Lateral->width() - 10 - 10 - 10,
+                              Barra_Lateral->height() + 10 + Frame_Capa->height());
+    Shape_Centro->setGeometry(0, 0, Frame_Centro->width(), Frame_Centro->height());
+    Lista_Filmes->setGeometry(2, 2, Frame_Centro->width() - 4, Frame_Centro->height() - 4);
+    Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
+    Shape_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
+    Imagem_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
+}
+
+void Form_Principal::Desenhar_Icons(int W)
+{
+    Frame_Icons->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    for (int i = 0; i < 2; ++i) {
+        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
+        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
+                                   Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
+    }
+    Scroll_Lista_Icons->setGeometry(Frame_Icons->width() - Scroll_Lista_Icons->width(), 0,
+                                    Scroll_Lista_Icons->width(), Frame_Icons->height());
+    Frame_Lista_Icons->setGeometry(0, 0, Frame_Icons->width() - Scroll_Lista_Icons->width(),
+                                   Frame_Lista_Icons->height());
+    if (Lista_Filmes->dados().Rows() >= 1)
+        Scroll_Lista_Icons->setMaximum(
+            Maximo_Rolamento(Frame_Lista_Icons->height(), Frame_Icons->height()));
+    Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
+}
+
+void Form_Principal::Desenhar_Galeria(int W)
+{
+    Frame_Galeria->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Scroll_Frame_Galeria->setGeometry(0, Frame_Galeria->height() - Scroll_Frame_Galeria->height(),
+                                      Frame_Galeria->width(), Scroll_Frame_Galeria->height());
+    const int altura = Label_Cover_Art_0->height() + Loja().height("Imagem_Cover_Art") + 20;
+    Frame_Lista_Galeria->setGeometry(Frame_Lista_Galeria->x(),
+                                     (Frame_Galeria->height() - altura) / 2,
+                                     Frame_Lista_Galeria->width(), altura);
+    if (Lista_Filmes->dados().Rows() >= 1)
+        Scroll_Frame_Galeria->setMaximum(
+            Maximo_Rolamento(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
+    Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
+}
+
+void Form_Principal::Desenhar_Editor(int W)
+{
+    Frame_Dados->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    for (const Caixa_Texto *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
+                                 &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
+        Desenhar_Caixa_de_Texto(*c);
+    const int seta = Loja().width("Seta_Combo");
+    for (const auto &[caixa, s] :
+         {std::pair{&Caixa_Categoria, Seta_Categoria}, std::pair{&Caixa_Tipo, Seta_Tipo},
+          std::pair{&Caixa_Directorio, Seta_Directorio}, std::pair{&Caixa_Capa, Seta_Capa}}) {
+        const int h = caixa->barra->height() - 2;
+        s->setGeometry(caixa->barra->width() - seta - 1 - 1, 1, seta, h);
+        s->raise();
+    }
+
+    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(), Loja().height("Botao_Normal"));
+    Shape_Erro->setGeometry(-1, -1, Frame_Erro->width() + 2, Frame_Erro->height() + 1);
+    Image_Erro->move(8, (Frame_Erro->height() - Image_Erro->height()) / 2);
+    Label_Erro->move(Image_Erro->x() + Image_Erro->width() + 6,
+                     (Frame_Erro->height() - Label_Erro->height()) / 2);
+
+    const int esquerda = 30;
+    Label_Registo->move(esquerda, 30);
+    auto abaixo = [&](QWidget *w, QWidget *anterior, int espaco) {
+        w->move(esquerda, anterior->y() + anterior->height() + espaco);
+    };
+    abaixo(Label_Nome, Label_Registo, 20);
+    abaixo(Caixa_Nome.barra, Label_Nome, 3);
+    abaixo(Label_Categoria, Caixa_Nome.barra, 6);
+    abaixo(Caixa_Categoria.barra, Label_Categoria, 3);
+    abaixo(Label_Tipo, Caixa_Categoria.barra, 6);
+    abaixo(Caixa_Tipo.barra, Label_Tipo, 3);
+    abaixo(Label_Classificacao, Caixa_Tipo.barra, 12);
+    Estrela[0]->move(Label_Classificacao->x() + Label_Classificacao->width() + 10,
+                     Label_Classificacao->y());
+    for (int i = 1; i < 5; ++i)
+        Estrela[i]->move(Estrela[i - 1]->x() + Estrela[i - 1]->width(), Estrela[0]->y());
+    abaixo(Label_Actores, Estrela[0], 12);
+    abaixo(Caixa_Actores.barra, Label_Actores, 3);
+    abaixo(Label_Directorio, Caixa_Actores.barra, 6);
+    abaixo(Caixa_Directorio.barra, Label_Directorio, 3);
+    abaixo(Label_Capa, Caixa_Directorio.barra, 6);
+    abaixo(Caixa_Capa.barra, Label_Capa, 3);
+    abaixo(Label_Observacoes, Caixa_Capa.barra, 6);
+    abaixo(Caixa_Observacoes.barra, Label_Observacoes, 3);
+
+    for (const auto &[caixa, lista] :
+         {std::pair{&Caixa_Categoria, Combo_Categorias}, std::pair{&Caixa_Tipo, Combo_Tipo}}) {
+        lista->setGeometry(caixa->barra->x(), caixa->barra->y() + caixa->barra->height() - 1,
+                           caixa->barra->width(), lista->height());
+        lista->raise();
+    }
+}
+
+void Form_Principal::Desenhar_Video(int W)
+{
+    Frame_Video->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
+    Wmp->setGeometry(0, 0, Frame_Video->width(), Frame_Video->height());
+    Botao_FullScreen->setGeometry((Frame_Video->width() - Loja().width("Textbox_Pesquisa")) / 2,
+                                  Frame_Video->y(), Loja().width("Textbox_Pesquisa"), 5);
+    Imagem_Logo->move((Frame_Video->width() - Imagem_Logo->width()) / 2,
+                      (Frame_Video->height() - Imagem_Logo->height()) / 2);
+    Botao_FullScreen->raise();
+}
+
+void Form_Principal::Desenhar_Loja(int W)
+{
+    Frame_Loja->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
+    const int marca = 16; // width of the club's accent strip
+    const int painel = Loja().width("Picture_Categoria_Selecionada");
+    const int largura = (marca + 10) * 2 + painel;
+    Frame_Categorias->setGeometry((Frame_Loja->width() - largura) / 2, Frame_Categorias->y(),
+                                  largura, Frame_Categorias->height());
+    const int pagina = (marca + 3) * 2 + painel;
+    Frame_Home->setGeometry(0, 50, pagina, Frame_Home->height());
+    Frame_Categoria_Selecionada->setGeometry(Frame_Home->x(), Frame_Home->y(), pagina,
+                                             Frame_Categoria_Selecionada->height());
+    Frame_Filme_Selecionado->setGeometry(Frame_Home->x(), Frame_Home->y(), pagina,
+                                         Frame_Filme_Selecionado->height());
+    Label_Cabecalho_Loja[0]->move(Frame_Home->x(), 16);
+    for (int i = 1; i < 25; ++i)
+        Label_Cabecalho_Loja[i]->move(Label_Cabecalho_Loja[i - 1]->x() +
+                                          Label_Cabecalho_Loja[i - 1]->width() + 7,
+                                      Label_Cabecalho_Loja[0]->y());
+    Scroll_Frame_Categorias->setGeometry(Frame_Loja->width() - Scroll_Frame_Categorias->width(), 0,
+                                         Scroll_Frame_Categorias->width(), Frame_Loja->height());
+    Scroll_Frame_Categorias->setMaximum(
+        Maximo_Rolamento(Frame_Home->height(), Frame_Loja->height()));
+    Scroll_Frame_Categorias->raise();
+}
+
+void Form_Principal::Desenhar_Preferencias(int W)
+{
+    Frame_Preferencias->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(), Loja().height("Botao_Normal"));
+    Shape_Informacao->setGeometry(-1, -1, Frame_Informacao->width() + 2,
+                                  Frame_Informacao->height() + 1);
+    Image_Informacao->move(8, (Frame_Informacao->height() - Image_Informacao->height()) / 2);
+    Label_Informacao->move(Image_Informacao->x() + Image_Informacao->width() + 6,
+                           (Frame_Informacao->height() - Label_Informacao->height()) / 2);
+    Close_Informacao->move(Frame_Informacao->width() - Close_Informacao->width() - 10,
+                           (Frame_Informacao->height() - Close_Informacao->height()) / 2);
+    Desenhar_Caixa_de_Texto(Caixa_Lingua);
+    Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
+
+    const int esquerda = 30;
+    Label_Frame_Preferencias->move(esquerda, 30);
+    auto abaixo = [&](QWidget *w, QWidget *anterior, int espaco) {
+        w->move(esquerda, anterior->y() + anterior->height() + espaco);
+    };
+    abaixo(Label_Idioma_Programa, Label_Frame_Preferencias, 20);
+    abaixo(Caixa_Lingua.barra, Label_Idioma_Programa, 3);
+    abaixo(Label_Localizacao_BD, Caixa_Lingua.barra, 20);
+    abaixo(Caixa_Localizacao_BD.barra, Label_Localizacao_BD, 3);
+    Botao_Copia_Seguranca->resize(Loja().size("Botao_Normal_2"));
+    abaixo(Botao_Copia_Seguranca, Caixa_Localizacao_BD.barra, 6);
+    Botao_Reset->setGeometry(Caixa_Localizacao_BD.barra->x() + Caixa_Localizacao_BD.barra->width() -
+                                 Loja().width("Botao_Normal_2"),
+                             Botao_Copia_Seguranca->y(), Loja().width("Botao_Normal_2"),
+                             Loja().height("Botao_Normal_2"));
+    abaixo(Check_Actualizacoes, Botao_Copia_Seguranca, 30);
+    Pic_Actualizacoes->setGeometry(QRect(Check_Actualizacoes->pos(), Loja().size("Check_Normal")));
+    abaixo(Label_Posicionar_Barra, Check_Actualizacoes, 30);
+    abaixo(Opcao_Esquerda, Label_Posicionar_Barra, 8);
+    Pic_Esquerda->setGeometry(QRect(Opcao_Esquerda->pos(), Loja().size("Opcao_Normal")));
+    abaixo(Opcao_Direita, Pic_Esquerda, 8);
+    Pic_Direita->setGeometry(QRect(Opcao_Direita->pos(), Loja().size("Opcao_Normal")));
+    // The pictures stand on the boxes' own (invisible) indicators.
+    for (auto [caixa, imagem] :
+         {std::pair<QWidget *, QLabel *>{Check_Actualizacoes, Pic_Actualizacoes},
+          std::pair<QWidget *, QLabel *>{Opcao_Esquerda, Pic_Esquerda},
+          std::pair<QWidget *, QLabel *>{Opcao_Direita, Pic_Direita}}) {
+        imagem->move(imagem->x(), caixa->y() + (caixa->height() - imagem->height()) / 2);
+    }
+
+    const QRect barra = Caixa_Lingua.barra->geometry();
+    Seta_Lingua->setGeometry(barra.width() - Loja().width("Seta_Combo") - 1 - 1, 1,
+                             Loja().width("Seta_Combo"), barra.height() - 2);
+    Lista_Linguas->setGeometry(barra.x(), barra.y() + barra.height(), barra.width(),
+                               Lista_Linguas->height());
+}
+
+void Form_Principal::Desenhar_Sobre(int W)
+{
+    Frame_Sobre->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Label_Frame_Sobre->move(30, 30);
+    Text_About->setGeometry(30, Label_Frame_Sobre->y() + Label_Frame_Sobre->height() + 20,
+                            Frame_Sobre->width() - 60, Frame_Sobre->height() - 40);
+}

@@ -1,0 +1,149 @@
+// Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
+// Preferences and About pages, and the background areas whose only job is to
+// close the pop-ups (click) or reset the hover colour (mouse move).
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+
+void Form_Principal::Ligar_Eventos()
+{
+    Ligar_Eventos_Janela();
+    Ligar_Eventos_Paginas();
+}
+
+void Form_Principal::Ligar_Eventos_Paginas()
+{
+    // Tabs: a click anywhere on a strip acts as a click on its caption.
+    const std::array<void (Form_Principal::*)(), 5> separadores = {
+        &Form_Principal::Label_Biblioteca_Click, &Form_Principal::Label_Video_Click,
+        &Form_Principal::Label_Loja_Click, &Form_Principal::Label_Preferencias_Click,
+        &Form_Principal::Label_Sobre_Click};
+    for (int i = 0; i < 5; ++i) {
+        const auto fn = separadores[i];
+        Ligar(Separadores[i], Evento::Clique, [this, fn] { (this->*fn)(); });
+        if (i == 0 || i == 1 || i == 3)
+            Ligar(Separadores[i], Evento::Mover, [this] { Repor_Imagens(); });
+    }
+    for (int i = 0; i < 3; ++i)
+        Ligar(Icon_Visao[i], Evento::Clique, [this, i] { Icon_Visao_Click(i); });
+
+    // Theme.
+    Ligar(Botao_Tema, Evento::Clique, [this] { Botao_Tema_Click(); });
+    for (int i = 0; i < 4; ++i) {
+        Ligar(Pic_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
+        Ligar(Label_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
+    }
+
+    // Editor arrows toggle their own list and close the other one.
+    Ligar(Seta_Categoria, Evento::Clique, [this] {
+        Combo_Tipo->hide();
+        Combo_Categorias->setVisible(!Combo_Categorias->isVisible());
+        Combo_Categorias->raise();
+    });
+    Ligar(Seta_Tipo, Evento::Clique, [this] {
+        Combo_Categorias->hide();
+        Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
+        Combo_Tipo->raise();
+    });
+    // The speaker toggles the volume pop-up.
+    connect(Botao_Mudo, &controls::Q_Image::Click, this, [this] {
+        Barra_Volume->setVisible(!Barra_Volume->isVisible());
+        Barra_Volume->raise();
+    });
+
+    // Preferences.
+    Ligar(Seta_Lingua, Evento::Clique, [this] { Seta_Lingua_Click(); });
+    Ligar(Text_Lingua, Evento::Clique, [this] { Lista_Linguas->hide(); });
+    connect(&Lista_Linguas->dados(), &platform::FlexGrid::Click, this,
+            [this] { Lista_Linguas_Click(); });
+    connect(&Lista_Linguas->dados(), &platform::FlexGrid::MouseMove, this, [this] {
+        platform::FlexGrid &g = Lista_Linguas->dados();
+        const int linha = g.MouseRow();
+        if (g.Rows() >= 2 && linha > 0 && linha != g.Row()) {
+            g.setCol(0);
+            g.setRow(linha);
+            g.setColSel(g.Cols() - 1);
+        }
+    });
+    connect(Check_Actualizacoes, &QCheckBox::stateChanged, this,
+            [this] { Check_Actualizacoes_Click(); });
+    Ligar(Pic_Actualizacoes, Evento::Clique, [this] { Pic_Actualizacoes_Click(); });
+    // Selecting an option from code runs its click handler, as a click does.
+    connect(Opcao_Esquerda, &QRadioButton::toggled, this, [this](bool marcada) {
+        if (marcada)
+            Opcao_Esquerda_Click();
+    });
+    connect(Opcao_Direita, &QRadioButton::toggled, this, [this](bool marcada) {
+        if (marcada)
+            Opcao_Direita_Click();
+    });
+    Ligar(Pic_Esquerda, Evento::Clique, [this] { Opcao_Esquerda->setChecked(true); });
+    Ligar(Pic_Direita, Evento::Clique, [this] { Opcao_Direita->setChecked(true); });
+    Ligar(Botao_Aplicar, Evento::Clique, [this] { Botao_Aplicar_Click(); });
+    Ligar(Close_Informacao, Evento::Clique, [this] { Frame_Informacao->hide(); });
+
+    // About and update.
+    Ligar(Botao_Web, Evento::Clique, [this] { Botao_Web_Click(); });
+    Ligar(Botao_Actualizar, Evento::Clique, [this] { Botao_Actualizar_Click(); });
+
+    // Background areas: a click closes the pop-ups, a move resets the hover
+    // colour of the full-screen strip.
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu,
+                                                       Barra_Botoes,
+                                                       Barra_Lateral,
+                                                       Barra_Pesquisa,
+                                                       Barra_Progresso,
+                                                       Slide,
+                                                       Frame_Capa,
+                                                       Frame_Centro,
+                                                       Frame_Icons,
+                                                       Frame_Lista_Icons,
+                                                       Frame_Galeria,
+                                                       Frame_Lista_Galeria,
+                                                       Frame_Dados,
+                                                       Frame_Preferencias,
+                                                       Frame_Sobre,
+                                                       Frame_Video,
+                                                       Frame_Loja,
+                                                       Frame_Home,
+                                                       Frame_Intro_Slide,
+                                                       Frame_Categorias,
+                                                       Frame_Categoria_Selecionada,
+                                                       Frame_Filme_Selecionado,
+                                                       Picture_Filme_Selecionado,
+                                                       Label_Duracao,
+                                                       Tempo_Estimado,
+                                                       Label_Frame_Sobre,
+                                                       Label_Icon_0,
+                                                       Label_Cover_Art_0,
+                                                       Label_Home,
+                                                       Label_Categoria_Selecionada,
+                                                       Label_Filme_Selecionado,
+                                                       Label_Nome_Filme_Slide,
+                                                       Label_Nenhum_Filme[0],
+                                                       Label_Nenhum_Filme[1],
+                                                       Text_Pesquisa,
+                                                       Text_Nome,
+                                                       Text_Categoria,
+                                                       Text_Tipo,
+                                                       Text_Actores,
+                                                       Text_Directorio,
+                                                       Wmp,
+                                                       Botao_Recentes,
+                                                       Botao_Favoritos,
+                                                       Botao_Solicitar,
+                                                       Text_About->viewport(),
+                                                       Text_Observacoes->viewport()})
+        Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
+    for (QWidget *s : Frame_Slide)
+        Ligar(s, Evento::Clique, [this] { Ocultar_Objectos(); });
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
+             Frame_Preferencias, Frame_Sobre, Frame_Video, Frame_Loja, Lista_Categorias,
+             Lista_Filmes, Text_Pesquisa, Wmp})
+        Ligar(w, Evento::Mover, [this] { Repor_Imagens(); });
+    for (QWidget *s : Frame_Slide)
+        Ligar(s, Evento::Mover, [this] { Repor_Imagens(); });
+    Ligar(Botao_FullScreen, Evento::Mover,
+          [this] { Definir_Cor_Fundo(Botao_FullScreen, Cor_Tema()); });
+}

@@ -1,0 +1,179 @@
+// Interface texts of the main window, from section Main of the language file.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Idioma.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "platform/Version.h"
+
+namespace {
+
+// Fixed texts of the About page's credit and contact lines.
+const QString Credito = QStringLiteral(" The Quorlen developers.");
+const QString Contacto = QStringLiteral("contact@quorlen.example");
+
+const char *const Chaves_Cabecalhos[8] = {
+    "Grid_Col_Name",   "Grid_Col_Categorie", "Grid_Col_Type",      "Grid_Col_Classification",
+    "Grid_Col_Actors", "Grid_Col_Comments",  "Grid_Col_Directory", "Grid_Col_Cover"};
+
+const char *const Chaves_Loja[13] = {
+    "Button_Home",   "Button_Action", "Button_Animation", "Button_Adventure", "Button_Comedy",
+    "Button_Drama",  "Button_Sci-Fi", "Button_Cop",       "Button_Romance",   "Button_Thriller",
+    "Button_Terror", "Button_War",    "Button_Serie"};
+
+} // namespace
+
+void Form_Principal::Carregar_Idioma()
+{
+    using namespace Module_Geral;
+    // A language name that could leave Languages/ names no file, so every
+    // text reads empty as for a missing language.
+    Caminho_Idioma = Idioma::Caminho_Ficheiro(Pasta_Programa(), Text_Lingua->text());
+    Lingua_Actual = Text_Lingua->text();
+    const QString ficheiro = Caminho_Idioma;
+    auto T = [&](const char *chave) {
+        return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave), ficheiro);
+    };
+    auto rotulo = [&](QLabel *l, const char *chave) { Definir_Texto(l, T(chave)); };
+
+    Botao_Fechar->setToolTip(T("Button_Close"));
+    Botao_Maximizar->setToolTip(T("Button_Maximize"));
+    Botao_Restaurar->setToolTip(T("Button_Restore"));
+    Botao_Minimizar->setToolTip(T("Button_Minimize"));
+    rotulo(Legendas_Separadores[0], "Tab_Library");
+    rotulo(Legendas_Separadores[1], "Tab_Screen_Video");
+    rotulo(Legendas_Separadores[3], "Tab_Preferences");
+    rotulo(Legendas_Separadores[2], "Tab_Club");
+    rotulo(Legendas_Separadores[4], "Tab_About");
+    Botao_Novo->Definir_Legenda(T("Button_New"));
+    Botao_Editar->Definir_Legenda(T("Button_Edit"));
+    Botao_Eliminar->Definir_Legenda(T("Button_Delete"));
+    Botao_Adicionar_Pasta->Definir_Legenda(T("Button_Add_Folder"));
+    Botao_Actualizar->Definir_Legenda(T("Button_Update_Program"));
+    Botao_Tema->Definir_Legenda(T("Button_Visual_Style"));
+    rotulo(Label_Frame_Tema[0], "Label_Pink");
+    rotulo(Label_Frame_Tema[1], "Label_Blue");
+    rotulo(Label_Frame_Tema[2], "Label_Green");
+    rotulo(Label_Frame_Tema[3], "Label_Orange");
+    Botao_Ampliar->Definir_Legenda(T("Button_FullScreen"));
+    Botao_Ajustar->Definir_Legenda(T("Button_Stretch"));
+    rotulo(Label_Frame_Preferencias, "Tab_Preferences");
+    rotulo(Label_Nome, "Label_Name");
+    rotulo(Label_Categoria, "Label_Categorie");
+    rotulo(Label_Tipo, "Label_Type");
+    rotulo(Label_Classificacao, "Label_Rating");
+    rotulo(Label_Actores, "Label_Actors");
+    rotulo(Label_Directorio, "Label_Directory");
+    rotulo(Label_Capa, "Label_Cover");
+    rotulo(Label_Observacoes, "Label_Comments");
+    Botao_Ok->Definir_Legenda(T("Button_Ok"));
+    Botao_Cancelar->Definir_Legenda(T("Button_Cancel"));
+    Close_Informacao->setToolTip(T("Close_Info"));
+    rotulo(Label_Informacao, "Label_Info");
+    rotulo(Label_Idioma_Programa, "Label_Language_Program");
+    rotulo(Label_Localizacao_BD, "Label_Directory_Database");
+    Botao_Copia_Seguranca->setText(T("Button_Backup"));
+    Botao_Reset->setText(T("Button_Clear"));
+    Check_Actualizacoes->setText(T("Check_Updates"));
+    Check_Actualizacoes->adjustSize();
+    rotulo(Label_Posicionar_Barra, "Label_Positioning");
+    Opcao_Esquerda->setText(T("Option_Left"));
+    Opcao_Esquerda->adjustSize();
+    Opcao_Direita->setText(T("Option_Right"));
+    Opcao_Direita->adjustSize();
+    Botao_Aplicar->Definir_Legenda(T("Button_Apply"));
+    Botao_FullScreen->setToolTip(T("Button_FullScreen_1"));
+    for (QLabel *l : Label_Saiba_Mais)
+        rotulo(l, "Button_Learn_More");
+    for (int i = 0; i < 13; ++i)
+        rotulo(Label_Cabecalho_Loja[2 * i], Chaves_Loja[i]);
+    rotulo(Label_Frame_Sobre, "Tab_About");
+    Botao_Web->Definir_Legenda(T("Label_Website"));
+
+    // About text, rebuilt from its first line on every call.
+    const QString versao = T("Label_Version");
+    QStringList about;
+    for (int i = 1; i <= 12; ++i)
+        about << T(QStringLiteral("Text_About%1").arg(i).toLatin1().constData());
+    const QString contacto = T("Label_Contact");
+
+    for (platform::FlexGrid *g : {&Lista_Filmes->dados(), &MSFlexGrid1}) {
+        g->setTextMatrix(0, 0, QStringLiteral("Id"));
+        for (int c = 0; c < 8; ++c)
+            g->setTextMatrix(0, c + 1, T(Chaves_Cabecalhos[c]));
+    }
+    Lista_Filmes->update();
+    rotulo(Label_Home, "Label_Featured_Movies");
+    rotulo(Label_Voltar, "Label_Back");
+    rotulo(Label_Nenhum_Filme[0], "Label_No_Movie_Found");
+    rotulo(Label_Nenhum_Filme[1], "Label_No_Movie_Found");
+    Botao_Recentes->Definir_Legenda(T("Button_Recent"));
+    Botao_Favoritos->Definir_Legenda(T("Button_Favorites"));
+    Botao_Solicitar->Definir_Legenda(T("Button_Request"));
+    rotulo(Label_Assistir_Online, "Button_Watch_Online");
+    rotulo(Label_Like, "Button_I_Like");
+    Icon_Visao[0]->setToolTip(T("Button_View_List"));
+    Icon_Visao[1]->setToolTip(T("Button_View_Icon"));
+    Icon_Visao[2]->setToolTip(T("Button_View_Gallery"));
+    rotulo(Label_Lista_Vazia[0], "Label_No_Movie_Available");
+    rotulo(Label_Lista_Vazia[1], "Label_No_Movie_Available");
+    rotulo(Label_Clique_Aqui[0], "Label_Click_Here");
+    rotulo(Label_Clique_Aqui[1], "Label_Click_Here");
+    Botao_Stream[0]->Definir_Legenda(T("Button_Close_Stream"));
+    Botao_Stream[1]->Definir_Legenda(T("Button_Refresh_Stream"));
+
+    const QString CRLF = QStringLiteral("\r\n");
+    QString texto = platform::Version::productName() + CRLF;
+    texto += versao + " " + QString::number(platform::Version::major()) + "." +
+             QString::number(platform::Version::minor()) + "." +
+             QString::number(platform::Version::revision()) + CRLF + CRLF;
+    texto += about[0] + CRLF + about[1] + " " + CRLF + about[2] + CRLF + about[3] + CRLF + CRLF;
+    texto += about[4] + CRLF + about[5] + CRLF + about[6] + CRLF + CRLF;
+    texto += about[7] + CRLF + about[8] + CRLF + about[9] + CRLF + about[10] + CRLF + CRLF;
+    texto += about[11] + Credito + CRLF + CRLF;
+    texto += platform::Version::legalCopyright() + CRLF + CRLF;
+    texto += contacto + ": " + Contacto + CRLF;
+    Text_About->setPlainText(texto);
+
+    // What follows the new texts: tabs and button groups re-spaced, the
+    // club's buttons and links chained again, the empty-view hints centred.
+    Desenhar_Separadores();
+    Desenhar_Grupos_Barra_Menu();
+    Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
+    Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
+    Label_Voltar->move(Picture_Filme_Selecionado->x() + Picture_Filme_Selecionado->width() -
+                           Label_Voltar->width(),
+                       Label_Voltar->y());
+    for (int i = 0; i < 5; ++i) {
+        Botao_Saiba_Mais[i]->setGeometry(20, Botao_Saiba_Mais[i]->y(),
+                                         Label_Saiba_Mais[i]->width() + 21,
+                                         Botao_Saiba_Mais[i]->height());
+        Label_Saiba_Mais[i]->setGeometry(Botao_Saiba_Mais[i]->x() + 10, Label_Saiba_Mais[i]->y(),
+                                         Botao_Saiba_Mais[i]->width(),
+                                         Label_Saiba_Mais[i]->height());
+    }
+    Botao_Assistir_Online->setGeometry(Text_Filme_Selecionado->x(), Botao_Assistir_Online->y(),
+                                       Label_Assistir_Online->width() + 10 + 10 +
+                                           Image_Assistir_Online->width() + 10,
+                                       Botao_Assistir_Online->height());
+    Image_Assistir_Online->move(Botao_Assistir_Online->x() + 10, Image_Assistir_Online->y());
+    Label_Assistir_Online->move(Image_Assistir_Online->x() + Image_Assistir_Online->width() + 10,
+                                Label_Assistir_Online->y());
+    Botao_Like->setGeometry(
+        Botao_Assistir_Online->x() + Botao_Assistir_Online->width() + 10, Botao_Like->y(),
+        Label_Like->width() + 10 + 10 + Image_Like->width() + 10, Botao_Like->height());
+    Image_Like->move(Botao_Like->x() + 10, Image_Like->y());
+    Label_Like->move(Image_Like->x() + Image_Like->width() + 10, Label_Assistir_Online->y());
+    for (int i = 0; i < 2; ++i) {
+        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2,
+                                   Label_Lista_Vazia[i]->y());
+        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
+                                   Label_Clique_Aqui[i]->y());
+    }
+    Label_Cabecalho_Loja[0]->move(Frame_Home->x(), Label_Cabecalho_Loja[0]->y());
+    for (int i = 1; i < 25; ++i)
+        Label_Cabecalho_Loja[i]->move(Label_Cabecalho_Loja[i - 1]->x() +
+                                          Label_Cabecalho_Loja[i - 1]->width() + 7,
+                                      Label_Cabecalho_Loja[0]->y());
+}

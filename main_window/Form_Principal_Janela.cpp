@@ -1,0 +1,208 @@
+// Window chrome: maximise into the work area (without the system's maximised
+// state), restore with its defaults, minimise, close, title-bar drag and the
+// resize grip with its minimum size.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Module_Geral.h"
+
+#include <QCloseEvent>
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <optional>
+
+namespace {
+
+constexpr int Altura_Minima_Twips = 9000;
+constexpr int Largura_Minima_Twips = 11900;
+
+int Twips_X()
+{
+    return Module_Geral::Twips_Por_Pixel_X > 0 ? Module_Geral::Twips_Por_Pixel_X : 15;
+}
+int Twips_Y()
+{
+    return Module_Geral::Twips_Por_Pixel_Y > 0 ? Module_Geral::Twips_Por_Pixel_Y : 15;
+}
+
+// A saved geometry value: a whole number of twips, or nothing.
+std::optional<int> Numero(const QString &texto)
+{
+    bool ok = false;
+    const double v = texto.trimmed().toDouble(&ok);
+    if (!ok || v < -1e7 || v > 1e7)
+        return std::nullopt;
+    return int(v);
+}
+
+} // namespace
+
+QRect Form_Principal::Area_De_Trabalho() const
+{
+    QScreen *ecra = screen();
+    if (!ecra)
+        ecra = QGuiApplication::primaryScreen();
+    return ecra ? ecra->availableGeometry() : QRect(0, 0, 1280, 984);
+}
+
+void Form_Principal::PosFormRelativeTaskBar(QWidget *janela)
+{
+    // The window stays in the normal state and covers exactly the work area
+    // of the screen that holds it.
+    janela->setGeometry(Area_De_Trabalho());
+}
+
+void Form_Principal::Botao_Maximizar_Click()
+{
+    PosFormRelativeTaskBar(this);
+    Maximizado = true;
+    Form_Skin::instance().Text_Tela_Cheia = QStringLiteral("True");
+    Botao_Maximizar->hide();
+    Botao_Restaurar->show();
+}
+
+void Form_Principal::Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura)
+{
+    QRect r(esquerda / Twips_X(), topo / Twips_Y(), largura / Twips_X(), altura / Twips_Y());
+    // A window saved on a screen that is gone, or larger than the work area,
+    // is brought back onto the screen that is there.
+    const QRect area = Area_De_Trabalho();
+    r.setWidth(qMin(r.width(), area.width()));
+    r.setHeight(qMin(r.height(), area.height()));
+    bool visivel = false;
+    for (QScreen *ecra : QGuiApplication::screens())
+        if (ecra->availableGeometry().intersects(r))
+            visivel = true;
+    if (!visivel)
+        r.moveCenter(area.center());
+    setGeometry(r);
+}
+
+void Form_Principal::Botao_Restaurar_Click()
+{
+    Form_Skin &loja = Form_Skin::instance();
+    // An empty or unreadable value takes its default: a damaged preferences
+    // file must not stop the window from coming up.
+    const int altura = Numero(loja.Label_Height).value_or(Altura_Minima_Twips);
+    const int largura = Numero(loja.Label_Width).value_or(Largura_Minima_Twips);
+    QScreen *ecra = screen() ? screen() : QGuiApplication::primaryScreen();
+    const QRect inteiro = ecra ? ecra->geometry() : QRect(0, 0, 1280, 1024);
+    const int topo = Numero(loja.Label_Top).value_or((inteiro.height() * Twips_Y() - altura) / 2);
+    const int esquerda =
+        Numero(loja.Label_Left).value_or((inteiro.width() * Twips_X() - largura) / 2);
+    Aplicar_Geometria_Twips(topo, esquerda, altura, largura);
+    Maximizado = false;
+    loja.Text_Tela_Cheia = QStringLiteral("False");
+    Botao_Maximizar->show();
+    Botao_Restaurar->hide();
+}
+
+void Form_Principal::Botao_Minimizar_Click()
+{
+    showMinimized();
+}
+
+void Form_Principal::Botao_Fechar_Click()
+{
+    hide();
+    close();
+}
+
+void Form_Principal::Capturar_Dimensoes_e_Posicoes_Form()
+{
+    if (Maximizado)
+        return;
+    Form_Skin &loja = Form_Skin::instance();
+    loja.Label_Top = QString::number(y() * Twips_Y());
+    loja.Label_Left = QString::number(x() * Twips_X());
+    loja.Label_Height = QString::number(height() * Twips_Y());
+    loja.Label_Width = QString::number(width() * Twips_X());
+}
+
+void Form_Principal::Terminar_Redimensionar()
+{
+    a_redimensionar_ = false;
+    const int altura_min = Altura_Minima_Twips / Twips_Y();
+    const int largura_min = Largura_Minima_Twips / Twips_X();
+    resize(qMax(width(), largura_min), qMax(height(), altura_min));
+    Desenhar_Formulario();
+    Capturar_Dimensoes_e_Posicoes_Form();
+}
+
+void Form_Principal::Ligar_Eventos_Janela()
+{
+    using namespace Module_Geral;
+    Ligar(this, Evento::Clique, [this] { Ocultar_Objectos(); });
+    Ligar(this, Evento::Mover, [this] { Repor_Imagens(); });
+
+    connect(Botao_Fechar, &controls::Q_Image::Click, this, [this] { Botao_Fechar_Click(); });
+    connect(Botao_Maximizar, &controls::Q_Image::Click, this, [this] { Botao_Maximizar_Click(); });
+    connect(Botao_Restaurar, &controls::Q_Image::Click, this, [this] { Botao_Restaurar_Click(); });
+    connect(Botao_Minimizar, &controls::Q_Image::Click, this, [this] { Botao_Minimizar_Click(); });
+
+    // Title bar and caption: drag, double click toggles, click closes pop-ups.
+    for (QWidget *w : {Barra_ControlBox, static_cast<QWidget *>(Label_Titulo)}) {
+        const bool barra = w == Barra_ControlBox;
+        Ligar(w, Evento::Premir, [this, barra] {
+            const QPoint c = QCursor::pos();
+            Cursor_Anterior_X = c.x();
+            Cursor_Anterior_Y = c.y();
+            A_Arrastar_Form = true;
+            if (barra && !Maximizado)
+                setCursor(Qt::SizeAllCursor);
+        });
+        Ligar(w, Evento::Mover, [this] {
+            Repor_Imagens();
+            if (Maximizado || !A_Arrastar_Form || isMinimized())
+                return;
+            const QPoint c = QCursor::pos();
+            const int dx = c.x() - Cursor_Anterior_X;
+            const int dy = c.y() - Cursor_Anterior_Y;
+            Cursor_Anterior_X = c.x();
+            Cursor_Anterior_Y = c.y();
+            move(x() + dx, y() + dy);
+        });
+        Ligar(w, Evento::Largar, [this] {
+            A_Arrastar_Form = false;
+            Capturar_Dimensoes_e_Posicoes_Form();
+            unsetCursor();
+        });
+        Ligar(w, Evento::Duplo_Clique, [this] {
+            if (Maximizado)
+                Botao_Restaurar_Click();
+            else
+                Botao_Maximizar_Click();
+        });
+        Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
+    }
+
+    // Resize grip: only the left button and only in the normal state; the
+    // minimum size is enforced when the drag ends.
+    Ligar_Rato(Botao_Redimensionar, Evento::Premir, [this](QPoint, Qt::MouseButton b) {
+        if (b != Qt::LeftButton || Maximizado)
+            return;
+        a_redimensionar_ = true;
+        inicio_redimensionar_ = QCursor::pos();
+        tamanho_inicial_ = size();
+    });
+    Ligar(Botao_Redimensionar, Evento::Mover, [this] {
+        Botao_Redimensionar->setCursor(Maximizado ? Qt::ArrowCursor : Qt::SizeFDiagCursor);
+        if (!a_redimensionar_)
+            return;
+        const QPoint d = QCursor::pos() - inicio_redimensionar_;
+        // Below this size the layout has no room at all; the real minimum
+        // is applied when the button is released.
+        resize(qMax(230, tamanho_inicial_.width() + d.x()),
+               qMax(442, tamanho_inicial_.height() + d.y()));
+    });
+    Ligar(Botao_Redimensionar, Evento::Largar, [this] {
+        if (a_redimensionar_)
+            Terminar_Redimensionar();
+        else
+            Capturar_Dimensoes_e_Posicoes_Form();
+    });
+    Ligar(Botao_Redimensionar, Evento::Clique, [this] { Ocultar_Objectos(); });
+}

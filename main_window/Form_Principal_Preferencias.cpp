@@ -1,0 +1,151 @@
+// The Preferences page (language, update check, side of the category bar,
+// Apply), the About page's web-site button, the version check and the start
+// of the updater.
+#include "main_window/Form_Principal.h"
+#include "main_window/Verificacao_Versao.h"
+
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QProcess>
+#include <QUrl>
+
+namespace {
+QPixmap Loja(const char *nome)
+{
+    return Form_Skin::instance().picture(QString::fromLatin1(nome));
+}
+} // namespace
+
+void Form_Principal::Seta_Lingua_Click()
+{
+    Lista_Linguas->setVisible(!Lista_Linguas->isVisible());
+    if (Lista_Linguas->isVisible())
+        Lista_Linguas->raise();
+}
+
+void Form_Principal::Lista_Linguas_Click()
+{
+    platform::FlexGrid &g = Lista_Linguas->dados();
+    if (g.Row() < 1)
+        return;
+    Text_Lingua->setText(g.TextMatrix(g.Row(), 1));
+    Lista_Linguas->hide();
+    Carregar_Idioma();
+    Text_Lingua->setFocus();
+}
+
+void Form_Principal::Check_Actualizacoes_Click()
+{
+    Pic_Actualizacoes->setPixmap(Check_Actualizacoes->checkState() == Qt::Checked
+                                     ? Loja("Check_Over")
+                                     : Loja("Check_Normal"));
+}
+
+void Form_Principal::Pic_Actualizacoes_Click()
+{
+    // Any ticked state (also the dimmed third one) unticks.
+    Check_Actualizacoes->setCheckState(
+        Check_Actualizacoes->checkState() != Qt::Unchecked ? Qt::Unchecked : Qt::Checked);
+}
+
+void Form_Principal::Escolher_Lado(bool esquerda)
+{
+    Definir_Texto(Label_Posicionamento,
+                  esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
+    Pic_Esquerda->setPixmap(esquerda ? Loja("Opcao_Over") : Loja("Opcao_Normal"));
+    Pic_Direita->setPixmap(esquerda ? Loja("Opcao_Normal") : Loja("Opcao_Over"));
+}
+
+void Form_Principal::Opcao_Esquerda_Click()
+{
+    Escolher_Lado(true);
+}
+
+void Form_Principal::Opcao_Direita_Click()
+{
+    Escolher_Lado(false);
+}
+
+void Form_Principal::Botao_Aplicar_Click()
+{
+    Ocultar_Objectos();
+    const QString ficheiro = Module_Geral::Caminho_Preferencias;
+    const QString seccao = QStringLiteral("Preferences");
+    const QString valor_check = Check_Actualizacoes->checkState() == Qt::Checked            ? "1"
+                                : Check_Actualizacoes->checkState() == Qt::PartiallyChecked ? "2"
+                                                                                            : "0";
+    const std::pair<QString, QString> escritas[3] = {
+        {QStringLiteral("Language"), Text_Lingua->text()},
+        {QStringLiteral("Position_Sidebar"), Label_Posicionamento->text()},
+        {QStringLiteral("Check_For_Updates"), valor_check}};
+    // The writer reports nothing; reading each value back tells whether it
+    // reached the file, and the confirmation is shown only when all did.
+    bool escrito = true;
+    for (const auto &[chave, valor] : escritas) {
+        Escrever_INI(seccao, chave, valor, ficheiro);
+        if (Ler_INI(seccao, chave, ficheiro) != valor.left(254).trimmed())
+            escrito = false;
+    }
+    Frame_Informacao->setVisible(escrito);
+    Posicionar_Frames();
+}
+
+void Form_Principal::Botao_Web_Click()
+{
+    Ocultar_Objectos();
+    if (Botao_Web->Legenda().isEmpty())
+        return;
+    const QUrl url(Website.trimmed());
+    // Only a web address goes to the default browser.
+    if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https"))
+        QDesktopServices::openUrl(url);
+}
+
+void Form_Principal::Verificar_Actualizacoes()
+{
+    switch (Verificacao_Versao::Verificar(Servidor)) {
+    case Verificacao_Versao::Resultado::Mostrar:
+        Botao_Actualizar->show();
+        break;
+    case Verificacao_Versao::Resultado::Ocultar:
+        Botao_Actualizar->hide();
+        break;
+    case Verificacao_Versao::Resultado::Manter:
+        break;
+    }
+    QApplication::restoreOverrideCursor();
+}
+
+void Form_Principal::Botao_Actualizar_Click()
+{
+    Ocultar_Objectos();
+    const QString programa = Module_Geral::Pasta_Programa().updaterProgram();
+    const QFileInfo info(programa);
+    Actualizador_Falhou =
+        !info.isFile() || !info.isExecutable() ||
+        !QProcess::startDetached(programa, {}, Module_Geral::Pasta_Programa().file("Options"));
+    if (Actualizador_Falhou) {
+        // The window stays open: closing it for an update that will not
+        // happen would only lose the user's place.
+        Mostrar_Falha_Actualizador();
+        return;
+    }
+    Botao_Fechar_Click();
+}
+
+void Form_Principal::Mostrar_Falha_Actualizador()
+{
+    const QString texto =
+        Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Update_Not_Started"),
+                Module_Geral::Caminho_Idioma);
+    if (Mostrar_Mensagem_Janela)
+        Mostrar_Mensagem_Janela(QStringLiteral("Error"), texto);
+    else
+        Mostrar_Mensagem(QStringLiteral("Error"), texto);
+}

@@ -1,0 +1,206 @@
+// The five tabs, the routine that hides every page before a tab shows its
+// own, the side of the category bar, and the closing of the pop-ups.
+#include "main_window/Cores.h"
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+
+namespace {
+const char *const Nomes_Icones[5] = {"Biblioteca", "Video", "Loja", "Preferencias", "Sobre"};
+
+QPixmap Icone(int indice, const char *estado)
+{
+    return Form_Skin::instance().picture(
+        QStringLiteral("Icon_%1_%2").arg(QLatin1String(Nomes_Icones[indice]), estado));
+}
+} // namespace
+
+bool Form_Principal::Separador_Selecionado(int indice) const
+{
+    return Cor_Fundo(Separadores[indice]) == Cores::Separador_Seleccionado;
+}
+
+void Form_Principal::Repor_Separadores()
+{
+    // In the order library, video, preferences, club, about; each property is
+    // written only when it differs.
+    const int ordem[5] = {0, 1, 3, 2, 4};
+    for (int i : ordem) {
+        const QPixmap normal = Icone(i, "Normal");
+        if (Icones_Separadores[i]->pixmap().cacheKey() != normal.cacheKey())
+            Icones_Separadores[i]->setPixmap(normal);
+    }
+    for (int i : ordem)
+        if (Cor_Fundo(Separadores[i]) != Cores::Separador_Normal)
+            Definir_Cor_Fundo(Separadores[i], Cores::Separador_Normal);
+    for (int i : ordem)
+        if (Cor_Texto(Legendas_Separadores[i]) != QColor(Qt::white))
+            Definir_Cor_Texto(Legendas_Separadores[i], Qt::white);
+}
+
+void Form_Principal::Selecionar_Separador(int indice)
+{
+    Icones_Separadores[indice]->setPixmap(Icone(indice, "Over"));
+    Definir_Cor_Fundo(Separadores[indice], Cores::Separador_Seleccionado);
+    Definir_Cor_Texto(Legendas_Separadores[indice], Qt::black);
+}
+
+void Form_Principal::Ocultar_Frames()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Label_Video_Stream,
+                                                       Frame_Estrelas,
+                                                       Botao_Mudo,
+                                                       Tempo_Estimado,
+                                                       Label_Duracao,
+                                                       Botao_Anterior,
+                                                       Botao_Seguinte,
+                                                       Botao_Play,
+                                                       Botao_Pausa,
+                                                       Barra_Lateral,
+                                                       Frame_Capa,
+                                                       Frame_Centro,
+                                                       Frame_Video,
+                                                       Frame_Preferencias,
+                                                       Frame_Loja,
+                                                       Frame_Dados,
+                                                       Frame_Sobre,
+                                                       Frame_Icons,
+                                                       Frame_Galeria,
+                                                       Frame_Informacao,
+                                                       Frame_Erro,
+                                                       Botao_Web,
+                                                       Botao_Novo,
+                                                       Botao_Editar,
+                                                       Botao_Eliminar,
+                                                       Botao_Ok,
+                                                       Botao_Cancelar,
+                                                       Botao_Aplicar,
+                                                       Botao_Adicionar_Pasta,
+                                                       Botao_Ampliar,
+                                                       Botao_FullScreen,
+                                                       Botao_Ajustar,
+                                                       Botao_Recentes,
+                                                       Botao_Favoritos,
+                                                       Botao_Solicitar,
+                                                       Botao_Stream[0],
+                                                       Botao_Stream[1],
+                                                       Barra_Pesquisa,
+                                                       Icon_Visao[0],
+                                                       Icon_Visao[1],
+                                                       Icon_Visao[2],
+                                                       Barra_Progresso})
+        w->hide();
+}
+
+void Form_Principal::Mostrar_Leitor_Biblioteca()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Tempo_Estimado, Label_Duracao,
+                                          Botao_Anterior, Botao_Seguinte})
+        w->show();
+    Botao_Pausa->setVisible(Em_Reproducao);
+    Botao_Play->setVisible(!Em_Reproducao);
+}
+
+void Form_Principal::Label_Biblioteca_Click()
+{
+    Ocultar_Objectos();
+    if (Separador_Selecionado(0))
+        return;
+    Repor_Separadores();
+    Ocultar_Frames();
+    Selecionar_Separador(0);
+    if (Editando_Registo) {
+        Frame_Dados->show();
+        Botao_Ok->show();
+        Botao_Cancelar->show();
+        return;
+    }
+    bool numero = false;
+    const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
+    Icon_Visao_Click(numero ? vista : 0);
+}
+
+void Form_Principal::Label_Video_Click()
+{
+    Ocultar_Objectos();
+    if (Separador_Selecionado(1))
+        return;
+    Repor_Separadores();
+    Ocultar_Frames();
+    Selecionar_Separador(1);
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
+                                                       Botao_Ajustar, Barra_Progresso})
+        w->show();
+    Mostrar_Leitor_Biblioteca();
+}
+
+void Form_Principal::Label_Loja_Click()
+{
+    Ocultar_Objectos();
+    if (Separador_Selecionado(2))
+        return;
+    Repor_Separadores();
+    Ocultar_Frames();
+    Selecionar_Separador(2);
+    Frame_Loja->show();
+    if (WebBrowser1->isVisibleTo(Frame_Loja)) {
+        Botao_Stream[0]->show();
+        Botao_Stream[1]->show();
+        Label_Video_Stream->show();
+    }
+    if (!Loja_Carregada) {
+        Label_Cabecalho_Loja_Click(0);
+        Loja_Carregada = true;
+    }
+}
+
+void Form_Principal::Label_Preferencias_Click()
+{
+    Ocultar_Objectos();
+    if (Separador_Selecionado(3))
+        return;
+    Repor_Separadores();
+    Ocultar_Frames();
+    Selecionar_Separador(3);
+    Frame_Preferencias->show();
+    Botao_Aplicar->show();
+}
+
+void Form_Principal::Label_Sobre_Click()
+{
+    Ocultar_Objectos();
+    if (Separador_Selecionado(4))
+        return;
+    Repor_Separadores();
+    Ocultar_Frames();
+    Selecionar_Separador(4);
+    Frame_Sobre->show();
+    Botao_Web->show();
+}
+
+void Form_Principal::Posicionar_Frames()
+{
+    if (Opcao_Esquerda->isChecked()) {
+        Barra_Lateral->move(11, Barra_Lateral->y());
+        Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
+    } else {
+        Frame_Centro->move(11, Frame_Centro->y());
+        Barra_Lateral->move(Frame_Centro->x() + Frame_Centro->width() + 10, Barra_Lateral->y());
+    }
+    Frame_Capa->move(Barra_Lateral->x(), Frame_Capa->y());
+}
+
+void Form_Principal::Ocultar_Objectos()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Combo_Categorias, Combo_Tipo, Lista_Linguas,
+                                                       Barra_Volume, Frame_Tema})
+        w->hide();
+}
+
+void Form_Principal::Repor_Imagens()
+{
+    if (Cor_Fundo(Botao_FullScreen) != Cores::Cinza_Escuro)
+        Definir_Cor_Fundo(Botao_FullScreen, Cores::Cinza_Escuro);
+}

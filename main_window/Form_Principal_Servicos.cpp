@@ -1,0 +1,159 @@
+// Operations of the film library and the video screen that the shell calls
+// during start-up, tab switching and skin changes. The ones whose whole
+// behaviour is plain window state are done here; those marked below belong
+// to the library and video code, which fills them.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+
+namespace {
+
+// Column width used when the preferences file has none or a damaged one.
+constexpr int Largura_Coluna_Padrao = 1500;
+
+QString Texto_Main(const char *chave)
+{
+    return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave),
+                   Module_Geral::Caminho_Idioma);
+}
+
+const char *const Chaves_Categorias[18] = {
+    "Grid_Categories_Action",   "Grid_Categories_Animation", "Grid_Categories_Adventure",
+    "Grid_Categories_Comedy",   "Grid_Categories_Crime",     "Grid_Categories_Documentary",
+    "Grid_Categories_Sports",   "Grid_Categories_Drama",     "Grid_Categories_Western",
+    "Grid_Categories_Sci-Fi",   "Grid_Categories_War",       "Grid_Categories_Musical",
+    "Grid_Categories_Cop",      "Grid_Categories_Romance",   "Grid_Categories_Series",
+    "Grid_Categories_Thriller", "Grid_Categories_Terror",    "Grid_Categories_Another"};
+
+void Formatar_Combo(platform::FlexGrid &g)
+{
+    g.setRowHeight(0, 0);
+    g.setColWidth(0, 10000);
+    g.setColWidth(1, 0);
+}
+
+} // namespace
+
+// ---- library: catalogue (filled by the library code)
+
+bool Form_Principal::Carrega_Base_Dados()
+{
+    return true;
+}
+
+void Form_Principal::Preenche_Lista_Filmes() {}
+
+void Form_Principal::Preenche_Lista_Categorias() {}
+
+void Form_Principal::Formatar_Lista_Categorias() {}
+
+void Form_Principal::Limpar_Campos() {}
+
+void Form_Principal::Lista_Filmes_Click() {}
+
+void Form_Principal::Reposicionar_Icons() {}
+
+// ---- library: film list columns
+
+void Form_Principal::Formatar_Lista_Filmes()
+{
+    platform::FlexGrid &g = Lista_Filmes->dados();
+    g.setColWidth(0, 0);
+    for (int c = 1; c <= 8; ++c) {
+        bool numero = false;
+        const int largura =
+            Ler_INI(QStringLiteral("Settings"), QStringLiteral("Grid_Film_Col_%1").arg(c),
+                    Module_Geral::Caminho_Preferencias)
+                .toInt(&numero);
+        g.setColWidth(c, numero && largura >= 0 ? largura : Largura_Coluna_Padrao);
+    }
+    Lista_Filmes->update();
+}
+
+// ---- library: editor drop-downs
+
+void Form_Principal::Formatar_Combo_Categorias()
+{
+    Formatar_Combo(Combo_Categorias->dados());
+}
+
+void Form_Principal::Preenche_Combo_Categorias()
+{
+    platform::FlexGrid &g = Combo_Categorias->dados();
+    g.Clear();
+    for (int i = 0; i < 18; ++i)
+        g.setTextMatrix(i + 1, 0, Texto_Main(Chaves_Categorias[i]));
+}
+
+void Form_Principal::Formatar_Combo_Tipo()
+{
+    Formatar_Combo(Combo_Tipo->dados());
+}
+
+void Form_Principal::Preenche_Combo_Tipo()
+{
+    platform::FlexGrid &g = Combo_Tipo->dados();
+    g.Clear();
+    const char *const chaves[4] = {"List_Clip", "List_Movie", "List_Trailer", "List_Other"};
+    for (int i = 0; i < 4; ++i)
+        g.setTextMatrix(i + 1, 0, Texto_Main(chaves[i]));
+    g.setRow(2);
+}
+
+// ---- library: the view switch
+
+void Form_Principal::Icon_Visao_Click(int Index)
+{
+    if (Index < 0 || Index > 2)
+        Index = 0;
+    Ocultar_Objectos();
+    Form_Skin &loja = Form_Skin::instance();
+    loja.Text_Visualizacao = QString::number(Index);
+    for (int i = 0; i < 3; ++i)
+        Icon_Visao[i]->setPixmap(loja.picture(
+            QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
+                .arg(i)));
+    // Only while the library tab is selected does the view show itself.
+    if (!Separador_Selecionado(0) || Editando_Registo)
+        return;
+    Ocultar_Frames();
+    if (Index == 0) {
+        Barra_Lateral->show();
+        Frame_Capa->show();
+        Frame_Centro->show();
+    } else if (Index == 1) {
+        Frame_Icons->show();
+    } else {
+        Frame_Galeria->show();
+    }
+    for (QWidget *w : std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
+                                                       Botao_Adicionar_Pasta, Barra_Pesquisa,
+                                                       Icon_Visao[0], Icon_Visao[1], Icon_Visao[2]})
+        w->show();
+    Mostrar_Leitor_Biblioteca();
+}
+
+// ---- video screen
+
+void Form_Principal::Verificar_Volume()
+{
+    // Bands of 10 pixels from loud (top) to quiet (bottom) of the track.
+    const int topo = qBound(0, Slide_Som->y(), Picture_Slide_Som->height());
+    const int volume = qBound(0, 100 - (topo / 10) * 10, 100);
+    Fundo_Slide_Som->resize(Fundo_Slide_Som->width(), topo);
+    Definir_Texto(Label_Slide_Som, QString::number(volume));
+    Label_Slide_Som->setGeometry(0, 5, Barra_Volume->width(), Label_Slide_Som->height());
+}
+
+// Filled by the video code.
+void Form_Principal::Parar_Media() {}
+
+void Form_Principal::Parar_Browser() {}
+
+void Form_Principal::Label_Cabecalho_Loja_Click(int)
+{
+    Ocultar_Objectos();
+}

@@ -1,0 +1,103 @@
+// The four colour skins: the theme button and pop-up, and Aplicar_Skin, which
+// recolours every accent of the window.
+#include "main_window/Cores.h"
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "platform/Colors.h"
+
+#include <QApplication>
+
+namespace {
+
+const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
+
+// The selection colour of a grid, and the highlight of a widget's palette in
+// both the active and the inactive group, so that a list that loses focus
+// keeps the accent.
+void Acento_Grelha(Grelha *g, const QColor &cor)
+{
+    g->dados().setBackColorSel(platform::fromQColor(cor));
+    QPalette pal = g->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(grupo, QPalette::Highlight, cor);
+    g->setPalette(pal);
+    g->update();
+}
+
+} // namespace
+
+QColor Form_Principal::Cor_Tema() const
+{
+    return platform::toQColor(Lista_Categorias->dados().BackColorSel());
+}
+
+void Form_Principal::Botao_Tema_Click()
+{
+    const bool visivel = Frame_Tema->isVisible();
+    Ocultar_Objectos();
+    if (!visivel) {
+        Frame_Tema->show();
+        Frame_Tema->raise();
+    }
+}
+
+void Form_Principal::Pic_Frame_Tema_Click(int Index)
+{
+    Frame_Tema->hide();
+    if (Index < 0 || Index > 3)
+        return;
+    const QString palavra = QString::fromLatin1(Palavras_Skin[Index]);
+    Escrever_INI(QStringLiteral("Settings"), QStringLiteral("Skin"), palavra,
+                 Module_Geral::Caminho_Preferencias);
+    Aplicar_Skin(palavra);
+}
+
+void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
+{
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Form_Skin &loja = Form_Skin::instance();
+    for (int linha = 0; linha < 4; ++linha) {
+        if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
+            continue;
+        Lista_Categorias->dados().setBackColorSel(
+            platform::fromQColor(Cor_Fundo(Pic_Frame_Tema[linha])));
+        const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
+        const QPixmap faixa = loja.picture("Separador_Categoria_Selecionada" + sufixo);
+        for (QLabel *l :
+             {Separador_Categoria_Selecionada, Separador_Filme_Selecionado, Separador_Home})
+            l->setPixmap(faixa);
+        Imagem_Bola_Over->setPixmap(loja.picture("Bola" + sufixo));
+        loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
+        loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
+        skin_aplicado_ = skin_escolhido;
+        break;
+    }
+
+    const QColor acento = Cor_Tema();
+    Acento_Grelha(Lista_Categorias, acento);
+    for (Grelha *g : {Lista_Filmes, Combo_Categorias, Combo_Tipo, Lista_Linguas})
+        Acento_Grelha(g, acento);
+    for (QWidget *w : {Slide, Image_Progresso, Fundo_Percentagem_Som, Shape_Top_Calendario})
+        Definir_Cor_Fundo(w, acento);
+    for (QLabel *l : Botao_Saiba_Mais)
+        Definir_Cor_Fundo(l, acento);
+    Definir_Cor_Texto(Label_Voltar, acento);
+    for (QWidget *w : Contorno_Cover_Art)
+        Definir_Cor_Fundo(w, acento);
+    Definir_Cor_Fundo(Botao_FullScreen, acento);
+    for (QWidget *w : Contorno_Icon)
+        Definir_Cor_Fundo(w, acento);
+    Image_Assistir_Online->setPixmap(loja.picture("Image_Assistir_Online"));
+    Definir_Cor_Fundo(Botao_Assistir_Online, acento);
+    if (Cabecalho_Loja_Selecionado >= 0 && Cabecalho_Loja_Selecionado < 25)
+        Definir_Cor_Texto(Label_Cabecalho_Loja[Cabecalho_Loja_Selecionado], acento);
+    if (Pagina_Actual == 0)
+        Definir_Cor_Fundo(Botao_Pagina_0, acento);
+    Image_Like->setPixmap(loja.picture("Image_Like"));
+    Definir_Cor_Fundo(Botao_Like, acento);
+    Lista_Filmes_Click();
+    QApplication::restoreOverrideCursor();
+}

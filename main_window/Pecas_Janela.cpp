@@ -1,0 +1,328 @@
+#include "main_window/Pecas_Janela.h"
+
+#include <QEnterEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPainterPath>
+
+// ---------------------------------------------------------------- Forma
+
+Forma::Forma(QWidget *parent, QColor borda, QColor preenchimento)
+    : QWidget(parent), borda_(borda), preenchimento_(preenchimento)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void Forma::Definir_Cores(QColor borda, QColor preenchimento)
+{
+    borda_ = borda;
+    preenchimento_ = preenchimento;
+    update();
+}
+
+void Forma::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    if (preenchimento_.isValid())
+        p.fillRect(rect(), preenchimento_);
+    if (borda_.isValid()) {
+        p.setPen(borda_);
+        p.drawRect(rect().adjusted(0, 0, -1, -1));
+    }
+}
+
+// ---------------------------------------------------------------- colours
+
+void Definir_Cor_Fundo(QWidget *w, const QColor &cor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, cor);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QColor Cor_Fundo(const QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+void Definir_Cor_Texto(QWidget *w, const QColor &cor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    pal.setColor(QPalette::Text, cor);
+    w->setPalette(pal);
+}
+
+QColor Cor_Texto(const QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+
+void Definir_Texto(QLabel *label, const QString &texto)
+{
+    label->setText(texto);
+    label->adjustSize();
+}
+
+// ---------------------------------------------------------------- events
+
+namespace {
+
+class Filtro_Rato : public QObject
+{
+public:
+    Filtro_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+        : QObject(w), evento_(evento), fn_(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        auto *w = static_cast<QWidget *>(obj);
+        const auto tipo = e->type();
+        auto *me = static_cast<QMouseEvent *>(e);
+        switch (evento_) {
+        case Evento::Clique:
+            if (tipo == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
+                w->rect().contains(me->position().toPoint()))
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Duplo_Clique:
+            if (tipo == QEvent::MouseButtonDblClick)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Premir:
+            if (tipo == QEvent::MouseButtonPress)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Mover:
+            if (tipo == QEvent::MouseMove)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Largar:
+            if (tipo == QEvent::MouseButtonRelease)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        }
+        return false;
+    }
+
+private:
+    Evento evento_;
+    std::function<void(QPoint, Qt::MouseButton)> fn_;
+};
+
+} // namespace
+
+void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+{
+    if (evento == Evento::Mover)
+        w->setMouseTracking(true);
+    w->installEventFilter(new Filtro_Rato(w, evento, std::move(fn)));
+}
+
+void Ligar(QWidget *w, Evento evento, std::function<void()> fn)
+{
+    Ligar_Rato(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
+}
+
+// ---------------------------------------------------------------- Botao_Legenda
+
+Botao_Legenda::Botao_Legenda(QWidget *parent) : QWidget(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+    Ajustar_Largura();
+}
+
+void Botao_Legenda::Definir_Legenda(const QString &texto)
+{
+    legenda_ = texto;
+    Ajustar_Largura();
+    update();
+}
+
+QSize Botao_Legenda::sizeHint() const
+{
+    return {fontMetrics().horizontalAdvance(legenda_) + 16, 23};
+}
+
+void Botao_Legenda::Ajustar_Largura()
+{
+    if (a_ajustar_)
+        return;
+    a_ajustar_ = true;
+    resize(sizeHint().width(), height() > 0 ? height() : 23);
+    a_ajustar_ = false;
+}
+
+void Botao_Legenda::resizeEvent(QResizeEvent *)
+{
+    // The width always follows the caption; only the height is the caller's.
+    if (width() != sizeHint().width())
+        Ajustar_Largura();
+}
+
+void Botao_Legenda::enterEvent(QEnterEvent *)
+{
+    sobre_ = true;
+    update();
+}
+
+void Botao_Legenda::leaveEvent(QEvent *)
+{
+    sobre_ = false;
+    update();
+}
+
+void Botao_Legenda::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
+    p.setPen(sobre_ ? QColor(0x99, 0x99, 0x99) : QColor(0xC8, 0xC8, 0xC8));
+    p.setBrush(sobre_ ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xF7, 0xF7, 0xF7));
+    p.drawRoundedRect(r, 3, 3);
+    p.setPen(QColor(0x33, 0x33, 0x33));
+    p.drawText(QRect(8, 0, width() - 8, height()), Qt::AlignLeft | Qt::AlignVCenter, legenda_);
+}
+
+// ---------------------------------------------------------------- pictures
+
+namespace Desenhos {
+
+namespace {
+QPixmap Vazio(int w, int h)
+{
+    QPixmap px(w, h);
+    px.fill(Qt::transparent);
+    return px;
+}
+} // namespace
+
+QPixmap Lupa()
+{
+    QPixmap px = Vazio(16, 16);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x66, 0x66, 0x66), 1.6));
+    p.drawEllipse(QPointF(6.5, 6.5), 4.5, 4.5);
+    p.drawLine(QPointF(10, 10), QPointF(14.5, 14.5));
+    return px;
+}
+
+QPixmap Botao_Leitor(char tipo)
+{
+    const int lado = (tipo == 'p' || tipo == 'P') ? 36 : (tipo == 'm' ? 24 : 28);
+    QPixmap px = Vazio(lado, lado);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0xDD, 0xDD, 0xDD), 1.5));
+    p.setBrush(Qt::NoBrush);
+    const double c = lado / 2.0;
+    if (tipo == 'p' || tipo == 'P')
+        p.drawEllipse(QPointF(c, c), c - 1, c - 1);
+    p.setBrush(QColor(0xDD, 0xDD, 0xDD));
+    QPainterPath f;
+    switch (tipo) {
+    case 'p':
+        f.moveTo(c - 4, c - 7);
+        f.lineTo(c + 7, c);
+        f.lineTo(c - 4, c + 7);
+        f.closeSubpath();
+        p.drawPath(f);
+        break;
+    case 'P':
+        p.drawRect(QRectF(c - 6, c - 7, 4, 14));
+        p.drawRect(QRectF(c + 2, c - 7, 4, 14));
+        break;
+    case '<':
+        f.moveTo(c + 5, c - 6);
+        f.lineTo(c - 3, c);
+        f.lineTo(c + 5, c + 6);
+        f.closeSubpath();
+        p.drawPath(f);
+        p.drawRect(QRectF(c - 6, c - 6, 2, 12));
+        break;
+    case '>':
+        f.moveTo(c - 5, c - 6);
+        f.lineTo(c + 3, c);
+        f.lineTo(c - 5, c + 6);
+        f.closeSubpath();
+        p.drawPath(f);
+        p.drawRect(QRectF(c + 4, c - 6, 2, 12));
+        break;
+    default: // speaker
+        f.moveTo(4, c - 3);
+        f.lineTo(8, c - 3);
+        f.lineTo(13, c - 7);
+        f.lineTo(13, c + 7);
+        f.lineTo(8, c + 3);
+        f.lineTo(4, c + 3);
+        f.closeSubpath();
+        p.drawPath(f);
+        p.setBrush(Qt::NoBrush);
+        p.drawArc(QRectF(12, c - 5, 6, 10), -60 * 16, 120 * 16);
+        p.drawArc(QRectF(12, c - 8, 10, 16), -60 * 16, 120 * 16);
+        break;
+    }
+    return px;
+}
+
+QPixmap Informacao()
+{
+    QPixmap px = Vazio(16, 16);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x33, 0x99, 0xFF));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(8, 7), QPointF(8, 12));
+    p.drawPoint(QPointF(8, 4.2));
+    return px;
+}
+
+QPixmap Erro()
+{
+    QPixmap px = Vazio(16, 16);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0xD9, 0x30, 0x25));
+    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
+    p.setPen(QPen(Qt::white, 2));
+    p.drawLine(QPointF(5, 5), QPointF(11, 11));
+    p.drawLine(QPointF(5, 11), QPointF(11, 5));
+    return px;
+}
+
+QPixmap Logotipo()
+{
+    QPixmap px = Vazio(200, 200);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 6));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(20, 20, 160, 160));
+    QPainterPath f;
+    f.moveTo(80, 60);
+    f.lineTo(140, 100);
+    f.lineTo(80, 140);
+    f.closeSubpath();
+    p.fillPath(f, QColor(0x55, 0x55, 0x55));
+    return px;
+}
+
+QPixmap Pega()
+{
+    QPixmap px = Vazio(7, 7);
+    QPainter p(&px);
+    p.setPen(QColor(0x99, 0x99, 0x99));
+    for (int i = 0; i < 3; ++i)
+        p.drawLine(6 - 2 * i, 6, 6, 6 - 2 * i);
+    return px;
+}
+
+} // namespace Desenhos

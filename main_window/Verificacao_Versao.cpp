@@ -1,0 +1,75 @@
+#include "main_window/Verificacao_Versao.h"
+
+#include "platform/Version.h"
+
+#include "platform/Http.h"
+
+#include <QUrl>
+
+namespace Verificacao_Versao {
+
+QString Texto_Versao_Local()
+{
+    return QString::number(platform::Version::major()) +
+           QString::number(platform::Version::minor()) +
+           QString::number(platform::Version::revision());
+}
+
+namespace {
+
+bool So_Digitos(const QString &texto)
+{
+    if (texto.isEmpty())
+        return false;
+    for (const QChar c : texto)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return false;
+    return true;
+}
+
+QString Sem_Zeros_A_Esquerda(const QString &digitos)
+{
+    qsizetype i = 0;
+    while (i + 1 < digitos.size() && digitos.at(i) == QLatin1Char('0'))
+        ++i;
+    return digitos.mid(i);
+}
+
+// Compares two digit strings as whole numbers of any length.
+int Comparar_Numeros(const QString &a, const QString &b)
+{
+    const QString x = Sem_Zeros_A_Esquerda(a);
+    const QString y = Sem_Zeros_A_Esquerda(b);
+    if (x.size() != y.size())
+        return x.size() < y.size() ? -1 : 1;
+    return x.compare(y);
+}
+
+} // namespace
+
+bool Ha_Versao_Mais_Recente(const QString &local, const QByteArray &resposta)
+{
+    const QString remota = QString::fromLatin1(resposta).trimmed();
+    if (!So_Digitos(remota) || !So_Digitos(local))
+        return false;
+    return Comparar_Numeros(local, remota) < 0;
+}
+
+Resultado Verificar(const QString &servidor, int tempoLimiteMs)
+{
+    QString base = servidor.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    const QUrl url(base + QLatin1String(Caminho_Pedido));
+    if (base.isEmpty() || !url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        return Resultado::Ocultar;
+    const platform::HttpResponse resposta = platform::Http::get(url, tempoLimiteMs);
+    if (!resposta.completed())
+        return Resultado::Ocultar;
+    if (resposta.status != 200)
+        return Resultado::Manter;
+    return Ha_Versao_Mais_Recente(Texto_Versao_Local(), resposta.body) ? Resultado::Mostrar
+                                                                       : Resultado::Ocultar;
+}
+
+} // namespace Verificacao_Versao

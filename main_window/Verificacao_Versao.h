@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// The online version check, kept apart from the window so that the rule can be
+// tested on its own.
+namespace Verificacao_Versao {
+
+// Path appended to the server address; it ends in "?" and carries no query.
+inline constexpr const char *Caminho_Pedido = "/quorlen/servidor/verificarversao.asp?";
+
+// Upper bound of the request: a dead server must not hold up the start-up.
+inline constexpr int Tempo_Limite_ms = 5000;
+
+// Major, minor and revision of this build written together: 1.0.6 gives "106".
+QString Texto_Versao_Local();
+
+// True when the server's body names a newer version than `local`. Only a
+// trimmed body of digits counts (an error page or an empty body never does),
+// and the two are compared as whole numbers, so "1010" is newer than "106".
+bool Ha_Versao_Mais_Recente(const QString &local, const QByteArray &resposta);
+
+// What the check does with the update button.
+enum class Resultado { Mostrar, Ocultar, Manter };
+
+// Asks `servidor` (scheme and host, e.g. "http://example.org") for the latest
+// version. No answer (refused, time-out) hides the button; a complete answer
+// with another status than 200 leaves it as it is; a 200 answer shows it only
+// for a newer version.
+Resultado Verificar(const QString &servidor, int tempoLimiteMs = Tempo_Limite_ms);
+
+} // namespace Verificacao_Versao

@@ -1,0 +1,54 @@
+// Not a test: lays the main window out in a temporary program folder and
+// saves a picture of every tab in every skin at two sizes, for a person to
+// look at. Usage: main_window_capturas <output folder>
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Module_Geral.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    TempProgramFolder pasta;
+    pasta.write("Options/Properties.ini",
+                "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
+                "Form_Height=9000\nForm_Width=11900\n[Preferences]\nLanguage=English\n"
+                "Check_For_Updates=0\nPosition_Sidebar=Left\n");
+    Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
+    Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
+    Form_Principal janela;
+    janela.Terminar_Ao_Fechar = false;
+    janela.show();
+    const char *skins[4] = {"Pink", "Blue", "Green", "Orange"};
+    const QSize tamanhos[2] = {{793, 600}, {1280, 800}};
+    for (int s = 0; s < 4; ++s) {
+        janela.Aplicar_Skin(skins[s]);
+        for (const QSize &t : tamanhos) {
+            janela.resize(t);
+            app.processEvents();
+            const std::array<void (Form_Principal::*)(), 5> tabs = {
+                &Form_Principal::Label_Biblioteca_Click, &Form_Principal::Label_Video_Click,
+                &Form_Principal::Label_Loja_Click, &Form_Principal::Label_Preferencias_Click,
+                &Form_Principal::Label_Sobre_Click};
+            for (int i = 0; i < 5; ++i) {
+                (janela.*tabs[i])();
+                app.processEvents();
+                janela.grab().save(QDir(saida).filePath(QStringLiteral("mw_%1_%2x%3_tab%4.png")
+                                                            .arg(skins[s])
+                                                            .arg(t.width())
+                                                            .arg(t.height())
+                                                            .arg(i)));
+            }
+            janela.Label_Biblioteca_Click();
+        }
+    }
+    // The pop-ups open.
+    janela.Botao_Tema_Click();
+    app.processEvents();
+    janela.grab().save(QDir(saida).filePath("mw_tema.png"));
+    return 0;
+}

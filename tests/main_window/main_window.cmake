@@ -1,0 +1,13 @@
+quorlen_test(main_window_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArranqueTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/DesenhoTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/SeparadoresTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ActualizacoesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
+  LIBS quorlen_gui)
+
+# Pictures of every tab in every skin for a person to look at; not a test.
+add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp
+               ${CMAKE_SOURCE_DIR}/tests/support/TempProgramFolder.cpp)
+target_link_libraries(main_window_capturas PRIVATE quorlen_gui)
+target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
