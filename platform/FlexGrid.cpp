@@ -227,6 +227,14 @@ bool FlexGrid::setColSel(int col)
     return true;
 }
 
+bool FlexGrid::select(int row, int col, int rowSel, int colSel)
+{
+    if (!validCell(row, col) || !validCell(rowSel, colSel))
+        return false;
+    moveCurrentCell(row, col, rowSel, colSel);
+    return true;
+}
+
 bool FlexGrid::setTopRow(int row)
 {
     if (row < 0 || row >= rowCount_)

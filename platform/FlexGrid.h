@@ -108,6 +108,9 @@ public:
     bool setRowSel(int row);
     int ColSel() const { return colSel_; }
     bool setColSel(int col);
+    // Moves the current cell and the selection's other corner together, with
+    // one round of events, as a click or a key of the user does.
+    bool select(int row, int col, int rowSel, int colSel);
     // First visible scrollable row and column.
     int TopRow() const { return topRow_; }
     bool setTopRow(int row);
