@@ -1,0 +1,153 @@
+#include "controls/Q_Image/q_image.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Module_Geral.h"
+#include "tests/foundation/dialogs/DialogTestSupport.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QScreen>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+class MessageBox : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        folder.write("Languages/Testing.lng", "[Message]\r\nButton_Close=Close it\r\n"
+                                              "Label_Yes=Yes\r\nLabel_Ok=Fine\r\nLabel_No=No\r\n");
+        saved = Module_Geral::Pasta_Programa();
+        Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+        Module_Geral::Lingua_Actual = "Testing";
+    }
+    void TearDown() override
+    {
+        Module_Geral::Pasta_Programa() = saved;
+        Module_Geral::Lingua_Actual.clear();
+    }
+
+    // Shows a box, runs `answer` on it once it is up, and returns what the
+    // box looked like while it was open.
+    struct Seen
+    {
+        bool modal = false;
+        bool icon = false;
+        bool ok = false, yes = false, no = false;
+        QSize size;
+        QSize text;
+        QString okCaption, yesCaption, noCaption, closeTip, title;
+    };
+    Seen show(const QString &kind, const QString &text, std::function<void(Form_Mensagem *)> answer)
+    {
+        Seen seen;
+        whenShown<Form_Mensagem>([&seen, answer](Form_Mensagem *box) {
+            seen.modal = QApplication::activeModalWidget() == box;
+            seen.icon = !box->Pic_Mensagem->pixmap().isNull();
+            seen.ok = box->Botao_Ok->isVisible();
+            seen.yes = box->Botao_Sim->isVisible();
+            seen.no = box->Botao_Nao->isVisible();
+            seen.size = box->size();
+            seen.text = box->Label_Mensagem->size();
+            seen.okCaption = box->Botao_Ok->Caption();
+            seen.yesCaption = box->Botao_Sim->Caption();
+            seen.noCaption = box->Botao_Nao->Caption();
+            seen.closeTip = box->Botao_Fechar->ToolTipText();
+            seen.title = box->Label_Titulo->text();
+            answer(box);
+        });
+        Mostrar_Mensagem(kind, text);
+        return seen;
+    }
+
+    TempProgramFolder folder;
+    platform::ProgramFolder saved;
+};
+
+void clickButton(QWidget *button)
+{
+    QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+}
+
+} // namespace
+
+TEST_F(MessageBox, RepliesAfterAnEarlierYes)
+{
+    struct Case
+    {
+        const char *name;
+        const char *kind;
+        std::function<void(Form_Mensagem *)> act;
+        const char *reply;
+    };
+    const Case cases[] = {
+        {"yes", "Question", [](Form_Mensagem *b) { clickButton(b->Botao_Sim); }, "Sim"},
+        {"no", "Question", [](Form_Mensagem *b) { clickButton(b->Botao_Nao); }, "Nao"},
+        {"esc", "Question", [](Form_Mensagem *b) { QTest::keyClick(b, Qt::Key_Escape); }, ""},
+        {"close", "Question", [](Form_Mensagem *b) { clickButton(b->Botao_Fechar); }, ""},
+        {"ok", "Information", [](Form_Mensagem *b) { clickButton(b->Botao_Ok); }, ""},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Module_Geral::Resposta_Mensagem = "Sim";
+        show(c.kind, "Delete the film?", c.act);
+        EXPECT_EQ(Module_Geral::Resposta_Mensagem, c.reply);
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    }
+}
+
+TEST_F(MessageBox, KindsChooseIconAndButtons)
+{
+    const auto close = [](Form_Mensagem *b) { QTest::keyClick(b, Qt::Key_Escape); };
+    const Seen info = show("Information", "Done.", close);
+    EXPECT_TRUE(info.modal);
+    EXPECT_TRUE(info.icon);
+    EXPECT_TRUE(info.ok);
+    EXPECT_FALSE(info.yes || info.no);
+    EXPECT_EQ(info.okCaption, "Fine");
+    EXPECT_EQ(info.yesCaption, "Yes");
+    EXPECT_EQ(info.noCaption, "No");
+    EXPECT_EQ(info.closeTip, "Close it");
+    EXPECT_EQ(info.title, "Quorlen");
+
+    const Seen error = show("Error", "Failed.", close);
+    EXPECT_TRUE(error.icon && error.ok && !error.yes);
+
+    const Seen question = show("Question", "Sure?", close);
+    EXPECT_TRUE(question.icon && question.yes && question.no && !question.ok);
+
+    // Kinds are exact: lower case is no kind at all.
+    const Seen none = show("information", "Done.", close);
+    EXPECT_FALSE(none.icon || none.ok || none.yes || none.no);
+}
+
+TEST_F(MessageBox, SizeFollowsTheText)
+{
+    const auto close = [](Form_Mensagem *b) { QTest::keyClick(b, Qt::Key_Escape); };
+    const Seen one = show("Information", "A short line", close);
+    const Seen two = show("Information", "A short line\r\nand a much longer second line", close);
+    EXPECT_EQ(one.size, QSize(48 + one.text.width() + 107, one.text.height() + 163));
+    EXPECT_EQ(two.size, QSize(48 + two.text.width() + 107, two.text.height() + 163));
+    EXPECT_GT(two.text.width(), one.text.width());
+    EXPECT_GT(two.text.height(), one.text.height());
+}
+
+TEST_F(MessageBox, AVeryLongLineIsWrappedToTheScreen)
+{
+    const QString longLine = QString("word ").repeated(600) + QString("x").repeated(900);
+    const auto close = [](Form_Mensagem *b) { QTest::keyClick(b, Qt::Key_Escape); };
+    const Seen seen = show("Error", longLine, close);
+    const int screenWidth = QGuiApplication::primaryScreen()->availableGeometry().width();
+    EXPECT_LE(seen.size.width(), screenWidth);
+    EXPECT_GT(seen.text.height(), 3 * QFontMetrics(QFont()).height());
+}
+
+TEST_F(MessageBox, MissingLanguageLeavesCaptionsEmptyButWorks)
+{
+    Module_Geral::Lingua_Actual = "Nowhere";
+    const Seen seen =
+        show("Question", "Sure?", [](Form_Mensagem *b) { clickButton(b->Botao_Nao); });
+    EXPECT_TRUE(seen.yesCaption.isEmpty());
+    EXPECT_EQ(Module_Geral::Resposta_Mensagem, "Nao");
+}

@@ -1,0 +1,213 @@
+#include "controls/Q_Image/q_image.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Form_Setup/Form_Setup.h"
+#include "foundation/Module_Geral.h"
+#include "tests/foundation/dialogs/DialogTestSupport.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray kPreferences = "; installed\r\n[Settings]\r\nInstalled_Program=False\r\n"
+                                "[Preferences]\r\nLanguage=English\r\n";
+
+class SetupWindow : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dir.isValid());
+        saved = Module_Geral::Pasta_Programa();
+        Module_Geral::Pasta_Programa() = platform::ProgramFolder(dir.path());
+        Module_Geral::Lingua_Actual.clear();
+    }
+    void TearDown() override
+    {
+        Module_Geral::Pasta_Programa() = saved;
+        Module_Geral::Lingua_Actual.clear();
+    }
+
+    void write(const QString &relative, const QByteArray &bytes)
+    {
+        const QString path = dir.filePath(relative);
+        QDir().mkpath(QFileInfo(path).path());
+        QFile f(path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
+    QByteArray read(const QString &relative)
+    {
+        QFile f(dir.filePath(relative));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+    void installLanguages()
+    {
+        write("Languages/English.lng", "[Setup]\r\nLabel_Welcome=Welcome\r\nLabel_Set=Set up\r\n"
+                                       "Label_Language=Language\r\nButton_Ok=OK\r\n"
+                                       "Button_Cancel=Cancel\r\nButton_Close=Close\r\n");
+        write("Languages/Deutsch.lng", "[Setup]\r\nLabel_Welcome=Willkommen\r\n"
+                                       "Button_Ok=Weiter\r\n");
+        write("Options/Properties.ini", kPreferences);
+    }
+
+    // A setup window whose OK and end-of-program requests are recorded.
+    std::unique_ptr<Form_Setup> makeWindow()
+    {
+        return std::make_unique<Form_Setup>([this](const QString &language) { opened << language; },
+                                            [this](int status) { endStatus = status; });
+    }
+
+    QTemporaryDir dir;
+    platform::ProgramFolder saved;
+    QStringList opened;
+    int endStatus = -1;
+};
+
+} // namespace
+
+TEST_F(SetupWindow, CreatesMissingFoldersAndLeavesExistingOnesAlone)
+{
+    auto window = makeWindow();
+    EXPECT_TRUE(window->loaded());
+    for (const char *name : {"Languages", "Data", "Data/Backups", "Options"})
+        EXPECT_TRUE(QFileInfo(dir.filePath(name)).isDir()) << name;
+
+    write("Data/Backups/Library(2026-01-01).ini", "kept");
+    write("Languages/English.lng", "[Setup]\r\n");
+    auto again = makeWindow();
+    EXPECT_TRUE(again->loaded());
+    EXPECT_EQ(read("Data/Backups/Library(2026-01-01).ini"), "kept");
+    EXPECT_EQ(read("Languages/English.lng"), "[Setup]\r\n");
+}
+
+TEST_F(SetupWindow, AFolderThatCannotBeCreatedIsReportedAndEndsTheProgram)
+{
+    write("Data", "a file where the folder should be");
+    bool errorShown = false;
+    whenShown<Form_Mensagem>([&errorShown](Form_Mensagem *box) {
+        errorShown = box->Botao_Ok->isVisible() &&
+                     box->Label_Mensagem->text().contains(QLatin1String("Data"));
+        QTest::keyClick(box, Qt::Key_Escape);
+    });
+    auto window = makeWindow();
+    EXPECT_TRUE(errorShown);
+    EXPECT_FALSE(window->loaded());
+    EXPECT_EQ(endStatus, 1);
+    EXPECT_TRUE(opened.isEmpty());
+}
+
+TEST_F(SetupWindow, ListsLanguagesAndShowsTheStoredOne)
+{
+    installLanguages();
+    auto window = makeWindow();
+    ASSERT_EQ(window->Lista_Linguas->count(), 2);
+    EXPECT_EQ(window->Lista_Linguas->item(0)->text(), "Deutsch");
+    EXPECT_EQ(window->Lista_Linguas->item(1)->text(), "English");
+    EXPECT_EQ(window->Lista_Linguas->currentRow(), 0);
+    // The box shows the stored language, not the selected row.
+    EXPECT_EQ(window->Text_Lingua->text(), "English");
+    EXPECT_EQ(window->Label_Bem_Vindo->text(), "Welcome");
+    EXPECT_EQ(window->Botao_Ok->Caption(), "OK");
+}
+
+TEST_F(SetupWindow, PickingALanguageSwitchesTheCaptionsAtOnce)
+{
+    installLanguages();
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+
+    QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
+    ASSERT_TRUE(window->Lista_Linguas->isVisible());
+    const QRect row = window->Lista_Linguas->visualItemRect(window->Lista_Linguas->item(0));
+    QTest::mouseClick(window->Lista_Linguas->viewport(), Qt::LeftButton, Qt::NoModifier,
+                      row.center());
+    EXPECT_FALSE(window->Lista_Linguas->isVisible());
+    EXPECT_EQ(window->Text_Lingua->text(), "Deutsch");
+    EXPECT_EQ(window->Label_Bem_Vindo->text(), "Willkommen");
+    EXPECT_EQ(window->Botao_Ok->Caption(), "Weiter");
+    EXPECT_EQ(window->Botao_Cancelar->Caption(), ""); // missing in that file
+    // Choosing writes nothing yet.
+    EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
+
+    // The arrow toggles the list.
+    QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
+    EXPECT_TRUE(window->Lista_Linguas->isVisible());
+    QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
+    EXPECT_FALSE(window->Lista_Linguas->isVisible());
+}
+
+TEST_F(SetupWindow, OkWritesTheLanguageAndOpensTheMainWindow)
+{
+    installLanguages();
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Text_Lingua->setText("Deutsch");
+    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+    EXPECT_EQ(opened, QStringList{"Deutsch"});
+    EXPECT_EQ(Module_Geral::Lingua_Actual, "Deutsch");
+    EXPECT_TRUE(read("Options/Properties.ini").contains("Language=Deutsch"));
+    EXPECT_TRUE(read("Options/Properties.ini").contains("Installed_Program=False"));
+    EXPECT_FALSE(window->isVisible());
+    EXPECT_EQ(endStatus, -1);
+}
+
+TEST_F(SetupWindow, EnterInTheLanguageBoxActsAsOk)
+{
+    installLanguages();
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    window->Text_Lingua->setFocus();
+    QTest::keyClick(window->Text_Lingua, Qt::Key_Return);
+    EXPECT_EQ(opened, QStringList{"English"});
+}
+
+TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
+{
+    installLanguages();
+    const std::function<void(Form_Setup *)> actions[] = {
+        [](Form_Setup *w) {
+            QTest::mouseClick(w->Botao_Cancelar, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        },
+        [](Form_Setup *w) { QTest::mouseClick(w->Botao_Fechar, Qt::LeftButton); },
+        [](Form_Setup *w) { QTest::keyClick(w->Text_Lingua, Qt::Key_Escape); },
+    };
+    for (const auto &act : actions) {
+        endStatus = -1;
+        auto window = makeWindow();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        // Pick a language first: cancelling must still write nothing.
+        window->Text_Lingua->setText("Deutsch");
+        act(window.get());
+        EXPECT_EQ(endStatus, 0);
+        EXPECT_TRUE(opened.isEmpty());
+        EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
+    }
+}
+
+TEST_F(SetupWindow, LayoutMatchesTheShippedPictures)
+{
+    installLanguages();
+    auto window = makeWindow();
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    const int labelHeight = window->Label_Idioma->height();
+    EXPECT_EQ(window->size(), QSize(417, 356 + labelHeight));
+    EXPECT_EQ(window->Barra_Setup->geometry(), QRect(16, 16, 365, 80));
+    EXPECT_EQ(window->Label_Idioma->pos(), QPoint(16, 112));
+    EXPECT_EQ(window->Barra_Text_Lingua->geometry(), QRect(16, 115 + labelHeight, 365, 26));
+    EXPECT_EQ(window->Seta_Lingua->geometry(), QRect(344, 1, 19, 24));
+    EXPECT_EQ(window->Lista_Linguas->y(), window->Barra_Text_Lingua->geometry().bottom() + 1);
+    const int barWidth = window->Frame_Botoes->width();
+    EXPECT_EQ(window->Botao_Cancelar->pos(), QPoint(barWidth + 1 - 80 - 8, 8));
+    EXPECT_EQ(window->Botao_Ok->pos(), QPoint(window->Botao_Cancelar->x() - 80 - 8, 8));
+}
