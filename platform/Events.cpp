@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QThread>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,6 +22,15 @@ HourglassCursor::HourglassCursor()
 HourglassCursor::~HourglassCursor()
 {
     QApplication::restoreOverrideCursor();
+}
+
+void endProgram(int exitCode)
+{
+    if (QThread::currentThread()->loopLevel() > 0) {
+        QCoreApplication::exit(exitCode);
+        return;
+    }
+    endProgramNow(exitCode);
 }
 
 void endProgramNow(int exitCode)

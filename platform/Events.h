@@ -19,6 +19,10 @@ public:
     HourglassCursor &operator=(const HourglassCursor &) = delete;
 };
 
+// Ends the program with `exitCode`: leaves the event loop when it runs (every
+// nested loop included), or at once when the loop has not started yet.
+void endProgram(int exitCode);
+
 // Ends the program at once: no further event, no window's close handler.
 // Whatever must be kept has been saved before (every save is atomic).
 [[noreturn]] void endProgramNow(int exitCode = 0);

@@ -1,4 +1,5 @@
 quorlen_test(platform_services_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConvertTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/EventsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
   LIBS quorlen_platform)
