@@ -1,7 +1,10 @@
+#include "Actualizador/Module_Geral.h"
+
 #include <QApplication>
 
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("Update"));
+    return Actualizador::Module_Geral::Main();
 }

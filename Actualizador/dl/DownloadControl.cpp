@@ -201,6 +201,9 @@ void DownloadControl::setFreeSpaceQuery(FreeSpaceQuery query)
 void DownloadControl::cancel()
 {
     cancelled_ = true;
+    // The work file goes at once: the caller may end the process right after.
+    if (current_)
+        current_->work.discard();
     if (running_)
         running_->abort();
 }

@@ -1,0 +1,208 @@
+#include "Actualizador/Form_Download/Form_Download.h"
+
+#include "Actualizador/Form_Skin/Form_Skin.h"
+#include "Actualizador/Module_Geral.h"
+#include "Actualizador/dl/DownloadControl.h"
+#include "controls/Q_Image/q_image.h"
+#include "controls/Q_ProgressBar/q_progressbar.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Idioma.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "platform/Screen.h"
+
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QProcess>
+
+namespace Actualizador {
+
+namespace {
+
+const QColor kCentre(0xF9, 0xF9, 0xF9);
+const QColor kLine1(0xC0, 0xC0, 0xC0);
+
+QString preferencia(const char *section, const char *key)
+{
+    return Ler_INI(QLatin1String(section), QLatin1String(key), Module_Geral::Caminho_Preferencias);
+}
+
+controls::isButton *makeButton(QWidget *parent, const char *name)
+{
+    auto *button = new controls::isButton(parent);
+    button->setObjectName(QLatin1String(name));
+    button->setStyle(8);
+    button->resize(80, 25);
+    return button;
+}
+
+bool startDetached(const QString &program)
+{
+    return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
+}
+
+} // namespace
+
+Form_Download::Form_Download(QWidget *parent) : FramedDialog(parent), starter_(startDetached)
+{
+    setObjectName(QStringLiteral("Form_Download"));
+    criarControlos();
+    Form_Load();
+}
+
+Form_Download::~Form_Download() = default;
+
+void Form_Download::criarControlos()
+{
+    const Form_Skin &skin = Form_Skin::instance();
+
+    Label_Pasta = new QLabel(Frame_Centro);
+    Label_Pasta->setObjectName(QStringLiteral("Label_Pasta"));
+
+    Barra_Text_Pasta_Destino = new ColourPanel(Qt::white, Frame_Centro);
+    Barra_Text_Pasta_Destino->setObjectName(QStringLiteral("Barra_Text_Pasta_Destino"));
+    Barra_Text_Pasta_Destino->resize(skin.size(QStringLiteral("Caixa_de_Texto")));
+    Text_Pasta_Destino = new QLineEdit(Barra_Text_Pasta_Destino);
+    Text_Pasta_Destino->setObjectName(QStringLiteral("Text_Pasta_Destino"));
+    Text_Pasta_Destino->setFrame(false);
+    Contorno_Pasta_Destino = new OutlineShape(kLine1, 3, Barra_Text_Pasta_Destino);
+    Contorno_Pasta_Destino->setObjectName(QStringLiteral("Contorno_Pasta_Destino"));
+    Botao_Pesquisar = new controls::Q_Image(Barra_Text_Pasta_Destino);
+    Botao_Pesquisar->setObjectName(QStringLiteral("Botao_Pesquisar"));
+    Botao_Pesquisar->setPicture(skin.picture(QStringLiteral("Botao_Pesquisar")));
+    Botao_Pesquisar->setCursor(Qt::PointingHandCursor);
+    connect(Botao_Pesquisar, &controls::Q_Image::Click, this,
+            &Form_Download::Botao_Pesquisar_Click);
+
+    Check_Iniciar_Programa = new QCheckBox(Frame_Centro);
+    Check_Iniciar_Programa->setObjectName(QStringLiteral("Check_Iniciar_Programa"));
+    Check_Iniciar_Programa->setChecked(true);
+    connect(Check_Iniciar_Programa, &QCheckBox::clicked, this,
+            &Form_Download::Check_Iniciar_Programa_Click);
+    Pic_Iniciar_Programa = new controls::Q_Image(Frame_Centro);
+    Pic_Iniciar_Programa->setObjectName(QStringLiteral("Pic_Iniciar_Programa"));
+    Pic_Iniciar_Programa->setPicture(skin.picture(QStringLiteral("Check_Over")));
+    connect(Pic_Iniciar_Programa, &controls::Q_Image::Click, this,
+            &Form_Download::Pic_Iniciar_Programa_Click);
+
+    Line1 = new ColourPanel(kLine1, Frame_Centro);
+    Line1->setObjectName(QStringLiteral("Line1"));
+    Line1->hide();
+    // The state caption sits on the line with the panel's colour behind it,
+    // as a group title.
+    Label_Estado_Transferencia = new QLabel(Frame_Centro);
+    Label_Estado_Transferencia->setObjectName(QStringLiteral("Label_Estado_Transferencia"));
+    Label_Estado_Transferencia->setAutoFillBackground(true);
+    QPalette statePalette = Label_Estado_Transferencia->palette();
+    statePalette.setColor(QPalette::Window, kCentre);
+    Label_Estado_Transferencia->setPalette(statePalette);
+    Label_Estado_Transferencia->hide();
+    ProgressBar1 = new controls::Q_ProgressBar(Frame_Centro);
+    ProgressBar1->setObjectName(QStringLiteral("QProgressBar"));
+    ProgressBar1->setMax(100);
+    ProgressBar1->hide();
+
+    Text_Servidor = new QLineEdit(Frame_Centro);
+    Text_Servidor->setObjectName(QStringLiteral("Text_Servidor"));
+    Text_Servidor->hide();
+
+    dl = new DownloadControl(this);
+    dl->setObjectName(QStringLiteral("dl"));
+    connect(dl, &DownloadControl::DownloadErrors, this, &Form_Download::dl_DownloadErrors);
+    connect(dl, &DownloadControl::DownloadEvents, this, &Form_Download::dl_DownloadEvents);
+    connect(dl, &DownloadControl::DowloadComplete, this, &Form_Download::dl_DowloadComplete);
+    connect(dl, &DownloadControl::DownloadProgress, this, &Form_Download::dl_DownloadProgress);
+
+    Botao_Ok = makeButton(Frame_Botoes, "Botao_Ok");
+    Botao_Cancelar = makeButton(Frame_Botoes, "Botao_Cancelar");
+    connect(Botao_Ok, &controls::isButton::Click, this, &Form_Download::Botao_Ok_Click);
+    connect(Botao_Cancelar, &controls::isButton::Click, this, &Form_Download::Botao_Cancelar_Click);
+}
+
+void Form_Download::Form_Load()
+{
+    Carregar_Idioma();
+    Desenhar_Formulario();
+    Arredondar_Cantos(this);
+    Nome_Programa = preferencia("Information", "Program");
+    ::Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
+    ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
+    Text_Pasta_Destino->setText(preferencia("Path", "Location_Of_Program"));
+    setWindowTitle(Label_Titulo->text());
+    // Addresses and keys are read whole: a cut one would be a wrong one.
+    Text_Servidor->setText(Ler_INI_Inteiro(QStringLiteral("Download"),
+                                           QStringLiteral("Executable_Program"),
+                                           Module_Geral::Caminho_Preferencias));
+    dl->setPublicKey(Ler_INI_Inteiro(QStringLiteral("Download"), QStringLiteral("Public_Key"),
+                                     Module_Geral::Caminho_Preferencias));
+    ProgressBar1->setBackColor(
+        QString::number(Form_Skin::corDoTema(preferencia("Settings", "Skin"))));
+    centreOnScreen();
+}
+
+void Form_Download::Carregar_Idioma()
+{
+    Module_Geral::Caminho_Idioma = Idioma::Caminho_Ficheiro(
+        platform::ProgramFolder(Module_Geral::Localizacao_Programa), Module_Geral::Idioma_Programa);
+    const QString &file = Module_Geral::Caminho_Idioma;
+    const auto texto = [&file](const char *key) {
+        return Ler_INI(QStringLiteral("Update"), QLatin1String(key), file);
+    };
+    setCaption(texto("Title"));
+    Botao_Fechar->setToolTipText(texto("Button_Close"));
+    Label_Pasta->setText(texto("Location_Program"));
+    Label_Pasta->adjustSize();
+    Check_Iniciar_Programa->setText(texto("Check_Start_Program"));
+    Texto_Erro_Transferencia = texto("Error_Download_Program");
+    Botao_Pesquisar->setToolTipText(texto("Select_Folder"));
+    Label_Estado_Transferencia->setText(QLatin1Char(' ') + texto("Label_State") + QLatin1Char(' '));
+    Label_Estado_Transferencia->adjustSize();
+    Botao_Ok->setCaption(texto("Button_Ok"));
+    Botao_Cancelar->setCaption(texto("Button_Cancel"));
+}
+
+void Form_Download::Check_Iniciar_Programa_Click()
+{
+    Pic_Iniciar_Programa->setPicture(Form_Skin::instance().picture(
+        Check_Iniciar_Programa->isChecked() ? QStringLiteral("Check_Over")
+                                            : QStringLiteral("Check_Normal")));
+}
+
+void Form_Download::Pic_Iniciar_Programa_Click()
+{
+    Check_Iniciar_Programa->setChecked(!Check_Iniciar_Programa->isChecked());
+    Check_Iniciar_Programa_Click();
+}
+
+void Form_Download::closeButtonClicked()
+{
+    Terminar(0);
+}
+
+// Esc and the window system's close end the updater as the close button does.
+void Form_Download::escapePressed()
+{
+    Terminar(0);
+}
+
+void Form_Download::closeEvent(QCloseEvent *event)
+{
+    Terminar(0);
+    event->accept();
+}
+
+void Form_Download::Terminar(int code)
+{
+    if (terminado_)
+        return;
+    terminado_ = true;
+    // A running download stops here and removes its work file before the
+    // process ends, so the program folder keeps only the old program.
+    dl->cancel();
+    hide();
+    Q_EMIT Terminar_Actualizador(code);
+}
+
+} // namespace Actualizador

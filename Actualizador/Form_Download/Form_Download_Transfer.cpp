@@ -1,0 +1,145 @@
+#include "Actualizador/Form_Download/Form_Download.h"
+
+#include "Actualizador/Module_Geral.h"
+#include "Actualizador/dl/DownloadControl.h"
+#include "Actualizador/dl/ReleaseCheck.h"
+#include "controls/Q_Image/q_image.h"
+#include "controls/Q_ProgressBar/q_progressbar.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Class_Dialog_Folder/Class_Dialog_Folder.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Ler_INI.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QScopeGuard>
+
+namespace Actualizador {
+
+namespace {
+
+QString textoIdioma(const char *key)
+{
+    return Ler_INI(QStringLiteral("Update"), QLatin1String(key), Module_Geral::Caminho_Idioma);
+}
+
+// The refusals that protect the user from a program that may not be the
+// maker's: the plain download message alone would suggest trying again.
+bool isVerificationRefusal(const QString &error)
+{
+    namespace T = DownloadTexts;
+    return error == T::addressNotAllowed() || error == T::noPublicKey() ||
+           error == T::signatureMissing() || error == T::signatureInvalid() ||
+           error == T::notAProgram();
+}
+
+} // namespace
+
+QString Form_Download::destino() const
+{
+    // Joined with a separator: a folder typed without a final "/" is still
+    // the folder that receives the file.
+    const QString folder = Text_Pasta_Destino->text().trimmed();
+    if (folder.isEmpty())
+        return QString();
+    return QDir::cleanPath(QDir(folder).absoluteFilePath(Nome_Programa));
+}
+
+void Form_Download::Botao_Pesquisar_Click()
+{
+    Class_Dialog_Folder dialog;
+    dialog.sethwnd(this);
+    dialog.BrowseFolder(Botao_Pesquisar->ToolTipText(), 0, false);
+    if (dialog.Cancel())
+        return;
+    QString folder = dialog.path();
+    if (!folder.endsWith(QLatin1Char('/')))
+        folder += QLatin1Char('/');
+    Text_Pasta_Destino->setText(folder);
+}
+
+void Form_Download::Botao_Ok_Click()
+{
+    if (!Botao_Ok->isEnabled() || terminado_)
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const auto restoreCursor = qScopeGuard([] { QApplication::restoreOverrideCursor(); });
+    Botao_Ok->setEnabled(false);
+    Label_Estado_Transferencia->show();
+    Line1->show();
+    ProgressBar1->show();
+
+    // The name and folder from the preferences and the box must name a file
+    // inside the chosen folder; anything else is refused before a download.
+    if (!ReleaseCheck::isPlainFileName(Nome_Programa) || destino().isEmpty()) {
+        QApplication::restoreOverrideCursor();
+        mostrarErro(Texto_Erro_Transferencia);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Terminar(1);
+        return;
+    }
+    dl->DownloadFile(Text_Servidor->text(), destino());
+}
+
+void Form_Download::dl_DownloadEvents(const QString &)
+{
+    Botao_Ok->setEnabled(false);
+    Botao_Cancelar->setEnabled(true);
+}
+
+void Form_Download::dl_DownloadProgress(const QString &intPercent)
+{
+    ProgressBar1->setValue(qBound(0, intPercent.toInt(), 100));
+    Botao_Cancelar->setEnabled(true);
+}
+
+void Form_Download::dl_DowloadComplete()
+{
+    if (Check_Iniciar_Programa->isChecked() && !starter_(destino())) {
+        QString text = textoIdioma("Error_Start_Program");
+        if (text.isEmpty())
+            text =
+                QStringLiteral("The program was updated but could not be started:\r\n") + destino();
+        QApplication::restoreOverrideCursor();
+        mostrarErro(text);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        Terminar(1);
+        return;
+    }
+    Terminar(0);
+}
+
+void Form_Download::dl_DownloadErrors(const QString &strError)
+{
+    QString text = Texto_Erro_Transferencia;
+    if (isVerificationRefusal(strError)) {
+        QString reason = textoIdioma("Error_Verify_Program");
+        if (reason.isEmpty())
+            reason = strError;
+        text += QStringLiteral("\r\n\r\n") + reason;
+    }
+    QApplication::restoreOverrideCursor();
+    mostrarErro(text);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Terminar(1);
+}
+
+void Form_Download::Botao_Cancelar_Click()
+{
+    if (ProgressBar1->isVisible())
+        dl->cancel();
+    Terminar(0);
+}
+
+void Form_Download::mostrarErro(const QString &texto)
+{
+    Form_Mensagem box;
+    box.setCaption(QStringLiteral("Update"));
+    box.setKind(QStringLiteral("Error"));
+    box.setMessage(texto);
+    box.execModal();
+}
+
+} // namespace Actualizador

@@ -1,0 +1,43 @@
+#include "Actualizador/Module_Geral.h"
+
+#include "Actualizador/Form_Download/Form_Download.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+
+#include <QApplication>
+#include <QDir>
+
+namespace Actualizador::Module_Geral {
+
+QString Caminho_Preferencias;
+QString Localizacao_Programa;
+QString Idioma_Programa;
+QString Caminho_Idioma;
+
+void Iniciar(const QString &ownFolder)
+{
+    Caminho_Preferencias = QDir(ownFolder).filePath(QStringLiteral("Properties.ini"));
+    Localizacao_Programa = Ler_INI(QStringLiteral("Path"), QStringLiteral("Location_Of_Program"),
+                                   Caminho_Preferencias);
+    Idioma_Programa =
+        Ler_INI(QStringLiteral("Preferences"), QStringLiteral("Language"), Caminho_Preferencias);
+
+    // The shared message box builds its language path from these.
+    ::Module_Geral::Pasta_Programa() = platform::ProgramFolder(
+        Localizacao_Programa.isEmpty() ? QDir(ownFolder).absoluteFilePath(QStringLiteral(".."))
+                                       : Localizacao_Programa);
+    ::Module_Geral::Lingua_Actual = Idioma_Programa;
+    ::Module_Geral::Caminho_Preferencias = Caminho_Preferencias;
+}
+
+int Main()
+{
+    Iniciar(QCoreApplication::applicationDirPath());
+    Form_Download window;
+    QObject::connect(&window, &Form_Download::Terminar_Actualizador, qApp,
+                     [](int code) { QCoreApplication::exit(code); });
+    window.show();
+    return QApplication::exec();
+}
+
+} // namespace Actualizador::Module_Geral
