@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSaveFile>
 
 #include <sys/stat.h>
@@ -19,19 +20,18 @@ namespace {
 // Interface texts are one line of at most 254 characters.
 constexpr qsizetype kMaxTextLength = 254;
 
-struct Entry
+QString foldedName(const QString &name)
 {
-    QString key;
-    QString value; // trimmed, quotes kept
-};
+    return name.toCaseFolded();
+}
 
-struct Section
+// The values of one file by section and key, names folded so that they match
+// without regard to case; only the first section and the first key of a name
+// are kept, as only those are ever found.
+struct Document
 {
-    QString name;
-    std::vector<Entry> entries;
+    QHash<QString, QHash<QString, QString>> sections; // values trimmed, quotes kept
 };
-
-using Document = std::vector<Section>;
 
 QString sectionNameOf(const QString &trimmedLine)
 {
@@ -48,17 +48,21 @@ bool isSectionLine(const QString &trimmedLine)
 Document parse(const QString &text)
 {
     Document document;
+    QHash<QString, QString> *current = nullptr;
     for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
         const QString trimmed = line.trimmed().toString();
         if (isSectionLine(trimmed)) {
-            document.push_back({sectionNameOf(trimmed), {}});
+            const QString name = foldedName(sectionNameOf(trimmed));
+            // A repeated section is never read: its keys go nowhere.
+            current = document.sections.contains(name) ? nullptr : &document.sections[name];
             continue;
         }
         const qsizetype equals = trimmed.indexOf(QLatin1Char('='));
-        if (document.empty() || equals <= 0 || trimmed.startsWith(QLatin1Char(';')))
+        if (!current || equals <= 0 || trimmed.startsWith(QLatin1Char(';')))
             continue;
-        document.back().entries.push_back(
-            {trimmed.left(equals).trimmed(), trimmed.mid(equals + 1).trimmed()});
+        const QString key = foldedName(trimmed.left(equals).trimmed());
+        if (!current->contains(key))
+            current->insert(key, trimmed.mid(equals + 1).trimmed());
     }
     return document;
 }
@@ -152,7 +156,7 @@ QString unquoted(const QString &value)
 
 bool sameName(const QString &a, const QString &b)
 {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
+    return foldedName(a) == foldedName(b);
 }
 
 QString readValue(const QString &section, const QString &key, const QString &path)
@@ -162,16 +166,10 @@ QString readValue(const QString &section, const QString &key, const QString &pat
     const auto document = cache().get(path);
     if (!document)
         return {};
-    for (const Section &s : *document) {
-        if (!sameName(s.name, section))
-            continue;
-        // Only the first section of that name counts.
-        for (const Entry &e : s.entries)
-            if (sameName(e.key, key))
-                return unquoted(e.value);
+    const auto found = document->sections.constFind(foldedName(section));
+    if (found == document->sections.constEnd())
         return {};
-    }
-    return {};
+    return unquoted(found->value(foldedName(key)));
 }
 
 // ---- writing --------------------------------------------------------------
