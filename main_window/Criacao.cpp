@@ -1,5 +1,7 @@
 #include "main_window/Criacao.h"
 
+#include "controls/Q_Shape/q_shape.h"
+
 namespace Criacao {
 
 QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
@@ -36,9 +38,9 @@ Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda, const QColo
     return Nomear(new Forma(pai, borda, preenchimento), nome);
 }
 
-Botao_Legenda *Botao(QWidget *pai, const char *nome)
+controls::Q_Shape *Botao(QWidget *pai, const char *nome)
 {
-    return Nomear(new Botao_Legenda(pai), nome);
+    return Nomear(new controls::Q_Shape(pai), nome);
 }
 
 } // namespace Criacao

@@ -7,6 +7,10 @@
 
 // Helpers that create a control of the main window with its design name and
 // state. Ownership goes to the parent, as with every Qt child.
+namespace controls {
+class Q_Shape;
+}
+
 namespace Criacao {
 
 template <class T> T *Nomear(T *w, const char *nome)
@@ -24,6 +28,6 @@ QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor = QColor(0x33, 
 QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem);
 Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda,
                 const QColor &preenchimento = QColor());
-Botao_Legenda *Botao(QWidget *pai, const char *nome);
+controls::Q_Shape *Botao(QWidget *pai, const char *nome);
 
 } // namespace Criacao

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "controls/Q_Image/q_image.h"
+#include "controls/Q_Shape/q_shape.h"
+#include "controls/isButton/isbutton.h"
 #include "main_window/Grelha.h"
 #include "main_window/Pecas_Janela.h"
 
@@ -7,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTextEdit>
@@ -15,10 +17,6 @@
 
 #include <array>
 #include <functional>
-
-namespace controls {
-class Q_Image;
-}
 
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
@@ -160,22 +158,22 @@ public:
     // ---- toolbar
     QWidget *Barra_Menu = nullptr;
     QWidget *Linha_Barra_Menu = nullptr;
-    Botao_Legenda *Botao_Adicionar_Pasta = nullptr;
-    Botao_Legenda *Botao_Novo = nullptr;
-    Botao_Legenda *Botao_Editar = nullptr;
-    Botao_Legenda *Botao_Eliminar = nullptr;
-    Botao_Legenda *Botao_Ampliar = nullptr;
-    Botao_Legenda *Botao_Ajustar = nullptr;
-    Botao_Legenda *Botao_Aplicar = nullptr;
-    Botao_Legenda *Botao_Ok = nullptr;
-    Botao_Legenda *Botao_Cancelar = nullptr;
-    Botao_Legenda *Botao_Web = nullptr;
-    Botao_Legenda *Botao_Solicitar = nullptr;
-    Botao_Legenda *Botao_Recentes = nullptr;
-    Botao_Legenda *Botao_Favoritos = nullptr;
-    Botao_Legenda *Botao_Tema = nullptr;
-    Botao_Legenda *Botao_Actualizar = nullptr;
-    std::array<Botao_Legenda *, 2> Botao_Stream{};
+    controls::Q_Shape *Botao_Adicionar_Pasta = nullptr;
+    controls::Q_Shape *Botao_Novo = nullptr;
+    controls::Q_Shape *Botao_Editar = nullptr;
+    controls::Q_Shape *Botao_Eliminar = nullptr;
+    controls::Q_Shape *Botao_Ampliar = nullptr;
+    controls::Q_Shape *Botao_Ajustar = nullptr;
+    controls::Q_Shape *Botao_Aplicar = nullptr;
+    controls::Q_Shape *Botao_Ok = nullptr;
+    controls::Q_Shape *Botao_Cancelar = nullptr;
+    controls::Q_Shape *Botao_Web = nullptr;
+    controls::Q_Shape *Botao_Solicitar = nullptr;
+    controls::Q_Shape *Botao_Recentes = nullptr;
+    controls::Q_Shape *Botao_Favoritos = nullptr;
+    controls::Q_Shape *Botao_Tema = nullptr;
+    controls::Q_Shape *Botao_Actualizar = nullptr;
+    std::array<controls::Q_Shape *, 2> Botao_Stream{};
     // Theme pop-up.
     QWidget *Frame_Tema = nullptr;
     Forma *Shape_Frame_Tema = nullptr;
@@ -350,8 +348,8 @@ public:
     Grelha *Lista_Linguas = nullptr;
     QLabel *Label_Localizacao_BD = nullptr;
     QLineEdit *Text_Localizacao_BD = nullptr;
-    QPushButton *Botao_Copia_Seguranca = nullptr;
-    QPushButton *Botao_Reset = nullptr;
+    controls::isButton *Botao_Copia_Seguranca = nullptr;
+    controls::isButton *Botao_Reset = nullptr;
     QCheckBox *Check_Actualizacoes = nullptr;
     QLabel *Pic_Actualizacoes = nullptr;
     QLabel *Label_Posicionar_Barra = nullptr;

@@ -198,6 +198,7 @@ void Form_Principal::Criar_Biblioteca()
     Imagem_Capa = Imagem(Frame_Capa, "Imagem_Capa", Loja("Image_Sem_Capa"));
     Shape_Capa = Contorno(Frame_Capa, "Shape_Capa", Cores::Contorno);
     for (Grelha *g : {Lista_Categorias, Lista_Filmes}) {
+        g->dados().setBackColorBkg(platform::fromQColor(Qt::white));
         g->dados().setCols(9);
         g->dados().setRows(1);
         g->dados().setFixedRows(1);

@@ -235,8 +235,9 @@ void Form_Principal::Criar_Preferencias()
     Text_Localizacao_BD->setEnabled(false);
     Caixa_Localizacao_BD =
         Criar_Caixa(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
-    Botao_Copia_Seguranca = Nomear(new QPushButton(Frame_Preferencias), "Botao_Copia_Seguranca");
-    Botao_Reset = Nomear(new QPushButton(Frame_Preferencias), "Botao_Reset");
+    Botao_Copia_Seguranca =
+        Nomear(new controls::isButton(Frame_Preferencias), "Botao_Copia_Seguranca");
+    Botao_Reset = Nomear(new controls::isButton(Frame_Preferencias), "Botao_Reset");
 
     Check_Actualizacoes = Nomear(new QCheckBox(Frame_Preferencias), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);

@@ -126,9 +126,9 @@ void Form_Principal::Desenhar_Grupos_Barra_Menu()
 {
     const int altura = Barra_Menu->height() - 16;
     const int topo = (Barra_Menu->height() - altura) / 2;
-    auto grupo = [&](std::initializer_list<Botao_Legenda *> botoes) {
+    auto grupo = [&](std::initializer_list<controls::Q_Shape *> botoes) {
         int esquerda = 8;
-        for (Botao_Legenda *b : botoes) {
+        for (controls::Q_Shape *b : botoes) {
             b->setGeometry(esquerda, topo, b->width(), altura);
             esquerda = b->x() + b->width() + 10;
         }

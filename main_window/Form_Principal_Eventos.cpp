@@ -28,7 +28,7 @@ void Form_Principal::Ligar_Eventos_Paginas()
         Ligar(Icon_Visao[i], Evento::Clique, [this, i] { Icon_Visao_Click(i); });
 
     // Theme.
-    Ligar(Botao_Tema, Evento::Clique, [this] { Botao_Tema_Click(); });
+    connect(Botao_Tema, &controls::Q_Shape::Click, this, [this] { Botao_Tema_Click(); });
     for (int i = 0; i < 4; ++i) {
         Ligar(Pic_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
         Ligar(Label_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
@@ -79,12 +79,13 @@ void Form_Principal::Ligar_Eventos_Paginas()
     });
     Ligar(Pic_Esquerda, Evento::Clique, [this] { Opcao_Esquerda->setChecked(true); });
     Ligar(Pic_Direita, Evento::Clique, [this] { Opcao_Direita->setChecked(true); });
-    Ligar(Botao_Aplicar, Evento::Clique, [this] { Botao_Aplicar_Click(); });
+    connect(Botao_Aplicar, &controls::Q_Shape::Click, this, [this] { Botao_Aplicar_Click(); });
     Ligar(Close_Informacao, Evento::Clique, [this] { Frame_Informacao->hide(); });
 
     // About and update.
-    Ligar(Botao_Web, Evento::Clique, [this] { Botao_Web_Click(); });
-    Ligar(Botao_Actualizar, Evento::Clique, [this] { Botao_Actualizar_Click(); });
+    connect(Botao_Web, &controls::Q_Shape::Click, this, [this] { Botao_Web_Click(); });
+    connect(Botao_Actualizar, &controls::Q_Shape::Click, this,
+            [this] { Botao_Actualizar_Click(); });
 
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
@@ -137,6 +138,9 @@ void Form_Principal::Ligar_Eventos_Paginas()
         Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
     for (QWidget *s : Frame_Slide)
         Ligar(s, Evento::Clique, [this] { Ocultar_Objectos(); });
+    // The club's toolbar buttons have no other job (and are never shown).
+    for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
+        connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
              Frame_Preferencias, Frame_Sobre, Frame_Video, Frame_Loja, Lista_Categorias,

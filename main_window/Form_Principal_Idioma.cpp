@@ -46,18 +46,18 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Legendas_Separadores[3], "Tab_Preferences");
     rotulo(Legendas_Separadores[2], "Tab_Club");
     rotulo(Legendas_Separadores[4], "Tab_About");
-    Botao_Novo->Definir_Legenda(T("Button_New"));
-    Botao_Editar->Definir_Legenda(T("Button_Edit"));
-    Botao_Eliminar->Definir_Legenda(T("Button_Delete"));
-    Botao_Adicionar_Pasta->Definir_Legenda(T("Button_Add_Folder"));
-    Botao_Actualizar->Definir_Legenda(T("Button_Update_Program"));
-    Botao_Tema->Definir_Legenda(T("Button_Visual_Style"));
+    Botao_Novo->setCaption(T("Button_New"));
+    Botao_Editar->setCaption(T("Button_Edit"));
+    Botao_Eliminar->setCaption(T("Button_Delete"));
+    Botao_Adicionar_Pasta->setCaption(T("Button_Add_Folder"));
+    Botao_Actualizar->setCaption(T("Button_Update_Program"));
+    Botao_Tema->setCaption(T("Button_Visual_Style"));
     rotulo(Label_Frame_Tema[0], "Label_Pink");
     rotulo(Label_Frame_Tema[1], "Label_Blue");
     rotulo(Label_Frame_Tema[2], "Label_Green");
     rotulo(Label_Frame_Tema[3], "Label_Orange");
-    Botao_Ampliar->Definir_Legenda(T("Button_FullScreen"));
-    Botao_Ajustar->Definir_Legenda(T("Button_Stretch"));
+    Botao_Ampliar->setCaption(T("Button_FullScreen"));
+    Botao_Ajustar->setCaption(T("Button_Stretch"));
     rotulo(Label_Frame_Preferencias, "Tab_Preferences");
     rotulo(Label_Nome, "Label_Name");
     rotulo(Label_Categoria, "Label_Categorie");
@@ -67,14 +67,14 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Directorio, "Label_Directory");
     rotulo(Label_Capa, "Label_Cover");
     rotulo(Label_Observacoes, "Label_Comments");
-    Botao_Ok->Definir_Legenda(T("Button_Ok"));
-    Botao_Cancelar->Definir_Legenda(T("Button_Cancel"));
+    Botao_Ok->setCaption(T("Button_Ok"));
+    Botao_Cancelar->setCaption(T("Button_Cancel"));
     Close_Informacao->setToolTip(T("Close_Info"));
     rotulo(Label_Informacao, "Label_Info");
     rotulo(Label_Idioma_Programa, "Label_Language_Program");
     rotulo(Label_Localizacao_BD, "Label_Directory_Database");
-    Botao_Copia_Seguranca->setText(T("Button_Backup"));
-    Botao_Reset->setText(T("Button_Clear"));
+    Botao_Copia_Seguranca->setCaption(T("Button_Backup"));
+    Botao_Reset->setCaption(T("Button_Clear"));
     Check_Actualizacoes->setText(T("Check_Updates"));
     Check_Actualizacoes->adjustSize();
     rotulo(Label_Posicionar_Barra, "Label_Positioning");
@@ -82,14 +82,14 @@ void Form_Principal::Carregar_Idioma()
     Opcao_Esquerda->adjustSize();
     Opcao_Direita->setText(T("Option_Right"));
     Opcao_Direita->adjustSize();
-    Botao_Aplicar->Definir_Legenda(T("Button_Apply"));
+    Botao_Aplicar->setCaption(T("Button_Apply"));
     Botao_FullScreen->setToolTip(T("Button_FullScreen_1"));
     for (QLabel *l : Label_Saiba_Mais)
         rotulo(l, "Button_Learn_More");
     for (int i = 0; i < 13; ++i)
         rotulo(Label_Cabecalho_Loja[2 * i], Chaves_Loja[i]);
     rotulo(Label_Frame_Sobre, "Tab_About");
-    Botao_Web->Definir_Legenda(T("Label_Website"));
+    Botao_Web->setCaption(T("Label_Website"));
 
     // About text, rebuilt from its first line on every call.
     const QString versao = T("Label_Version");
@@ -108,9 +108,9 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Voltar, "Label_Back");
     rotulo(Label_Nenhum_Filme[0], "Label_No_Movie_Found");
     rotulo(Label_Nenhum_Filme[1], "Label_No_Movie_Found");
-    Botao_Recentes->Definir_Legenda(T("Button_Recent"));
-    Botao_Favoritos->Definir_Legenda(T("Button_Favorites"));
-    Botao_Solicitar->Definir_Legenda(T("Button_Request"));
+    Botao_Recentes->setCaption(T("Button_Recent"));
+    Botao_Favoritos->setCaption(T("Button_Favorites"));
+    Botao_Solicitar->setCaption(T("Button_Request"));
     rotulo(Label_Assistir_Online, "Button_Watch_Online");
     rotulo(Label_Like, "Button_I_Like");
     Icon_Visao[0]->setToolTip(T("Button_View_List"));
@@ -120,8 +120,8 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Lista_Vazia[1], "Label_No_Movie_Available");
     rotulo(Label_Clique_Aqui[0], "Label_Click_Here");
     rotulo(Label_Clique_Aqui[1], "Label_Click_Here");
-    Botao_Stream[0]->Definir_Legenda(T("Button_Close_Stream"));
-    Botao_Stream[1]->Definir_Legenda(T("Button_Refresh_Stream"));
+    Botao_Stream[0]->setCaption(T("Button_Close_Stream"));
+    Botao_Stream[1]->setCaption(T("Button_Refresh_Stream"));
 
     const QString CRLF = QStringLiteral("\r\n");
     QString texto = platform::Version::productName() + CRLF;

@@ -99,7 +99,7 @@ void Form_Principal::Botao_Aplicar_Click()
 void Form_Principal::Botao_Web_Click()
 {
     Ocultar_Objectos();
-    if (Botao_Web->Legenda().isEmpty())
+    if (Botao_Web->Caption().isEmpty())
         return;
     const QUrl url(Website.trimmed());
     // Only a web address goes to the default browser.

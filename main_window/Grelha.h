@@ -1,31 +1,12 @@
 #pragma once
 
-#include "platform/FlexGrid.h"
+#include "platform/FlexGridView.h"
 
-#include <QWidget>
-
-// A grid on the main window: the grid data and a plain painting of it (rows
-// and columns in twips, fixed rows in the fixed colour, the selected row in
-// the selection colour, which stays the same when the grid loses focus).
-// Clicks and mouse moves go to the data's Click and MouseMove events, with
-// the mouse cell kept up to date.
-class Grelha : public QWidget
+// A grid of the main window: a visible grid with a grid of its own.
+class Grelha : public platform::FlexGridView
 {
 public:
-    explicit Grelha(QWidget *parent);
-    platform::FlexGrid &dados() { return dados_; }
-    const platform::FlexGrid &dados() const { return dados_; }
-    // Row at a y position in pixels (-1 below the last row).
-    int Linha_Em(int y) const;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void mousePressEvent(QMouseEvent *) override;
-    void mouseReleaseEvent(QMouseEvent *) override;
-    void mouseMoveEvent(QMouseEvent *) override;
-    void mouseDoubleClickEvent(QMouseEvent *) override;
-
-private:
-    platform::FlexGrid dados_;
-    int premida_ = -1;
+    explicit Grelha(QWidget *parent) : platform::FlexGridView(nullptr, parent) {}
+    platform::FlexGrid &dados() { return *grid(); }
+    const platform::FlexGrid &dados() const { return *grid(); }
 };

@@ -128,66 +128,6 @@ void Ligar(QWidget *w, Evento evento, std::function<void()> fn)
     Ligar_Rato(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
 }
 
-// ---------------------------------------------------------------- Botao_Legenda
-
-Botao_Legenda::Botao_Legenda(QWidget *parent) : QWidget(parent)
-{
-    setCursor(Qt::PointingHandCursor);
-    Ajustar_Largura();
-}
-
-void Botao_Legenda::Definir_Legenda(const QString &texto)
-{
-    legenda_ = texto;
-    Ajustar_Largura();
-    update();
-}
-
-QSize Botao_Legenda::sizeHint() const
-{
-    return {fontMetrics().horizontalAdvance(legenda_) + 16, 23};
-}
-
-void Botao_Legenda::Ajustar_Largura()
-{
-    if (a_ajustar_)
-        return;
-    a_ajustar_ = true;
-    resize(sizeHint().width(), height() > 0 ? height() : 23);
-    a_ajustar_ = false;
-}
-
-void Botao_Legenda::resizeEvent(QResizeEvent *)
-{
-    // The width always follows the caption; only the height is the caller's.
-    if (width() != sizeHint().width())
-        Ajustar_Largura();
-}
-
-void Botao_Legenda::enterEvent(QEnterEvent *)
-{
-    sobre_ = true;
-    update();
-}
-
-void Botao_Legenda::leaveEvent(QEvent *)
-{
-    sobre_ = false;
-    update();
-}
-
-void Botao_Legenda::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.setRenderHint(QPainter::Antialiasing);
-    const QRectF r = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
-    p.setPen(sobre_ ? QColor(0x99, 0x99, 0x99) : QColor(0xC8, 0xC8, 0xC8));
-    p.setBrush(sobre_ ? QColor(0xFF, 0xFF, 0xFF) : QColor(0xF7, 0xF7, 0xF7));
-    p.drawRoundedRect(r, 3, 3);
-    p.setPen(QColor(0x33, 0x33, 0x33));
-    p.drawText(QRect(8, 0, width() - 8, height()), Qt::AlignLeft | Qt::AlignVCenter, legenda_);
-}
-
 // ---------------------------------------------------------------- pictures
 
 namespace Desenhos {

@@ -59,26 +59,3 @@ QPixmap Erro();                  // 16 x 16
 QPixmap Logotipo();              // 200 x 200
 QPixmap Pega();                  // 7 x 7 resize grip
 } // namespace Desenhos
-
-// Caption button of the toolbar: a rounded plate whose width follows its
-// caption (caption width + 16) and whose height the window sets.
-class Botao_Legenda : public QWidget
-{
-public:
-    explicit Botao_Legenda(QWidget *parent);
-    void Definir_Legenda(const QString &texto);
-    QString Legenda() const { return legenda_; }
-    QSize sizeHint() const override;
-
-protected:
-    void paintEvent(QPaintEvent *) override;
-    void enterEvent(QEnterEvent *) override;
-    void leaveEvent(QEvent *) override;
-    void resizeEvent(QResizeEvent *) override;
-
-private:
-    void Ajustar_Largura();
-    QString legenda_;
-    bool sobre_ = false;
-    bool a_ajustar_ = false;
-};
