@@ -1,6 +1,7 @@
 // The film details page, the like vote and watching a film online.
 #include "media/Club/ClubView.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
@@ -144,16 +145,13 @@ void ClubView::buildBrowser()
     const std::array<QString, 2> captions = {QStringLiteral("Fechar janela"),
                                              QStringLiteral("Actualizar")};
     for (int i = 0; i < 2; ++i) {
-        auto *button = new ClickLabel(this);
+        auto *button = new controls::Q_Shape(this);
         button->setObjectName(QStringLiteral("Botao_Stream_%1").arg(i));
-        button->setText(captions[static_cast<size_t>(i)]);
-        button->setAlignment(Qt::AlignCenter);
-        button->setCursor(Qt::PointingHandCursor);
-        button->setStyleSheet(QStringLiteral("QLabel { background: #505050; color: white; "
-                                             "border-radius: 4px; padding: 4px 10px; }"));
-        button->adjustSize();
+        button->setStyle(4);
+        button->setCaption(captions[static_cast<size_t>(i)]);
+        button->resize(button->width(), 26);
         button->hide();
-        connect(button, &ClickLabel::clicked, this, [this, i] { Botao_Stream_Click(i); });
+        connect(button, &controls::Q_Shape::Click, this, [this, i] { Botao_Stream_Click(i); });
         streamButtons_[static_cast<size_t>(i)] = button;
     }
     videoStream_ = new QLabel(this);
@@ -296,7 +294,7 @@ void ClubView::Label_Assistir_Online_Click()
     browser_->show();
     browser_->raise();
     browser_->Navigate(link);
-    for (QWidget *button : streamButtons_)
+    for (auto *button : streamButtons_)
         button->show();
     videoStream_->setText(labelFilme_->text());
     videoStream_->adjustSize();
@@ -306,7 +304,7 @@ void ClubView::Label_Assistir_Online_Click()
 void ClubView::Botao_Stream_Click(int index)
 {
     if (index == 0) {
-        for (QWidget *button : streamButtons_)
+        for (auto *button : streamButtons_)
             button->hide();
         browser_->hide();
         videoStream_->hide();

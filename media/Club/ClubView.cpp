@@ -1,8 +1,10 @@
 #include "media/Club/ClubView.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
+#include "platform/Pictures.h"
 #include "platform/WebBrowser.h"
 
 #include <QApplication>
@@ -189,10 +191,12 @@ void ClubView::Carregar_Idioma()
     apply(voltar_, "Label_Back");
     apply(watchLabel_, "Button_Watch_Online");
     apply(likeLabel_, "Button_I_Like");
-    apply(static_cast<QLabel *>(streamButtons_[0]), "Button_Close_Stream");
-    apply(static_cast<QLabel *>(streamButtons_[1]), "Button_Refresh_Stream");
-    for (QWidget *button : streamButtons_)
-        button->adjustSize();
+    const std::array<const char *, 2> streamKeys = {"Button_Close_Stream", "Button_Refresh_Stream"};
+    for (size_t i = 0; i < streamButtons_.size(); ++i) {
+        const QString caption = text(QString::fromLatin1(streamKeys[i]));
+        if (!caption.isEmpty())
+            streamButtons_[i]->setCaption(caption);
+    }
     const QString learnMore = text(QStringLiteral("Button_Learn_More"));
     if (!learnMore.isEmpty())
         carousel_->setLearnMoreText(learnMore);
@@ -262,7 +266,7 @@ void ClubView::scrollToTop()
 void ClubView::abrirSeparador()
 {
     if (!browser_->isHidden()) {
-        for (QWidget *button : streamButtons_)
+        for (auto *button : streamButtons_)
             button->show();
         videoStream_->show();
     }
@@ -274,7 +278,7 @@ void ClubView::abrirSeparador()
 
 void ClubView::fecharSeparador()
 {
-    for (QWidget *button : streamButtons_)
+    for (auto *button : streamButtons_)
         button->hide();
     videoStream_->hide();
 }
@@ -422,7 +426,7 @@ QImage ClubView::loadPicture(const QString &file)
     }
     if (answer.status != 200)
         return {};
-    return QImage::fromData(answer.body);
+    return platform::Pictures::decode(answer.body);
 }
 
 } // namespace club

@@ -21,6 +21,9 @@ class QScrollBar;
 namespace platform {
 class WebBrowser;
 }
+namespace controls {
+class Q_Shape;
+}
 
 namespace club {
 
@@ -82,7 +85,10 @@ public:
     void pararNavegador();
     // The toolbar buttons (close, reload) and the player bar's status line;
     // the main window reparents them into its bars and places them.
-    QWidget *Botao_Stream(int index) const { return streamButtons_.at(static_cast<size_t>(index)); }
+    controls::Q_Shape *Botao_Stream(int index) const
+    {
+        return streamButtons_.at(static_cast<size_t>(index));
+    }
     QLabel *Label_Video_Stream() const { return videoStream_; }
 
     // --- Header, home and result pages ------------------------------------
@@ -228,7 +234,7 @@ private:
 
     QScrollBar *scroll_ = nullptr;
     platform::WebBrowser *browser_ = nullptr;
-    std::array<QWidget *, 2> streamButtons_{};
+    std::array<controls::Q_Shape *, 2> streamButtons_{};
     QLabel *videoStream_ = nullptr;
 };
 

@@ -1,0 +1,53 @@
+#include "ClubFixture.h"
+
+#include "controls/Q_Shape/q_shape.h"
+#include "platform/WebBrowser.h"
+
+#include <QLabel>
+#include <QSignalSpy>
+
+// Watching online opens the film's page over the club, with the close and
+// reload buttons and a status line; closing stops the page, so a film cannot
+// go on playing unseen.
+TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
+{
+    clickHeader(2);
+    click(view->Picture_Resultado_Pesquisa(0));
+    platform::WebBrowser *browser = view->WebBrowser1();
+    EXPECT_FALSE(browser->hasView()) << "the engine starts only when needed";
+
+    click(view->Label_Assistir_Online());
+    ASSERT_TRUE(browser->hasView());
+    QSignalSpy loaded(browser, &platform::WebBrowser::loadFinished);
+    EXPECT_FALSE(browser->isHidden());
+    EXPECT_EQ(browser->geometry(), view->rect());
+    EXPECT_FALSE(view->Botao_Stream(0)->isHidden());
+    EXPECT_FALSE(view->Botao_Stream(1)->isHidden());
+    EXPECT_FALSE(view->Label_Video_Stream()->isHidden());
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
+    EXPECT_EQ(browser->currentAddress().toString(), view->Label_Link_Filme());
+    EXPECT_TRUE(server.requests().contains(QByteArray("/filmes/") +
+                                           view->Label_Id_Filme().toLatin1() + ".html"));
+    EXPECT_TRUE(view->Label_Video_Stream()->text().startsWith("Label_State "));
+
+    // Switching tabs hides the buttons; coming back shows them again.
+    view->fecharSeparador();
+    EXPECT_TRUE(view->Botao_Stream(0)->isHidden());
+    view->abrirSeparador();
+    EXPECT_FALSE(view->Botao_Stream(0)->isHidden());
+
+    // Reload asks the server again.
+    server.clearRequests();
+    emit view->Botao_Stream(1)->Click();
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_FALSE(server.requests().isEmpty());
+
+    emit view->Botao_Stream(0)->Click();
+    EXPECT_TRUE(browser->isHidden());
+    EXPECT_TRUE(view->Botao_Stream(0)->isHidden());
+    EXPECT_TRUE(view->Botao_Stream(1)->isHidden());
+    EXPECT_TRUE(view->Label_Video_Stream()->isHidden());
+    ASSERT_TRUE(loaded.wait(20000));
+    EXPECT_EQ(browser->currentAddress().toString(), "about:blank");
+}

@@ -1,0 +1,80 @@
+#pragma once
+
+#include "SampleClub.h"
+#include "TestHttpServer.h"
+#include "media/Club/ClubView.h"
+#include "media/Club/ClubWidgets.h"
+#include "platform/WebBrowser.h"
+
+#include <QLabel>
+
+#include <QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+// A club page against the sample club on a local server. Language texts read
+// as their key, so a test sees which text went where.
+class ClubFixture : public ::testing::Test
+{
+protected:
+    static constexpr int kTimeoutMs = 400;
+    QColor accent{0x22, 0x88, 0xCC};
+
+    SampleClub club;
+    TestHttpServer server{[this](const QByteArray &target) { return club.reply(target); }};
+    QList<QPair<QString, QString>> messages;
+    std::unique_ptr<club::ClubView> view;
+
+    void SetUp() override
+    {
+        club.setRoot(server.root());
+        club::ClubHost host;
+        host.Cor_Tema = [this] { return accent; };
+        host.texto = [](const QString &, const QString &key) { return key; };
+        host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
+            messages.append({kind, text});
+        };
+        view = std::make_unique<club::ClubView>(nullptr, host,
+                                                club::ClubServer(server.root(), kTimeoutMs));
+        view->Carregar_Idioma();
+        view->resize(900, 600);
+        view->show();
+    }
+
+    static void click(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+    }
+
+    void clickHeader(int index) { click(view->Label_Cabecalho_Loja(index)); }
+
+    int shownTiles() const
+    {
+        int shown = 0;
+        for (int i = 0; i < club::ClubView::kTiles; ++i)
+            shown += view->tileShown(i) ? 1 : 0;
+        return shown;
+    }
+
+    QStringList pageCaptions() const
+    {
+        QStringList captions;
+        for (int k = 0; k < view->pageButtonCount(); ++k) {
+            if (!view->Botao_Pagina(k)->isHidden())
+                captions.append(qobject_cast<QLabel *>(view->Label_Pagina(k))->text());
+        }
+        return captions;
+    }
+
+    QList<QByteArray> requestsUnder(const QByteArray &prefix) const
+    {
+        QList<QByteArray> found;
+        for (const QByteArray &target : server.requests()) {
+            if (target.startsWith(prefix))
+                found.append(target);
+        }
+        return found;
+    }
+};
