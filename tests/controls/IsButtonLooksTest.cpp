@@ -1,0 +1,399 @@
+// The looks of isButton: pixels of each style and state at the points the
+// drawing rules fix, and a sheet of every look for a person to inspect.
+#include "ControlTestSupport.h"
+#include "controls/isButton/isbutton.h"
+
+#include <QPainter>
+#include <QTest>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace controls;
+using namespace control_tests;
+using platform::sysColor;
+
+namespace {
+
+enum class Look { Normal, Hot, Pressed, Disabled, Focused, FocusedPressed, Default };
+
+const char *lookName(Look look)
+{
+    switch (look) {
+    case Look::Normal:
+        return "normal";
+    case Look::Hot:
+        return "hot";
+    case Look::Pressed:
+        return "pressed";
+    case Look::Disabled:
+        return "disabled";
+    case Look::Focused:
+        return "focused";
+    case Look::FocusedPressed:
+        return "focused+pressed";
+    case Look::Default:
+        return "default";
+    }
+    return "";
+}
+
+// A shown button of the given style and size on a window of its own, in the
+// given look, reached through the events a user would cause.
+struct Shown
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    isButton *button = nullptr;
+
+    Shown(int style, Look look, int w = 75, int h = 23,
+          const std::function<void(isButton &)> &setUp = {})
+    {
+        window->resize(w + 40, h + 40);
+        button = new isButton(window.get());
+        button->setGeometry(10, 10, w, h);
+        button->setStyle(style);
+        if (setUp)
+            setUp(*button);
+        window->show();
+        // Showing may hand the button the focus; each look starts without it.
+        button->clearFocus();
+        focusOut(button);
+        switch (look) {
+        case Look::Hot:
+            enter(button);
+            break;
+        case Look::Pressed:
+            enter(button);
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        case Look::Disabled:
+            button->setEnabled(false);
+            break;
+        case Look::Focused:
+            focusIn(button);
+            break;
+        case Look::FocusedPressed:
+            focusIn(button);
+            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
+            break;
+        case Look::Default:
+            button->setDisplayAsDefault(true);
+            break;
+        case Look::Normal:
+            break;
+        }
+    }
+    BgrColor at(int x, int y) const { return pixelAt(button->surface(), x, y); }
+};
+
+struct PixelCase
+{
+    Look look;
+    int x, y;
+    BgrColor expected;
+    const char *what;
+};
+
+void checkPixels(int style, const std::vector<PixelCase> &cases, int w = 75, int h = 23,
+                 const std::function<void(isButton &)> &setUp = {})
+{
+    for (const PixelCase &c : cases) {
+        Shown shown(style, c.look, w, h, setUp);
+        EXPECT_EQ(shown.at(c.x, c.y), c.expected)
+            << "style " << style << ", " << lookName(c.look) << ", " << c.what << " at (" << c.x
+            << ", " << c.y << ")";
+    }
+}
+
+const BgrColor face = rgb(236, 233, 216);
+
+} // namespace
+
+TEST(IsButtonStyle8, DrawsTheLightButtonOfTheWindows)
+{
+    // 75 by 23 pixels on the classic cream face.
+    checkPixels(8, {
+                       {Look::Normal, 10, 2, rgb(251, 248, 231), "face, first row"},
+                       {Look::Normal, 10, 3, rgb(249, 246, 229), "face, second row"},
+                       {Look::Normal, 10, 19, rgb(221, 218, 201), "face, last row"},
+                       {Look::Normal, 10, 1, rgb(255, 255, 255), "top inner line"},
+                       {Look::Normal, 1, 10, rgb(255, 255, 255), "left inner line"},
+                       {Look::Normal, 10, 20, face, "bottom inner line"},
+                       {Look::Normal, 72, 10, face, "right inner line"},
+                       {Look::Normal, 10, 0, rgb(188, 185, 168), "top border"},
+                       {Look::Normal, 0, 10, rgb(188, 185, 168), "left border"},
+                       {Look::Normal, 10, 21, rgb(188, 185, 168), "bottom border"},
+                       {Look::Normal, 73, 10, rgb(188, 185, 168), "right border"},
+                       {Look::Normal, 1, 1, rgb(188, 185, 168), "border corner"},
+                       {Look::Normal, 10, 22, rgb(209, 206, 189), "bottom shadow"},
+                       {Look::Normal, 74, 10, rgb(209, 206, 189), "right shadow"},
+                       {Look::Normal, 71, 22, rgb(209, 206, 189), "shadow diagonal"},
+                       {Look::Normal, 72, 22, rgb(224, 221, 204), "outer corner"},
+                       {Look::Normal, 0, 0, face, "cut corner"},
+                       {Look::Focused, 10, 0, rgb(140, 137, 120), "focused border"},
+                       {Look::Focused, 10, 22, rgb(161, 158, 141), "focused shadow"},
+                       {Look::Focused, 72, 22, rgb(176, 173, 156), "focused outer corner"},
+                       {Look::Focused, 10, 2, rgb(251, 248, 231), "focused face"},
+                       {Look::Hot, 0, 0, rgb(251, 248, 231), "hot background"},
+                       {Look::Hot, 10, 2, rgb(255, 255, 246), "hot face, first row"},
+                       {Look::Hot, 10, 19, face, "hot face, last row"},
+                       {Look::Hot, 10, 0, rgb(188, 185, 168), "hot border"},
+                       {Look::Disabled, 0, 0, rgb(251, 248, 231), "disabled background"},
+                       {Look::Disabled, 10, 2, rgb(255, 255, 246), "disabled face"},
+                       {Look::Disabled, 10, 0, rgb(188, 185, 168), "disabled border"},
+                       {Look::FocusedPressed, 10, 0, rgb(188, 185, 168), "pressed border"},
+                       {Look::FocusedPressed, 10, 1, rgb(251, 248, 231), "pressed top line"},
+                       {Look::FocusedPressed, 1, 10, rgb(251, 248, 231), "pressed left line"},
+                       {Look::FocusedPressed, 10, 20, rgb(255, 255, 255), "pressed bottom line"},
+                       {Look::FocusedPressed, 72, 10, rgb(255, 255, 255), "pressed right line"},
+                       {Look::FocusedPressed, 10, 2, rgb(236, 233, 216), "pressed face, top"},
+                       {Look::FocusedPressed, 10, 19, rgb(255, 255, 246), "pressed face, bottom"},
+                   });
+}
+
+TEST(IsButtonStyle8, TakesItsColoursFromTheCustomColours)
+{
+    const auto black = [](BgrColor back) {
+        return [back](isButton &b) {
+            b.setUseCustomColors(true);
+            b.setBackColor(back);
+            b.setHighlightColor(0x0000FF); // pure red
+        };
+    };
+    checkPixels(8,
+                {
+                    {Look::Normal, 0, 0, 0x000000, "face"},
+                    {Look::Normal, 10, 1, rgb(96, 96, 96), "top inner line"},
+                    {Look::Normal, 10, 0, 0x000000, "border"},
+                    {Look::Focused, 10, 0, 0x000000, "focused border"},
+                    {Look::Normal, 10, 22, rgb(21, 21, 21), "shadow"},
+                    {Look::Normal, 72, 22, rgb(36, 36, 36), "outer corner"},
+                    {Look::Hot, 0, 0, 0x0000FF, "hot face is the highlight colour itself"},
+                    {Look::Pressed, 0, 0, 0x0000FF, "pressed face"},
+                    {Look::Hot, 10, 0, 0x000000, "hot border still from the back colour"},
+                },
+                75, 23, black(0));
+    // Offsets clamp one after the other: -96 then +21 then +15, not -60.
+    checkPixels(8, {{Look::Focused, 72, 22, rgb(36, 36, 36), "focused outer corner"}}, 75, 23,
+                black(rgb(40, 40, 40)));
+}
+
+TEST(IsButtonStyle7, RingsTheHotAndTheFocusedButton)
+{
+    checkPixels(7, {
+                       {Look::Hot, 10, 1, rgb(70, 127, 218), "ring row 1"},
+                       {Look::Hot, 10, 2, rgb(70, 127, 218), "ring row 2"},
+                       {Look::Hot, 10, 20, rgb(44, 101, 192), "ring row H-3"},
+                       {Look::Hot, 10, 21, rgb(28, 85, 176), "ring row H-2"},
+                       {Look::Focused, 10, 1, rgb(70, 127, 218), "focused ring"},
+                       {Look::Focused, 10, 21, rgb(28, 85, 176), "focused ring bottom"},
+                       {Look::Normal, 10, 1, rgb(255, 254, 237), "no ring: inner line"},
+                       {Look::Normal, 10, 21, rgb(199, 196, 179), "no ring: bottom line"},
+                       {Look::Disabled, 10, 1, rgb(255, 254, 237), "disabled: no ring"},
+                       {Look::Pressed, 10, 1, rgb(215, 212, 195), "pressed: top line"},
+                       {Look::Pressed, 10, 21, rgb(244, 241, 224), "pressed: bottom line"},
+                       {Look::Normal, 74, 0, rgb(148, 145, 128), "right border runs full height"},
+                       {Look::Normal, 1, 0, rgb(215, 212, 195), "outer corner"},
+                       {Look::Disabled, 1, 0, rgb(241, 238, 221), "disabled outer corner"},
+                   });
+    // Pressed leaves the background as the paint before left it: the hot face.
+    Shown pressed(7, Look::Pressed);
+    EXPECT_EQ(pressed.at(0, 0), rgb(255, 255, 240));
+}
+
+TEST(IsButtonStyle9, OnlyTheToneOfTheFaceChangesWithTheState)
+{
+    checkPixels(9, {
+                       {Look::Normal, 1, 0, rgb(221, 218, 201), "normal face"},
+                       {Look::Hot, 1, 0, rgb(237, 234, 217), "hot face"},
+                       {Look::Pressed, 1, 0, rgb(255, 255, 240), "pressed face"},
+                       {Look::Disabled, 1, 0, rgb(251, 248, 231), "disabled face"},
+                       {Look::Focused, 1, 0, rgb(221, 218, 201), "focus changes nothing"},
+                       // Column 2 at H = 23: rows 4..8 and 10..16, row 9 between them.
+                       {Look::Normal, 2, 4, rgb(221, 218, 201), "upper bevel start"},
+                       {Look::Normal, 2, 8, rgb(184, 181, 164), "upper bevel end"},
+                       {Look::Normal, 2, 9, rgb(221, 218, 201), "gap keeps the face"},
+                       {Look::Normal, 2, 10, rgb(184, 181, 164), "lower bevel start"},
+                       {Look::Normal, 2, 16, rgb(189, 186, 169), "lower bevel end"},
+                       {Look::Normal, 6, 3, rgb(255, 255, 255), "upper left glint"},
+                       {Look::Normal, 10, 21, rgb(93, 90, 73), "dark bottom edge"},
+                   });
+}
+
+TEST(IsButtonStyle5, EmulatesTheThemedButton)
+{
+    checkPixels(5, {
+                       {Look::Normal, 0, 0, face, "corner keeps the button face"},
+                       {Look::Normal, 0, 1, 0xA28B6A, "softened corner"},
+                       {Look::Normal, 10, 0, 0x743C00, "border"},
+                       {Look::Normal, 10, 1, 0xFBFCFC, "face, no ring"},
+                       {Look::Hot, 10, 1, 0xCFF0FF, "orange ring, top"},
+                       {Look::Hot, 10, 21, 0x1097E5, "orange ring, bottom"},
+                       {Look::Hot, 1, 2, 0x89D8FD, "orange ring, side"},
+                       {Look::Focused, 10, 1, 0xFFE7CE, "blue ring while focused"},
+                       {Look::Default, 10, 1, 0xFFE7CE, "blue ring on the default button"},
+                       {Look::Default, 10, 21, 0xEE8269, "blue ring, bottom"},
+                       {Look::FocusedPressed, 10, 1, 0xC1CCD1, "pressed: no ring"},
+                       {Look::Pressed, 0, 0, face, "pressed corner"},
+                       {Look::Disabled, 0, 0, 0xBAC7C9, "disabled corner"},
+                       {Look::Disabled, 10, 10, 0xEAF4F5, "disabled face"},
+                       {Look::Disabled, 1, 1, 0xC7D5D8, "disabled corner pixels"},
+                   });
+}
+
+TEST(IsButtonStyle5, CustomColoursDeriveFromTheBackColour)
+{
+    const auto custom = [](BgrColor back, bool showFocus) {
+        return [back, showFocus](isButton &b) {
+            b.setUseCustomColors(true);
+            b.setBackColor(back);
+            b.setHighlightColor(0x0000FF);
+            b.setShowFocus(showFocus);
+        };
+    };
+    const BgrColor highlight = sysColor(platform::COLOR_HIGHLIGHT);
+    checkPixels(5,
+                {
+                    {Look::Normal, 10, 1, 0xFFFFFF, "positive offsets clamp to white"},
+                    {Look::Normal, 10, 0, 0x7F7F7F, "border"},
+                    {Look::Normal, 0, 0, 0xFFFFFF, "top-left corner keeps the back colour"},
+                    {Look::Normal, 74, 0, 0x7F7F7F, "top-right corner"},
+                    {Look::Normal, 74, 22, 0x7F7F7F, "bottom-right corner"},
+                    {Look::Focused, 10, 1, 0xFFFFFF, "no ring without ShowFocus"},
+                    {Look::Hot, 10, 21, 0x0000FF, "hot ring from the highlight colour"},
+                    {Look::Hot, 10, 1, OffsetColor(0x0000FF, 85), "hot ring, top"},
+                    {Look::Disabled, 0, 0, 0xBFBFBF, "disabled outline"},
+                },
+                75, 23, custom(0xFFFFFF, false));
+    checkPixels(5, {{Look::Focused, 10, 1, OffsetColor(highlight, 85), "ring with ShowFocus"}}, 75,
+                23, custom(0xFFFFFF, true));
+    checkPixels(5, {{Look::Normal, 10, 0, 0x000000, "black border"}}, 75, 23,
+                custom(0x000000, false));
+}
+
+TEST(IsButtonStyle10, PicksTheColourSetByStateAndFocus)
+{
+    // 100 by 30: body in the middle, strips at the edges.
+    checkPixels(10,
+                {
+                    {Look::Normal, 50, 15, 0xEAE7E8, "normal body"},
+                    {Look::Hot, 50, 15, 0xE2A66A, "hot body"},
+                    {Look::Focused, 50, 15, 0xE2A66A, "focused looks hot"},
+                    {Look::Pressed, 50, 15, 0xCC9B6A, "pressed body"},
+                    {Look::FocusedPressed, 50, 15, 0xCC9B6A, "pressed wins over focus"},
+                    {Look::Disabled, 50, 15, 0xEAE7E8, "disabled looks normal"},
+                    {Look::Normal, 50, 0, 0x67696A, "dark top outline"},
+                    {Look::Normal, 50, 28, 0x545454, "dark bottom outline"},
+                    {Look::Normal, 50, 29, 0xC5C5C5, "light bottom line"},
+                    {Look::Normal, 0, 15, 0xF7F7F7, "left strip, outer column"},
+                    {Look::Normal, 2, 15, 0x999999, "left strip, outline"},
+                    {Look::Normal, 99, 15, 0xF6F6F6, "right strip, outer column"},
+                    {Look::Normal, 17, 15, 0xEAE7E8, "body colour spans column 17"},
+                    {Look::Normal, 6, 0, 0xFEFEFE, "top-left corner, row 0"},
+                    {Look::Hot, 16, 0, 0x450707, "top-left corner, row 0 end"},
+                    {Look::Pressed, 3, 5, 0x79281D, "top-left corner, row 5"},
+                    {Look::Normal, 0, 0, face, "outside the corner picture"},
+                    {Look::Normal, 83, 5, 0xEBE8EA, "top-right corner repeats the top strip"},
+                },
+                100, 30);
+}
+
+TEST(IsButtonInlineStyles, DrawEdgesAndFacesOfTheOlderLooks)
+{
+    const BgrColor highlight = sysColor(platform::COLOR_HIGHLIGHT);
+    for (int style : {1, 2}) {
+        for (Look look : {Look::Normal, Look::Hot, Look::Pressed, Look::Disabled}) {
+            Shown shown(style, look);
+            EXPECT_EQ(shown.at(10, 10), face) << "style " << style << " " << lookName(look);
+        }
+    }
+    checkPixels(4, {
+                       {Look::Normal, 10, 10, LightenColor(face, 32), "lightened face"},
+                       {Look::Hot, 10, 10, LightenColor(highlight, 176), "hot face"},
+                       {Look::Hot, 0, 0, highlight, "hot outline"},
+                       {Look::Pressed, 10, 10, LightenColor(highlight, 128), "pressed face"},
+                   });
+    checkPixels(3, {
+                       {Look::Hot, 10, 10, AverageColor(sysColor(platform::COLOR_BTNSHADOW), face),
+                        "hot fill"},
+                       {Look::Pressed, 10, 10, sysColor(platform::COLOR_BTNSHADOW), "pressed fill"},
+                       {Look::Normal, 0, 0, sysColor(platform::COLOR_BTNSHADOW), "etched frame"},
+                       {Look::Normal, 1, 1, 0xFFFFFF, "etched inner ring"},
+                   });
+    checkPixels(0,
+                {
+                    {Look::Disabled, 10, 10, 0x00FF00, "disabled face is the hot face"},
+                    {Look::Normal, 10, 10, 0x0000FF, "normal face"},
+                    {Look::Normal, 0, 0, sysColor(platform::COLOR_3DLIGHT), "raised edge"},
+                    {Look::Pressed, 0, 0, sysColor(platform::COLOR_BTNSHADOW), "sunken edge"},
+                    {Look::Default, 0, 0, 0x000000, "default button outline"},
+                },
+                75, 23, [](isButton &b) {
+                    b.setUseCustomColors(true);
+                    b.setBackColor(0x0000FF);
+                    b.setHighlightColor(0x00FF00);
+                });
+}
+
+TEST(IsButtonLooks, StayWithinTheSurfaceAtTheSmallestSize)
+{
+    // 20 by 20: strips overlap and lines run backwards; nothing may write
+    // outside the picture, and the sizes hold.
+    for (int style = 0; style <= 10; ++style) {
+        for (Look look : {Look::Normal, Look::Hot, Look::Pressed, Look::Disabled}) {
+            Shown shown(style, look, 10, 10, [](isButton &b) {
+                QPixmap icon(16, 16);
+                icon.fill(Qt::transparent);
+                b.setIcon(icon);
+                b.setIconAlign(4);
+            });
+            EXPECT_EQ(shown.button->size(), QSize(20, 20));
+            EXPECT_EQ(shown.button->surface().size(), QSize(20, 20));
+        }
+    }
+}
+
+TEST(IsButtonLooks, SameInputsGiveTheSamePicture)
+{
+    Shown shown(9, Look::Hot, 80, 25, [](isButton &b) { b.setCaption(QStringLiteral("Ok")); });
+    const QImage first = shown.button->surface();
+    shown.button->Refresh();
+    EXPECT_EQ(shown.button->surface(), first);
+}
+
+TEST(IsButtonLooks, WriteASheetOfEveryStyleAndState)
+{
+    const Look looks[] = {Look::Normal,   Look::Hot,     Look::Pressed,
+                          Look::Disabled, Look::Focused, Look::Default};
+    const int cellW = 110, cellH = 36;
+    for (bool custom : {false, true}) {
+        QImage sheet(cellW * 6 + 10, cellH * 11 + 10, QImage::Format_RGB32);
+        sheet.fill(Qt::white);
+        QPainter painter(&sheet);
+        for (int style = 0; style <= 10; ++style) {
+            for (int i = 0; i < 6; ++i) {
+                Shown shown(style, looks[i], 96, 26, [custom](isButton &b) {
+                    b.setCaption(QStringLiteral("&Button"));
+                    if (custom) {
+                        b.setUseCustomColors(true);
+                        b.setBackColor(platform::bgr(120, 180, 230));
+                        b.setHighlightColor(platform::bgr(250, 200, 90));
+                        b.setFontHighlightColor(platform::bgr(120, 0, 0));
+                    }
+                });
+                QImage cell = shown.button->surface();
+                // Show the window's shape: cut corners in white.
+                const QRegion shape = shown.button->ButtonRegion();
+                for (int y = 0; y < cell.height(); ++y)
+                    for (int x = 0; x < cell.width(); ++x)
+                        if (!shape.contains(QPoint(x, y)))
+                            cell.setPixel(x, y, qRgb(255, 255, 255));
+                painter.drawImage(5 + i * cellW, 5 + style * cellH, cell);
+            }
+        }
+        painter.end();
+        savePicture(custom ? QStringLiteral("isbutton_styles_custom_colours")
+                           : QStringLiteral("isbutton_styles"),
+                    sheet, 2);
+    }
+}

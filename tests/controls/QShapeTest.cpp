@@ -1,0 +1,232 @@
+// Q_Shape: width fitted to its content, state colours, Click on every release.
+#include "ControlTestSupport.h"
+#include "controls/Q_Shape/q_shape.h"
+
+#include <QPainter>
+#include <QPointer>
+#include <QSignalSpy>
+#include <QTest>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace controls;
+using namespace control_tests;
+
+namespace {
+
+QPixmap solid(int w, int h, QColor colour)
+{
+    QPixmap p(w, h);
+    p.fill(colour);
+    return p;
+}
+
+struct Fixture
+{
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    Q_Shape *shape = new Q_Shape(window.get());
+
+    Fixture()
+    {
+        window->resize(300, 80);
+        shape->setGeometry(10, 10, 100, 25);
+        shape->setCaption(QStringLiteral("New"));
+        window->show();
+    }
+    // A pixel of the fill, clear of the border, the caption and the picture.
+    BgrColor fill() const { return pixelAt(shape->surface(), 3, shape->height() / 2); }
+};
+
+} // namespace
+
+TEST(QShape, FitsItsWidthToCaptionAndPicture)
+{
+    Fixture f;
+    const int captionOnly = f.shape->width();
+    EXPECT_GT(captionOnly, 16);
+    EXPECT_EQ(f.shape->height(), 25);
+    EXPECT_EQ(f.shape->captionRect().left(), 8);
+    EXPECT_EQ(f.shape->captionRect().width() + 16, captionOnly);
+
+    f.shape->setPicture_Normal(solid(20, 14, Qt::red));
+    f.shape->setGraphical(true);
+    EXPECT_EQ(f.shape->width(), captionOnly + 28);
+    EXPECT_EQ(f.shape->pictureRect(), QRect(8, 5, 20, 14));
+    EXPECT_EQ(f.shape->captionRect().left(), 36);
+
+    f.shape->setText_Visible(false);
+    EXPECT_EQ(f.shape->width(), 36);
+    f.shape->setGraphical(false);
+    EXPECT_EQ(f.shape->width(), 16);
+
+    // A longer caption widens it at once; the container's width does not hold.
+    f.shape->setText_Visible(true);
+    f.shape->setCaption(QStringLiteral("New film"));
+    const int longer = f.shape->width();
+    EXPECT_GT(longer, captionOnly);
+    f.shape->resize(300, 30);
+    EXPECT_EQ(f.shape->width(), longer);
+    EXPECT_EQ(f.shape->height(), 30);
+}
+
+TEST(QShape, ClickOnEveryRelease)
+{
+    struct Case
+    {
+        const char *what;
+        std::function<void(Q_Shape *)> act;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"left click",
+         [](Q_Shape *s) {
+             QTest::mouseClick(s, Qt::LeftButton, {}, {5, 5});
+         },
+         1},
+        {"right click",
+         [](Q_Shape *s) {
+             QTest::mouseClick(s, Qt::RightButton, {}, {5, 5});
+         },
+         1},
+        {"release outside",
+         [](Q_Shape *s) {
+             QTest::mousePress(s, Qt::LeftButton, {}, {5, 5});
+             QTest::mouseRelease(s, Qt::LeftButton, {}, {250, 5});
+         },
+         1},
+        {"Enter key", [](Q_Shape *s) { QTest::keyClick(s, Qt::Key_Return); }, 1},
+        {"Space key", [](Q_Shape *s) { QTest::keyClick(s, Qt::Key_Space); }, 0},
+    };
+    for (const Case &c : cases) {
+        Fixture f;
+        QSignalSpy clicks(f.shape, &Q_Shape::Click);
+        c.act(f.shape);
+        EXPECT_EQ(clicks.count(), c.clicks) << c.what;
+    }
+    Fixture f;
+    f.shape->setEnabled(false);
+    QSignalSpy clicks(f.shape, &Q_Shape::Click);
+    QTest::mouseClick(f.shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(clicks.count(), 0);
+}
+
+TEST(QShape, FillsWithTheColourOfItsState)
+{
+    Fixture f;
+    EXPECT_EQ(f.fill(), 0xEFF1F2u);
+    QSignalSpy entered(f.shape, &Q_Shape::MouseEnter);
+    QSignalSpy over(f.shape, &Q_Shape::MouseOver);
+    enter(f.shape);
+    EXPECT_EQ(entered.count(), 1);
+    EXPECT_EQ(f.fill(), 0xE0E0E0u);
+    EXPECT_EQ(f.shape->BackColorNormal(), 0xE0E0E0u); // reads the colour shown
+    // A repaint keeps the hover look.
+    f.shape->repaint();
+    EXPECT_EQ(f.fill(), 0xE0E0E0u);
+    QTest::mousePress(f.shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(f.fill(), 0xFFFFFFu);
+    QTest::mouseRelease(f.shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(f.fill(), 0xE0E0E0u);
+    QSignalSpy out(f.shape, &Q_Shape::MouseOut);
+    leave(f.shape);
+    EXPECT_EQ(f.fill(), 0xEFF1F2u);
+    EXPECT_EQ(out.count(), 1);
+    EXPECT_EQ(over.count(), 0);
+
+    // An asymmetric custom colour: pure red stays red.
+    f.shape->setBackColorNormal(0x0000FF);
+    EXPECT_EQ(f.shape->surface().pixel(3, 12), qRgb(255, 0, 0));
+}
+
+TEST(QShape, SwapsPicturesWithThePointer)
+{
+    Fixture f;
+    f.shape->setPicture_Normal(solid(16, 16, Qt::red));
+    f.shape->setPicture_Hover(solid(16, 16, Qt::green));
+    f.shape->setPicture_Down(solid(16, 16, Qt::blue));
+    f.shape->setGraphical(true);
+    EXPECT_EQ(f.shape->CurPicture(), 3);
+    enter(f.shape);
+    EXPECT_EQ(f.shape->CurPicture(), 2);
+    EXPECT_TRUE(f.shape->MouseInside());
+    f.shape->repaint();
+    EXPECT_EQ(f.shape->CurPicture(), 2);
+    EXPECT_EQ(pixelAt(f.shape->surface(), 10, 10), 0x00FF00u);
+    QTest::mousePress(f.shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(f.shape->CurPicture(), 1);
+    QTest::mouseRelease(f.shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_EQ(f.shape->CurPicture(), 2);
+    leave(f.shape);
+    EXPECT_EQ(f.shape->CurPicture(), 3);
+    EXPECT_FALSE(f.shape->MouseInside());
+}
+
+TEST(QShape, BorderFollowsTheFocusOnlyWhenAsked)
+{
+    for (bool follow : {false, true}) {
+        Fixture f;
+        f.shape->setBorderCustom(0x0000FF);
+        f.shape->setBorderGotFocus(follow);
+        focusIn(f.shape);
+        EXPECT_EQ(f.shape->BorderColorNormal(), follow ? 0x0000FFu : 0xB3B3B3u);
+        focusOut(f.shape);
+        EXPECT_EQ(f.shape->BorderColorNormal(), 0xB3B3B3u);
+    }
+}
+
+TEST(QShape, ArrowKeysMoveTheFocusAndStillReportTheKey)
+{
+    Fixture f;
+    auto *next = new Q_Shape(f.window.get());
+    next->setGeometry(150, 10, 50, 25);
+    next->show();
+    QApplication::setActiveWindow(f.window.get());
+    f.shape->setFocus();
+    QSignalSpy keys(f.shape, &Q_Shape::KeyDown);
+    QTest::keyClick(f.shape, Qt::Key_Right);
+    EXPECT_TRUE(next->hasFocus());
+    ASSERT_EQ(keys.count(), 1);
+    EXPECT_EQ(keys.first().at(0).toInt(), 39);
+}
+
+TEST(QShape, HandlerMayDeleteTheWindow)
+{
+    auto window = std::make_unique<QWidget>();
+    auto *shape = new Q_Shape(window.get());
+    shape->setCaption(QStringLiteral("Close"));
+    window->show();
+    QPointer<Q_Shape> watch(shape);
+    QObject::connect(shape, &Q_Shape::Click, [&window] { window.reset(); });
+    QTest::mouseClick(shape, Qt::LeftButton, {}, {5, 5});
+    EXPECT_TRUE(watch.isNull());
+}
+
+TEST(QShape, WritesPicturesOfItsLooks)
+{
+    QImage sheet(420, 70, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    int x = 5;
+    for (int look = 0; look < 4; ++look) {
+        Fixture f;
+        if (look == 3) {
+            QPixmap picture(16, 16);
+            picture.fill(Qt::transparent);
+            QPainter p(&picture);
+            p.setBrush(QColor(40, 120, 200));
+            p.drawEllipse(1, 1, 13, 13);
+            p.end();
+            f.shape->setPicture_Normal(picture);
+            f.shape->setGraphical(true);
+            f.shape->setCaption(QStringLiteral("Update"));
+        }
+        if (look == 1)
+            enter(f.shape);
+        if (look == 2)
+            QTest::mousePress(f.shape, Qt::LeftButton, {}, {5, 5});
+        painter.drawImage(x, 20, f.shape->surface());
+        x += f.shape->width() + 10;
+    }
+    painter.end();
+    savePicture(QStringLiteral("q_shape_looks"), sheet, 3);
+}

@@ -1,0 +1,14 @@
+# One program per control; each also writes pictures of the control's looks
+# into control_pictures/ in the build folder for a person to look at.
+set(controls_test_dir ${CMAKE_CURRENT_LIST_DIR})
+quorlen_test(controls_drawing_tests
+  SOURCES ${controls_test_dir}/DrawingTest.cpp LIBS quorlen_controls)
+quorlen_test(controls_isbutton_tests
+  SOURCES ${controls_test_dir}/IsButtonTest.cpp ${controls_test_dir}/IsButtonLooksTest.cpp
+  LIBS quorlen_controls)
+quorlen_test(controls_q_image_tests
+  SOURCES ${controls_test_dir}/QImageTest.cpp LIBS quorlen_controls)
+quorlen_test(controls_q_shape_tests
+  SOURCES ${controls_test_dir}/QShapeTest.cpp LIBS quorlen_controls)
+quorlen_test(controls_q_progressbar_tests
+  SOURCES ${controls_test_dir}/QProgressBarTest.cpp LIBS quorlen_controls)
