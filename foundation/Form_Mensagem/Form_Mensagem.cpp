@@ -18,6 +18,7 @@ namespace {
 // and the text, and the window's own edges.
 constexpr int kWidthBesidesIconAndText = 40 + 17 + 50;
 constexpr int kHeightBesidesText = 36 + 30 + 10 + 20;
+constexpr int kReadingWidth = 720;
 
 controls::isButton *makeButton(QWidget *parent, const char *name)
 {
@@ -117,7 +118,10 @@ int Form_Mensagem::maximumTextWidth() const
 {
     const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
     const int screenWidth = s ? s->availableGeometry().width() : 1024;
-    return qMax(200, screenWidth * 4 / 5 - Pic_Mensagem->width() - kWidthBesidesIconAndText);
+    // Past a comfortable reading width the text wraps, and never wider than
+    // the screen.
+    const int room = screenWidth * 4 / 5 - Pic_Mensagem->width() - kWidthBesidesIconAndText;
+    return qMax(200, qMin(kReadingWidth, room));
 }
 
 void Form_Mensagem::setMessage(const QString &texto)

@@ -119,8 +119,9 @@ void Form_Setup::build()
     Lista_Linguas->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Lista_Linguas->setStyleSheet(
         QStringLiteral("QListWidget { background: white; border: 1px solid #C0C0C0; }"
-                       "QListWidget::item { padding: 2px 6px; }"
-                       "QListWidget::item:selected { background: %1; color: white; }")
+                       "QListWidget::item { padding: 2px 6px; border: none; color: black; }"
+                       "QListWidget::item:selected { padding: 2px 6px; border: none;"
+                       " background: %1; color: white; }")
             .arg(Form_Skin::skinAccent("Pink").name()));
     Lista_Linguas->hide();
     connect(Lista_Linguas, &QListWidget::itemEntered, this, [this](QListWidgetItem *item) {

@@ -183,8 +183,12 @@ QRegion Regiao_Cantos_Arredondados(QSize size)
 void Arredondar_Cantos(QWidget *window)
 {
     window->setMask(Regiao_Cantos_Arredondados(window->size()));
-    if (!window->findChild<RoundedCornersKeeper *>(QString(), Qt::FindDirectChildrenOnly))
-        window->installEventFilter(new RoundedCornersKeeper(window));
+    static const QString keeperName = QStringLiteral("roundedCornersKeeper");
+    if (!window->findChild<QObject *>(keeperName, Qt::FindDirectChildrenOnly)) {
+        auto *keeper = new RoundedCornersKeeper(window);
+        keeper->setObjectName(keeperName);
+        window->installEventFilter(keeper);
+    }
     window->update();
 }
 

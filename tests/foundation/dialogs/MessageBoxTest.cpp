@@ -36,6 +36,7 @@ protected:
         bool icon = false;
         bool ok = false, yes = false, no = false;
         QSize size;
+        QRect mask;
         QSize text;
         QString okCaption, yesCaption, noCaption, closeTip, title;
     };
@@ -49,6 +50,7 @@ protected:
             seen.yes = box->Botao_Sim->isVisible();
             seen.no = box->Botao_Nao->isVisible();
             seen.size = box->size();
+            seen.mask = box->mask().boundingRect();
             seen.text = box->Label_Mensagem->size();
             seen.okCaption = box->Botao_Ok->Caption();
             seen.yesCaption = box->Botao_Sim->Caption();
@@ -131,6 +133,9 @@ TEST_F(MessageBox, SizeFollowsTheText)
     EXPECT_EQ(two.size, QSize(48 + two.text.width() + 107, two.text.height() + 163));
     EXPECT_GT(two.text.width(), one.text.width());
     EXPECT_GT(two.text.height(), one.text.height());
+    // The rounded region covers the box at its final size.
+    EXPECT_EQ(one.mask, QRect(QPoint(0, 0), one.size));
+    EXPECT_EQ(two.mask, QRect(QPoint(0, 0), two.size));
 }
 
 TEST_F(MessageBox, AVeryLongLineIsWrappedToTheScreen)
