@@ -71,6 +71,7 @@ void FlexGrid::setRedraw(bool v)
     if (redraw_ == v)
         return;
     redraw_ = v;
+    Q_EMIT redrawChanged(redraw_);
     if (!redraw_)
         return;
     if (pendingLayout_) {

@@ -304,6 +304,8 @@ Q_SIGNALS:
     void cellsChanged(int firstRow, int firstCol, int lastRow, int lastCol);
     void layoutChanged();
     void appearanceChanged();
+    // Redraw was switched; views keep their last picture while it is off.
+    void redrawChanged(bool redraw);
 
 private:
     struct CellFormat;

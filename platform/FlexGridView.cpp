@@ -136,6 +136,7 @@ void FlexGridView::connectGrid()
     connect(grid_, &FlexGrid::layoutChanged, this, &FlexGridView::onLayoutChanged);
     connect(grid_, &FlexGrid::cellsChanged, this, &FlexGridView::onCellsChanged);
     connect(grid_, &FlexGrid::appearanceChanged, this, &FlexGridView::onAppearanceChanged);
+    connect(grid_, &FlexGrid::redrawChanged, this, &FlexGridView::onRedrawChanged);
 }
 
 // --- Units ------------------------------------------------------------------------
@@ -328,6 +329,18 @@ void FlexGridView::onAppearanceChanged()
     viewport()->update();
 }
 
+void FlexGridView::onRedrawChanged(bool redraw)
+{
+    if (redraw) {
+        frozen_ = QPixmap();
+        viewport()->update();
+    } else if (isVisible()) {
+        capturing_ = true;
+        frozen_ = viewport()->grab();
+        capturing_ = false;
+    }
+}
+
 void FlexGridView::updateScrollBars()
 {
     syncingScroll_ = true;
@@ -371,9 +384,13 @@ void FlexGridView::resizeEvent(QResizeEvent *event)
 
 void FlexGridView::paintEvent(QPaintEvent *)
 {
-    if (!grid_->Redraw())
-        return;
     QPainter p(viewport());
+    if (!grid_->Redraw() && !capturing_) {
+        // Bulk changes are under way: show the grid as it was.
+        if (!frozen_.isNull())
+            p.drawPixmap(0, 0, frozen_);
+        return;
+    }
     const QPalette &pal = palette();
     p.fillRect(viewport()->rect(), toColor(grid_->BackColorBkg(), pal));
     const auto rows = visibleRows();
@@ -558,6 +575,9 @@ void FlexGridView::mouseReleaseEvent(QMouseEvent *event)
 
 void FlexGridView::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    // The second press of a double click arrives as this event: it selects
+    // like any press before the double click is raised.
+    mousePressEvent(event);
     if (!grid_->Enabled() || event->button() != Qt::LeftButton)
         return;
     Q_EMIT grid_->DblClick();

@@ -4,6 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
+#include <QPixmap>
 #include <QPointer>
 #include <QRect>
 
@@ -66,6 +67,7 @@ private:
     void onLayoutChanged();
     void onCellsChanged(int r1, int c1, int r2, int c2);
     void onAppearanceChanged();
+    void onRedrawChanged(bool redraw);
     void updateScrollBars();
     int rowHeightPx(int row) const;
     int colWidthPx(int col) const;
@@ -82,6 +84,8 @@ private:
     static int shiftCode(Qt::KeyboardModifiers modifiers);
 
     QPointer<FlexGrid> grid_;
+    QPixmap frozen_; // the picture shown while the grid's Redraw is off
+    bool capturing_ = false;
     double twipsPerPixel_ = 0;
     bool syncingScroll_ = false;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
