@@ -38,14 +38,14 @@ controls::isButton *makeButton(QWidget *parent, const char *name)
     return button;
 }
 
-bool startDetached(const QString &program)
+} // namespace
+
+bool Form_Download::iniciarPrograma(const QString &program)
 {
     return QProcess::startDetached(program, {}, QFileInfo(program).absolutePath());
 }
 
-} // namespace
-
-Form_Download::Form_Download(QWidget *parent) : FramedDialog(parent), starter_(startDetached)
+Form_Download::Form_Download(QWidget *parent) : FramedDialog(parent), starter_(iniciarPrograma)
 {
     setObjectName(QStringLiteral("Form_Download"));
     criarControlos();

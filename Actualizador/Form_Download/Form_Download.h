@@ -57,6 +57,8 @@ public:
     // be started. Tests put their own in place.
     using ProgramStarter = std::function<bool(const QString &program)>;
     void setProgramStarter(ProgramStarter starter) { starter_ = std::move(starter); }
+    // The program's own starter: detached, in the program's folder.
+    static bool iniciarPrograma(const QString &program);
 
     // The file OK writes: the program's name inside the typed folder.
     QString destino() const;

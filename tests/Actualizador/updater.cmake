@@ -19,3 +19,10 @@ quorlen_test(updater_download_tests
 add_dependencies(updater_download_tests updater_standin)
 target_compile_definitions(updater_download_tests PRIVATE
   UPDATER_STANDIN="$<TARGET_FILE:updater_standin>")
+
+quorlen_test(updater_window_tests
+  SOURCES ${updater_test_dir}/FormDownloadTest.cpp
+  LIBS quorlen_update updater_test_support)
+add_dependencies(updater_window_tests updater_standin)
+target_compile_definitions(updater_window_tests PRIVATE
+  UPDATER_STANDIN="$<TARGET_FILE:updater_standin>")
