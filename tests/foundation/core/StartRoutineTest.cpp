@@ -3,6 +3,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
@@ -86,8 +87,10 @@ QStringList filesBelow(const QString &path)
     QStringList files;
     QDirIterator it(path, QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden,
                     QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << it.next() + " " + QString::number(QFileInfo(it.filePath()).size());
+    while (it.hasNext()) {
+        const QString path = it.next();
+        files << path + " " + QString::number(QFileInfo(path).size());
+    }
     files.sort();
     return files;
 }
@@ -136,6 +139,36 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
     ASSERT_TRUE(waitForFile(markers.file("third"), 60000)) << "a dead instance blocks the start";
     third.kill();
     third.waitForFinished();
+}
+
+TEST(StartRoutine, TheProgramItselfRunsOnce)
+{
+    const QString built = QStringLiteral(QUORLEN_PROGRAM_DIR) + "/Quorlen";
+    if (!QFileInfo::exists(built))
+        GTEST_SKIP() << "Quorlen is not built";
+    TempProgramFolder folder;
+    ASSERT_TRUE(QFile::copy(built, folder.file("Quorlen")));
+    folder.write("Options/Properties.ini",
+                 "[Settings]\nInstalled_Program=False\n[Preferences]\nLanguage=English\n");
+    // With every folder of the program present the setup window writes nothing
+    // until OK, so any change below comes from the second start.
+    QDir(folder.path()).mkpath("Data/Backups");
+    const QString lock = platform::SingleInstance::lockPathFor(folder.file("Quorlen"));
+
+    QProcess first;
+    first.start(folder.file("Quorlen"), {});
+    ASSERT_TRUE(waitForFile(lock, 60000)) << "the first start never claimed the program";
+    const QStringList before = filesBelow(folder.path());
+
+    QProcess second;
+    second.start(folder.file("Quorlen"), {});
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_EQ(filesBelow(folder.path()), before);
+    // The first is still up: it has its setup window open.
+    EXPECT_FALSE(first.waitForFinished(500));
+    first.kill();
+    first.waitForFinished();
 }
 
 TEST(StartRoutine, OtherProgramFoldersAreOtherPrograms)
