@@ -100,33 +100,38 @@ Color stripAt(const std::array<Color, N> &strip, double depth, bool reversed)
     return mix(at(i), at(j), depth - i);
 }
 
-// The colour of a corner pixel, given its distance from the two outer edges
-// that meet there: the outline follows a quarter circle, and the colour
-// blends the side strip's profile with the top (or bottom) strip's by the
-// direction from the circle's centre.
+// The colour of a corner pixel at (sideDepth, edgeDepth) pixels from the two
+// outer edges that meet there. The dark outline runs `sideOutline` pixels in
+// from the side and `edgeOutline` pixels in from the top or bottom, and bends
+// between them along a quarter circle tangent to both. A pixel takes the strip
+// colours of its distance from that outline, the side strip's and the top (or
+// bottom) strip's blended by its direction from the circle's centre.
 template <std::size_t NS, std::size_t NV>
-Color cornerColor(int fromSide, int fromEdge, const std::array<Color, NS> &side, bool sideReversed,
-                  const std::array<Color, NV> &edge, bool edgeReversed)
+Color cornerColor(int sideDepth, int edgeDepth, const std::array<Color, NS> &side,
+                  bool sideReversed, int sideOutline, const std::array<Color, NV> &edge,
+                  bool edgeReversed, int edgeOutline)
 {
-    constexpr double radius = 10.0;
-    const double px = fromSide + 0.5;
-    const double py = fromEdge + 0.5;
-    const double dx = radius - px;
-    const double dy = radius - py;
-    double depth = 0;
-    double towardsEdge = 0.5;
-    if (dx > 0 && dy > 0) {
+    constexpr double radius = 9.2;
+    const double px = sideDepth + 0.5;
+    const double py = edgeDepth + 0.5;
+    const double cx = sideOutline + 0.5 + radius;
+    const double cy = edgeOutline + 0.5 + radius;
+    double outside = 0; // distance outwards from the outline (negative inside)
+    double towardsEdge = 0;
+    if (px < cx && py < cy) {
+        const double dx = cx - px;
+        const double dy = cy - py;
         const double dist = std::hypot(dx, dy);
-        depth = radius - dist;
+        outside = dist - radius;
         towardsEdge = (dy * dy) / (dist * dist);
-    } else if (dx <= 0) {
-        depth = py - 0.5;
+    } else if (px >= cx) {
+        outside = edgeOutline - edgeDepth;
         towardsEdge = 1;
     } else {
-        depth = px - 0.5;
-        towardsEdge = 0;
+        outside = sideOutline - sideDepth;
     }
-    return mix(stripAt(side, depth, sideReversed), stripAt(edge, depth, edgeReversed), towardsEdge);
+    return mix(stripAt(side, sideOutline - outside, sideReversed),
+               stripAt(edge, edgeOutline - outside, edgeReversed), towardsEdge);
 }
 
 void drawPill(Surface &s, const PillColors &c)
@@ -138,7 +143,7 @@ void drawPill(Surface &s, const PillColors &c)
     // Corner pictures, row by row: top-left, bottom-left, top-right, bottom-right.
     for (int y = 0; y <= 10; ++y) {
         for (int x = topLeftFrom[y]; x <= 16; ++x) {
-            Color colour = cornerColor(x, y, c.left, false, c.top, false);
+            Color colour = cornerColor(x, y, c.left, false, 2, c.top, false, 0);
             if (y == 0)
                 colour = c.topLeftRow0[std::size_t(x - 6)];
             else if (y == 5)
@@ -151,7 +156,7 @@ void drawPill(Surface &s, const PillColors &c)
     for (int r = 0; r <= 9; ++r) {
         const int y = H - 10 + r;
         for (int x = bottomLeftFrom[r]; x <= 16; ++x) {
-            Color colour = cornerColor(x, H - 1 - y, c.left, false, c.bottom, true);
+            Color colour = cornerColor(x, H - 1 - y, c.left, false, 2, c.bottom, true, 1);
             if (r == 0)
                 colour = c.left[std::size_t(x)];
             s.setPixel(x, y, colour);
@@ -159,7 +164,7 @@ void drawPill(Surface &s, const PillColors &c)
     }
     for (int y = 0; y <= 10; ++y) {
         for (int x = W - 17; x <= W - topRightTo[y]; ++x) {
-            Color colour = cornerColor(W - 1 - x, y, c.right, true, c.top, false);
+            Color colour = cornerColor(W - 1 - x, y, c.right, true, 2, c.top, false, 0);
             if (y == 10)
                 colour = c.right[std::size_t(x - (W - 17))];
             else if (x == W - 17)
@@ -170,7 +175,7 @@ void drawPill(Surface &s, const PillColors &c)
     for (int r = 0; r <= 9; ++r) {
         const int y = H - 10 + r;
         for (int x = W - 17; x <= W - bottomRightTo[r]; ++x) {
-            Color colour = cornerColor(W - 1 - x, H - 1 - y, c.right, true, c.bottom, true);
+            Color colour = cornerColor(W - 1 - x, H - 1 - y, c.right, true, 2, c.bottom, true, 1);
             if (r == 0)
                 colour = c.right[std::size_t(x - (W - 17))];
             else if (x == W - 17)
