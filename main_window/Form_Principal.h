@@ -128,6 +128,8 @@ public:
     // [Information] of the preferences file at start-up.
     QString Servidor;
     QString Website;
+    // Upper bound of the version request.
+    int Tempo_Limite_Versao_ms = 5000;
     // Set by the update button when the updater could not be started (tests).
     bool Actualizador_Falhou = false;
     // The program ends when the window closes (off in tests).

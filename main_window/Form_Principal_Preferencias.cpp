@@ -109,7 +109,7 @@ void Form_Principal::Botao_Web_Click()
 
 void Form_Principal::Verificar_Actualizacoes()
 {
-    switch (Verificacao_Versao::Verificar(Servidor)) {
+    switch (Verificacao_Versao::Verificar(Servidor, Tempo_Limite_Versao_ms)) {
     case Verificacao_Versao::Resultado::Mostrar:
         Botao_Actualizar->show();
         break;

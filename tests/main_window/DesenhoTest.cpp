@@ -1,1 +1,186 @@
+// The layout pass: control rectangles by name at two client sizes, the rules
+// shared by several regions, the fallback size and the one-time panels.
+#include "tests/main_window/JanelaPrincipal.h"
+
 #include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Lado_Esquerdo = "[Preferences]\nLanguage=English\nPosition_Sidebar=Left\n"
+                                 "Check_For_Updates=0\n";
+const QByteArray Lado_Direito = "[Preferences]\nLanguage=English\nPosition_Sidebar=Right\n"
+                                "Check_For_Updates=0\n";
+
+struct Caso
+{
+    const char *nome;
+    QRect esperado;
+};
+
+void Verificar(const JanelaPrincipal &j, std::initializer_list<Caso> casos)
+{
+    for (const Caso &c : casos) {
+        QWidget *w = j.Controlo(QString::fromLatin1(c.nome));
+        ASSERT_NE(w, nullptr) << c.nome;
+        EXPECT_EQ(w->geometry(), c.esperado) << c.nome;
+    }
+}
+
+} // namespace
+
+TEST(Desenho, DesignMinimumSizeWithTheCategoryBarOnTheLeft)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    j.Redimensionar({793, 600});
+    Verificar(j, {
+                     {"Barra_ControlBox", {0, 0, 793, 86}},
+                     {"Barra_Menu", {1, 86, 791, 39}},
+                     {"Barra_Botoes", {0, 537, 793, 63}},
+                     {"Barra_Progresso", {0, 0, 793, 7}},
+                     {"Barra_Lateral", {11, 145, 200, 162}},
+                     {"Lista_Categorias", {2, 2, 196, 158}},
+                     {"Frame_Capa", {11, 317, 200, 200}},
+                     {"Frame_Centro", {221, 145, 563, 372}},
+                     {"Lista_Filmes", {2, 2, 559, 368}},
+                     {"Frame_Video", {0, 125, 793, 412}},
+                     {"Frame_Loja", {0, 125, 793, 412}},
+                     {"Frame_Icons", {1, 125, 791, 412}},
+                     {"Frame_Galeria", {1, 125, 791, 412}},
+                     {"Frame_Dados", {1, 125, 791, 412}},
+                     {"Frame_Preferencias", {1, 125, 791, 412}},
+                     {"Frame_Sobre", {1, 125, 791, 412}},
+                     {"Botao_FullScreen", {324, 125, 145, 5}},
+                     {"Scroll_Frame_Categorias", {773, 0, 20, 412}},
+                     {"Frame_Home", {0, 50, 822, 1050}},
+                 });
+    // The editor's boxes keep their size whatever the window's.
+    const QWidget *nome = j.Controlo("Barra_Text_Nome");
+    EXPECT_EQ(nome->geometry(),
+              QRect(30, j.Controlo("Label_Nome")->geometry().bottom() + 1 + 3, 365, 26));
+    EXPECT_EQ(j.Controlo("Barra_Text_Observacoes")->size(), QSize(365, 127));
+    EXPECT_EQ(j.Controlo("Text_Nome")->geometry(), QRect(8, 8, 349, 10));
+    EXPECT_EQ(j.Controlo("Seta_Categoria")->geometry(), QRect(344, 1, 19, 24));
+    // The club panel is wider than the page and is cut equally on both sides.
+    EXPECT_EQ(j.Controlo("Frame_Categorias")->x(), (793 - 836) / 2);
+    // The clear button's right edge meets the path box's right edge.
+    EXPECT_EQ(j.Controlo("Botao_Reset")->geometry(),
+              QRect(217, j.Controlo("Botao_Reset")->y(), 178, 33));
+    for (const char *tab : {"Separador_Biblioteca", "Separador_Video", "Separador_Loja",
+                            "Separador_Preferencias", "Separador_Sobre"}) {
+        EXPECT_EQ(j.Controlo(tab)->y(), 59) << tab;
+        EXPECT_EQ(j.Controlo(tab)->height(), 27) << tab;
+    }
+    for (const char *b : {"Botao_Adicionar_Pasta", "Botao_Novo", "Botao_Tema", "Botao_Ok"}) {
+        EXPECT_EQ(j.Controlo(b)->y(), 8) << b;
+        EXPECT_EQ(j.Controlo(b)->height(), 23) << b;
+    }
+}
+
+TEST(Desenho, SecondSizeWithTheCategoryBarOnTheRight)
+{
+    JanelaPrincipal j(Lado_Direito);
+    j.Redimensionar({1000, 700});
+    Verificar(j, {
+                     {"Frame_Centro", {11, 145, 770, 472}},
+                     {"Barra_Lateral", {791, 145, 200, 262}},
+                     {"Frame_Capa", {791, 417, 200, 200}},
+                     {"Barra_Botoes", {0, 637, 1000, 63}},
+                     {"Frame_Video", {0, 125, 1000, 512}},
+                     {"Botao_FullScreen", {427, 125, 145, 5}},
+                 });
+}
+
+TEST(Desenho, SharedPlacementRules)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    for (QSize tamanho : {QSize(793, 600), QSize(1200, 760)}) {
+        j.Redimensionar(tamanho);
+        const int W = tamanho.width();
+        // Search box right-aligned 6 pixels from the edge, view icons left of
+        // it with 16 pixels before the gallery icon and none between them.
+        EXPECT_EQ(w.Barra_Pesquisa->geometry().right() + 1, W - 6);
+        EXPECT_EQ(w.Icon_Visao[2]->geometry().right() + 1 + 16, w.Barra_Pesquisa->x());
+        EXPECT_EQ(w.Icon_Visao[1]->geometry().right() + 1, w.Icon_Visao[2]->x());
+        EXPECT_EQ(w.Icon_Visao[0]->geometry().right() + 1, w.Icon_Visao[1]->x());
+        EXPECT_EQ(w.Botao_Restaurar->pos(), w.Botao_Maximizar->pos());
+        EXPECT_EQ(w.Botao_Pausa->pos(), w.Botao_Play->pos());
+        // Theme pop-up right under its button, 2 pixels over it, as wide.
+        EXPECT_EQ(w.Frame_Tema->x(), w.Barra_Menu->x() + w.Botao_Tema->x());
+        EXPECT_EQ(w.Frame_Tema->y(), w.Barra_Menu->y() + w.Botao_Tema->geometry().bottom() + 1 - 2);
+        EXPECT_EQ(w.Frame_Tema->width(), w.Botao_Tema->width());
+        EXPECT_EQ(w.Botao_Tema->geometry().right() + 1, w.Barra_Menu->width() - 8);
+        EXPECT_EQ(w.Botao_Actualizar->geometry().right() + 1 + 10, w.Botao_Tema->x());
+        // Tabs touch, from Left 1.
+        EXPECT_EQ(w.Separadores[0]->x(), 1);
+        for (int i = 1; i < 5; ++i)
+            EXPECT_EQ(w.Separadores[i]->x(), w.Separadores[i - 1]->geometry().right() + 1);
+        // Toolbar group: 10 pixels between buttons.
+        EXPECT_EQ(w.Botao_Novo->x(), w.Botao_Adicionar_Pasta->geometry().right() + 1 + 10);
+    }
+}
+
+TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    const int antes = w.Separadores[1]->x();
+    j.pasta.write("Languages/Longa.lng", "[Main]\nTab_Library=A much longer library caption\n");
+    w.Text_Lingua->setText("Longa");
+    w.Carregar_Idioma();
+    EXPECT_GT(w.Separadores[0]->width(), 100);
+    EXPECT_EQ(w.Separadores[1]->x(), w.Separadores[0]->geometry().right() + 1);
+    EXPECT_GT(w.Separadores[1]->x(), antes);
+}
+
+TEST(Desenho, TooSmallAWindowTakesTheFallbackSize)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    for (QSize pequeno : {QSize(900, 441), QSize(229, 700)}) {
+        j.Redimensionar(pequeno);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(j.janela->size(), QSize(959, 574)) << pequeno.width() << "x" << pequeno.height();
+    }
+}
+
+TEST(Desenho, ScrollRangesNeverGoNegative)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    // Taller than the club's home panel: nothing to scroll.
+    j.Redimensionar({1000, 1400});
+    EXPECT_EQ(j.janela->Scroll_Frame_Categorias->maximum(), 0);
+    j.Redimensionar({793, 600});
+    EXPECT_EQ(j.janela->Scroll_Frame_Categorias->maximum(), 1050 - 412);
+    EXPECT_GE(j.janela->Scroll_Lista_Icons->maximum(), 0);
+    EXPECT_GE(j.janela->Scroll_Frame_Galeria->maximum(), 0);
+}
+
+TEST(Desenho, StartUpPanelsAndTileTemplatesStayPutOnResize)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    const std::initializer_list<Caso> casos = {
+        {"Janela_Icon(0)", {10, 10, 100, 100}},
+        {"Imagem_Cover_Art(0)", {20, 0, 300, 400}},
+        {"Frame_Intro_Slide", {26, 71, 770, 277}},
+        {"Picture_Filme_Selecionado", {26, 71, 770, 277}},
+        {"Shape_Resultado_Pesquisa(0)", {26, 71, 246, 356}},
+        {"Shape_Resultado_Pesquisa(1)", {288, 71, 246, 356}},
+        {"Shape_Resultado_Pesquisa(2)", {550, 71, 246, 356}},
+        {"Shape_Resultado_Pesquisa(3)", {26, 497, 246, 356}},
+        {"Shape_Resultado_Pesquisa(5)", {550, 497, 246, 356}},
+        {"Picture_Resultado_Pesquisa(4)", {291, 500, 240, 350}},
+    };
+    for (QSize tamanho : {QSize(793, 600), QSize(1300, 900)}) {
+        j.Redimensionar(tamanho);
+        Verificar(j, casos);
+    }
+    EXPECT_EQ(j.Controlo("Label_Icon(0)")->y(), 113);
+    EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->geometry().topLeft(), QPoint(20, 410));
+    EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->width(), 250);
+    EXPECT_EQ(j.janela->Espaco_Galeria, 20);
+    // Five carousel dots 10 pixels apart, centred on the page.
+    const auto &bolas = j.janela->Imagem_Bola;
+    EXPECT_EQ(bolas[2]->x(), (822 - bolas[2]->width()) / 2);
+    for (int i = 1; i < 5; ++i)
+        EXPECT_EQ(bolas[i]->x() - bolas[i - 1]->geometry().right() - 1, 10);
+}
