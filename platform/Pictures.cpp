@@ -110,8 +110,8 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
     if (!failed)
         bytes.append(reply->readAll());
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (failed || reply->error() != QNetworkReply::NoError || (status != 0 && status != 200) ||
-        bytes.size() > limits.maxBytes)
+    if (failed || reply->error() != QNetworkReply::NoError ||
+        (status != 0 && (status < 200 || status >= 300)) || bytes.size() > limits.maxBytes)
         return std::nullopt;
     return bytes;
 }
