@@ -131,14 +131,14 @@ int Carousel::slideWidth() const
     return slides_[static_cast<size_t>(slideActual_)].frame->width();
 }
 
-void Carousel::setAccent(const QColor &accent)
+void Carousel::setAccent(const QColor &accent, const QPixmap &marker)
 {
     accent_ = accent;
     for (int i = 0; i < kSlides; ++i) {
         dots_[i]->setPixmap(pictures::dot(false, accent));
         slides_[i].band->setPalette(QPalette(accent));
     }
-    marker_->setPixmap(pictures::dot(true, accent));
+    marker_->setPixmap(marker.isNull() ? pictures::dot(true, accent) : marker);
 }
 
 void Carousel::setLearnMoreText(const QString &text)

@@ -39,7 +39,8 @@ public:
     void setFilms(const QStringList &titles);
     int filmCount() const { return films_; }
     void setSlidePicture(int index, const QImage &picture);
-    void setAccent(const QColor &accent);
+    // The marker is the skin's dot picture, or one drawn in the accent.
+    void setAccent(const QColor &accent, const QPixmap &marker = {});
     void setLearnMoreText(const QString &text);
 
     void Seta_Seguinte_Click();

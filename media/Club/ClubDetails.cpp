@@ -75,7 +75,7 @@ void ClubView::buildDetailsPage()
     detailsPicture_ = new PictureBox(frameFilme_);
     detailsPicture_->setObjectName(QStringLiteral("Picture_Filme_Selecionado"));
     detailsPicture_->setGeometry(kLeft, kPictureTop, kPicture.width(), kPicture.height());
-    detailsPicture_->setStyleSheet(QStringLiteral("background: #202020;"));
+    setFillColour(detailsPicture_, QColor(0x20, 0x20, 0x20));
     connect(detailsPicture_, &ClickLabel::clicked, this, &ClubView::closePopups);
 
     auto *calendar = new QWidget(detailsPicture_);

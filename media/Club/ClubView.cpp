@@ -86,7 +86,7 @@ ClubView::ClubView(QWidget *parent, ClubHost host, ClubServer server)
     // At start the club area shows, with no page in it until the tab opens.
     Ocultar_Frames_Loja();
     frameCategorias_->show();
-    setTextColour(header_[0], accent());
+    Aplicar_Skin();
     resize(800, 500);
 }
 
@@ -95,6 +95,11 @@ ClubView::~ClubView() = default;
 QColor ClubView::accent() const
 {
     return host_.Cor_Tema ? host_.Cor_Tema() : QColor(0xE0, 0x30, 0x80);
+}
+
+QPixmap ClubView::skinPicture(const QString &name) const
+{
+    return host_.Imagem_Skin ? host_.Imagem_Skin(name) : QPixmap();
 }
 
 QString ClubView::text(const QString &key) const
@@ -113,7 +118,7 @@ QWidget *ClubView::newPage(const QString &name, QLabel *&heading)
     auto *page = new QWidget(frameCategorias_);
     page->setObjectName(name);
     page->setGeometry(0, kPageTop, kPageWidth, kPageHeight);
-    auto *bar = new QWidget(page);
+    auto *bar = new QLabel(page);
     bar->setGeometry(0, 18, 16, 40);
     bar->setAutoFillBackground(true);
     separators_.push_back(bar);
@@ -131,7 +136,7 @@ void ClubView::buildHeader()
 {
     int left = 0;
     QFont font = this->font();
-    font.setPointSize(10);
+    font.setPixelSize(12);
     for (int i = 0; i < kHeaderLinks; ++i) {
         auto *label = new ClickLabel(frameCategorias_);
         label->setObjectName(QStringLiteral("Label_Cabecalho_Loja_%1").arg(i));
@@ -210,15 +215,23 @@ void ClubView::Aplicar_Skin()
     for (int i = 0; i < kHeaderLinks; i += 2)
         setTextColour(header_[static_cast<size_t>(i)], Qt::black);
     setTextColour(header_[static_cast<size_t>(cabecalhoSelecionado_)], colour);
-    for (QWidget *bar : separators_)
-        bar->setPalette(QPalette(colour));
-    carousel_->setAccent(colour);
+    const QPixmap strip = skinPicture(QStringLiteral("Separador_Categoria_Selecionada"));
+    for (QLabel *bar : separators_) {
+        bar->setPixmap(strip);
+        setFillColour(bar, colour);
+        bar->setAutoFillBackground(strip.isNull());
+    }
+    carousel_->setAccent(colour, skinPicture(QStringLiteral("Bola")));
+    const QPixmap watch = skinPicture(QStringLiteral("Image_Assistir_Online"));
+    watchIcon_->setPixmap(watch.isNull() ? pictures::watch() : watch);
+    const QPixmap like = skinPicture(QStringLiteral("Image_Like"));
+    likeIcon_->setPixmap(like.isNull() ? pictures::like() : like);
     if (paginaActual_ < pageButtonCount())
         colourPageButton(paginaActual_, colour);
     setTextColour(voltar_, colour);
-    watchPlate_->setPalette(QPalette(colour));
-    likePlate_->setPalette(QPalette(colour));
-    calendarTop_->setPalette(QPalette(colour));
+    setFillColour(watchPlate_, colour);
+    setFillColour(likePlate_, colour);
+    setFillColour(calendarTop_, colour);
 }
 
 void ClubView::layoutPage()

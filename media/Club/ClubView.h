@@ -45,6 +45,11 @@ struct ClubHost
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // A picture by address; a null image when it cannot be loaded.
     std::function<QImage(const QUrl &address)> Carregar_Imagem;
+    // The current skin's picture of a name the club asks for: "Bola" (the
+    // carousel marker), "Image_Like", "Image_Assistir_Online" and
+    // "Separador_Categoria_Selecionada" (the pages' title strip). A null
+    // pixmap: the club draws its own in the accent colour.
+    std::function<QPixmap(const QString &name)> Imagem_Skin;
 };
 
 // The video club tab's page (Frame_Loja): the header links, the home page with
@@ -183,6 +188,7 @@ private:
     void fillCarousel();
 
     QColor accent() const;
+    QPixmap skinPicture(const QString &name) const;
     QString text(const QString &key) const;
     void closePopups() const;
     QImage loadPicture(const QString &file);
@@ -211,7 +217,7 @@ private:
     QLabel *labelHome_ = nullptr;
     QLabel *labelCategoria_ = nullptr;
     QLabel *labelFilme_ = nullptr;
-    std::vector<QWidget *> separators_;
+    std::vector<QLabel *> separators_;
     std::array<QLabel *, 2> nenhumFilme_{};
     Carousel *carousel_ = nullptr;
     std::array<Tile, kTiles> tiles_{};
