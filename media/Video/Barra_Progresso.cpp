@@ -1,0 +1,136 @@
+#include "media/Video/Barra_Progresso.h"
+
+#include <QMouseEvent>
+#include <QPalette>
+
+namespace {
+
+QWidget *Caixa(QWidget *parent, const QColor &cor)
+{
+    auto *w = new QWidget(parent);
+    w->setAutoFillBackground(true);
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, cor);
+    w->setPalette(p);
+    // The bar itself takes every press, so that a press on the knob and one
+    // on the bar can be told apart by position.
+    w->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return w;
+}
+
+} // namespace
+
+Barra_Progresso::Barra_Progresso(QWidget *parent)
+    : QWidget(parent), slide_(Caixa(this, QColor(0xE9, 0x1E, 0x63))),
+      progresso_(Caixa(this, QColor(0xE9, 0x1E, 0x63)))
+{
+    setAutoFillBackground(true);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, QColor(106, 106, 106));
+    setPalette(p);
+    setFixedHeight(Altura);
+    setCursor(Qt::PointingHandCursor);
+    slide_->setGeometry(0, 0, Largura_Slide, Altura);
+    slide_->raise(); // the knob lies in front of the played part
+    progresso_->setGeometry(0, 0, 1, Altura);
+    slide_->hide();
+    progresso_->hide();
+}
+
+Module_Video::Geometria_Barra Barra_Progresso::Geometria() const
+{
+    // The track is stretched over the whole bar.
+    return {0, width(), slide_->width()};
+}
+
+void Barra_Progresso::Definir_Slide_Left(int left)
+{
+    slide_->move(left, 0);
+}
+
+void Barra_Progresso::Definir_Progresso(int left, int width)
+{
+    progresso_->setGeometry(left, 0, std::max(0, width), Altura);
+}
+
+void Barra_Progresso::Mostrar_Slide(bool visible)
+{
+    slide_->setVisible(visible);
+    progresso_->setVisible(visible);
+}
+
+void Barra_Progresso::Definir_Cor_Tema(const QColor &cor)
+{
+    for (QWidget *w : {slide_, progresso_}) {
+        QPalette p = w->palette();
+        p.setColor(QPalette::Window, cor);
+        w->setPalette(p);
+    }
+}
+
+void Barra_Progresso::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    slide_->resize(slide_->width(), height());
+    progresso_->resize(progresso_->width(), height());
+}
+
+void Barra_Progresso::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton)
+        return;
+    pressionado_ = true;
+    const QPointF p = event->position();
+    if (slide_->isVisible() && slide_->geometry().contains(p.toPoint()))
+        Slide_MouseDown(p.x() - slide_->x());
+    else
+        Barra_Progresso_MouseDown(p.x());
+}
+
+void Barra_Progresso::mouseMoveEvent(QMouseEvent *event)
+{
+    if (arrastar_)
+        Slide_MouseMove(event->position().x() - slide_->x());
+}
+
+void Barra_Progresso::mouseReleaseEvent(QMouseEvent *event)
+{
+    if (event->button() != Qt::LeftButton || !pressionado_)
+        return;
+    pressionado_ = false;
+    if (arrastar_)
+        Slide_MouseUp();
+    Q_EMIT Click();
+}
+
+void Barra_Progresso::Slide_MouseDown(double x)
+{
+    arrastar_ = true;
+    inicioArrastoX_ = Module_Video::Arredondar_16(x);
+}
+
+void Barra_Progresso::Slide_MouseMove(double x)
+{
+    const int n = Module_Video::Posicao_Arrasto(Geometria(), Slide_Left(), x, inicioArrastoX_);
+    Definir_Slide_Left(n);
+    progresso_->resize(Slide_Left(), height());
+}
+
+void Barra_Progresso::Slide_MouseUp()
+{
+    arrastar_ = false;
+    const float f = Module_Video::Fracao_Seek(Geometria(), Slide_Left());
+    Q_EMIT Seek_Pedido(f);
+    progresso_->resize(Slide_Left(), height());
+}
+
+void Barra_Progresso::Barra_Progresso_MouseDown(double x)
+{
+    if (!slide_->isVisible())
+        return;
+    Definir_Slide_Left(Module_Video::Posicao_Clique(Geometria(), x));
+    progresso_->resize(std::max(0, Slide_Left()), height());
+    arrastar_ = false;
+    Q_EMIT Seek_Pedido(Module_Video::Fracao_Seek(Geometria(), Slide_Left()));
+    progresso_->resize(std::max(0, Slide_Left()), height());
+}

@@ -1,0 +1,458 @@
+#include "media/Video/VideoScreen.h"
+
+#include "media/Video/Barra_Progresso.h"
+#include "media/Video/Barra_Volume.h"
+#include "media/Video/Frame_Video.h"
+#include "media/Video/Module_Video.h"
+#include "media/Wmp/Wmp.h"
+
+#include <QFileInfo>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QShortcut>
+
+namespace {
+
+constexpr int Coluna_Nome = 1;
+constexpr int Coluna_Video = 7;
+const QString Legenda_Vazia = QStringLiteral("__:__");
+const QString Separador_Tempo = QStringLiteral("  /  ");
+
+QLabel *Legenda(QWidget *parent, const QColor &cor)
+{
+    auto *label = new QLabel(parent);
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSizeF(6.75);
+    label->setFont(f);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, cor);
+    label->setPalette(p);
+    label->setAttribute(Qt::WA_TranslucentBackground);
+    return label;
+}
+
+} // namespace
+
+VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
+    : host_(std::move(host)), janela_(janela), frame_(new Frame_Video(janela)),
+      wmp_(frame_->Player()), strip_(new Botao_FullScreen(janela)),
+      barra_(new Barra_Progresso(barraBotoes)),
+      tempoEstimado_(Legenda(barraBotoes, QColor(128, 128, 128))),
+      labelDuracao_(Legenda(barraBotoes, Qt::white)), volume_(new Barra_Volume(janela)),
+      sair_(new QShortcut(QKeySequence(Qt::Key_Escape), janela))
+{
+    frame_->hide();
+    strip_->hide();
+    // The strip and the volume pop-up lie in front of the video page.
+    strip_->raise();
+    volume_->raise();
+
+    Timer_Slider_Video.setInterval(1000);
+    Timer_Duracao.setInterval(1000);
+    connect(&Timer_Slider_Video, &QTimer::timeout, this, &VideoScreen::Timer_Slider_Video_Timer);
+    connect(&Timer_Duracao, &QTimer::timeout, this, &VideoScreen::Timer_Duracao_Timer);
+
+    connect(barra_, &Barra_Progresso::Seek_Pedido, this, &VideoScreen::Seek);
+    connect(barra_, &Barra_Progresso::Click, this, &VideoScreen::Ocultar);
+    connect(volume_, &Barra_Volume::Verificar, this, &VideoScreen::Verificar_Volume);
+    // The caption always shows what the player plays at.
+    connect(wmp_, &Wmp::volumeChanged, this,
+            [this](int v) { volume_->Label_Slide_Som()->setText(QString::number(v)); });
+
+    connect(frame_, &Frame_Video::Click, this, &VideoScreen::Ocultar);
+    connect(wmp_, &Wmp::Click, this, &VideoScreen::Ocultar);
+    for (auto sinal : {&Frame_Video::MouseMove}) {
+        connect(frame_, sinal, this, [this] {
+            if (host_.Repor_Imagens)
+                host_.Repor_Imagens();
+        });
+    }
+    connect(wmp_, &Wmp::MouseMove, this, [this] {
+        if (host_.Repor_Imagens)
+            host_.Repor_Imagens();
+    });
+    connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::Fim_Do_Filme);
+    connect(wmp_, &Wmp::mediaError, this, &VideoScreen::Erro_Do_Leitor);
+    connect(&wmp_->player(), &QMediaPlayer::durationChanged, this,
+            [this](qint64 ms) { VideoDuration = ms / 1000.0; });
+
+    connect(strip_, &Botao_FullScreen::Click, this, &VideoScreen::Botao_FullScreen_Click);
+    connect(strip_, &Botao_FullScreen::MouseMove, this, &VideoScreen::Botao_FullScreen_MouseMove);
+    // Ways back from the page-filling mode besides the strip.
+    sair_->setEnabled(false);
+    connect(sair_, &QShortcut::activated, this, [this] {
+        if (telaCheia_)
+            Botao_FullScreen_Click();
+    });
+    auto sairComDuploClique = [this] {
+        if (telaCheia_)
+            Botao_FullScreen_Click();
+    };
+    connect(frame_, &Frame_Video::DoubleClick, this, sairComDuploClique);
+    connect(wmp_, &Wmp::DoubleClick, this, sairComDuploClique);
+
+    tempoEstimado_->installEventFilter(this);
+    labelDuracao_->installEventFilter(this);
+    Definir_Cor_Tema(corTema_);
+    Definir_Legendas_Vazias();
+}
+
+VideoScreen::~VideoScreen()
+{
+    Timer_Slider_Video.stop();
+    Timer_Duracao.stop();
+}
+
+void VideoScreen::Ocultar() const
+{
+    if (host_.Ocultar_Objectos)
+        host_.Ocultar_Objectos();
+}
+
+QString VideoScreen::Caminho_Da_Linha(int row) const
+{
+    return host_.TextMatrix ? host_.TextMatrix(row, Coluna_Video) : QString();
+}
+
+// The captions' clicks only close the pop-ups.
+bool VideoScreen::eventFilter(QObject *watched, QEvent *event)
+{
+    if ((watched == tempoEstimado_ || watched == labelDuracao_) &&
+        event->type() == QEvent::MouseButtonRelease &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton)
+        Ocultar();
+    return QObject::eventFilter(watched, event);
+}
+
+void VideoScreen::Iniciar()
+{
+    Mudo = false;
+    VideoDuration = 0;
+    emReproducao_ = false;
+    Timer_Slider_Video.stop();
+    Timer_Duracao.stop();
+    Definir_Legendas_Vazias();
+    barra_->Definir_Slide_Left(0);
+    barra_->Mostrar_Slide(false);
+    Mostrar_Botao_Play(true);
+    volume_->Definir_Slide_Som_Top(50);
+    Verificar_Volume();
+    Carregar_Idioma();
+}
+
+void VideoScreen::Definir_Legendas_Vazias()
+{
+    tempoEstimado_->setText(Legenda_Vazia + Separador_Tempo);
+    labelDuracao_->setText(Legenda_Vazia);
+    tempoEstimado_->adjustSize();
+    labelDuracao_->adjustSize();
+    Posicionar_Label_Duracao();
+}
+
+void VideoScreen::Posicionar_Label_Duracao()
+{
+    labelDuracao_->move(tempoEstimado_->x() + tempoEstimado_->width(), tempoEstimado_->y());
+}
+
+void VideoScreen::Mostrar_Botao_Play(bool play)
+{
+    if (host_.Botao_Play)
+        host_.Botao_Play->setVisible(play);
+    if (host_.Botao_Pausa)
+        host_.Botao_Pausa->setVisible(!play);
+    emReproducao_ = !play;
+}
+
+void VideoScreen::Mensagem_Sem_Ficheiro()
+{
+    if (host_.Mostrar_Mensagem)
+        host_.Mostrar_Mensagem(QStringLiteral("Information"),
+                               host_.Texto_Idioma
+                                   ? host_.Texto_Idioma(QStringLiteral("Message"),
+                                                        QStringLiteral("Error_Record_Not_Location"))
+                                   : QString());
+}
+
+// A film that cannot be opened or decoded goes back to the idle screen and
+// says so, instead of leaving a "playing" screen with running timers.
+void VideoScreen::Erro_Do_Leitor()
+{
+    if (wmp_->URL().isEmpty())
+        return;
+    Fim_Do_Filme();
+    if (host_.Mostrar_Mensagem)
+        host_.Mostrar_Mensagem(QStringLiteral("Error"),
+                               host_.Texto_Idioma
+                                   ? host_.Texto_Idioma(QStringLiteral("Message"),
+                                                        QStringLiteral("Error_Record_Not_Location"))
+                                   : QString());
+}
+
+void VideoScreen::Botao_Play_Click()
+{
+    Ocultar();
+    if (!host_.Rows || host_.Rows() <= 1)
+        return;
+    const int row = host_.Row ? host_.Row() : 1;
+    if (Faixa_em_Reproducao.isEmpty()) {
+        const QString caminho = Caminho_Da_Linha(row);
+        if (caminho.isEmpty()) {
+            Mensagem_Sem_Ficheiro();
+            Timer_Duracao.stop();
+            Mostrar_Botao_Play(true);
+            barra_->Slide()->setVisible(true);
+            return;
+        }
+        Faixa_em_Reproducao = caminho;
+    }
+    if (!wmp_->URL().isEmpty()) {
+        if (!frame_->isVisible() && host_.Label_Video_Click)
+            host_.Label_Video_Click();
+        frame_->Imagem_Logo()->hide();
+        wmp_->show();
+        barra_->Mostrar_Slide(true);
+    } else {
+        // Nothing loaded: open the selected row, but never an empty path.
+        const QString caminho = Caminho_Da_Linha(row);
+        if (caminho.isEmpty()) {
+            Faixa_em_Reproducao.clear();
+            Mensagem_Sem_Ficheiro();
+            Timer_Duracao.stop();
+            Mostrar_Botao_Play(true);
+            return;
+        }
+        Faixa_em_Reproducao = caminho;
+        Tocar_Media();
+        if (wmp_->URL().isEmpty())
+            return; // the film could not be opened
+    }
+    wmp_->play();
+    Timer_Duracao.start();
+    Mostrar_Botao_Play(false);
+}
+
+void VideoScreen::Tocar_Media()
+{
+    if (!frame_->isVisible() && host_.Label_Video_Click)
+        host_.Label_Video_Click();
+    frame_->Imagem_Logo()->hide();
+    wmp_->show();
+    barra_->Image_Progresso()->show();
+    barra_->Definir_Slide_Left(0);
+    barra_->Definir_Progresso(0, 1);
+    VideoDuration = 0;
+    wmp_->stop();
+    Definir_Legendas_Vazias();
+    if (!QFileInfo(Faixa_em_Reproducao).isFile()) {
+        // Nothing the player could open: say so and stay idle.
+        wmp_->setURL(Faixa_em_Reproducao);
+        Erro_Do_Leitor();
+        return;
+    }
+    wmp_->setURL(Faixa_em_Reproducao);
+    Timer_Slider_Video.start();
+    Timer_Duracao.start();
+    wmp_->play();
+    barra_->Mostrar_Slide(true);
+    if (host_.Label_Faixa) {
+        const int row = host_.Row ? host_.Row() : 1;
+        const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
+        host_.Label_Faixa(QStringLiteral(" (") + nome + QStringLiteral(")"));
+    }
+    Mostrar_Botao_Play(false);
+    wmp_->setMute(Mudo);
+    Posicionar_Label_Duracao();
+}
+
+void VideoScreen::Reproduzir_Linha(int row)
+{
+    const QString caminho = Caminho_Da_Linha(row);
+    if (caminho.isEmpty()) {
+        Mensagem_Sem_Ficheiro();
+        return;
+    }
+    // Opening a film from the list replaces whatever the player holds.
+    Faixa_em_Reproducao = caminho;
+    Tocar_Media();
+    if (!wmp_->URL().isEmpty())
+        Botao_Play_Click();
+}
+
+void VideoScreen::Botao_Pausa_Click()
+{
+    Ocultar();
+    wmp_->pause();
+    // The seek-bar timer keeps running, so the knob stays where the film halted.
+    Timer_Duracao.stop();
+    Mostrar_Botao_Play(true);
+}
+
+void VideoScreen::Botao_Anterior_Click()
+{
+    Mover(-1);
+}
+
+void VideoScreen::Botao_Seguinte_Click()
+{
+    Mover(+1);
+}
+
+// Previous and Next: stop the film and open the neighbouring row; at either
+// end of the list (which does not wrap) the film stays loaded, stopped.
+void VideoScreen::Mover(int passo)
+{
+    Ocultar();
+    const int rows = host_.Rows ? host_.Rows() : 1;
+    if (rows <= 1)
+        return;
+    wmp_->stop();
+    Timer_Duracao.stop();
+    Mostrar_Botao_Play(true);
+    const int row = host_.Row ? host_.Row() : 1;
+    const bool noFim = passo < 0 ? row <= 1 : row + 1 >= rows;
+    if (noFim) {
+        wmp_->stop();
+        barra_->Definir_Slide_Left(0);
+        barra_->Definir_Progresso(0, 1);
+        VideoDuration = 0;
+        Definir_Legendas_Vazias();
+        return;
+    }
+    if (host_.Selecionar_Linha)
+        host_.Selecionar_Linha(row + passo);
+    Faixa_em_Reproducao = Caminho_Da_Linha(row + passo);
+    if (Faixa_em_Reproducao.isEmpty()) {
+        Mensagem_Sem_Ficheiro();
+        return;
+    }
+    Tocar_Media();
+}
+
+void VideoScreen::Fim_Do_Filme()
+{
+    wmp_->stop();
+    Definir_Legendas_Vazias();
+    VideoDuration = 0;
+    barra_->Definir_Slide_Left(0);
+    barra_->Definir_Progresso(0, 0);
+    barra_->Mostrar_Slide(false);
+    Mostrar_Botao_Play(true);
+    frame_->Imagem_Logo()->show();
+    // An empty player has nothing to show over the whole screen.
+    wmp_->setFullScreen(false);
+    wmp_->setURL(QString());
+    Faixa_em_Reproducao.clear();
+    Timer_Duracao.stop();
+    Timer_Slider_Video.stop();
+}
+
+void VideoScreen::Seek(float fracao)
+{
+    wmp_->setCurrentPosition(Module_Video::Alvo_Seek(fracao, wmp_->duration()));
+}
+
+void VideoScreen::Timer_Slider_Video_Timer()
+{
+    const Module_Video::Geometria_Barra g = barra_->Geometria();
+    if (Module_Video::No_Fim(g, barra_->Slide_Left())) {
+        Fim_Do_Filme();
+    } else if (!barra_->A_Arrastar_Slide()) {
+        const int left = Module_Video::Posicao_Timer(g, wmp_->currentPosition(), wmp_->duration());
+        barra_->Definir_Slide_Left(left);
+        barra_->Definir_Progresso(barra_->Image_Progresso()->x(), left);
+    }
+    Posicionar_Label_Duracao();
+}
+
+void VideoScreen::Timer_Duracao_Timer()
+{
+    labelDuracao_->setText(Module_Video::Formatar_Duracao(wmp_->currentPosition()));
+    labelDuracao_->adjustSize();
+    tempoEstimado_->setText(wmp_->durationString() + Separador_Tempo);
+    tempoEstimado_->adjustSize();
+    Posicionar_Label_Duracao();
+}
+
+void VideoScreen::Botao_Mudo_Click()
+{
+    volume_->setVisible(!volume_->isVisible());
+    if (volume_->isVisible())
+        volume_->raise();
+}
+
+void VideoScreen::Verificar_Volume()
+{
+    if (Mudo)
+        wmp_->setMute(true);
+    const int t = volume_->Slide_Som_Top();
+    wmp_->setVolume(Module_Video::Volume_Da_Posicao(t));
+    volume_->Definir_Fundo_Altura(t);
+    volume_->Label_Slide_Som()->setText(QString::number(wmp_->volume()));
+}
+
+void VideoScreen::Botao_FullScreen_Click()
+{
+    QString chave;
+    if (!telaCheia_) {
+        telaCheia_ = true;
+        if (host_.Botao_Maximizar_Click)
+            host_.Botao_Maximizar_Click();
+        chave = QStringLiteral("Button_FullScreen_2");
+    } else {
+        telaCheia_ = false;
+        chave = QStringLiteral("Button_FullScreen_1");
+    }
+    sair_->setEnabled(telaCheia_);
+    Posicionar_Frame_Video(host_.Faixa_Paginas ? host_.Faixa_Paginas() : frame_->geometry());
+    if (host_.Texto_Idioma)
+        strip_->setToolTip(host_.Texto_Idioma(QStringLiteral("Main"), chave));
+}
+
+void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
+{
+    const QRect alvo = telaCheia_ && janela_ ? janela_->rect() : faixa;
+    frame_->setGeometry(alvo);
+    strip_->setGeometry(alvo.x() + (alvo.width() - Botao_FullScreen::Largura) / 2, alvo.y(),
+                        Botao_FullScreen::Largura, Botao_FullScreen::Altura);
+    // The strip and the volume pop-up stay in front of the page.
+    strip_->raise();
+    volume_->raise();
+}
+
+void VideoScreen::Botao_FullScreen_MouseMove()
+{
+    if (strip_->Cor() != corTema_)
+        strip_->Definir_Cor(corTema_);
+}
+
+void VideoScreen::Repor_Botao_FullScreen()
+{
+    strip_->Definir_Cor(Botao_FullScreen::Cor_Repouso());
+}
+
+void VideoScreen::Botao_Ajustar_Click()
+{
+    Ocultar();
+    wmp_->setStretchToFit(!wmp_->stretchToFit());
+}
+
+void VideoScreen::Botao_Ampliar_Click()
+{
+    Ocultar();
+    wmp_->setFullScreen(true);
+}
+
+void VideoScreen::Definir_Cor_Tema(const QColor &cor)
+{
+    corTema_ = cor;
+    barra_->Definir_Cor_Tema(cor);
+    volume_->Definir_Cor_Tema(cor);
+}
+
+void VideoScreen::Carregar_Idioma()
+{
+    if (host_.Texto_Idioma)
+        strip_->setToolTip(host_.Texto_Idioma(QStringLiteral("Main"),
+                                              telaCheia_ ? QStringLiteral("Button_FullScreen_2")
+                                                         : QStringLiteral("Button_FullScreen_1")));
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+#include <QTimer>
+
+#include <functional>
+
+class QLabel;
+class QShortcut;
+class QWidget;
+class Barra_Progresso;
+class Barra_Volume;
+class Botao_FullScreen;
+class Frame_Video;
+class Wmp;
+
+// What the video screen needs of the main window. Every member may be left
+// empty; the screen then skips that step.
+struct VideoHost
+{
+    // The visible film list: its row count with the heading row, the
+    // selected row, a cell's text, and moving the selection to a row (the
+    // whole row selected, the list's own selection handling run).
+    std::function<int()> Rows;
+    std::function<int()> Row;
+    std::function<QString(int row, int col)> TextMatrix;
+    std::function<void(int row)> Selecionar_Linha;
+    // Close the open drop-downs and pop-ups; reset the hover pictures.
+    std::function<void()> Ocultar_Objectos;
+    std::function<void()> Repor_Imagens;
+    // Select the video tab.
+    std::function<void()> Label_Video_Click;
+    // The modal message box: kind ("Information", "Error") and text.
+    std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
+    // A text of the current language file.
+    std::function<QString(const QString &seccao, const QString &chave)> Texto_Idioma;
+    // The title bar's film caption (`Label_Faixa`).
+    std::function<void(const QString &texto)> Label_Faixa;
+    // Maximise the window into the work area.
+    std::function<void()> Botao_Maximizar_Click;
+    // The video page's place between the toolbar and the player bar, in the
+    // coordinates of the page's parent.
+    std::function<QRect()> Faixa_Paginas;
+    // The player bar's Play and Pause picture buttons; exactly one shows.
+    QPointer<QWidget> Botao_Play;
+    QPointer<QWidget> Botao_Pausa;
+};
+
+// The video screen of the main window: the player on the video page, the
+// transport, the seek bar with its time captions and two one-second timers,
+// the volume pop-up, stretch, and the page-filling and full-screen modes.
+// It creates its own widgets on the given parents; the window places them.
+class VideoScreen : public QObject
+{
+    Q_OBJECT
+
+public:
+    // `janela`: the window's client area, parent of the video page, its
+    // full-screen strip and the volume pop-up; `barraBotoes`: the player bar,
+    // parent of the seek bar and the time captions.
+    VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes);
+    ~VideoScreen() override;
+
+    // Widgets for the window's layout pass.
+    Frame_Video *Frame_Video_() const { return frame_; }
+    Wmp *Player() const { return wmp_; }
+    Botao_FullScreen *Botao_FullScreen_() const { return strip_; }
+    Barra_Progresso *Barra_Progresso_() const { return barra_; }
+    QLabel *Tempo_Estimado() const { return tempoEstimado_; }
+    QLabel *Label_Duracao() const { return labelDuracao_; }
+    Barra_Volume *Barra_Volume_() const { return volume_; }
+
+    // Public values of the main window.
+    QString Faixa_em_Reproducao;
+    bool Mudo = false;
+    double VideoDuration = 0;
+    bool Em_Reproducao() const { return emReproducao_; }
+    bool Video_Tela_Cheia() const { return telaCheia_; }
+
+    // The two one-second timers: the seek bar's and the captions'.
+    QTimer Timer_Slider_Video;
+    QTimer Timer_Duracao;
+
+    // Start state: idle player, empty captions, knob at the start, the
+    // volume knob at its middle with the player's volume matching it.
+    void Iniciar();
+
+    // Transport.
+    void Botao_Play_Click();
+    void Botao_Pausa_Click();
+    void Botao_Anterior_Click();
+    void Botao_Seguinte_Click();
+    void Tocar_Media();
+    // The library's play command for the list row `row`.
+    void Reproduzir_Linha(int row);
+    // Back to the idle screen (end of the film, or a film that cannot play).
+    void Fim_Do_Filme();
+
+    // Timer ticks, callable directly.
+    void Timer_Slider_Video_Timer();
+    void Timer_Duracao_Timer();
+
+    // Volume.
+    void Botao_Mudo_Click();
+    void Verificar_Volume();
+
+    // Screen modes.
+    void Botao_FullScreen_Click();
+    void Botao_FullScreen_MouseMove();
+    void Botao_Ajustar_Click();
+    void Botao_Ampliar_Click();
+    // The hover reset of the strip, for the window's `Repor_Imagens`.
+    void Repor_Botao_FullScreen();
+    // The layout pass places the video page through this: between the bars
+    // (`faixa`), or over the whole window while the page fills it.
+    void Posicionar_Frame_Video(const QRect &faixa);
+
+    // Skin accent: the knob, the played part, the volume fill, the strip.
+    void Definir_Cor_Tema(const QColor &cor);
+    // Re-reads the strip's tooltip after a language change.
+    void Carregar_Idioma();
+
+private:
+    void Definir_Legendas_Vazias();
+    void Posicionar_Label_Duracao();
+    void Mostrar_Botao_Play(bool play);
+    void Mensagem_Sem_Ficheiro();
+    void Erro_Do_Leitor();
+    void Seek(float fracao);
+    void Mover(int passo);
+    void Ocultar() const;
+    QString Caminho_Da_Linha(int row) const;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    VideoHost host_;
+    QWidget *janela_;
+    Frame_Video *frame_;
+    Wmp *wmp_;
+    Botao_FullScreen *strip_;
+    Barra_Progresso *barra_;
+    QLabel *tempoEstimado_;
+    QLabel *labelDuracao_;
+    Barra_Volume *volume_;
+    QShortcut *sair_; // Esc while the page fills the window
+    QColor corTema_{0xE9, 0x1E, 0x63};
+    bool emReproducao_ = false;
+    bool telaCheia_ = false;
+};

@@ -1,0 +1,113 @@
+#include "media/Video/Module_Video.h"
+
+#include <gtest/gtest.h>
+
+using namespace Module_Video;
+
+TEST(VideoFormulas, PositionCaptionFormat)
+{
+    const struct
+    {
+        double seconds;
+        const char *text;
+    } cases[] = {
+        {0, "00:00"},
+        {0.5, "00:00"},
+        {1.5, "00:02"},
+        {59.5, "01:00"},
+        {61, "01:01"},
+        {3599, "59:59"},
+        {3600, "1:00:00"},
+        {3661, "1:01:01"},
+        {86399, "23:59:59"},
+        {86400, "1 day, 00:00"},
+        {90000, "1 day, 1:00:00"},
+        {90061, "1 day, 1:01:01"},
+        {172800, "2 days, 00:00"},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Formatar_Duracao(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
+}
+
+TEST(VideoFormulas, LengthTextKeepsCountingHours)
+{
+    EXPECT_EQ(Texto_Duracao(0), "00:00");
+    EXPECT_EQ(Texto_Duracao(3.9), "00:03");
+    EXPECT_EQ(Texto_Duracao(3725), "1:02:05");
+    EXPECT_EQ(Texto_Duracao(90000), "25:00:00");
+}
+
+TEST(VideoFormulas, VolumeBands)
+{
+    const struct
+    {
+        int top;
+        int volume;
+    } cases[] = {{0, 100}, {10, 100}, {11, 80}, {20, 80}, {21, 70}, {30, 70}, {31, 60},
+                 {40, 60}, {41, 50},  {50, 50}, {51, 40}, {60, 40}, {61, 30}, {70, 30},
+                 {71, 10}, {80, 10},  {81, 5},  {83, 5},  {90, 5},  {100, 0}, {120, 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(Volume_Da_Posicao(c.top), c.volume) << "top " << c.top;
+}
+
+// A bar 800 pixels wide with the 8-pixel knob, as on a 800-pixel window.
+constexpr Geometria_Barra Barra{0, 800, 8};
+
+TEST(VideoFormulas, KnobDragStaysBetweenItsClamps)
+{
+    const struct
+    {
+        int knob;
+        double x;
+        int pressedAt;
+        int expected;
+    } cases[] = {
+        {100, 4, 4, 100},    // no movement
+        {100, 14.5, 4, 110}, // 110.5 rounds half to even
+        {100, -500, 4, 5},   // left clamp L + 5
+        {700, 500, 4, 784},  // right clamp L + W - 8 - w
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Posicao_Arrasto(Barra, c.knob, c.x, c.pressedAt), c.expected) << c.x;
+    // The right clamp lies short of the end zone: a drag alone never ends a film.
+    EXPECT_FALSE(No_Fim(Barra, 784));
+}
+
+TEST(VideoFormulas, SeekTargetFromKnobIsHeldWithinTheFilm)
+{
+    const double length = 782; // one second per pixel of the usable track
+    const struct
+    {
+        int knob;
+        double target;
+    } cases[] = {
+        {3, 0},     // the start of the track
+        {394, 391}, // the middle
+        {784, 781}, // release at the right clamp: (W - 11 - w) / (W - 10 - w)
+        {-4, 0},    // a press near the left edge: negative fraction, held at 0
+        {792, 782}, // a press at the right edge: past the end, held at the length
+    };
+    for (const auto &c : cases)
+        EXPECT_DOUBLE_EQ(Alvo_Seek(Fracao_Seek(Barra, c.knob), length), c.target) << c.knob;
+    EXPECT_EQ(Posicao_Clique(Barra, 4), -4);            // the knob's right edge goes to the press
+    EXPECT_DOUBLE_EQ(Alvo_Seek(0.5f, 0), 0);            // nothing loaded
+    EXPECT_FLOAT_EQ(Fracao_Seek({0, 18, 8}, 10), 0.0f); // a track too short to divide by
+}
+
+TEST(VideoFormulas, TimerKnobFollowsThePosition)
+{
+    const struct
+    {
+        double position;
+        double length;
+        int knob;
+    } cases[] = {
+        {0, 100, 3},          {50, 100, 396}, {100, 100, 790},
+        {99.9, 100, 3 + 779}, {10, 0, 3}, // unknown length
+        {40000, 50000, 3},                // beyond what the bar can follow
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(Posicao_Timer(Barra, c.position, c.length), c.knob) << c.position;
+    EXPECT_TRUE(No_Fim(Barra, 787));
+    EXPECT_FALSE(No_Fim(Barra, 786));
+}

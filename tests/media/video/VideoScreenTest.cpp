@@ -1,0 +1,451 @@
+#include "TestFilm.h"
+
+#include "media/Video/Barra_Progresso.h"
+#include "media/Video/Barra_Volume.h"
+#include "media/Video/Frame_Video.h"
+#include "media/Video/Module_Video.h"
+#include "media/Video/VideoScreen.h"
+#include "media/Wmp/Wmp.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QVideoWidget>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+struct Filmes
+{
+    QTemporaryDir dir;
+    QString longo;   // 6 s, with '#' and '?' in its name
+    QString segundo; // 6 s
+    QString curto;   // 1 s
+    QString lixo;    // not a film at all
+};
+
+Filmes *filmes = nullptr;
+
+bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
+{
+    return QTest::qWaitFor(condicao, ms);
+}
+
+// The main window as the screen sees it: a film list, a message box, a
+// video tab, and Play and Pause buttons on a player bar.
+class VideoScreenTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        filmes = new Filmes;
+        filmes->longo = Escrever_Filme(filmes->dir.path(), "long #1?.avi", 6);
+        filmes->segundo = Escrever_Filme(filmes->dir.path(), "second.avi", 6);
+        filmes->curto = Escrever_Filme(filmes->dir.path(), "short.avi", 1);
+        filmes->lixo = filmes->dir.filePath("garbage.avi");
+        QFile f(filmes->lixo);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(4096, 'x'));
+    }
+    static void TearDownTestSuite()
+    {
+        delete filmes;
+        filmes = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(filmes->longo.isEmpty()) << "gst-launch-1.0 could not write a film";
+        window = std::make_unique<QWidget>();
+        window->resize(800, 600);
+        bar = new QWidget(window.get());
+        bar->setGeometry(0, 537, 800, 63);
+        play = new QWidget(bar);
+        pausa = new QWidget(bar);
+
+        VideoHost host;
+        host.Rows = [this] { return int(rows.size()) + 1; };
+        host.Row = [this] { return row; };
+        host.TextMatrix = [this](int r, int c) {
+            return r >= 1 && r <= int(rows.size()) ? rows[r - 1].value(c) : QString();
+        };
+        host.Selecionar_Linha = [this](int r) { row = r; };
+        host.Ocultar_Objectos = [this] { ++closes; };
+        host.Label_Video_Click = [this] { screen->Frame_Video_()->show(); };
+        host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
+            messages.append(kind + ":" + text);
+        };
+        host.Texto_Idioma = [](const QString &s, const QString &k) { return s + "/" + k; };
+        host.Label_Faixa = [this](const QString &t) { faixa = t; };
+        host.Botao_Maximizar_Click = [this] { ++maximises; };
+        host.Faixa_Paginas = [] { return band; };
+        host.Botao_Play = play;
+        host.Botao_Pausa = pausa;
+        screen = std::make_unique<VideoScreen>(host, window.get(), bar);
+        screen->Barra_Progresso_()->setGeometry(0, 0, 800, Barra_Progresso::Altura);
+        screen->Barra_Volume_()->move(700, 400);
+        screen->Posicionar_Frame_Video(band);
+        screen->Iniciar();
+        window->show();
+    }
+
+    void TearDown() override
+    {
+        screen.reset();
+        window.reset();
+    }
+
+    static QStringList Filme(const QString &name, const QString &path)
+    {
+        return {"1", name, "Action", "Filme", "0", "", "", path, ""};
+    }
+
+    Wmp *player() const { return screen->Player(); }
+    Barra_Progresso *seekBar() const { return screen->Barra_Progresso_(); }
+
+    // Plays row `r` from the idle screen and waits until the film runs.
+    void PlayRow(int r)
+    {
+        row = r;
+        screen->Botao_Play_Click();
+        ASSERT_TRUE(Esperar([&] { return player()->duration() > 0 && player()->isPlaying(); }));
+    }
+
+    // The idle screen of the end of a film.
+    void ExpectIdle()
+    {
+        EXPECT_EQ(player()->URL(), "");
+        EXPECT_EQ(screen->Faixa_em_Reproducao, "");
+        EXPECT_FALSE(screen->Timer_Duracao.isActive());
+        EXPECT_FALSE(screen->Timer_Slider_Video.isActive());
+        EXPECT_TRUE(play->isVisible());
+        EXPECT_FALSE(pausa->isVisible());
+        EXPECT_FALSE(screen->Em_Reproducao());
+        EXPECT_FALSE(seekBar()->Slide()->isVisible());
+        EXPECT_TRUE(screen->Frame_Video_()->Imagem_Logo()->isVisible());
+        EXPECT_EQ(screen->Label_Duracao()->text(), "__:__");
+    }
+
+    static inline const QRect band{0, 125, 800, 412};
+    std::unique_ptr<QWidget> window;
+    QWidget *bar = nullptr;
+    QWidget *play = nullptr;
+    QWidget *pausa = nullptr;
+    std::unique_ptr<VideoScreen> screen;
+    std::vector<QStringList> rows;
+    int row = 1;
+    int closes = 0;
+    int maximises = 0;
+    QStringList messages;
+    QString faixa;
+};
+
+TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
+{
+    rows = {Filme("Long", filmes->longo), Filme("Second", filmes->segundo)};
+    PlayRow(1);
+    EXPECT_EQ(player()->URL(), filmes->longo); // '#' and '?' stay part of the name
+    EXPECT_EQ(faixa, " (Long)");
+    EXPECT_TRUE(pausa->isVisible());
+    EXPECT_FALSE(play->isVisible());
+    EXPECT_TRUE(screen->Timer_Duracao.isActive());
+    EXPECT_TRUE(screen->Timer_Slider_Video.isActive());
+    EXPECT_TRUE(seekBar()->Slide()->isVisible());
+    EXPECT_FALSE(screen->Frame_Video_()->Imagem_Logo()->isVisible());
+
+    screen->Botao_Pausa_Click();
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_FALSE(screen->Timer_Duracao.isActive());
+    EXPECT_TRUE(screen->Timer_Slider_Video.isActive()); // the knob keeps its place
+    EXPECT_TRUE(play->isVisible());
+    EXPECT_FALSE(screen->Em_Reproducao());
+
+    // Another row selected: Play resumes the paused film, not the selection.
+    row = 2;
+    screen->Botao_Play_Click();
+    EXPECT_EQ(player()->URL(), filmes->longo);
+    EXPECT_TRUE(screen->Em_Reproducao());
+    EXPECT_TRUE(Esperar([&] { return player()->isPlaying(); }));
+}
+
+TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
+{
+    rows = {Filme("Long", filmes->longo), Filme("Second", filmes->segundo), Filme("No file", "")};
+    PlayRow(1);
+
+    screen->Botao_Seguinte_Click();
+    EXPECT_EQ(row, 2);
+    EXPECT_EQ(player()->URL(), filmes->segundo);
+    EXPECT_EQ(faixa, " (Second)");
+    EXPECT_TRUE(screen->Em_Reproducao());
+
+    // Onto a row without a file: a message, the previous film stays loaded.
+    screen->Botao_Seguinte_Click();
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(messages, QStringList{"Information:Message/Error_Record_Not_Location"});
+    EXPECT_EQ(screen->Faixa_em_Reproducao, "");
+    EXPECT_EQ(player()->URL(), filmes->segundo);
+    EXPECT_TRUE(play->isVisible());
+
+    // Next on the last row: stopped at the list end, film kept, captions reset.
+    screen->Botao_Seguinte_Click();
+    EXPECT_EQ(row, 3);
+    EXPECT_EQ(player()->URL(), filmes->segundo);
+
+    screen->Botao_Anterior_Click();
+    screen->Botao_Anterior_Click();
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(player()->URL(), filmes->longo);
+    ASSERT_TRUE(Esperar([&] { return player()->isPlaying(); }));
+
+    screen->Botao_Anterior_Click();
+    EXPECT_EQ(row, 1);
+    EXPECT_EQ(player()->URL(), filmes->longo);
+    EXPECT_EQ(screen->Faixa_em_Reproducao, filmes->longo);
+    EXPECT_FALSE(player()->isPlaying());
+    EXPECT_FALSE(screen->Timer_Duracao.isActive());
+    EXPECT_TRUE(screen->Timer_Slider_Video.isActive());
+    EXPECT_EQ(seekBar()->Slide_Left(), 0);
+    EXPECT_EQ(screen->Tempo_Estimado()->text(), "__:__  /  ");
+    EXPECT_TRUE(play->isVisible());
+
+    // Play then plays the film still loaded.
+    screen->Botao_Play_Click();
+    EXPECT_EQ(player()->URL(), filmes->longo);
+    EXPECT_TRUE(Esperar([&] { return player()->isPlaying(); }));
+}
+
+TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
+{
+    rows = {Filme("Short", filmes->curto)};
+    PlayRow(1);
+    // No timer tick is run: the player's own end-of-media event resets.
+    screen->Timer_Slider_Video.stop();
+    ASSERT_TRUE(Esperar([&] { return player()->URL().isEmpty(); }));
+    ExpectIdle();
+
+    // After the reset Play opens the selected row again.
+    PlayRow(1);
+    EXPECT_EQ(player()->URL(), filmes->curto);
+}
+
+TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenWithAMessage)
+{
+    const QString missing = filmes->dir.filePath("gone.avi");
+    for (const QString &path : {missing, filmes->lixo}) {
+        SCOPED_TRACE(path.toStdString());
+        messages.clear();
+        rows = {Filme("Broken", path)};
+        row = 1;
+        screen->Botao_Play_Click();
+        ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
+        EXPECT_EQ(messages, QStringList{"Error:Message/Error_Record_Not_Location"});
+        ExpectIdle();
+    }
+}
+
+TEST_F(VideoScreenTest, PlayWithNothingToPlayOpensNothing)
+{
+    // An empty list: only the pop-ups close.
+    screen->Botao_Play_Click();
+    screen->Botao_Seguinte_Click();
+    EXPECT_EQ(closes, 2);
+    EXPECT_TRUE(messages.isEmpty());
+    EXPECT_EQ(player()->URL(), "");
+
+    // Start-up remembered one film's path, but the selected row has none.
+    rows = {Filme("Long", filmes->longo), Filme("No file", "")};
+    screen->Faixa_em_Reproducao = filmes->longo;
+    row = 2;
+    screen->Botao_Play_Click();
+    EXPECT_EQ(messages, QStringList{"Information:Message/Error_Record_Not_Location"});
+    EXPECT_EQ(player()->URL(), "");
+    EXPECT_FALSE(screen->Timer_Duracao.isActive());
+    EXPECT_TRUE(play->isVisible());
+}
+
+TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
+{
+    // While nothing is loaded the knob is hidden and a press does nothing.
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
+    EXPECT_EQ(seekBar()->Slide_Left(), 0);
+
+    rows = {Filme("Long", filmes->longo)};
+    PlayRow(1);
+    screen->Botao_Pausa_Click();
+    const double length = player()->duration();
+    auto expectPosition = [&](double seconds) {
+        EXPECT_TRUE(Esperar([&] { return std::abs(player()->currentPosition() - seconds) < 0.3; }))
+            << "at " << player()->currentPosition() << ", wanted " << seconds;
+    };
+
+    // A press: the knob's right edge goes to the point, the film follows.
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
+    EXPECT_EQ(seekBar()->Slide_Left(), 392);
+    EXPECT_EQ(seekBar()->Image_Progresso()->width(), 392);
+    expectPosition(std::floor((392 - 3) / 782.0f * length));
+
+    // A drag far right stops at the right clamp; the seek comes at the release.
+    QTest::mousePress(seekBar(), Qt::LeftButton, {}, QPoint(396, 3));
+    QTest::mouseMove(seekBar(), QPoint(2000, 3));
+    EXPECT_EQ(seekBar()->Slide_Left(), 784);
+    QTest::mouseRelease(seekBar(), Qt::LeftButton, {}, QPoint(2000, 3));
+    expectPosition(std::floor(781 / 782.0f * length));
+    EXPECT_FALSE(seekBar()->A_Arrastar_Slide());
+
+    // A press at the very left asks for a time before the start: held at 0.
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(1, 3));
+    expectPosition(0);
+
+    // A press in the end zone: the next tick of the seek-bar timer ends the film.
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(799, 3));
+    screen->Timer_Slider_Video_Timer();
+    ExpectIdle();
+    EXPECT_GE(closes, 4); // every click on the bar closes the pop-ups
+}
+
+TEST_F(VideoScreenTest, TimersMoveTheKnobAndWriteTheCaptions)
+{
+    rows = {Filme("Long", filmes->longo)};
+    PlayRow(1);
+    ASSERT_TRUE(Esperar([&] { return player()->currentPosition() >= 1.2; }));
+    screen->Botao_Pausa_Click();
+
+    screen->Timer_Duracao_Timer();
+    EXPECT_EQ(screen->Tempo_Estimado()->text(), "00:06  /  ");
+    EXPECT_EQ(screen->Label_Duracao()->text(),
+              Module_Video::Formatar_Duracao(player()->currentPosition()));
+    EXPECT_EQ(screen->Label_Duracao()->x(),
+              screen->Tempo_Estimado()->x() + screen->Tempo_Estimado()->width());
+
+    screen->Timer_Slider_Video_Timer();
+    const int expected =
+        Module_Video::Posicao_Timer(seekBar()->Geometria(), player()->currentPosition(), 6);
+    EXPECT_EQ(seekBar()->Slide_Left(), expected);
+    EXPECT_GT(expected, 3);
+    EXPECT_EQ(seekBar()->Image_Progresso()->width(), expected);
+}
+
+TEST_F(VideoScreenTest, VolumePopUpSetsThePlayerVolumeInSteps)
+{
+    Barra_Volume *popup = screen->Barra_Volume_();
+    // At start the caption and the player agree.
+    EXPECT_EQ(player()->volume(), 50);
+    EXPECT_EQ(popup->Label_Slide_Som()->text(), "50");
+
+    screen->Botao_Mudo_Click();
+    EXPECT_TRUE(popup->isVisible());
+    EXPECT_EQ(closes, 0); // the speaker does not close the other pop-ups
+
+    QWidget *track = popup->Picture_Slide_Som();
+    const struct
+    {
+        int y;
+        int volume;
+    } presses[] = {{0, 100}, {11, 80}, {45, 50}, {81, 5}, {30, 70}};
+    for (const auto &p : presses) {
+        QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(2, p.y));
+        EXPECT_EQ(popup->Slide_Som_Top(), p.y);
+        EXPECT_EQ(player()->volume(), p.volume) << p.y;
+        EXPECT_EQ(popup->Label_Slide_Som()->text(), QString::number(p.volume));
+        EXPECT_EQ(popup->Fundo_Slide_Som()->height(), p.y);
+    }
+
+    // Dragging the knob to the bottom stops at 83: the quietest step, never 0.
+    QTest::mousePress(track, Qt::LeftButton, {}, QPoint(8, 32));
+    QTest::mouseMove(track, QPoint(8, 300));
+    QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(8, 300));
+    EXPECT_EQ(popup->Slide_Som_Top(), 83);
+    EXPECT_EQ(player()->volume(), 5);
+
+    // Hovering the knob re-applies its place.
+    popup->Definir_Slide_Som_Top(5);
+    QTest::mouseMove(track, QPoint(8, 7));
+    EXPECT_EQ(player()->volume(), 100);
+    EXPECT_EQ(popup->Label_Slide_Som()->text(), "100");
+
+    // A volume set on the player from elsewhere shows in the caption too.
+    player()->setVolume(30);
+    EXPECT_EQ(popup->Label_Slide_Som()->text(), "30");
+
+    screen->Botao_Mudo_Click();
+    EXPECT_FALSE(popup->isVisible());
+}
+
+TEST_F(VideoScreenTest, PageFillingModeSurvivesTheLayoutAndHasWaysOut)
+{
+    Botao_FullScreen *strip = screen->Botao_FullScreen_();
+    Frame_Video *page = screen->Frame_Video_();
+    page->show();
+    strip->show();
+    EXPECT_EQ(page->geometry(), band);
+    EXPECT_EQ(strip->geometry(), QRect(327, 125, 145, 5));
+
+    // Hover lights the strip; the window's hover reset greys it again.
+    QTest::mouseMove(strip, QPoint(10, 2));
+    EXPECT_NE(strip->Cor(), Botao_FullScreen::Cor_Repouso());
+    screen->Repor_Botao_FullScreen();
+    EXPECT_EQ(strip->Cor(), Botao_FullScreen::Cor_Repouso());
+
+    QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(10, 2));
+    EXPECT_TRUE(screen->Video_Tela_Cheia());
+    EXPECT_EQ(maximises, 1);
+    EXPECT_EQ(page->geometry(), window->rect());
+    EXPECT_EQ(strip->geometry(), QRect(327, 0, 145, 5));
+    EXPECT_EQ(strip->toolTip(), "Main/Button_FullScreen_2");
+    EXPECT_EQ(screen->Player()->geometry(), page->rect());
+
+    // The window's layout pass keeps the page over the whole window.
+    screen->Posicionar_Frame_Video(band);
+    EXPECT_EQ(page->geometry(), window->rect());
+
+    // The strip again, Esc, or a double click on the page lead back.
+    const std::function<void()> waysOut[] = {
+        [&] { QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(10, 2)); },
+        [&] { QTest::keyClick(window.get(), Qt::Key_Escape); },
+        [&] { QTest::mouseDClick(page, Qt::LeftButton, {}, QPoint(5, 50)); },
+    };
+    int way = 0;
+    for (const auto &leave : waysOut) {
+        SCOPED_TRACE(way++);
+        if (!screen->Video_Tela_Cheia())
+            QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(10, 2));
+        ASSERT_TRUE(screen->Video_Tela_Cheia());
+        leave();
+        EXPECT_FALSE(screen->Video_Tela_Cheia());
+        EXPECT_EQ(page->geometry(), band);
+        EXPECT_EQ(strip->geometry(), QRect(327, 125, 145, 5));
+        EXPECT_EQ(strip->toolTip(), "Main/Button_FullScreen_1");
+    }
+}
+
+TEST_F(VideoScreenTest, StretchAndThePlayersOwnFullScreen)
+{
+    screen->Frame_Video_()->show();
+    EXPECT_TRUE(player()->stretchToFit());
+    screen->Botao_Ajustar_Click();
+    EXPECT_FALSE(player()->stretchToFit());
+    screen->Botao_Ajustar_Click();
+    EXPECT_TRUE(player()->stretchToFit());
+
+    QVideoWidget *picture = player()->videoWidget();
+    screen->Botao_Ampliar_Click();
+    EXPECT_TRUE(player()->fullScreen());
+    EXPECT_TRUE(picture->isWindow());
+    QTest::keyClick(picture, Qt::Key_Escape);
+    EXPECT_FALSE(player()->fullScreen());
+    EXPECT_FALSE(picture->isWindow());
+    EXPECT_EQ(picture->geometry(), player()->rect());
+
+    screen->Botao_Ampliar_Click();
+    EXPECT_TRUE(player()->fullScreen());
+    QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
+    EXPECT_FALSE(player()->fullScreen());
+    EXPECT_EQ(closes, 4); // both buttons close the pop-ups; leaving is no click
+}
+
+} // namespace
