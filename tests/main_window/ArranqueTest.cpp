@@ -1,1 +1,182 @@
+// Start-up and shutdown: a table of preferences files against the state the
+// window comes up in, the keys written on close, and the next run reopening
+// the same state.
+#include "tests/main_window/JanelaPrincipal.h"
+
+#include <QFile>
+#include <QRegularExpression>
 #include <gtest/gtest.h>
+
+namespace {
+
+QByteArray Ficheiro_Instalado()
+{
+    QFile f(QStringLiteral(QUORLEN_SOURCE_DIR) + "/foundation/Options/Properties.ini");
+    f.open(QIODevice::ReadOnly);
+    return f.readAll().replace("Installed_Program=False", "Installed_Program=True");
+}
+
+// Keys of [Settings] in the order they stand in the raw file.
+QStringList Chaves_Settings(const QByteArray &texto)
+{
+    QStringList chaves;
+    bool dentro = false;
+    for (const QByteArray &linha : texto.split('\n')) {
+        const QString l = QString::fromUtf8(linha).trimmed();
+        if (l.startsWith('['))
+            dentro = l == "[Settings]";
+        else if (dentro && l.contains('='))
+            chaves << l.section('=', 0, 0);
+    }
+    return chaves;
+}
+
+struct Caso
+{
+    const char *nome;
+    QByteArray preferencias;
+    QString skin_no_ficheiro;
+    QColor acento;
+    QString lado;
+    int vista;
+    Qt::CheckState actualizacoes;
+};
+
+const QColor Rosa(0xED, 0x14, 0x49), Azul(0x00, 0xB0, 0xDF), Verde(0x5B, 0xDD, 0x15),
+    Laranja(0xFF, 0x80, 0x00);
+
+} // namespace
+
+TEST(Arranque, PreferencesFilesGiveTheirState)
+{
+    const Caso casos[] = {
+        {"empty file", "", "Pink", Rosa, "Right", 0, Qt::Checked},
+        {"fresh installed file", Ficheiro_Instalado(), "Pink", Rosa, "Right", 0, Qt::Checked},
+        {"blue, left, icons",
+         "[Settings]\nSkin=Blue\nVisualization=1\n[Preferences]\nPosition_Sidebar=Left\n"
+         "Check_For_Updates=0\n",
+         "Blue", Azul, "Left", 1, Qt::Unchecked},
+        {"green, gallery", "[Settings]\nSkin=Green\nVisualization=2\n", "Green", Verde, "Right", 2,
+         Qt::Checked},
+        {"orange, dimmed update choice",
+         "[Settings]\nSkin=Orange\n[Preferences]\nCheck_For_Updates=2\n", "Orange", Laranja,
+         "Right", 0, Qt::PartiallyChecked},
+        {"words in lower case", "[Settings]\nSkin=pink\n[Preferences]\nPosition_Sidebar=left\n",
+         "pink", Rosa, "Right", 0, Qt::Checked},
+        {"view out of range", "[Settings]\nVisualization=7\n", "Pink", Rosa, "Right", 0,
+         Qt::Checked},
+        {"view not a number", "[Settings]\nVisualization=list\n", "Pink", Rosa, "Right", 0,
+         Qt::Checked},
+        {"update choice not a number", "[Preferences]\nCheck_For_Updates=yes\n", "Pink", Rosa,
+         "Right", 0, Qt::Checked},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        JanelaPrincipal j(c.preferencias);
+        Form_Principal &w = *j.janela;
+        EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.skin_no_ficheiro);
+        EXPECT_EQ(w.Cor_Tema(), c.acento);
+        EXPECT_EQ(w.Label_Posicionamento->text(), c.lado);
+        EXPECT_EQ(w.Opcao_Esquerda->isChecked(), c.lado == "Left");
+        EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, QString::number(c.vista));
+        QWidget *paginas[3] = {w.Frame_Centro, w.Frame_Icons, w.Frame_Galeria};
+        for (int v = 0; v < 3; ++v)
+            EXPECT_EQ(paginas[v]->isVisible(), v == c.vista) << "view " << v;
+        EXPECT_EQ(w.Check_Actualizacoes->checkState(), c.actualizacoes);
+        const QString imagem = c.actualizacoes == Qt::Checked ? "Check_Over" : "Check_Normal";
+        EXPECT_EQ(w.Pic_Actualizacoes->pixmap().cacheKey(),
+                  Form_Skin::instance().picture(imagem).cacheKey());
+        // Every step ran to the end.
+        EXPECT_TRUE(w.Catalogo_Carregado);
+        EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
+        EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
+        EXPECT_EQ(w.Text_Localizacao_BD->text(), j.pasta.file("Data/Library.ini"));
+        EXPECT_EQ(w.Faixa_em_Reproducao, "");
+        EXPECT_EQ(w.Lista_Linguas->dados().Rows(), 3); // header, English, Português
+    }
+}
+
+TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
+{
+    JanelaPrincipal j("[Settings]\nFullScreen=False\nForm_Top=abc\nForm_Left=\nForm_Height=x9\n"
+                      "Form_Width=\nGrid_Film_Col_1=wide\nGrid_Film_Col_2=2000\n"
+                      "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+    Form_Principal &w = *j.janela;
+    // The window took the default size; the steps after the window state ran.
+    EXPECT_EQ(w.size(), QSize(793, 600));
+    EXPECT_TRUE(w.Catalogo_Carregado);
+    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(1), 1500);
+    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(2), 2000);
+    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(8), 1500);
+    EXPECT_EQ(w.Lista_Linguas->dados().TextMatrix(1, 1), "English");
+    EXPECT_EQ(w.Lista_Linguas->dados().Row(), 1);
+    EXPECT_EQ(w.Combo_Categorias->dados().TextMatrix(1, 0), "Action");
+    EXPECT_EQ(w.Combo_Tipo->dados().TextMatrix(4, 0),
+              Ler_INI("Main", "List_Other", j.pasta.file("Languages/English.lng")));
+    EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
+}
+
+TEST(Arranque, WindowIsBroughtOntoTheScreen)
+{
+    // Saved on a screen that is gone, and larger than any work area.
+    JanelaPrincipal j("[Settings]\nFullScreen=False\nForm_Top=-300000\nForm_Left=900000\n"
+                      "Form_Height=90000\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
+    const QRect area = j.janela->Area_De_Trabalho();
+    EXPECT_TRUE(area.contains(j.janela->geometry())) << j.janela->geometry().x();
+    // Empty state keeps the design size, cut to the work area.
+    JanelaPrincipal k("[Preferences]\nCheck_For_Updates=0\n");
+    EXPECT_TRUE(k.janela->Area_De_Trabalho().contains(k.janela->geometry()));
+}
+
+TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
+{
+    JanelaPrincipal j("[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=600\n"
+                      "Form_Left=1200\nForm_Height=9000\nForm_Width=11900\n"
+                      "[Preferences]\nCheck_For_Updates=0\nLanguage=English\n");
+    Form_Principal &w = *j.janela;
+    EXPECT_EQ(w.geometry(), QRect(80, 40, 793, 600));
+    w.Icon_Visao_Click(2);
+    w.Botao_Maximizar_Click();
+    w.Lista_Filmes->dados().setColWidth(3, 1234);
+    w.Botao_Fechar_Click();
+
+    const QStringList chaves = Chaves_Settings(j.pasta.read("Options/Properties.ini"));
+    const QStringList esperadas = {"FullScreen",      "Form_Top",        "Form_Left",
+                                   "Form_Height",     "Form_Width",      "Grid_Film_Col_1",
+                                   "Grid_Film_Col_2", "Grid_Film_Col_3", "Grid_Film_Col_4",
+                                   "Grid_Film_Col_5", "Grid_Film_Col_6", "Grid_Film_Col_7",
+                                   "Grid_Film_Col_8", "Visualization"};
+    // Keys present before keep their place; the new ones follow in order.
+    EXPECT_EQ(chaves.mid(chaves.indexOf("FullScreen"), 5), esperadas.mid(0, 5));
+    EXPECT_EQ(chaves.mid(chaves.indexOf("Grid_Film_Col_1")), esperadas.mid(5));
+    EXPECT_EQ(j.Preferencia("Settings", "FullScreen"), "True");
+    // Closed while maximised: the normal geometry of before is kept.
+    EXPECT_EQ(j.Preferencia("Settings", "Form_Top"), "600");
+    EXPECT_EQ(j.Preferencia("Settings", "Form_Width"), "11900");
+    EXPECT_EQ(j.Preferencia("Settings", "Grid_Film_Col_3"), "1234");
+    EXPECT_EQ(j.Preferencia("Settings", "Visualization"), "2");
+
+    j.Iniciar();
+    Form_Principal &v = *j.janela;
+    EXPECT_TRUE(v.Maximizado);
+    EXPECT_EQ(v.geometry(), v.Area_De_Trabalho());
+    EXPECT_TRUE(v.Frame_Galeria->isVisible());
+    EXPECT_EQ(v.Lista_Filmes->dados().ColWidth(3), 1234);
+    v.Botao_Restaurar_Click();
+    EXPECT_EQ(v.geometry(), QRect(80, 40, 793, 600));
+}
+
+TEST(Arranque, FreshFileGetsEveryKeyAfterTheFirstRun)
+{
+    JanelaPrincipal j(Ficheiro_Instalado());
+    // Design state: library tab, list view, update button hidden.
+    EXPECT_FALSE(j.janela->Botao_Actualizar->isVisible());
+    EXPECT_TRUE(j.janela->Frame_Centro->isVisible());
+    j.janela->Botao_Fechar_Click();
+    const QStringList chaves = Chaves_Settings(j.pasta.read("Options/Properties.ini"));
+    for (const char *chave : {"Skin", "FullScreen", "Form_Top", "Visualization", "Grid_Film_Col_8"})
+        EXPECT_TRUE(chaves.contains(chave)) << chave;
+    EXPECT_EQ(j.Preferencia("Settings", "Skin"), "Pink");
+    EXPECT_EQ(j.Preferencia("Settings", "Visualization"), "0");
+    EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
+}
