@@ -53,12 +53,49 @@ QSet<QString> keysOf(const QString &language)
     return keys;
 }
 
-// Every `Ler_INI("Section", "Key", ...)` with literal names in the program's
-// own sources, for the sections that live in the language files.
+const QString kSections = QStringLiteral("(Main|Message|Setup|New_Library|Update)");
+const QString kLiteralOpen =
+    QStringLiteral(R"((?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u)?")");
+
+// Language keys that one source text reads with literal names: direct calls
+// `Ler_INI("Section", "Key", ...)`, and calls of the small text helpers that
+// windows define over Ler_INI with a fixed section (`T("Key")`), including a
+// helper built on such a helper (`rotulo(label, "Key")`).
+void collectKeys(const QString &source, QSet<QString> &keys)
+{
+    static const QRegularExpression direct(R"re(Ler_INI\s*\(\s*)re" + kLiteralOpen + kSections +
+                                           R"re("\)?\s*,\s*)re" + kLiteralOpen + R"re(([^"]+)")re");
+    for (const auto &m : direct.globalMatch(source))
+        keys.insert(m.captured(1) + "/" + m.captured(2));
+
+    // A helper: a lambda or function whose body returns Ler_INI with a literal
+    // section and a key passed in.
+    static const QRegularExpression helper(
+        R"re((?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)|\b(\w+)\s*\([^()]*\))\s*(?:const\s*)?)re"
+        R"re((?:->\s*[\w:]+\s*)?\{\s*return\s+Ler_INI\s*\(\s*)re" +
+        kLiteralOpen + kSections + R"re("\)?\s*,\s*[^"\s])re");
+    static const QRegularExpression literal(R"re("([^"]+)")re");
+    for (const auto &m : helper.globalMatch(source)) {
+        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
+        const QString section = m.captured(3);
+        const QRegularExpression call(R"re(\b)re" + name + R"re(\s*\(\s*"([^"]+)")re");
+        for (const auto &c : call.globalMatch(source))
+            keys.insert(section + "/" + c.captured(1));
+        const QRegularExpression wrapper(
+            R"re(auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)\s*\{[^{}]*\b)re" + name +
+            R"re(\s*\()re");
+        for (const auto &w : wrapper.globalMatch(source)) {
+            const QRegularExpression outer(R"re((?<!auto )\b)re" + w.captured(1) +
+                                           R"re(\s*\(([^;{}]*?)\)\s*;)re");
+            for (const auto &o : outer.globalMatch(source))
+                for (const auto &l : literal.globalMatch(o.captured(1)))
+                    keys.insert(section + "/" + l.captured(1));
+        }
+    }
+}
+
 QSet<QString> keysReadByTheCode()
 {
-    static const QRegularExpression call(
-        R"re(Ler_INI\s*\(\s*(?:QStringLiteral\s*\(\s*|u)?"(Main|Message|Setup|New_Library|Update)"\)?\s*,\s*(?:QStringLiteral\s*\(\s*|u)?"([^"]+)")re");
     QSet<QString> keys;
     for (const char *folder : {"foundation", "main_window", "library", "media", "controls",
                                "Actualizador", "platform"}) {
@@ -66,14 +103,36 @@ QSet<QString> keysReadByTheCode()
                         QDirIterator::Subdirectories);
         while (it.hasNext()) {
             QFile file(it.next());
-            if (!file.open(QIODevice::ReadOnly))
-                continue;
-            const QString source = QString::fromUtf8(file.readAll());
-            for (const auto &match : call.globalMatch(source))
-                keys.insert(match.captured(1) + "/" + match.captured(2));
+            if (file.open(QIODevice::ReadOnly))
+                collectKeys(QString::fromUtf8(file.readAll()), keys);
         }
     }
     return keys;
+}
+
+TEST(LanguageFiles, KeysAreFoundInTheWaysTheCodeReadsThem)
+{
+    QSet<QString> keys;
+    collectKeys(R"(
+        a = Ler_INI("Main", "Direct", Caminho_Idioma);
+        b = Ler_INI(QStringLiteral("Message"), QStringLiteral("Wrapped_Literal"), f);
+        c = Ler_INI("Settings", "Not_A_Language_Key", Caminho_Preferencias);
+        auto T = [&](const char *chave) {
+            return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave), ficheiro);
+        };
+        auto rotulo = [&](QLabel *l, const char *chave) { Definir_Texto(l, T(chave)); };
+        x->setText(T("Through_Helper"));
+        rotulo(Label_X[0], "Through_Second_Helper");
+        QString textoIdioma(const char *key)
+        {
+            return Ler_INI(QStringLiteral("Update"), QLatin1String(key), Caminho_Idioma);
+        }
+        y = textoIdioma("Function_Helper");
+        box.setCaption(QStringLiteral("Update"));
+    )",
+                keys);
+    EXPECT_EQ(keys, QSet<QString>({"Main/Direct", "Message/Wrapped_Literal", "Main/Through_Helper",
+                                   "Main/Through_Second_Helper", "Update/Function_Helper"}));
 }
 
 TEST(LanguageFiles, DefineTheSameKeysAndEveryKeyTheCodeReads)
