@@ -397,3 +397,45 @@ TEST(IsButtonLooks, WriteASheetOfEveryStyleAndState)
                     sheet, 2);
     }
 }
+
+TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
+{
+    // A 16 by 16 icon: pure red with its mask colour (light grey) in the
+    // top-left pixel.
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor(255, 0, 0));
+    picture.setPixel(0, 0, qRgb(0xC0, 0xC0, 0xC0));
+    const QPixmap icon = QPixmap::fromImage(picture);
+    const auto withIcon = [&icon](int align, bool mask) {
+        return [&icon, align, mask](isButton &b) {
+            b.setStyle(0);
+            b.setIcon(icon);
+            b.setIconAlign(align);
+            b.setMaskColor(0xC0C0C0);
+            b.setUseMaskColor(mask);
+        };
+    };
+    struct Case
+    {
+        Look look;
+        int align;
+        bool mask;
+        int x, y;
+        BgrColor expected;
+        const char *what;
+    };
+    const Case cases[] = {
+        {Look::Normal, 5, false, 0, 0, 0xC0C0C0, "any other alignment: top-left corner"},
+        {Look::Normal, 5, false, 15, 15, 0x0000FF, "icon's last pixel"},
+        {Look::Normal, 1, false, 3, 4, 0xC0C0C0, "left: margin 3, centred"},
+        {Look::Normal, 1, true, 3, 4, face, "masked: the mask colour lets the face through"},
+        {Look::Normal, 1, true, 4, 4, 0x0000FF, "masked: the rest is drawn"},
+        {Look::Pressed, 1, false, 4, 5, 0xC0C0C0, "pressed: one pixel right and down"},
+        {Look::Disabled, 1, true, 4, 4, 0x4C4C4C, "disabled and masked: grey"},
+        {Look::Normal, 2, false, 56, 4, 0xC0C0C0, "right: 75 - 16 - 3"},
+    };
+    for (const Case &c : cases) {
+        Shown shown(0, c.look, 75, 23, withIcon(c.align, c.mask));
+        EXPECT_EQ(shown.at(c.x, c.y), c.expected) << c.what;
+    }
+}

@@ -12,3 +12,7 @@ quorlen_test(controls_q_shape_tests
   SOURCES ${controls_test_dir}/QShapeTest.cpp LIBS quorlen_controls)
 quorlen_test(controls_q_progressbar_tests
   SOURCES ${controls_test_dir}/QProgressBarTest.cpp LIBS quorlen_controls)
+
+# Not a test: a window with every control, to look at under a real display.
+add_executable(controls_demo ${controls_test_dir}/ControlsDemo.cpp)
+target_link_libraries(controls_demo PRIVATE quorlen_controls)
