@@ -202,9 +202,13 @@ std::vector<RawLine> splitLines(const QByteArray &bytes)
     return lines;
 }
 
+// The line's text as the reader sees it (a byte-order mark is no part of it).
 QString lineText(const RawLine &line)
 {
-    return QString::fromUtf8(line.text).trimmed();
+    QString text = QString::fromUtf8(line.text);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    return text.trimmed();
 }
 
 // Line breaks in a name or value would split the line and forge other keys or

@@ -130,6 +130,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\nK=3\n[A]\nK=2\n", "3"},
         WriteCase{"line breaks cannot forge keys", "[A]\n", "A", "K", "v\n[Settings]\nx=1",
                   "[A]\nK=v [Settings] x=1\n", "v [Settings] x=1"},
+        WriteCase{"byte-order mark kept before the first section", "\xEF\xBB\xBF[A]\nK=1\n", "A",
+                  "K", "2", "\xEF\xBB\xBF[A]\nK=2\n", "2"},
         WriteCase{"Windows-1252 file becomes UTF-8", "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J", "é",
                   "[Main]\nK=Acção\nJ=é\n", "é"}),
     [](const auto &info) {
