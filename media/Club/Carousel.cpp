@@ -36,8 +36,11 @@ Carousel::Carousel(QWidget *parent, int pageWidth, const QSize &viewport, int vi
         slide.picture->setGeometry(slide.frame->rect());
         connect(slide.picture, &ClickLabel::clicked, this, &Carousel::backgroundClicked);
         // The learn-more band near the slide's bottom edge.
-        slide.band = new QWidget(slide.frame);
-        slide.band->setAutoFillBackground(true);
+        auto *band = new ClickLabel(slide.frame);
+        band->setAutoFillBackground(true);
+        band->setCursor(Qt::PointingHandCursor);
+        connect(band, &ClickLabel::clicked, this, [this, i] { Q_EMIT saibaMais(i); });
+        slide.band = band;
         slide.learnMore = new ClickLabel(slide.band);
         slide.learnMore->setObjectName(QStringLiteral("Label_Saiba_Mais_%1").arg(i));
         slide.learnMore->setCursor(Qt::PointingHandCursor);

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QWheelEvent>
 
 namespace club {
 
@@ -263,6 +264,12 @@ void ClubView::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);
     closePopups();
+}
+
+void ClubView::wheelEvent(QWheelEvent *event)
+{
+    // The wheel anywhere over the club pages moves their scroll bar.
+    QApplication::sendEvent(scroll_, event);
 }
 
 void ClubView::onScroll(int value)

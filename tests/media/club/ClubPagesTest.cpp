@@ -3,8 +3,10 @@
 #include "media/Club/Carousel.h"
 #include "platform/FlexGrid.h"
 
+#include <QApplication>
 #include <QScrollBar>
 #include <QTimer>
+#include <QWheelEvent>
 
 using club::ClubView;
 
@@ -324,4 +326,10 @@ TEST_F(ClubFixture, PanelsStayCentredAndScrollWithTheBar)
     }
     view->Scroll_Frame_Categorias()->setValue(150);
     EXPECT_EQ(view->Frame_Categorias()->y(), -150);
+    // The wheel over the pages moves the bar down (and the pages up).
+    QWheelEvent wheel(QPointF(100, 100), QPointF(100, 100), QPoint(), QPoint(0, -120), Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view.get(), &wheel);
+    EXPECT_GT(view->Scroll_Frame_Categorias()->value(), 150);
+    EXPECT_EQ(view->Frame_Categorias()->y(), -view->Scroll_Frame_Categorias()->value());
 }
