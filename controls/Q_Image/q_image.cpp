@@ -37,6 +37,26 @@ void Q_Image::setPictureDown(const QPixmap &picture)
     Desenhar_Estado();
 }
 
+void Q_Image::ReadProperties(const PropertyBag &bag)
+{
+    picture_ = bag.read(QStringLiteral("Picture")).value<QPixmap>();
+    pictureHover_ = bag.read(QStringLiteral("PictureHover")).value<QPixmap>();
+    pictureDown_ = bag.read(QStringLiteral("PictureDown")).value<QPixmap>();
+}
+
+void Q_Image::WriteProperties(PropertyBag &bag) const
+{
+    const auto write = [&bag](const char *key, const QPixmap &picture) {
+        if (picture.isNull())
+            bag.remove(QString::fromLatin1(key));
+        else
+            bag.write(QString::fromLatin1(key), picture);
+    };
+    write("Picture", picture_);
+    write("PictureHover", pictureHover_);
+    write("PictureDown", pictureDown_);
+}
+
 const QPixmap &Q_Image::currentPicture() const
 {
     switch (estado_) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "controls/Common/property_bag.h"
+
 #include <QImage>
 #include <QPixmap>
 #include <QWidget>
@@ -34,6 +36,11 @@ public:
 
     QString ToolTipText() const { return toolTip(); }
     void setToolTipText(const QString &text) { setToolTip(text); }
+
+    // The stored pictures ("Picture", "PictureHover", "PictureDown"; none by
+    // default). Loading draws nothing until the next resize.
+    void ReadProperties(const PropertyBag &bag);
+    void WriteProperties(PropertyBag &bag) const;
 
     // 0 normal, 1 hover, 2 pressed.
     int Estado() const { return estado_; }

@@ -477,3 +477,176 @@ void Q_Shape::keyReleaseEvent(QKeyEvent *event)
 }
 
 } // namespace controls
+
+// --- Stored form -------------------------------------------------------------
+
+namespace controls {
+
+namespace {
+
+// Colours are stored as numbers; the defaults as the old stores wrote them.
+constexpr Q_Shape::Color StoredBackGround = 0xFF8080;
+constexpr Q_Shape::Color StoredBackColorNormal = 0x8080FF;
+constexpr Q_Shape::Color StoredBackColorHover = 0x80C0FF;
+constexpr Q_Shape::Color StoredBackColorDown = 0x80FFFF;
+constexpr Q_Shape::Color StoredBorderColorNormal = 0xFFFF80;
+constexpr Q_Shape::Color StoredBorderCustom = 0x80FF80;
+constexpr Q_Shape::Color StoredForeColor = 0xFF8080;
+
+// Reads the keys in order; a value of the wrong kind stops the rest.
+struct ShapeReader
+{
+    const PropertyBag &bag;
+    bool failed = false;
+
+    bool number(const char *key, qlonglong fallback, qlonglong &out)
+    {
+        if (failed)
+            return false;
+        const QVariant v = bag.read(QString::fromLatin1(key), fallback);
+        bool ok = false;
+        qlonglong n = v.toLongLong(&ok);
+        if (!ok) {
+            platform::BgrColor c = 0;
+            ok = platform::parseColorText(v.toString(), c);
+            n = c;
+        }
+        if (!ok) {
+            failed = true;
+            return false;
+        }
+        out = n;
+        return true;
+    }
+    bool flag(const char *key, bool fallback, bool &out)
+    {
+        if (failed)
+            return false;
+        const QVariant v = bag.read(QString::fromLatin1(key), fallback);
+        const QString text = v.toString().trimmed();
+        if (v.typeId() == QMetaType::Bool ||
+            text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0 ||
+            text.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0) {
+            out = v.typeId() == QMetaType::Bool
+                      ? v.toBool()
+                      : text.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
+            return true;
+        }
+        bool ok = false;
+        const qlonglong n = text.toLongLong(&ok);
+        if (!ok) {
+            failed = true;
+            return false;
+        }
+        out = n != 0;
+        return true;
+    }
+};
+
+} // namespace
+
+void Q_Shape::ReadProperties(const PropertyBag &bag)
+{
+    ShapeReader r{bag};
+    pictureNormal_ = bag.read(QStringLiteral("Picture_Normal")).value<QPixmap>();
+    pictureDown_ = bag.read(QStringLiteral("Picture_Down")).value<QPixmap>();
+    pictureHover_ = bag.read(QStringLiteral("Picture_Hover")).value<QPixmap>();
+    r.flag("Stretch", false, stretch_);
+    if (!r.failed)
+        caption_ = bag.read(QStringLiteral("Caption"), QString()).toString();
+    qlonglong n = 0;
+    if (r.number("BackGround", StoredBackGround, n))
+        backGround_ = Color(n);
+    if (r.number("BackColorNormal", StoredBackColorNormal, n))
+        corNormal_ = Color(n);
+    if (r.number("BackColorHover", StoredBackColorHover, n))
+        backColorHover_ = Color(n);
+    if (r.number("BackColorDown", StoredBackColorDown, n))
+        backColorDown_ = Color(n);
+    if (r.number("BorderColorNormal", StoredBorderColorNormal, n))
+        corContorno_ = borderShown_ = Color(n);
+    if (r.number("FontSize", 8, n))
+        captionFont_.setPointSizeF(double(n));
+    bool on = false;
+    if (r.flag("FontBold", false, on))
+        captionFont_.setBold(on);
+    // The control's own font: only its name comes back.
+    if (!r.failed && bag.contains(QStringLiteral("Font"))) {
+        const QString family = bag.read(QStringLiteral("Font")).value<QFont>().family();
+        if (!family.isEmpty())
+            captionFont_.setFamilies({family, QStringLiteral("DejaVu Sans")});
+    }
+    if (r.flag("Enabled", true, on))
+        setEnabled(on);
+    r.flag("BorderGotFocus", false, borderGotFocus_);
+    if (r.number("BorderCustom", StoredBorderCustom, n))
+        borderCustom_ = Color(n);
+    if (r.number("Style", 4, n))
+        style_ = int(n);
+    r.flag("Graphical", false, graphical_);
+    if (r.number("ForeColor", StoredForeColor, n))
+        foreColor_ = Color(n);
+    r.flag("Text_Visible", false, textVisible_);
+    Ajustar_Botao();
+}
+
+void Q_Shape::WriteProperties(PropertyBag &bag) const
+{
+    const auto picture = [&bag](const char *key, const QPixmap &p) {
+        if (p.isNull())
+            bag.remove(QString::fromLatin1(key));
+        else
+            bag.write(QString::fromLatin1(key), p);
+    };
+    const auto colour = [&bag](const char *key, Color c, Color fallback) {
+        bag.write(QString::fromLatin1(key), qlonglong(c), qlonglong(fallback));
+    };
+    picture("Picture_Normal", pictureNormal_);
+    picture("Picture_Down", pictureDown_);
+    picture("Picture_Hover", pictureHover_);
+    bag.write(QStringLiteral("Stretch"), stretch_);
+    bag.write(QStringLiteral("Caption"), caption_, QString());
+    colour("BackGround", backGround_, StoredBackGround);
+    colour("BackColorNormal", corNormal_, StoredBackColorNormal);
+    colour("BackColorHover", backColorHover_, StoredBackColorHover);
+    colour("BackColorDown", backColorDown_, StoredBackColorDown);
+    colour("BorderColorNormal", corContorno_, StoredBorderColorNormal);
+    bag.write(QStringLiteral("FontSize"), FontSize(), 8);
+    bag.write(QStringLiteral("FontBold"), FontBold(), false);
+    QFont own = font();
+    own.setFamily(captionFont_.family());
+    if (own.family() == QLatin1String("MS Sans Serif"))
+        bag.remove(QStringLiteral("Font"));
+    else
+        bag.write(QStringLiteral("Font"), own);
+    bag.write(QStringLiteral("Enabled"), isEnabled(), true);
+    bag.write(QStringLiteral("BorderGotFocus"), borderGotFocus_, false);
+    colour("BorderCustom", borderCustom_, StoredBorderCustom);
+    bag.write(QStringLiteral("Style"), style_, 4);
+    bag.write(QStringLiteral("Graphical"), graphical_, false);
+    colour("ForeColor", foreColor_, StoredForeColor);
+    bag.write(QStringLiteral("Text_Visible"), textVisible_, false);
+}
+
+void Q_Shape::InitProperties()
+{
+    caption_ = objectName();
+    setEnabled(true);
+    backGround_ = 0xEFF1F2;
+    corNormal_ = 0xEFF1F2;
+    backColorHover_ = 0xE0E0E0;
+    backColorDown_ = 0xFFFFFF;
+    corContorno_ = borderShown_ = 0xB3B3B3;
+    captionFont_.setPointSizeF(8);
+    captionFont_.setBold(false);
+    captionFont_.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    borderGotFocus_ = false;
+    borderCustom_ = 0xB3B3B3;
+    foreColor_ = 0;
+    shown_ = ShowsNormal;
+    graphical_ = false;
+    textVisible_ = true;
+    Ajustar_Botao();
+}
+
+} // namespace controls

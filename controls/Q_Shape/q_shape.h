@@ -1,5 +1,6 @@
 #pragma once
 
+#include "controls/Common/property_bag.h"
 #include "platform/Colors.h"
 
 #include <QImage>
@@ -94,6 +95,14 @@ public:
     void setBorderCustom(Color c);
     QString ToolTipText() const { return toolTip(); }
     void setToolTipText(const QString &text) { setToolTip(text); }
+
+    // The stored form (key names as the windows' stores hold them). Caption
+    // and ForeColor read back with the defaults they are written against, so
+    // every value survives a save and a load.
+    void ReadProperties(const PropertyBag &bag);
+    void WriteProperties(PropertyBag &bag) const;
+    // The values of a newly placed instance (its caption is its name).
+    void InitProperties();
 
     int Estado() const { return estado_; }
     // Where the picture and the caption stand (pixels of the control).

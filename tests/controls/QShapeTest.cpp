@@ -230,3 +230,54 @@ TEST(QShape, WritesPicturesOfItsLooks)
     painter.end();
     savePicture(QStringLiteral("q_shape_looks"), sheet, 3);
 }
+
+TEST(QShape, StoredFormKeepsEveryValueAcrossSaveAndLoad)
+{
+    // An empty store gives the stored defaults.
+    Fixture f;
+    f.shape->ReadProperties(PropertyBag());
+    EXPECT_EQ(f.shape->BackGround(), 0xFF8080u);
+    EXPECT_EQ(f.shape->BackColorNormal(), 0x8080FFu);
+    EXPECT_EQ(f.shape->BackColorHover(), 0x80C0FFu);
+    EXPECT_EQ(f.shape->BorderColorNormal(), 0xFFFF80u);
+    EXPECT_EQ(f.shape->BorderCustom(), 0x80FF80u);
+    EXPECT_FALSE(f.shape->Text_Visible());
+    EXPECT_EQ(f.shape->width(), 16);
+
+    // Hexadecimal texts as the old stores hold them.
+    PropertyBag texts;
+    texts.write(QStringLiteral("backcolornormal"), QStringLiteral("&H00FFFF80&"));
+    texts.write(QStringLiteral("text_visible"), QStringLiteral("True"));
+    texts.write(QStringLiteral("caption"), QStringLiteral("Apply"));
+    f.shape->ReadProperties(texts);
+    EXPECT_EQ(f.shape->BackColorNormal(), 0xFFFF80u);
+    EXPECT_EQ(f.shape->Caption(), "Apply");
+    EXPECT_TRUE(f.shape->Text_Visible());
+
+    // A saved instance, loaded into another, is the same button; values equal
+    // to their defaults are left out, "Stretch" is always written.
+    Fixture g;
+    g.shape->setObjectName(QStringLiteral("Botao_Novo"));
+    g.shape->InitProperties();
+    EXPECT_EQ(g.shape->Caption(), "Botao_Novo");
+    g.shape->setCaption(QString());
+    g.shape->setForeColor(0xFF8080);
+    g.shape->setBorderGotFocus(true);
+    PropertyBag bag;
+    g.shape->WriteProperties(bag);
+    EXPECT_TRUE(bag.contains(QStringLiteral("Stretch")));
+    EXPECT_FALSE(bag.contains(QStringLiteral("Caption")));
+    EXPECT_FALSE(bag.contains(QStringLiteral("ForeColor")));
+    EXPECT_FALSE(bag.contains(QStringLiteral("Picture_Normal")));
+    Fixture h;
+    h.shape->ReadProperties(bag);
+    EXPECT_EQ(h.shape->Caption(), "");
+    EXPECT_EQ(h.shape->ForeColor(), 0xFF8080u);
+    EXPECT_EQ(h.shape->BackColorNormal(), 0xEFF1F2u);
+    EXPECT_EQ(h.shape->BackColorHover(), 0xE0E0E0u);
+    EXPECT_EQ(h.shape->BorderColorNormal(), 0xB3B3B3u);
+    EXPECT_TRUE(h.shape->BorderGotFocus());
+    EXPECT_TRUE(h.shape->Text_Visible());
+    EXPECT_EQ(h.shape->Style(), 4);
+    EXPECT_EQ(h.shape->FontSize(), 8);
+}
