@@ -41,6 +41,9 @@ void Class_Dialog_File::setAction(int action)
     case 4:
         ShowFont();
         break;
+    case 5:
+        ShowPrinter();
+        break;
     case 8:
         ShowFolder();
         break;
@@ -162,4 +165,19 @@ QString Class_Dialog_File::ShowFolder()
     if (const auto chosen = DialogProvider::current().chooseFolder(request))
         initDir_ = *chosen;
     return {};
+}
+
+void Class_Dialog_File::ShowPrinter()
+{
+    PrintDialogRequest request;
+    request.owner = owner_;
+    request.printer = currentPrinter();
+    request.flags = flags_ & 0x1C0FFF;
+    const PrintDialogAnswer answer = DialogProvider::current().choosePrinter(request);
+    if (!answer.accepted) {
+        if (cancelError_)
+            throw DialogCancelled();
+        return;
+    }
+    currentPrinter() = answer.printer;
 }

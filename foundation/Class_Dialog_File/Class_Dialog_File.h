@@ -24,8 +24,8 @@ public:
 // has every property at zero, empty or false.
 //
 // The shell-only dialogs of the original set (Run, restart, shut-down, drive
-// format, icon picker, object properties, about box, file search), the
-// printer dialog and the help viewer have no counterpart here.
+// format, icon picker, object properties, about box, file search) and the
+// help viewer have no counterpart here.
 class Class_Dialog_File
 {
 public:
@@ -50,8 +50,8 @@ public:
     static constexpr std::uint32_t OFN_ALLOWMULTISELECT = 0x200;
     static constexpr std::uint32_t OFN_FILEMUSTEXIST = 0x1000;
 
-    // 1 ShowOpen, 2 ShowSave, 3 ShowColor, 4 ShowFont, 8 ShowFolder; every
-    // other value does nothing here.
+    // 1 ShowOpen, 2 ShowSave, 3 ShowColor, 4 ShowFont, 5 ShowPrinter,
+    // 8 ShowFolder; every other value does nothing here.
     void setAction(int action);
 
     bool CancelError() const { return cancelError_; }
@@ -117,6 +117,9 @@ public:
     // Browses for a folder below InitDir; a chosen folder becomes InitDir.
     // The result is always empty.
     QString ShowFolder();
+    // The print dialog, preset from the program's current printer; its OK
+    // makes the chosen printer, copies, duplex and orientation current.
+    void ShowPrinter();
 
     // The request of the last open or save dialog.
     const Record &record() const { return record_; }

@@ -5,6 +5,15 @@
 #include <QFontDialog>
 #include <QRegularExpression>
 
+// Print support is optional: the build defines QUORLEN_HAVE_PRINT_SUPPORT
+// when it links Qt's print support module.
+#ifdef QUORLEN_HAVE_PRINT_SUPPORT
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#endif
+
 namespace {
 
 std::shared_ptr<DialogProvider> &installed()
@@ -14,6 +23,17 @@ std::shared_ptr<DialogProvider> &installed()
 }
 
 } // namespace
+
+CurrentPrinter &currentPrinter()
+{
+    static CurrentPrinter printer;
+    return printer;
+}
+
+PrintDialogAnswer DialogProvider::choosePrinter(const PrintDialogRequest &)
+{
+    return {};
+}
 
 DialogProvider &DialogProvider::current()
 {
@@ -108,4 +128,43 @@ std::optional<QFont> QtDialogProvider::chooseFont(QWidget *owner, const QFont &i
     if (!ok)
         return std::nullopt;
     return chosen;
+}
+
+PrintDialogAnswer QtDialogProvider::choosePrinter(const PrintDialogRequest &request)
+{
+    PrintDialogAnswer answer;
+#ifdef QUORLEN_HAVE_PRINT_SUPPORT
+    QPrinter printer;
+    if (!request.printer.deviceName.isEmpty())
+        printer.setPrinterName(request.printer.deviceName);
+    printer.setCopyCount(qMax(1, request.printer.copies));
+    printer.setDuplex(request.printer.duplex ? QPrinter::DuplexAuto : QPrinter::DuplexNone);
+    printer.setPageOrientation(request.printer.landscape ? QPageLayout::Landscape
+                                                         : QPageLayout::Portrait);
+    bool accepted = false;
+    if (request.setupOnly) {
+        QPageSetupDialog dialog(&printer, request.owner);
+        accepted = dialog.exec() == QDialog::Accepted;
+    } else {
+        QPrintDialog dialog(&printer, request.owner);
+        if (request.maxPage > 0) {
+            dialog.setMinMax(request.minPage, request.maxPage);
+            dialog.setFromTo(request.fromPage, request.toPage);
+            dialog.setOption(QAbstractPrintDialog::PrintPageRange);
+        }
+        accepted = dialog.exec() == QDialog::Accepted;
+        answer.fromPage = printer.fromPage();
+        answer.toPage = printer.toPage();
+    }
+    if (!accepted)
+        return PrintDialogAnswer{};
+    answer.accepted = true;
+    answer.printer.deviceName = printer.printerName();
+    answer.printer.copies = printer.copyCount();
+    answer.printer.duplex = printer.duplex() != QPrinter::DuplexNone;
+    answer.printer.landscape = printer.pageLayout().orientation() == QPageLayout::Landscape;
+#else
+    Q_UNUSED(request);
+#endif
+    return answer;
 }

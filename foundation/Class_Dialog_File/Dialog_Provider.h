@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
@@ -49,6 +50,37 @@ struct FolderDialogRequest
     bool includeFiles = false;
 };
 
+// The program's current printer: what the print dialogs start from and
+// what their OK changes.
+struct CurrentPrinter
+{
+    QString deviceName;
+    int copies = 1;
+    bool duplex = false;
+    bool landscape = false;
+};
+CurrentPrinter &currentPrinter();
+
+struct PrintDialogRequest
+{
+    QPointer<QWidget> owner;
+    bool setupOnly = false; // printer and page set-up, no print range
+    CurrentPrinter printer;
+    int minPage = 0;
+    int maxPage = 0;
+    int fromPage = 0;
+    int toPage = 0;
+    std::uint32_t flags = 0;
+};
+
+struct PrintDialogAnswer
+{
+    bool accepted = false;
+    CurrentPrinter printer;
+    int fromPage = 0;
+    int toPage = 0;
+};
+
 class DialogProvider
 {
 public:
@@ -60,6 +92,9 @@ public:
     virtual std::optional<QColor> chooseColour(QWidget *owner, QColor initial,
                                                const QList<QColor> &customColours) = 0;
     virtual std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) = 0;
+    // A printer and its settings. Without print support in the build no
+    // dialog exists and every request ends as cancelled.
+    virtual PrintDialogAnswer choosePrinter(const PrintDialogRequest &request);
 
     // The provider the dialog classes use; Qt's dialogs unless replaced.
     static DialogProvider &current();
@@ -77,6 +112,7 @@ public:
     std::optional<QColor> chooseColour(QWidget *owner, QColor initial,
                                        const QList<QColor> &customColours) override;
     std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) override;
+    PrintDialogAnswer choosePrinter(const PrintDialogRequest &request) override;
 
     // The Qt name filter for one description and pattern pair:
     // "Video (*.avi;*.mpg)" + "*.avi;*.mpg" -> "Video (*.avi *.mpg)".

@@ -199,3 +199,37 @@ void Class_Dialog_Folder::setMax(int value)
     fromPage_ = qMin(fromPage_, max_);
     min_ = qMin(min_, max_);
 }
+
+void Class_Dialog_Folder::DialogPrint()
+{
+    PrintDialogRequest request;
+    request.owner = owner_;
+    request.printer = currentPrinter();
+    request.minPage = min_;
+    request.maxPage = max_;
+    request.fromPage = fromPage_;
+    request.toPage = toPage_;
+    request.flags = printerFlags_;
+    const PrintDialogAnswer answer = DialogProvider::current().choosePrinter(request);
+    cancel_ = !answer.accepted;
+    if (!answer.accepted)
+        return;
+    currentPrinter() = answer.printer;
+    if (answer.fromPage > 0 || answer.toPage > 0) {
+        setFromPage(answer.fromPage);
+        setToPage(answer.toPage);
+    }
+}
+
+void Class_Dialog_Folder::DialogPrintSetup()
+{
+    if (!owner_)
+        return;
+    PrintDialogRequest request;
+    request.owner = owner_;
+    request.setupOnly = true;
+    request.printer = currentPrinter();
+    const PrintDialogAnswer answer = DialogProvider::current().choosePrinter(request);
+    if (answer.accepted)
+        currentPrinter() = answer.printer;
+}

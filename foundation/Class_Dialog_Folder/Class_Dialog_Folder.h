@@ -14,8 +14,8 @@
 // kind of members. Its dialogs report a cancel through Cancel(), never by
 // throwing. An instance starts with its defaults set (see the members).
 //
-// The printer choice and listing, the print and print-setup dialogs, the
-// network-drive dialogs, the floppy format and disk-copy tools and the HTML
+// The printer listing and the system default printer, the network-drive
+// dialogs, the floppy format and disk-copy tools and the HTML
 // help viewer of the original set have no counterpart here.
 class Class_Dialog_Folder
 {
@@ -41,6 +41,13 @@ public:
     // Open dialog for wMode 1, save dialog otherwise, starting in path.
     void DialogFile(int wMode, const QString &szDialogTitle);
     void DialogFont();
+    // The print dialog over the page range Min to Max, preset from the
+    // program's current printer. OK takes the chosen pages into FromPage
+    // and ToPage and makes the chosen printer current.
+    void DialogPrint();
+    // The printer set-up dialog; nothing without an owner window (hwnd).
+    // Its outcome is not reported.
+    void DialogPrintSetup();
 
     std::uint32_t FileFlags() const { return fileFlags_; }
     void setFileFlags(std::uint32_t flags) { fileFlags_ = flags; }

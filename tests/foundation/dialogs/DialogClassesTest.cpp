@@ -51,6 +51,13 @@ public:
         return colour;
     }
     std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return font; }
+    PrintDialogAnswer choosePrinter(const PrintDialogRequest &request) override
+    {
+        printRequests.push_back(request);
+        return print;
+    }
+    PrintDialogAnswer print;
+    std::vector<PrintDialogRequest> printRequests;
 };
 
 class DialogClasses : public ::testing::Test
@@ -279,6 +286,51 @@ TEST_F(DialogClasses, FolderClassFileDialogAndPageRange)
     EXPECT_EQ(folder.Max(), 6);
 }
 
+TEST_F(DialogClasses, PrintDialogsStartFromAndChangeTheCurrentPrinter)
+{
+    currentPrinter() = CurrentPrinter{"Office", 1, false, false};
+    Class_Dialog_File file;
+    file.setFlags(0xFFFFFFFF);
+    file.ShowPrinter(); // cancelled
+    ASSERT_EQ(dialogs->printRequests.size(), 1u);
+    EXPECT_EQ(dialogs->printRequests[0].printer.deviceName, "Office");
+    EXPECT_EQ(dialogs->printRequests[0].flags, 0x1C0FFFu);
+    EXPECT_EQ(currentPrinter().deviceName, "Office");
+    file.setCancelError(true);
+    EXPECT_THROW(file.ShowPrinter(), DialogCancelled);
+
+    dialogs->print = {true, {"Hall", 3, true, true}, 2, 4};
+    file.ShowPrinter();
+    EXPECT_EQ(currentPrinter().deviceName, "Hall");
+    EXPECT_EQ(currentPrinter().copies, 3);
+    EXPECT_TRUE(currentPrinter().landscape);
+
+    Class_Dialog_Folder folder;
+    folder.setMax(10);
+    folder.setToPage(8);
+    folder.setFromPage(1);
+    folder.DialogPrint();
+    EXPECT_FALSE(folder.Cancel());
+    EXPECT_EQ(dialogs->printRequests.back().maxPage, 10);
+    EXPECT_EQ(dialogs->printRequests.back().toPage, 8);
+    EXPECT_EQ(folder.FromPage(), 2);
+    EXPECT_EQ(folder.ToPage(), 4);
+    dialogs->print = {};
+    folder.DialogPrint();
+    EXPECT_TRUE(folder.Cancel());
+
+    // No owner window: the set-up dialog is not shown at all.
+    const size_t asked = dialogs->printRequests.size();
+    folder.DialogPrintSetup();
+    EXPECT_EQ(dialogs->printRequests.size(), asked);
+    QWidget owner;
+    folder.sethwnd(&owner);
+    folder.DialogPrintSetup();
+    ASSERT_EQ(dialogs->printRequests.size(), asked + 1);
+    EXPECT_TRUE(dialogs->printRequests.back().setupOnly);
+    currentPrinter() = CurrentPrinter{};
+}
+
 TEST(QtDialogs, NameFiltersAndARealOpenDialog)
 {
     EXPECT_EQ(QtDialogProvider::nameFilter("Video (*.avi;*.mpg)", "*.avi;*.mpg"),
@@ -306,3 +358,22 @@ TEST(QtDialogs, NameFiltersAndARealOpenDialog)
     whenShown<QFileDialog>([](QFileDialog *dialog) { static_cast<QDialog *>(dialog)->reject(); });
     EXPECT_TRUE(QtDialogProvider().chooseFile(request).files.isEmpty());
 }
+
+#ifdef QUORLEN_HAVE_PRINT_SUPPORT
+#include <QPrintDialog>
+
+TEST(QtDialogs, ARealPrintDialogAnswers)
+{
+    PrintDialogRequest request;
+    request.maxPage = 5;
+    request.fromPage = 1;
+    request.toPage = 5;
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { static_cast<QDialog *>(dialog)->reject(); });
+    EXPECT_FALSE(QtDialogProvider().choosePrinter(request).accepted);
+
+    whenShown<QPrintDialog>([](QPrintDialog *dialog) { static_cast<QDialog *>(dialog)->accept(); });
+    const PrintDialogAnswer answer = QtDialogProvider().choosePrinter(request);
+    EXPECT_TRUE(answer.accepted);
+    EXPECT_GE(answer.printer.copies, 1);
+}
+#endif
