@@ -1,5 +1,6 @@
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
+#include "main_window/Form_Principal.h"
 #include "platform/Events.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
@@ -14,18 +15,27 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());
 
-    // The windows the start routine chooses between. Each is built on first
-    // use and lives until the program ends.
-    Module_Geral::Janelas_Iniciais janelas;
+    // The windows are single: each is built (its load runs) on first use and
+    // lives until the program ends.
+    std::unique_ptr<Form_Principal> principal;
     std::unique_ptr<Form_Setup> setup;
 
+    const auto loadMain = [&]() -> Form_Principal & {
+        if (!principal)
+            principal = std::make_unique<Form_Principal>();
+        return *principal;
+    };
+
+    Module_Geral::Janelas_Iniciais janelas;
+    janelas.Mostrar_Principal = [&] { loadMain().show(); };
     janelas.Mostrar_Setup = [&] {
-        // The setup's OK hands the chosen language on and opens the main
-        // window; Cancel, the close button and Esc end the program.
+        // OK hands the chosen language to the main window (loading it) and
+        // shows it; Cancel, the close button and Esc end the program.
         setup = std::make_unique<Form_Setup>(
-            [&](const QString &) {
-                if (janelas.Mostrar_Principal)
-                    janelas.Mostrar_Principal();
+            [&](const QString &language) {
+                Form_Principal &main = loadMain();
+                main.Text_Lingua->setText(language);
+                main.show();
             },
             &platform::endProgram);
         // A setup that could not make the program's folders has said so and
