@@ -5,6 +5,7 @@
 #include "platform/Colors.h"
 
 #include <QPixmap>
+#include <QPointer>
 #include <QRect>
 #include <QWidget>
 
@@ -66,6 +67,8 @@ public:
                                    int width);
 
     void Refresh();
+    // Shows the About box, a small window of its own (for designers).
+    void About();
     // Opens the link with the desktop's handler; above 32 means success.
     int OpenLink(const QString &link);
 
@@ -231,6 +234,7 @@ private:
     int captionFormat_ = 0x11;
     QRegion buttonRegion_;
     int shortcutId_ = 0;
+    QPointer<QWidget> about_;
 };
 
 } // namespace controls

@@ -243,7 +243,8 @@ void isButton::updateAccessKey()
 
 void isButton::showToolTip(const QPoint &globalPos)
 {
-    // The control's own tooltip: title line in bold above the text; nothing
+    // The control's own tooltip: the title line in bold above the text, in
+    // the tooltip colours when they are set (0 keeps the desktop's); nothing
     // while disabled or hidden, nothing for an empty text.
     if (!isEnabled() || !shown_ || toolTip().isEmpty()) {
         QToolTip::hideText();
@@ -254,13 +255,20 @@ void isButton::showToolTip(const QPoint &globalPos)
         html += QStringLiteral("<b>%1</b><br>").arg(toolTipTitle_.toHtmlEscaped());
     QString text = toolTip().toHtmlEscaped();
     text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
-    if (toolTipForeColor_ != 0) {
-        const QColor fore = platform::toQColor(toolTipForeColor_);
-        if (fore.isValid())
-            text = QStringLiteral("<span style=\"color:%1\">%2</span>").arg(fore.name(), text);
-    }
     html += text;
+    const QPalette saved = QToolTip::palette();
+    QPalette palette = saved;
+    const QColor back = toolTipBackColor_ != 0 ? platform::toQColor(toolTipBackColor_) : QColor();
+    const QColor fore = toolTipForeColor_ != 0 ? platform::toQColor(toolTipForeColor_) : QColor();
+    if (back.isValid())
+        palette.setColor(QPalette::ToolTipBase, back);
+    if (fore.isValid())
+        palette.setColor(QPalette::ToolTipText, fore);
+    // The palette is the application's; a tip takes it when it is made, so it
+    // is put back at once for the tips of other widgets.
+    QToolTip::setPalette(palette);
     QToolTip::showText(globalPos, QStringLiteral("<qt>%1</qt>").arg(html), this, rect());
+    QToolTip::setPalette(saved);
 }
 
 } // namespace controls

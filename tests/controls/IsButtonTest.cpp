@@ -305,3 +305,17 @@ TEST(IsButtonProperties, SaveLeavesOutDefaultsAndKeepsTheStoredNames)
     EXPECT_TRUE(g.button->RightToLeft());
     EXPECT_EQ(isButton::Version(), "3.7.2");
 }
+
+TEST(IsButtonAbout, ShowsItsOwnWindowUntilClicked)
+{
+    Fixture f;
+    f.button->About();
+    QWidget *about = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QLatin1String("About isButton 3.7.2"))
+            about = w;
+    ASSERT_NE(about, nullptr);
+    savePicture(QStringLiteral("isbutton_about"), about->grab().toImage(), 2);
+    QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(300, 90));
+    EXPECT_FALSE(about->isVisible());
+}
