@@ -30,7 +30,7 @@ protected:
     {
         if (event->type() == QEvent::Resize)
             if (auto *window = qobject_cast<QWidget *>(watched))
-                window->setMask(Regiao_Cantos_Arredondados(window->size()));
+                window->setMask(roundedTopCornersRegion(window->size()));
         return false;
     }
 };
@@ -161,12 +161,12 @@ void Terminar_Arrastar_Form(QWidget *)
     Module_Geral::A_Arrastar_Form = false;
 }
 
-void Ligar_Arrastar_Form(QWidget *dragHandle, QWidget *window)
+void connectTitleBarDrag(QWidget *dragHandle, QWidget *window)
 {
     dragHandle->installEventFilter(new DragForwarder(window, dragHandle));
 }
 
-QRegion Regiao_Cantos_Arredondados(QSize size)
+QRegion roundedTopCornersRegion(QSize size)
 {
     // A 7 by 7 corner ellipse covers two pixels of the top row and one of the
     // second at each side; below that the window is a plain rectangle.
@@ -182,7 +182,7 @@ QRegion Regiao_Cantos_Arredondados(QSize size)
 
 void Arredondar_Cantos(QWidget *window)
 {
-    window->setMask(Regiao_Cantos_Arredondados(window->size()));
+    window->setMask(roundedTopCornersRegion(window->size()));
     static const QString keeperName = QStringLiteral("roundedCornersKeeper");
     if (!window->findChild<QObject *>(keeperName, Qt::FindDirectChildrenOnly)) {
         auto *keeper = new RoundedCornersKeeper(window);

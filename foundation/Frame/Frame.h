@@ -49,14 +49,14 @@ void Terminar_Arrastar_Form(QWidget *window);
 
 // Wires the three drag routines to the mouse events of a title bar or caption
 // (press, move, release; any button starts a drag).
-void Ligar_Arrastar_Form(QWidget *dragHandle, QWidget *window);
+void connectTitleBarDrag(QWidget *dragHandle, QWidget *window);
 
 // Gives the window a mask whose two top corners are rounded with a 7 by 7
 // pixel ellipse; the bottom corners stay square. The mask follows every
 // later resize of the window, so a window that grows is never cut off.
 void Arredondar_Cantos(QWidget *window);
 // The region Arredondar_Cantos gives a window of this size.
-QRegion Regiao_Cantos_Arredondados(QSize size);
+QRegion roundedTopCornersRegion(QSize size);
 
 // A plain coloured panel (the title bar, the button bar, the centre panel).
 class ColourPanel : public QWidget

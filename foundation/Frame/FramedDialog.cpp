@@ -59,8 +59,8 @@ FramedDialog::FramedDialog(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
     // controls: the title bar hides its top edge.
     Shape_Contorno->lower();
 
-    Ligar_Arrastar_Form(Barra_ControlBox, this);
-    Ligar_Arrastar_Form(Label_Titulo, this);
+    connectTitleBarDrag(Barra_ControlBox, this);
+    connectTitleBarDrag(Label_Titulo, this);
 }
 
 FramedDialog::~FramedDialog()
