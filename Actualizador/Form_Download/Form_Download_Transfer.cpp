@@ -91,7 +91,10 @@ void Form_Download::dl_DownloadEvents(const QString &)
 
 void Form_Download::dl_DownloadProgress(const QString &intPercent)
 {
-    ProgressBar1->setValue(qBound(0, intPercent.toInt(), 100));
+    // One event per 1024 bytes: redraw the bar only when its value moves.
+    const int value = qBound(0, intPercent.toInt(), 100);
+    if (value != ProgressBar1->Value())
+        ProgressBar1->setValue(value);
     Botao_Cancelar->setEnabled(true);
 }
 
