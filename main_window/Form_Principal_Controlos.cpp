@@ -327,6 +327,7 @@ void Form_Principal::Criar_Editor()
     Combo_Tipo->dados().setRows(5);
     for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
         g->dados().setFixedCols(0);
+        g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
         g->resize(g->width(), 200);
         g->hide();
     }

@@ -226,6 +226,8 @@ void Form_Principal::Criar_Preferencias()
     Lista_Linguas->dados().setCols(2);
     Lista_Linguas->dados().setRows(1);
     Lista_Linguas->dados().setFixedCols(0);
+    // The name column is wider than the list; only the rows scroll.
+    Lista_Linguas->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
     Lista_Linguas->hide();
 
     Label_Localizacao_BD = Rotulo(Frame_Preferencias, "Label_Localizacao_BD");

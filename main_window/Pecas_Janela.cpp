@@ -82,6 +82,9 @@ protected:
     {
         auto *w = static_cast<QWidget *>(obj);
         const auto tipo = e->type();
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
+            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
+            return false;
         auto *me = static_cast<QMouseEvent *>(e);
         switch (evento_) {
         case Evento::Clique:
@@ -114,12 +117,36 @@ private:
     std::function<void(QPoint, Qt::MouseButton)> fn_;
 };
 
+// A label or a bare panel with handlers keeps its mouse buttons to itself, as
+// a control does: a click must not also reach the panel behind it, whose
+// click closes the pop-ups this one may just have opened. Installed before
+// the handlers, so it runs after them.
+class Consumidor : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        const auto tipo = e->type();
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
+            tipo != QEvent::MouseButtonDblClick)
+            return false;
+        return qobject_cast<QLabel *>(obj) || obj->metaObject() == &QWidget::staticMetaObject;
+    }
+};
+
 } // namespace
 
 void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
 {
     if (evento == Evento::Mover)
         w->setMouseTracking(true);
+    if (!w->property("quorlen_ligado").toBool()) {
+        w->setProperty("quorlen_ligado", true);
+        w->installEventFilter(new Consumidor(w));
+    }
     w->installEventFilter(new Filtro_Rato(w, evento, std::move(fn)));
 }
 

@@ -1,1 +1,325 @@
+// Tabs, pop-ups, chrome, skins and the Preferences page, driven through the
+// real widgets.
+#include "tests/main_window/JanelaPrincipal.h"
+
+#include <QCursor>
 #include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Preferencias = "[Preferences]\nLanguage=English\nPosition_Sidebar=Left\n"
+                                "Check_For_Updates=0\n[Settings]\nFullScreen=False\n";
+
+void Clicar(QWidget *w, QPoint ponto = {})
+{
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? QPoint(2, 2) : ponto);
+}
+
+std::array<QWidget *, 5> Pop_Ups(const Form_Principal &w)
+{
+    return {w.Combo_Categorias, w.Combo_Tipo, w.Lista_Linguas, w.Barra_Volume, w.Frame_Tema};
+}
+
+void Abrir_Pop_Ups(const Form_Principal &w)
+{
+    for (QWidget *p : Pop_Ups(w))
+        p->show();
+}
+
+} // namespace
+
+TEST(Separadores, EachTabShowsItsOwnSet)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    const QStringList observados = {"Frame_Centro",       "Frame_Video",      "Frame_Loja",
+                                    "Frame_Preferencias", "Frame_Sobre",      "Frame_Dados",
+                                    "Botao_Novo",         "Botao_Ampliar",    "Botao_Aplicar",
+                                    "Botao_Web",          "Botao_Ok",         "Barra_Pesquisa",
+                                    "Barra_Progresso",    "Botao_Play",       "Botao_Pausa",
+                                    "Frame_Estrelas",     "Botao_FullScreen", "Botao_Tema"};
+    struct Caso
+    {
+        int separador;
+        bool editando;
+        bool a_tocar;
+        QStringList visiveis;
+    };
+    const Caso casos[] = {
+        {1,
+         false,
+         false,
+         {"Frame_Video", "Botao_Ampliar", "Barra_Progresso", "Botao_Play", "Frame_Estrelas",
+          "Botao_FullScreen", "Botao_Tema"}},
+        {0,
+         false,
+         false,
+         {"Frame_Centro", "Botao_Novo", "Barra_Pesquisa", "Botao_Play", "Frame_Estrelas",
+          "Botao_Tema"}},
+        {2, false, false, {"Frame_Loja", "Botao_Tema"}},
+        {3, false, false, {"Frame_Preferencias", "Botao_Aplicar", "Botao_Tema"}},
+        {4, false, false, {"Frame_Sobre", "Botao_Web", "Botao_Tema"}},
+        {0, true, false, {"Frame_Dados", "Botao_Ok", "Botao_Tema"}},
+        {1,
+         false,
+         true,
+         {"Frame_Video", "Botao_Ampliar", "Barra_Progresso", "Botao_Pausa", "Frame_Estrelas",
+          "Botao_FullScreen", "Botao_Tema"}},
+        {0,
+         false,
+         true,
+         {"Frame_Centro", "Botao_Novo", "Barra_Pesquisa", "Botao_Pausa", "Frame_Estrelas",
+          "Botao_Tema"}},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << "tab " << c.separador << " editing " << c.editando
+                                        << " playing " << c.a_tocar);
+        w.Editando_Registo = c.editando;
+        w.Em_Reproducao = c.a_tocar;
+        Clicar(w.Separadores[c.separador == 0 ? 4 : 0]); // leave the tab first
+        Clicar(w.Separadores[c.separador]);
+        for (const QString &nome : observados)
+            EXPECT_EQ(j.Controlo(nome)->isVisible(), c.visiveis.contains(nome))
+                << nome.toStdString();
+        // Exactly one strip is selected: toolbar colour, black caption.
+        for (int i = 0; i < 5; ++i) {
+            const bool este = i == c.separador;
+            EXPECT_EQ(Cor_Fundo(w.Separadores[i]),
+                      este ? QColor(0xF2, 0xF1, 0xEF) : QColor(0x19, 0x19, 0x19));
+            EXPECT_EQ(Cor_Texto(w.Legendas_Separadores[i]),
+                      este ? QColor(Qt::black) : QColor(Qt::white));
+        }
+    }
+}
+
+TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[3]);
+    w.Frame_Informacao->show();
+    Abrir_Pop_Ups(w);
+    // A click on the caption acts as a click on the strip.
+    Clicar(w.Legendas_Separadores[3]);
+    for (QWidget *p : Pop_Ups(w))
+        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+    EXPECT_TRUE(w.Frame_Informacao->isVisible());
+    EXPECT_TRUE(w.Frame_Preferencias->isVisible());
+}
+
+TEST(Separadores, BackgroundClicksCloseEveryPopUp)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    struct Alvo
+    {
+        int separador;
+        QWidget *controlo;
+    };
+    const Alvo alvos[] = {
+        {0, &w},
+        {0, w.Barra_ControlBox},
+        {0, w.Label_Titulo},
+        {0, w.Barra_Menu},
+        {0, w.Barra_Botoes},
+        {0, w.Frame_Centro},
+        {0, w.Text_Pesquisa},
+        {1, w.Frame_Video},
+        {2, w.Frame_Loja},
+        {3, w.Frame_Preferencias},
+        {4, w.Frame_Sobre},
+        {4, w.Text_About->viewport()},
+        {4, w.Label_Frame_Sobre},
+    };
+    for (const Alvo &a : alvos) {
+        SCOPED_TRACE(a.controlo->objectName().toStdString());
+        Clicar(w.Separadores[a.separador]);
+        Abrir_Pop_Ups(w);
+        Clicar(a.controlo, {a.controlo->width() / 2, a.controlo->height() - 2});
+        for (QWidget *p : Pop_Ups(w))
+            EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+    }
+}
+
+TEST(Separadores, OpenersToggleTheirOwnPopUp)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[3]);
+    // The language arrow toggles its list and leaves the others alone.
+    w.Barra_Volume->show();
+    Clicar(w.Seta_Lingua);
+    EXPECT_TRUE(w.Lista_Linguas->isVisible());
+    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    Clicar(w.Seta_Lingua);
+    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    // The theme button closes the others and toggles its own.
+    Clicar(w.Seta_Lingua);
+    Clicar(w.Botao_Tema);
+    EXPECT_TRUE(w.Frame_Tema->isVisible());
+    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    Clicar(w.Botao_Tema);
+    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    // The speaker toggles the volume pop-up.
+    Clicar(w.Separadores[1]);
+    Clicar(w.Botao_Mudo, {5, 5});
+    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    Clicar(w.Botao_Mudo, {5, 5});
+    EXPECT_FALSE(w.Barra_Volume->isVisible());
+}
+
+TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    EXPECT_EQ(w.geometry().size(), QSize(793, 600));
+    Clicar(w.Botao_Maximizar, {3, 3});
+    EXPECT_TRUE(w.Maximizado);
+    EXPECT_EQ(w.geometry(), w.Area_De_Trabalho());
+    EXPECT_FALSE(w.isMaximized());
+    EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
+    EXPECT_TRUE(w.Botao_Restaurar->isVisible());
+    EXPECT_FALSE(w.Botao_Maximizar->isVisible());
+    EXPECT_EQ(w.Botao_Restaurar->pos(), w.Botao_Maximizar->pos());
+    // No saved geometry: 11900 by 9000 twips, centred on the screen.
+    QTest::mouseDClick(w.Barra_ControlBox, Qt::LeftButton, {}, {300, 40});
+    EXPECT_FALSE(w.Maximizado);
+    EXPECT_EQ(w.size(), QSize(793, 600));
+    EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "False");
+    QTest::mouseDClick(w.Label_Titulo, Qt::LeftButton, {}, {2, 2});
+    EXPECT_TRUE(w.Maximizado);
+}
+
+TEST(Janela, DragAndGripFollowTheMaximisedState)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    const auto arrastar = [&](QWidget *alvo, QPoint de, QPoint para) {
+        QCursor::setPos(alvo->mapToGlobal(de));
+        QTest::mousePress(alvo, Qt::LeftButton, {}, de);
+        QCursor::setPos(alvo->mapToGlobal(para));
+        QMouseEvent mover(QEvent::MouseMove, QPointF(para), alvo->mapToGlobal(QPointF(para)),
+                          Qt::NoButton, Qt::LeftButton, {});
+        QCoreApplication::sendEvent(alvo, &mover);
+        QTest::mouseRelease(alvo, Qt::LeftButton, {}, para);
+        QCoreApplication::processEvents();
+    };
+    const QPoint antes = w.pos();
+    arrastar(w.Barra_ControlBox, {300, 40}, {310, 45});
+    if (QCursor::pos() != w.Barra_ControlBox->mapToGlobal(QPoint(310, 45)) + QPoint(0, 0) &&
+        w.pos() == antes)
+        GTEST_SKIP() << "this platform does not move the cursor";
+    EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
+    // The drag recorded the new place.
+    EXPECT_EQ(Form_Skin::instance().Label_Left, QString::number((antes.x() + 10) * 15));
+
+    // A grip resize to below the minimum ends at the minimum and is recorded.
+    w.resize(900, 700);
+    QCoreApplication::processEvents();
+    const QPoint pega(3, 3);
+    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(300, 250));
+    EXPECT_EQ(w.size(), QSize(793, 600));
+    EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
+    EXPECT_EQ(Form_Skin::instance().Label_Width, "11895"); // 793 pixels
+
+    // Maximised: no drag, no grip, geometry not recorded.
+    w.Botao_Maximizar_Click();
+    const QRect maximo = w.geometry();
+    arrastar(w.Barra_ControlBox, {300, 40}, {360, 80});
+    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(100, 100));
+    EXPECT_EQ(w.geometry(), maximo);
+    EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
+    w.Botao_Restaurar_Click();
+    EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
+}
+
+TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    struct Caso
+    {
+        QWidget *(*alvo)(Form_Principal &);
+        QString palavra;
+        QColor acento;
+    };
+    const Caso casos[] = {
+        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[1]; }, "Blue",
+         QColor(0x00, 0xB0, 0xDF)},
+        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[2]; }, "Green",
+         QColor(0x5B, 0xDD, 0x15)},
+        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[3]; }, "Orange",
+         QColor(0xFF, 0x80, 0x00)},
+        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[0]; }, "Pink",
+         QColor(0xED, 0x14, 0x49)},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.palavra.toStdString());
+        Clicar(w.Botao_Tema);
+        Clicar(c.alvo(w), {3, 3});
+        EXPECT_FALSE(w.Frame_Tema->isVisible());
+        EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
+        EXPECT_EQ(w.Cor_Tema(), c.acento);
+        for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som,
+                           static_cast<QWidget *>(w.Botao_Saiba_Mais[4]), w.Contorno_Icon[0],
+                           w.Contorno_Cover_Art[3], static_cast<QWidget *>(w.Botao_Like)})
+            EXPECT_EQ(Cor_Fundo(x), c.acento) << x->objectName().toStdString();
+        EXPECT_EQ(Cor_Texto(w.Label_Voltar), c.acento);
+        EXPECT_EQ(Cor_Texto(w.Label_Cabecalho_Loja[0]), c.acento);
+        // A grid that loses the focus keeps the accent.
+        for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Combo_Tipo})
+            EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
+        EXPECT_EQ(w.Lista_Filmes->dados().BackColorSel(), platform::fromQColor(c.acento));
+    }
+    // A word that is none of the four keeps the accent.
+    w.Aplicar_Skin("pink");
+    EXPECT_EQ(w.Cor_Tema(), QColor(0xED, 0x14, 0x49));
+}
+
+TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[3]);
+    // The pictures toggle the choices; the bar moves only on Apply.
+    Clicar(w.Pic_Direita, {3, 3});
+    Clicar(w.Pic_Actualizacoes, {3, 3});
+    EXPECT_EQ(w.Label_Posicionamento->text(), "Right");
+    EXPECT_EQ(w.Check_Actualizacoes->checkState(), Qt::Checked);
+    EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Left");
+    Clicar(w.Botao_Aplicar);
+    EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Right");
+    EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), "1");
+    EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
+    EXPECT_TRUE(w.Frame_Informacao->isVisible());
+    EXPECT_EQ(w.Frame_Centro->x(), 11);
+    EXPECT_EQ(w.Barra_Lateral->x(), w.Frame_Centro->geometry().right() + 1 + 10);
+    Clicar(w.Close_Informacao, {2, 2});
+    EXPECT_FALSE(w.Frame_Informacao->isVisible());
+
+    // A preferences file that cannot be written: no confirmation.
+    Module_Geral::Caminho_Preferencias = j.pasta.file("Missing/Properties.ini");
+    Clicar(w.Botao_Aplicar);
+    EXPECT_FALSE(w.Frame_Informacao->isVisible());
+}
+
+TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[3]);
+    Clicar(w.Seta_Lingua);
+    ASSERT_TRUE(w.Lista_Linguas->isVisible());
+    const QRect celula = w.Lista_Linguas->cellRect(2, 1);
+    ASSERT_FALSE(celula.isEmpty());
+    QTest::mouseClick(w.Lista_Linguas->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    const QString portugues = j.pasta.file(QString::fromUtf8("Languages/Português.lng"));
+    EXPECT_EQ(w.Text_Lingua->text(), QString::fromUtf8("Português"));
+    EXPECT_EQ(w.Legendas_Separadores[0]->text(), Ler_INI("Main", "Tab_Library", portugues));
+    EXPECT_EQ(w.Botao_Tema->Caption(), Ler_INI("Main", "Button_Visual_Style", portugues));
+    EXPECT_TRUE(w.Text_About->toPlainText().startsWith("Quorlen\r\n") ||
+                w.Text_About->toPlainText().startsWith("Quorlen\n"));
+    EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
+}
