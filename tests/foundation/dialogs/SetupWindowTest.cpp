@@ -125,7 +125,13 @@ TEST_F(SetupWindow, PickingALanguageSwitchesTheCaptionsAtOnce)
 
     QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
     ASSERT_TRUE(window->Lista_Linguas->isVisible());
+    // The selection follows the mouse over the open list.
+    const QRect second = window->Lista_Linguas->visualItemRect(window->Lista_Linguas->item(1));
+    QTest::mouseMove(window->Lista_Linguas->viewport(), second.center());
+    EXPECT_EQ(window->Lista_Linguas->currentRow(), 1);
     const QRect row = window->Lista_Linguas->visualItemRect(window->Lista_Linguas->item(0));
+    QTest::mouseMove(window->Lista_Linguas->viewport(), row.center());
+    EXPECT_EQ(window->Lista_Linguas->currentRow(), 0);
     QTest::mouseClick(window->Lista_Linguas->viewport(), Qt::LeftButton, Qt::NoModifier,
                       row.center());
     EXPECT_FALSE(window->Lista_Linguas->isVisible());
@@ -141,6 +147,16 @@ TEST_F(SetupWindow, PickingALanguageSwitchesTheCaptionsAtOnce)
     EXPECT_TRUE(window->Lista_Linguas->isVisible());
     QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
     EXPECT_FALSE(window->Lista_Linguas->isVisible());
+
+    // A click elsewhere in the window closes the open list.
+    for (QWidget *elsewhere : {static_cast<QWidget *>(window->Frame_Centro),
+                               static_cast<QWidget *>(window->Label_Bem_Vindo),
+                               static_cast<QWidget *>(window->Text_Lingua)}) {
+        QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
+        ASSERT_TRUE(window->Lista_Linguas->isVisible());
+        QTest::mouseClick(elsewhere, Qt::LeftButton, Qt::NoModifier, QPoint(2, 2));
+        EXPECT_FALSE(window->Lista_Linguas->isVisible()) << elsewhere->objectName().toStdString();
+    }
 }
 
 TEST_F(SetupWindow, OkWritesTheLanguageAndOpensTheMainWindow)
