@@ -1,1 +1,121 @@
+// The version check against a local server, and the start of the updater.
+#include "main_window/Verificacao_Versao.h"
+#include "tests/main_window/JanelaPrincipal.h"
+
+#include <QFile>
 #include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Sem_Verificacao = "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n";
+
+} // namespace
+
+TEST(Actualizacoes, LocalVersionRunsTheNumbersTogether)
+{
+    EXPECT_EQ(Verificacao_Versao::Texto_Versao_Local(),
+              QString::number(QUORLEN_VERSION_MAJOR) + QString::number(QUORLEN_VERSION_MINOR) +
+                  QString::number(QUORLEN_VERSION_REVISION));
+    // Numbers, not texts: 1.0.10 is newer than 1.0.6.
+    EXPECT_TRUE(Verificacao_Versao::Ha_Versao_Mais_Recente("106", "1010"));
+    EXPECT_FALSE(Verificacao_Versao::Ha_Versao_Mais_Recente("106", "2"));
+}
+
+TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
+{
+    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    const QByteArray mais = QByteArray::number(local.toLongLong() + 1);
+    const QByteArray menos = QByteArray::number(local.toLongLong() - 1);
+    struct Caso
+    {
+        const char *nome;
+        QByteArray resposta;
+        bool responder;
+        bool visivel_antes;
+        bool visivel_depois;
+    };
+    const Caso casos[] = {
+        {"newer", Servidor_Http::Resposta(200, mais), true, false, true},
+        {"same", Servidor_Http::Resposta(200, local.toLatin1()), true, true, false},
+        {"older", Servidor_Http::Resposta(200, menos), true, true, false},
+        {"older but longer as text", Servidor_Http::Resposta(200, "99"), true, true, false},
+        {"newer with a line break", Servidor_Http::Resposta(200, mais + "\r\n"), true, false, true},
+        {"HTML page", Servidor_Http::Resposta(200, "<html><body>HTTP Error 500</body></html>"),
+         true, true, false},
+        {"empty body", Servidor_Http::Resposta(200, ""), true, true, false},
+        {"404 keeps the button hidden", Servidor_Http::Resposta(404, mais), true, false, false},
+        {"404 keeps the button shown", Servidor_Http::Resposta(404, ""), true, true, true},
+        {"time-out", "", false, true, false},
+    };
+    JanelaPrincipal j(Sem_Verificacao);
+    Form_Principal &w = *j.janela;
+    w.Tempo_Limite_Versao_ms = 300;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        Servidor_Http servidor(c.resposta, c.responder);
+        w.Servidor = servidor.Endereco();
+        w.Botao_Actualizar->setVisible(c.visivel_antes);
+        w.Verificar_Actualizacoes();
+        EXPECT_EQ(w.Botao_Actualizar->isVisible(), c.visivel_depois);
+        ASSERT_EQ(servidor.pedidos.size(), 1);
+        EXPECT_EQ(servidor.pedidos[0], "GET /quorlen/servidor/verificarversao.asp? HTTP/1.1");
+    }
+    // No server at all: hidden, no waiting beyond the time-out.
+    w.Servidor = "http://127.0.0.1:1";
+    w.Botao_Actualizar->show();
+    w.Verificar_Actualizacoes();
+    EXPECT_FALSE(w.Botao_Actualizar->isVisible());
+}
+
+TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
+{
+    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    for (const bool marcado : {true, false}) {
+        SCOPED_TRACE(marcado);
+        Servidor_Http servidor(
+            Servidor_Http::Resposta(200, QByteArray::number(local.toLongLong() + 1)));
+        JanelaPrincipal j("[Preferences]\nCheck_For_Updates=" + QByteArray(marcado ? "1" : "0") +
+                          "\n[Information]\nServer=" + servidor.Endereco().toLatin1() + "\n");
+        EXPECT_EQ(servidor.pedidos.size(), marcado ? 1 : 0);
+        EXPECT_EQ(j.janela->Botao_Actualizar->isVisible(), marcado);
+    }
+}
+
+TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
+{
+    JanelaPrincipal j(Sem_Verificacao);
+    const QString marca = j.pasta.file("Options/ran");
+    j.pasta.write("Options/Update", "#!/bin/sh\ntouch \"" + marca.toUtf8() + "\"\n");
+    QFile::setPermissions(j.pasta.file("Options/Update"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    Form_Principal &w = *j.janela;
+    w.Botao_Actualizar->show();
+    w.Frame_Tema->show();
+    QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
+    EXPECT_FALSE(w.Actualizador_Falhou);
+    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    EXPECT_FALSE(w.isVisible());
+    // Closing saved the window state.
+    EXPECT_FALSE(j.Preferencia("Settings", "Visualization").isEmpty());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 10000));
+}
+
+TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
+{
+    JanelaPrincipal j(Sem_Verificacao);
+    Form_Principal &w = *j.janela;
+    // Missing, then present but not executable.
+    for (bool presente : {false, true}) {
+        SCOPED_TRACE(presente);
+        if (presente)
+            j.pasta.write("Options/Update", "not a program");
+        j.mensagens.clear();
+        w.Botao_Actualizar->show();
+        QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
+        EXPECT_TRUE(w.Actualizador_Falhou);
+        EXPECT_TRUE(w.isVisible());
+        ASSERT_EQ(j.mensagens.size(), 1);
+        EXPECT_EQ(j.mensagens[0], "Error: " + Ler_INI("Message", "Error_Update_Not_Started",
+                                                      j.pasta.file("Languages/English.lng")));
+    }
+}
