@@ -2,51 +2,96 @@
 
 #include "media/Video/Module_Video.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QUrl>
-#include <QVideoSink>
-#include <QVideoWidget>
+#include <QVideoFrame>
 
 #include <algorithm>
 #include <cmath>
 
-Wmp::Wmp(QWidget *parent) : QWidget(parent), video_(new QVideoWidget(this))
+namespace {
+
+void Pintar_Quadro(QPainter &p, const QRect &area, const QImage &quadro, const QRect &destino)
 {
-    setAutoFillBackground(true);
-    QPalette p = palette();
-    p.setColor(QPalette::Window, Qt::black);
-    setPalette(p);
+    p.fillRect(area, Qt::black);
+    if (quadro.isNull() || destino.isEmpty())
+        return;
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(destino, quadro);
+}
+
+// The player's own full-screen window: the picture alone; Esc or a double
+// click closes it.
+class Janela_Tela_Cheia : public QWidget
+{
+public:
+    explicit Janela_Tela_Cheia(Wmp &wmp) : wmp_(wmp)
+    {
+        setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setCursor(Qt::BlankCursor);
+        setFocusPolicy(Qt::StrongFocus);
+    }
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter p(this);
+        Pintar_Quadro(p, rect(), wmp_.currentFrame(), wmp_.pictureRect(size()));
+    }
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        if (event->key() == Qt::Key_Escape)
+            Sair();
+        else
+            QWidget::keyPressEvent(event);
+    }
+    void mouseDoubleClickEvent(QMouseEvent *) override { Sair(); }
+    void mouseMoveEvent(QMouseEvent *event) override
+    {
+        unsetCursor(); // show the pointer again once the mouse moves
+        QWidget::mouseMoveEvent(event);
+    }
+
+private:
+    void Sair() { wmp_.setFullScreen(false); }
+
+    Wmp &wmp_;
+};
+
+} // namespace
+
+bool Wmp::Escolher_Backend()
+{
+    if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
+        qputenv("QT_MEDIA_BACKEND", "gstreamer");
+    return true;
+}
+
+Wmp::Wmp(QWidget *parent) : QWidget(parent)
+{
+    setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
 
-    video_->setAspectRatioMode(Qt::KeepAspectRatio);
-    video_->setMouseTracking(true);
-    video_->installEventFilter(this);
     player_.setAudioOutput(&audio_);
-    player_.setVideoOutput(video_);
+    player_.setVideoSink(&sink_);
     audio_.setVolume(volume_ / 100.0f);
 
+    connect(&sink_, &QVideoSink::videoFrameChanged, this, &Wmp::onFrame);
     connect(&player_, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
         if (seekable)
             applyPendingSeek();
     });
     connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &Wmp::onStatusChanged);
     connect(&player_, &QMediaPlayer::errorOccurred, this, &Wmp::onError);
-    // Queued: the sink raises this while holding the lock that videoSize() takes.
-    connect(video_->videoSink(), &QVideoSink::videoSizeChanged, this, &Wmp::placeVideo,
-            Qt::QueuedConnection);
-    connect(video_, &QVideoWidget::fullScreenChanged, this, [this](bool on) {
-        if (!on)
-            placeVideo();
-        Q_EMIT fullScreenChanged(on);
-    });
 }
 
 Wmp::~Wmp()
 {
-    // Leave full screen first so the picture's window goes with us.
-    if (video_->isFullScreen())
-        video_->setFullScreen(false);
     player_.stop();
 }
 
@@ -55,6 +100,8 @@ void Wmp::setURL(const QString &path)
     pendingSeekMs_.reset();
     errorReported_ = false;
     url_ = path;
+    frame_ = QImage();
+    update();
     if (path.isEmpty()) {
         player_.stop();
         player_.setSource(QUrl());
@@ -147,23 +194,29 @@ void Wmp::setMute(bool mute)
 void Wmp::setStretchToFit(bool stretch)
 {
     stretchToFit_ = stretch;
-    placeVideo();
-}
-
-bool Wmp::fullScreen() const
-{
-    return video_->isFullScreen();
+    update();
+    if (fullScreenWindow_)
+        fullScreenWindow_->update();
 }
 
 void Wmp::setFullScreen(bool fullScreen)
 {
-    if (fullScreen == video_->isFullScreen())
+    if (fullScreen == this->fullScreen())
         return;
-    video_->setFullScreen(fullScreen);
     if (fullScreen) {
-        video_->activateWindow();
-        video_->setFocus(Qt::OtherFocusReason);
+        fullScreenWindow_ = std::make_unique<Janela_Tela_Cheia>(*this);
+        QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+        if (screen)
+            fullScreenWindow_->setGeometry(screen->geometry());
+        fullScreenWindow_->showFullScreen();
+        fullScreenWindow_->activateWindow();
+        fullScreenWindow_->setFocus(Qt::OtherFocusReason);
+    } else {
+        // Closed from its own key or mouse handler: the event loop deletes it.
+        fullScreenWindow_->hide();
+        fullScreenWindow_.release()->deleteLater();
     }
+    Q_EMIT fullScreenChanged(fullScreen);
 }
 
 bool Wmp::isPlaying() const
@@ -171,34 +224,44 @@ bool Wmp::isPlaying() const
     return player_.playbackState() == QMediaPlayer::PlayingState;
 }
 
-void Wmp::resizeEvent(QResizeEvent *event)
+// Stretched: the picture fills the area, keeping its proportions; else it
+// keeps the film's own size, centred, and shrinks only when the area is
+// smaller.
+QRect Wmp::pictureRect(const QSize &area) const
 {
-    QWidget::resizeEvent(event);
-    placeVideo();
+    if (frame_.isNull() || area.isEmpty())
+        return {};
+    const QSize natural = frame_.size();
+    const QSize bound = stretchToFit_ ? area : natural.boundedTo(area);
+    const QSize shown = natural.scaled(bound, Qt::KeepAspectRatio);
+    return {QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
+            shown};
 }
 
-// The picture fills the control when stretched; otherwise it keeps the
-// film's own size, centred, and shrinks only when the control is smaller.
-void Wmp::placeVideo()
+void Wmp::onFrame(const QVideoFrame &frame)
 {
-    if (video_->isFullScreen())
+    if (url_.isEmpty())
         return;
-    const QSize natural = video_->videoSink()->videoSize();
-    if (stretchToFit_ || !natural.isValid() || natural.isEmpty()) {
-        video_->setGeometry(rect());
+    QImage image = frame.toImage();
+    if (image.isNull())
         return;
-    }
-    const QSize shown = natural.boundedTo(size()).expandedTo(QSize(1, 1));
-    const QSize kept = natural.scaled(shown, Qt::KeepAspectRatio);
-    video_->setGeometry(
-        QRect(QPoint((width() - kept.width()) / 2, (height() - kept.height()) / 2), kept));
+    frame_ = std::move(image);
+    update();
+    if (fullScreenWindow_)
+        fullScreenWindow_->update();
+}
+
+void Wmp::paintEvent(QPaintEvent *)
+{
+    QPainter p(this);
+    Pintar_Quadro(p, rect(), frame_, pictureRect(size()));
 }
 
 void Wmp::onStatusChanged(QMediaPlayer::MediaStatus status)
 {
     if (status == QMediaPlayer::EndOfMedia)
         Q_EMIT endOfMedia();
-    else if (status == QMediaPlayer::InvalidMedia && !errorReported_) {
+    else if (status == QMediaPlayer::InvalidMedia && !errorReported_ && !url_.isEmpty()) {
         errorReported_ = true;
         Q_EMIT mediaError(QStringLiteral("invalid media"));
     }
@@ -235,48 +298,7 @@ void Wmp::mouseMoveEvent(QMouseEvent *event)
 
 void Wmp::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    pressed_ = false; // the release that ends a double click is no click
     Q_EMIT DoubleClick();
     QWidget::mouseDoubleClickEvent(event);
-}
-
-// The picture area passes its mouse to the control, and while it is a
-// full-screen window of its own it also takes the ways out of it.
-bool Wmp::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched != video_)
-        return QWidget::eventFilter(watched, event);
-    switch (event->type()) {
-    case QEvent::KeyPress:
-        if (video_->isFullScreen() && static_cast<QKeyEvent *>(event)->key() == Qt::Key_Escape) {
-            setFullScreen(false);
-            return true;
-        }
-        break;
-    case QEvent::MouseButtonDblClick:
-        pressed_ = false; // the release that ends a double click is no click
-        if (video_->isFullScreen()) {
-            setFullScreen(false);
-            return true;
-        }
-        Q_EMIT DoubleClick();
-        break;
-    case QEvent::MouseButtonPress:
-        pressed_ = static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton;
-        break;
-    case QEvent::MouseButtonRelease: {
-        auto *mouse = static_cast<QMouseEvent *>(event);
-        if (pressed_ && mouse->button() == Qt::LeftButton && !video_->isFullScreen() &&
-            video_->rect().contains(mouse->position().toPoint()))
-            Q_EMIT Click();
-        pressed_ = false;
-        break;
-    }
-    case QEvent::MouseMove:
-        if (!video_->isFullScreen())
-            Q_EMIT MouseMove();
-        break;
-    default:
-        break;
-    }
-    return QWidget::eventFilter(watched, event);
 }

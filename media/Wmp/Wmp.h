@@ -1,18 +1,22 @@
 #pragma once
 
 #include <QAudioOutput>
+#include <QImage>
 #include <QMediaPlayer>
-#include <QPointer>
 #include <QString>
+#include <QVideoSink>
 #include <QWidget>
 
+#include <memory>
 #include <optional>
-
-class QVideoWidget;
 
 // The embedded media player: one film at a time on a black picture area,
 // without buttons of its own. Loading a file starts playback by itself, and
 // the picture starts stretched to the control's size.
+//
+// The player paints the film's pictures itself instead of hosting a video
+// widget: that one lives in a native window, which on X11 covers the
+// pop-ups laid over the page and takes the mouse and keys away from us.
 class Wmp : public QWidget
 {
     Q_OBJECT
@@ -51,17 +55,27 @@ public:
     void setStretchToFit(bool stretch);
 
     // The picture alone over the whole screen; Esc or a double click leaves.
-    bool fullScreen() const;
+    bool fullScreen() const { return fullScreenWindow_ != nullptr; }
     void setFullScreen(bool fullScreen);
+    // The full-screen window while it is open, else null.
+    QWidget *fullScreenWindow() const { return fullScreenWindow_.get(); }
 
     bool isPlaying() const;
     QMediaPlayer &player() { return player_; }
-    QVideoWidget *videoWidget() const { return video_; }
+    // The picture last shown (null before the first one).
+    const QImage &currentFrame() const { return frame_; }
+    // Where the picture goes in an area of `area` pixels.
+    QRect pictureRect(const QSize &area) const;
+
+    // Chooses Qt Multimedia's GStreamer backend unless the environment
+    // already names one, so that playback does not depend on which backends
+    // happen to be installed. Takes effect before the first player exists.
+    static bool Escolher_Backend();
 
 Q_SIGNALS:
     void Click();
     void MouseMove();
-    // A double click on the picture while it is in its place on the page.
+    // A double click on the picture in its place on the page.
     void DoubleClick();
     // Raised when a seek moves the position, with the old and new seconds.
     void PositionChange(double oldPosition, double newPosition);
@@ -73,22 +87,24 @@ Q_SIGNALS:
     void fullScreenChanged(bool fullScreen);
 
 protected:
-    void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void placeVideo();
     void applyPendingSeek();
+    void onFrame(const QVideoFrame &frame);
     void onStatusChanged(QMediaPlayer::MediaStatus status);
     void onError(QMediaPlayer::Error error, const QString &text);
 
+    bool backendEscolhido_ = Escolher_Backend(); // before the player below
     QMediaPlayer player_;
     QAudioOutput audio_;
-    QVideoWidget *video_ = nullptr; // child of this widget (or a window while full screen)
+    QVideoSink sink_;
+    QImage frame_;
+    std::unique_ptr<QWidget> fullScreenWindow_;
     QString url_;
     int volume_ = 50;
     bool stretchToFit_ = true;

@@ -12,7 +12,6 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QVideoWidget>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -425,27 +424,38 @@ TEST_F(VideoScreenTest, PageFillingModeSurvivesTheLayoutAndHasWaysOut)
 
 TEST_F(VideoScreenTest, StretchAndThePlayersOwnFullScreen)
 {
-    screen->Frame_Video_()->show();
+    rows = {Filme("Long", filmes->longo)};
+    PlayRow(1);
+    ASSERT_TRUE(Esperar([&] { return !player()->currentFrame().isNull(); }));
+    const QSize page = player()->size();
+    ASSERT_EQ(page, band.size());
+
+    // Stretched, the 160 x 120 picture fills the page's height, centred;
+    // not stretched it keeps its own size.
     EXPECT_TRUE(player()->stretchToFit());
+    EXPECT_EQ(player()->pictureRect(page), QRect(125, 0, 549, 412));
     screen->Botao_Ajustar_Click();
     EXPECT_FALSE(player()->stretchToFit());
+    EXPECT_EQ(player()->pictureRect(page), QRect(320, 146, 160, 120));
     screen->Botao_Ajustar_Click();
     EXPECT_TRUE(player()->stretchToFit());
 
-    QVideoWidget *picture = player()->videoWidget();
-    screen->Botao_Ampliar_Click();
-    EXPECT_TRUE(player()->fullScreen());
-    EXPECT_TRUE(picture->isWindow());
-    QTest::keyClick(picture, Qt::Key_Escape);
-    EXPECT_FALSE(player()->fullScreen());
-    EXPECT_FALSE(picture->isWindow());
-    EXPECT_EQ(picture->geometry(), player()->rect());
-
-    screen->Botao_Ampliar_Click();
-    EXPECT_TRUE(player()->fullScreen());
-    QTest::mouseDClick(picture, Qt::LeftButton, {}, QPoint(20, 20));
-    EXPECT_FALSE(player()->fullScreen());
-    EXPECT_EQ(closes, 4); // both buttons close the pop-ups; leaving is no click
+    // The player's own full screen, left by Esc or by a double click.
+    const std::function<void(QWidget *)> waysOut[] = {
+        [](QWidget *w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](QWidget *w) { QTest::mouseDClick(w, Qt::LeftButton, {}, QPoint(20, 20)); },
+    };
+    for (const auto &leave : waysOut) {
+        screen->Botao_Ampliar_Click();
+        ASSERT_TRUE(player()->fullScreen());
+        QWidget *full = player()->fullScreenWindow();
+        EXPECT_TRUE(full->isWindow());
+        EXPECT_TRUE(full->isVisible());
+        leave(full);
+        EXPECT_FALSE(player()->fullScreen());
+        EXPECT_TRUE(player()->isPlaying());
+    }
+    EXPECT_EQ(closes, 5); // Play and both buttons close the pop-ups; leaving is no click
 }
 
 } // namespace
