@@ -74,6 +74,8 @@ public:
 
 private:
     SectionPtr CreateSection(const QString &name);
+    // Hands the pieces of ToString's text to `put`, in order.
+    template <typename Put> void walk(Put put) const;
     static void showMessage(const QString &text);
     void reindex();
 

@@ -4,6 +4,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -100,14 +101,6 @@ QString roundedText(double v)
 // Keeps a cell text on its line and in its field.
 QString cellText(const QString &text)
 {
-    bool clean = true;
-    for (const QChar c : text)
-        if (c == kTab || c == QLatin1Char('\r') || c == QLatin1Char('\n')) {
-            clean = false;
-            break;
-        }
-    if (clean)
-        return text;
     QString out = text;
     out.replace(QLatin1String("\r\n"), QString(kLineSeparator));
     out.replace(QLatin1Char('\r'), kLineSeparator);
@@ -116,10 +109,10 @@ QString cellText(const QString &text)
     return out;
 }
 
-QString cellTextFromFile(QStringView field)
+QString cellTextFromFile(QStringView field, bool hasLineSeparator)
 {
     QString text = field.toString();
-    if (text.contains(kLineSeparator))
+    if (hasLineSeparator)
         text.replace(kLineSeparator, QLatin1Char('\n'));
     return text;
 }
@@ -499,13 +492,28 @@ bool Class_Save_Grid::SaveData()
     section->setKey(QStringLiteral("Data"));
     section->setItem(QStringLiteral("rows"), QString::number(g.Rows()));
     section->setItem(QStringLiteral("cols"), QString::number(g.Cols()));
+    section->reserve(g.Rows() + 2);
     QString line;
     for (int r = 0; r < g.Rows(); ++r) {
-        line.clear();
+        qsizetype length = g.Cols();
+        for (int c = 0; c < g.Cols(); ++c)
+            length += g.textRef(r, c).size();
+        line = QString();
+        line.reserve(length);
         for (int c = 0; c < g.Cols(); ++c) {
             if (c > 0)
                 line += kTab;
-            line += cellText(g.TextMatrix(r, c));
+            line += g.textRef(r, c);
+        }
+        // One scan of the joined row finds the rare cell that needs mending.
+        if (line.count(kTab) != std::max(g.Cols() - 1, 0) || line.contains(QLatin1Char('\r')) ||
+            line.contains(QLatin1Char('\n'))) {
+            line.clear();
+            for (int c = 0; c < g.Cols(); ++c) {
+                if (c > 0)
+                    line += kTab;
+                line += cellText(g.textRef(r, c));
+            }
         }
         section->setItem(rowKey(r), line);
     }
@@ -640,20 +648,24 @@ bool Class_Save_Grid::LoadData()
             return false;
         }
         row = section->Item(rowKey(r));
-        if (row.isEmpty() || row.count(kTab) != *cols - 1) {
-            ++skippedRows_;
-            complete = false;
-            continue;
-        }
+        // Split at TAB; a row of any other number of fields is left alone.
+        const bool lineBreaks = row.contains(kLineSeparator);
         QStringList fields;
         fields.reserve(*cols);
         qsizetype start = 0;
-        for (int c = 0; c < *cols; ++c) {
+        while (!row.isEmpty() && fields.size() < *cols) {
             qsizetype end = row.indexOf(kTab, start);
             if (end < 0)
                 end = row.size();
-            fields.append(cellTextFromFile(QStringView(row).mid(start, end - start)));
+            fields.append(cellTextFromFile(QStringView(row).mid(start, end - start), lineBreaks));
             start = end + 1;
+            if (end == row.size())
+                break;
+        }
+        if (row.isEmpty() || fields.size() != *cols || start <= row.size()) {
+            ++skippedRows_;
+            complete = false;
+            continue;
         }
         if (*cols == g.Cols()) {
             g.setRowTexts(r, fields);

@@ -1,5 +1,17 @@
 #include "foundation/Class_Section.h"
 
+namespace {
+
+constexpr qsizetype kEmpty = -1;
+
+// Letter case is ignored by folding; the hash and the comparison fold alike.
+bool sameKey(QStringView a, QStringView b)
+{
+    return a.size() == b.size() && a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
 bool Class_Section::blank(const QString &sKey)
 {
     for (const QChar c : sKey)
@@ -8,14 +20,61 @@ bool Class_Section::blank(const QString &sKey)
     return true;
 }
 
+std::size_t Class_Section::foldedHash(QStringView key)
+{
+    std::size_t h = 1469598103934665603ull; // FNV-1a
+    for (const QChar c : key) {
+        char16_t u = c.unicode();
+        if (u < 0x80) {
+            if (u >= 'A' && u <= 'Z')
+                u = char16_t(u + ('a' - 'A'));
+        } else {
+            u = c.toCaseFolded().unicode();
+        }
+        h = (h ^ u) * 1099511628211ull;
+    }
+    return h;
+}
+
+std::optional<qsizetype> Class_Section::find(QStringView key, std::size_t hash) const
+{
+    if (slots_.empty())
+        return std::nullopt;
+    const std::size_t mask = slots_.size() - 1;
+    for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+        const qsizetype at = slots_[i];
+        if (at == kEmpty)
+            return std::nullopt;
+        const Entry &entry = *entries_[at];
+        if (entry.hash == hash && sameKey(entry.key, key))
+            return at;
+    }
+}
+
 std::optional<qsizetype> Class_Section::find(const QString &sKey) const
 {
     if (blank(sKey))
         return std::nullopt;
-    const auto it = index_.constFind(sKey.toLower());
-    if (it == index_.constEnd())
-        return std::nullopt;
-    return it.value();
+    return find(sKey, foldedHash(sKey));
+}
+
+// Slots for the live entries at most half full, so probes stay short.
+void Class_Section::rebuildIndex() const
+{
+    std::size_t size = 16;
+    while (size < std::size_t(live_) * 2 + 2)
+        size *= 2;
+    slots_.assign(size, kEmpty);
+    const std::size_t mask = size - 1;
+    for (qsizetype at = 0; at < qsizetype(entries_.size()); ++at) {
+        const auto &entry = entries_[at];
+        if (!entry || blank(entry->key))
+            continue;
+        std::size_t i = entry->hash & mask;
+        while (slots_[i] != kEmpty)
+            i = (i + 1) & mask;
+        slots_[i] = at;
+    }
 }
 
 void Class_Section::compact() const
@@ -28,10 +87,7 @@ void Class_Section::compact() const
         if (entry)
             kept.push_back(std::move(entry));
     entries_ = std::move(kept);
-    index_.clear();
-    index_.reserve(live_);
-    for (qsizetype i = 0; i < qsizetype(entries_.size()); ++i)
-        index_.insert(entries_[i]->key.toLower(), i);
+    rebuildIndex();
 }
 
 bool Class_Section::Add(const QString &sKey, const QString &sValue)
@@ -70,17 +126,16 @@ void Class_Section::Remove(const QString &sKey)
     const auto at = find(sKey);
     if (!at)
         return;
-    index_.remove(entries_[*at]->key.toLower());
     entries_[*at].reset();
     --live_;
-    if (qsizetype(entries_.size()) > 2 * qsizetype(live_) + 16)
-        compact();
+    // Open addressing cannot simply empty a slot; rebuild instead.
+    compact();
 }
 
 void Class_Section::Clear()
 {
     entries_.clear();
-    index_.clear();
+    slots_.clear();
     live_ = 0;
 }
 
@@ -93,16 +148,46 @@ QString Class_Section::Item(const QString &sKey) const
 void Class_Section::setItem(const QString &sKey, const QString &sValue)
 {
     // A blank key is stored but can never be found again, as before.
-    if (const auto at = find(sKey)) {
-        entries_[*at].reset();
+    const bool findable = !blank(sKey);
+    const std::size_t hash = findable ? foldedHash(sKey) : 0;
+    const auto old = findable ? find(sKey, hash) : std::nullopt;
+    if (old) {
+        entries_[*old].reset();
         --live_;
     }
-    entries_.push_back(Entry{sKey, sValue});
+    entries_.push_back(Entry{sKey, sValue, hash});
     ++live_;
-    if (!blank(sKey))
-        index_.insert(sKey.toLower(), qsizetype(entries_.size()) - 1);
-    if (qsizetype(entries_.size()) > 2 * qsizetype(live_) + 16)
+    const qsizetype at = qsizetype(entries_.size()) - 1;
+    if (qsizetype(entries_.size()) > 2 * qsizetype(live_) + 16) {
         compact();
+        return;
+    }
+    if (!findable)
+        return;
+    if (std::size_t(live_) * 2 + 2 > slots_.size()) {
+        rebuildIndex();
+        return;
+    }
+    // The replaced entry's slot now points at the new one; a new key takes
+    // the first empty slot of its probe.
+    const std::size_t mask = slots_.size() - 1;
+    std::size_t i = hash & mask;
+    while (slots_[i] != kEmpty && (!old || slots_[i] != *old))
+        i = (i + 1) & mask;
+    slots_[i] = at;
+}
+
+void Class_Section::reserve(int count)
+{
+    if (count <= live_)
+        return;
+    entries_.reserve(entries_.size() + std::size_t(count - live_));
+    if (std::size_t(count) * 2 + 2 > slots_.size()) {
+        const int live = live_;
+        live_ = count; // size the table for what is coming
+        rebuildIndex();
+        live_ = live;
+    }
 }
 
 QStringList Class_Section::ItemKeys() const

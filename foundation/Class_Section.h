@@ -1,9 +1,10 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -34,6 +35,8 @@ public:
     // Replaces the key's entry by a new one at the end.
     void setItem(const QString &sKey, const QString &sValue);
     QStringList ItemKeys() const;
+    // Makes room for `count` keys in all, for writers that know the size.
+    void reserve(int count);
     QString Value(const QString &sKey, const QString &sDefault) const;
 
     // The entries in order, for writers that walk the whole section.
@@ -49,15 +52,21 @@ private:
     {
         QString key;
         QString value;
+        std::size_t hash = 0;
     };
     static bool blank(const QString &sKey);
+    static std::size_t foldedHash(QStringView key);
     std::optional<qsizetype> find(const QString &sKey) const;
+    std::optional<qsizetype> find(QStringView key, std::size_t hash) const;
+    void rebuildIndex() const;
     void compact() const;
 
     QString key_;
     // Removed entries leave a hole until the next compaction, so that
     // replacing a key does not shift every entry after it.
     mutable std::vector<std::optional<Entry>> entries_;
-    mutable QHash<QString, qsizetype> index_; // lower-case key -> position
+    // Open-addressing index of the live entries by case-folded key: looking
+    // a key up allocates nothing. Slots hold an entry position or kEmpty.
+    mutable std::vector<qsizetype> slots_;
     int live_ = 0;
 };

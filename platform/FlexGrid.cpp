@@ -283,6 +283,15 @@ QString FlexGrid::TextMatrix(int row, int col) const
     return col < int(cells.size()) ? cells[col] : QString();
 }
 
+const QString &FlexGrid::textRef(int row, int col) const
+{
+    static const QString empty;
+    if (!validCell(row, col))
+        return empty;
+    const auto &cells = rows_[row].cells;
+    return col < int(cells.size()) ? cells[col] : empty;
+}
+
 bool FlexGrid::setTextMatrix(int row, int col, const QString &text)
 {
     if (!validCell(row, col))

@@ -131,6 +131,9 @@ public:
     // FillStyle is FillRepeat.
     QString Text() const { return TextMatrix(row_, col_); }
     bool setText(const QString &text);
+    // The cell's text without a copy, for bulk readers (an empty text for a
+    // cell outside the grid). Valid until the cell is next changed.
+    const QString &textRef(int row, int col) const;
     // Copies the texts of a whole row (missing columns read as empty).
     QStringList rowTexts(int row) const;
     bool setRowTexts(int row, const QStringList &texts);

@@ -1,0 +1,2 @@
+add_executable(bench_catalogue ${CMAKE_CURRENT_LIST_DIR}/catalogue.cpp)
+target_link_libraries(bench_catalogue PRIVATE quorlen_foundation quorlen_warnings)

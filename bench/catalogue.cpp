@@ -1,0 +1,182 @@
+// Loads and saves a catalogue of 32,767 films and prints each figure as a
+// ratio to a baseline measured in the same run on the same file:
+//   load: loading into the grid vs reading the file and splitting it into lines
+//   save: saving from the grid vs a bare atomic write of the same bytes
+#include "foundation/Class_Save_Grid.h"
+#include "platform/FlexGrid.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QStringDecoder>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using platform::FlexGrid;
+
+namespace {
+
+constexpr int kFilms = 32767;
+constexpr int kRuns = 7;
+
+QString words(QRandomGenerator &random, int minLength, int maxLength)
+{
+    static const QStringList pool = {"Cidade",
+                                     "de",
+                                     "Deus",
+                                     "Amélie",
+                                     "Le",
+                                     "fabuleux",
+                                     "destin",
+                                     "O",
+                                     "Auto",
+                                     "da",
+                                     "Compadecida",
+                                     "Crouching",
+                                     "Tiger",
+                                     "千と千尋の神隠し",
+                                     "Бриллиантовая",
+                                     "рука",
+                                     "Ça",
+                                     "ira",
+                                     "Smörgåsbord",
+                                     "Ελληνικά",
+                                     "naïve",
+                                     "café",
+                                     "über",
+                                     "jalapeño",
+                                     "night",
+                                     "the",
+                                     "of",
+                                     "and",
+                                     "return",
+                                     "king",
+                                     "river",
+                                     "summer",
+                                     "dreams",
+                                     "🎬"};
+    const int length = int(random.bounded(minLength, maxLength + 1));
+    QString text;
+    while (text.size() < length)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                pool[int(random.bounded(int(pool.size())))];
+    return text.left(length);
+}
+
+void fill(FlexGrid &g)
+{
+    QRandomGenerator random(1234);
+    static const QStringList categories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
+    g.setCols(9);
+    g.setRows(kFilms + 1);
+    g.setRowTexts(
+        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
+    for (int r = 1; r <= kFilms; ++r) {
+        const QString name = words(random, 10, 60);
+        g.setRowTexts(r, {QString::number(r), name,
+                          categories[int(random.bounded(int(categories.size())))], "Filme",
+                          QString::number(random.bounded(6)), words(random, 0, 40),
+                          words(random, 0, 250), "/home/user/Films/" + name + ".mkv",
+                          random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
+    }
+}
+
+double medianMs(const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+// As every durable atomic write does, after the rename.
+void syncFolder(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void report(const char *name, double ms, double baseline)
+{
+    std::printf("%s: %.2fx (%.1f ms vs %.1f ms baseline)\n", name, ms / baseline, ms, baseline);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Library.ini");
+    FlexGrid source;
+    fill(source);
+    Class_Save_Grid saver;
+    saver.setFlexGrid(&source);
+    if (!saver.SaveSettings(file, true, true, true, true)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        return 1;
+    }
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    in.close();
+    std::printf("catalogue: %d films, %.1f MB\n", kFilms, bytes.size() / 1e6);
+
+    qsizetype lines = 0;
+    const double readBaseline = medianMs([&] {
+        QFile f(file);
+        f.open(QIODevice::ReadOnly);
+        const QString text = QString::fromUtf8(f.readAll());
+        lines = text.split(QLatin1Char('\n')).size();
+    });
+    // Fresh grids made beforehand: the load is timed, not the grid's end.
+    std::vector<std::unique_ptr<FlexGrid>> grids;
+    for (int i = 0; i < kRuns; ++i)
+        grids.push_back(std::make_unique<FlexGrid>());
+    int rows = 0, run = 0;
+    const double load = medianMs([&] {
+        FlexGrid &g = *grids[run++];
+        Class_Save_Grid loader;
+        loader.setFlexGrid(&g);
+        loader.LoadSettings(file, true, true, true, true);
+        rows = g.Rows();
+    });
+    if (rows != kFilms + 1 || lines < kFilms) {
+        std::fprintf(stderr, "load gave %d rows\n", rows);
+        return 1;
+    }
+
+    const QString copy = dir.filePath("Copy.ini");
+    const double writeBaseline = medianMs([&] {
+        QSaveFile out(copy);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
+        syncFolder(copy);
+    });
+    const double save = medianMs([&] { saver.SaveSettings(file, true, true, true, true); });
+
+    report("load", load, readBaseline);
+    report("save", save, writeBaseline);
+    return 0;
+}
