@@ -142,6 +142,17 @@ void Form_Principal::Desenhar_Editor(int W)
 
 void Form_Principal::Desenhar_Video(int W)
 {
+    // In the video's full screen the page covers the whole client area. On
+    // X11 the resize events of the full-screen placement arrive after it was
+    // made, so the pass keeps the mode's place instead of undoing it.
+    if (Video_Tela_Cheia) {
+        Frame_Video->setGeometry(0, 0, W, height());
+        Wmp->setGeometry(0, 0, Frame_Video->width(), Frame_Video->height());
+        Imagem_Logo->move((Frame_Video->width() - Imagem_Logo->width()) / 2,
+                          (Frame_Video->height() - Imagem_Logo->height()) / 2);
+        Frame_Video->raise();
+        return;
+    }
     Frame_Video->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
     Wmp->setGeometry(0, 0, Frame_Video->width(), Frame_Video->height());
     Botao_FullScreen->setGeometry((Frame_Video->width() - Loja().width("Textbox_Pesquisa")) / 2,

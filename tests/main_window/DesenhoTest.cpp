@@ -184,3 +184,17 @@ TEST(Desenho, StartUpPanelsAndTileTemplatesStayPutOnResize)
     for (int i = 1; i < 5; ++i)
         EXPECT_EQ(bolas[i]->x() - bolas[i - 1]->geometry().right() - 1, 10);
 }
+
+TEST(Desenho, VideoFullScreenSurvivesALayoutPass)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    w.Label_Video_Click();
+    w.Video_Tela_Cheia = true;
+    j.Redimensionar({1100, 700});
+    EXPECT_TRUE(w.Video_Tela_Cheia);
+    EXPECT_EQ(w.Frame_Video->geometry(), QRect(0, 0, 1100, 700));
+    w.Video_Tela_Cheia = false;
+    j.Redimensionar({1000, 700});
+    EXPECT_EQ(w.Frame_Video->geometry(), QRect(0, 125, 1000, 512));
+}
