@@ -110,6 +110,10 @@ bool WorkFile::flushBuffer(QString *error)
             return fail(error);
         done += std::size_t(written);
     }
+    // Start writing this block out now, while the rest still arrives, so the
+    // final fsync before the rename has little left to wait for.
+    ::sync_file_range(fd_, written_, off_t(done), SYNC_FILE_RANGE_WRITE);
+    written_ += off_t(done);
     buffer_.clear();
     return true;
 }

@@ -49,6 +49,7 @@ private:
     QString createdFolder_;
     int fd_ = -1;
     std::vector<char> buffer_;
+    long long written_ = 0;
     void *mapped_ = nullptr;
     qint64 mappedSize_ = 0;
     bool replaced_ = false;
