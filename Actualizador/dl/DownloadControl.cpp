@@ -222,10 +222,15 @@ auto DownloadControl::releaseLater(QNetworkReply *reply)
 
 void DownloadControl::stopLater(QNetworkReply *reply)
 {
-    // The network stack may already have queued an error for this reply
-    // (a 401 or 500 is reported after its header): aborting right away from
-    // inside the reply's own signal would report it twice.
-    QMetaObject::invokeMethod(reply, &QNetworkReply::abort, Qt::QueuedConnection);
+    // After an error status (401, 404, 500...) the network stack has its own
+    // error for this reply on the way; aborting as well would report it
+    // twice. Such a reply is only held back (a one-byte buffer stops the
+    // reading) and goes when it is deleted. Any other is aborted now.
+    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
+        reply->setReadBufferSize(1);
+        return;
+    }
+    reply->abort();
 }
 
 void DownloadControl::yield()
@@ -342,8 +347,12 @@ bool DownloadControl::checkHeader(Transfer &transfer)
             raiseError(DownloadTexts::otherError(reply->errorString()));
         return false;
     }
-    transfer.headerChecked = true;
     const int status = statusValue.toInt();
+    // A redirect's own header: the decision on its target comes next.
+    if (status >= 300 && status < 400 && !reply->isFinished() &&
+        !reply->rawHeader("Location").isEmpty())
+        return false;
+    transfer.headerChecked = true;
     if (transfer.redirectRefused) {
         raiseError(DownloadTexts::addressNotAllowed());
         return false;
@@ -437,7 +446,7 @@ bool DownloadControl::fetchSignature(const QUrl &url, QByteArray *signature)
         if (ReleaseCheck::isAllowedAddress(target))
             Q_EMIT raw->redirectAllowed();
         else
-            raw->abort();
+            stopLater(raw);
     });
     connect(raw, &QNetworkReply::readyRead, this, [raw] {
         if (raw->bytesAvailable() > largestSignatureFile)

@@ -2,6 +2,7 @@
 
 #include "FolderSnapshot.h"
 #include "LocalHttpServer.h"
+#include "QtPrinters.h"
 #include "TestSigner.h"
 
 #include <QDir>
@@ -146,6 +147,25 @@ TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswer
     EXPECT_TRUE(request.contains("accept-encoding: identity"));
 }
 
+TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
+{
+    publish(programAnswer());
+    LocalHttpServer::Answer moved{302, "Found"};
+    moved.headers = {{"Location", server.url(QStringLiteral("/release/Quorlen")).toLatin1()}};
+    server.setAnswer(QStringLiteral("/latest/Quorlen"), moved);
+    LocalHttpServer::Answer signature;
+    signature.body = signer.signatureFile(program);
+    server.setAnswer(QStringLiteral("/latest/Quorlen.sig"), signature);
+
+    const Outcome outcome = run(server.url(QStringLiteral("/latest/Quorlen")), target());
+
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.errors, QStringList());
+    QFile installed(target());
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(installed.readAll() == program);
+}
+
 TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
 {
     LocalHttpServer::Answer answer = programAnswer();
@@ -283,6 +303,14 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
          QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(closedLocalPort())},
         {"plain http to another machine", [] {}, [] { return Texts::addressNotAllowed(); },
          QStringLiteral("http://192.0.2.1/release/Quorlen")},
+        {"redirect to plain http on another machine",
+         [&] {
+             publish(programAnswer());
+             Answer moved{302, "Found"};
+             moved.headers = {{"Location", "http://192.0.2.1/release/Quorlen"}};
+             server.setAnswer(QStringLiteral("/moved/Quorlen"), moved);
+         },
+         [] { return Texts::addressNotAllowed(); }, server.url(QStringLiteral("/moved/Quorlen"))},
         {"an address that is not http", [] {}, [] { return Texts::addressNotAllowed(); },
          QStringLiteral("file:///bin/true")},
         {"full disk",

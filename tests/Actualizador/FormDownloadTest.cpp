@@ -12,6 +12,7 @@
 
 #include "FolderSnapshot.h"
 #include "LocalHttpServer.h"
+#include "QtPrinters.h"
 #include "TestSigner.h"
 
 #include <QApplication>
