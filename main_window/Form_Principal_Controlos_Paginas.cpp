@@ -277,6 +277,8 @@ void Form_Principal::Criar_Sobre()
     Text_About = Nomear(new QPlainTextEdit(Frame_Sobre), "Text_About");
     Text_About->setReadOnly(true);
     Text_About->setFrameShape(QFrame::NoFrame);
-    Definir_Cor_Fundo(Text_About->viewport(), Cores::Fundo_Janela);
+    QPalette fundo = Text_About->palette();
+    fundo.setColor(QPalette::Base, Cores::Fundo_Janela);
+    Text_About->setPalette(fundo);
     Frame_Sobre->hide();
 }

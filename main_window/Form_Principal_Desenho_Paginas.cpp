@@ -26,7 +26,10 @@ void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
 {
     const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
     caixa.barra->resize(modelo);
-    const int altura = caixa.barra->height() - 8 - 8;
+    // A one-line box is never lower than its font needs; the box is centred
+    // with the height it really has.
+    const int minima = caixa.grande ? 0 : caixa.texto->fontMetrics().height() + 2;
+    const int altura = qMax(caixa.barra->height() - 8 - 8, minima);
     caixa.texto->setGeometry(8, (caixa.barra->height() - altura) / 2, caixa.barra->width() - 8 - 8,
                              altura);
     caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());

@@ -58,7 +58,12 @@ TEST(Desenho, DesignMinimumSizeWithTheCategoryBarOnTheLeft)
     EXPECT_EQ(nome->geometry(),
               QRect(30, j.Controlo("Label_Nome")->geometry().bottom() + 1 + 3, 365, 26));
     EXPECT_EQ(j.Controlo("Barra_Text_Observacoes")->size(), QSize(365, 127));
-    EXPECT_EQ(j.Controlo("Text_Nome")->geometry(), QRect(8, 8, 349, 10));
+    // Inset 8 pixels left and right, centred, at least as high as its font.
+    const QRect texto = j.Controlo("Text_Nome")->geometry();
+    EXPECT_EQ(texto.x(), 8);
+    EXPECT_EQ(texto.width(), 349);
+    EXPECT_GE(texto.height(), j.Controlo("Text_Nome")->fontMetrics().height());
+    EXPECT_EQ(texto.y(), (26 - texto.height()) / 2);
     EXPECT_EQ(j.Controlo("Seta_Categoria")->geometry(), QRect(344, 1, 19, 24));
     // The club panel is wider than the page and is cut equally on both sides.
     EXPECT_EQ(j.Controlo("Frame_Categorias")->x(), (793 - 836) / 2);
