@@ -75,6 +75,20 @@ void Barra_Progresso::resizeEvent(QResizeEvent *event)
     progresso_->resize(progresso_->width(), height());
 }
 
+// A picture that the window lays on the bar (a track template) goes behind
+// the knob and the played part and lets the mouse through to the bar.
+bool Barra_Progresso::event(QEvent *event)
+{
+    if (event->type() == QEvent::ChildPolished) {
+        auto *filho = qobject_cast<QWidget *>(static_cast<QChildEvent *>(event)->child());
+        if (filho && filho != slide_ && filho != progresso_) {
+            filho->setAttribute(Qt::WA_TransparentForMouseEvents);
+            filho->lower();
+        }
+    }
+    return QWidget::event(event);
+}
+
 void Barra_Progresso::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() != Qt::LeftButton)

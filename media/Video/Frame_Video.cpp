@@ -56,20 +56,15 @@ Botao_FullScreen::Botao_FullScreen(QWidget *parent) : QWidget(parent)
     setMouseTracking(true);
     setCursor(Qt::PointingHandCursor);
     resize(Largura, Altura);
+    setAutoFillBackground(true);
+    Definir_Cor(Cor_Repouso());
 }
 
 void Botao_FullScreen::Definir_Cor(const QColor &cor)
 {
-    if (cor == cor_)
-        return;
-    cor_ = cor;
-    update();
-}
-
-void Botao_FullScreen::paintEvent(QPaintEvent *)
-{
-    QPainter p(this);
-    p.fillRect(rect(), cor_);
+    QPalette p = palette();
+    p.setColor(QPalette::Window, cor);
+    setPalette(p);
 }
 
 void Botao_FullScreen::mousePressEvent(QMouseEvent *event)

@@ -50,7 +50,9 @@ public:
     static constexpr int Largura = 145;
     static QColor Cor_Repouso() { return QColor(64, 64, 64); }
 
-    QColor Cor() const { return cor_; }
+    // Kept as the palette's background, so that the window's own hover
+    // reset and skin code, which colour backgrounds, act on it too.
+    QColor Cor() const { return palette().color(QPalette::Window); }
     void Definir_Cor(const QColor &cor);
 
 Q_SIGNALS:
@@ -58,12 +60,10 @@ Q_SIGNALS:
     void MouseMove();
 
 protected:
-    void paintEvent(QPaintEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
 
 private:
-    QColor cor_ = Cor_Repouso();
     bool pressionado_ = false;
 };

@@ -273,6 +273,11 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
     QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
     EXPECT_EQ(seekBar()->Slide_Left(), 0);
 
+    // The window lays a track picture over the whole bar; presses still reach it.
+    auto *track = new QLabel(seekBar());
+    track->setGeometry(seekBar()->rect());
+    track->show();
+
     rows = {Filme("Long", filmes->longo)};
     PlayRow(1);
     screen->Botao_Pausa_Click();
@@ -286,6 +291,8 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
     QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
     EXPECT_EQ(seekBar()->Slide_Left(), 392);
     EXPECT_EQ(seekBar()->Image_Progresso()->width(), 392);
+    const QImage drawn = seekBar()->grab().toImage();
+    EXPECT_EQ(drawn.pixelColor(395, 3), QColor(0xE9, 0x1E, 0x63)); // the knob, over the track
     expectPosition(std::floor((392 - 3) / 782.0f * length));
 
     // A drag far right stops at the right clamp; the seek comes at the release.
