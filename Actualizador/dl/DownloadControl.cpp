@@ -189,7 +189,6 @@ DownloadControl::~DownloadControl() = default;
 
 void DownloadControl::setPublicKey(const QString &base64)
 {
-    publicKeyText_ = base64;
     publicKey_ = ReleaseCheck::publicKeyFromBase64(base64);
 }
 
@@ -205,7 +204,9 @@ void DownloadControl::cancel()
     if (current_)
         current_->work.discard();
     if (running_)
-        running_->abort();
+        stopLater(running_);
+    if (waiting_)
+        waiting_->quit();
 }
 
 auto DownloadControl::releaseLater(QNetworkReply *reply)

@@ -72,7 +72,6 @@ private:
 
     QNetworkAccessManager network_;
     QByteArray publicKey_;
-    QString publicKeyText_;
     FreeSpaceQuery freeSpace_;
     bool cancelled_ = false;
     QPointer<QNetworkReply> running_;
