@@ -647,7 +647,12 @@ bool Class_Save_Grid::LoadData()
             skippedRows_ += *rows - r;
             return false;
         }
-        row = section->Item(rowKey(r));
+        const QString key = rowKey(r);
+        row = section->Item(key);
+        // With one column an empty cell is an empty value, and with none a
+        // row has nothing to hold: both are whole rows, with nothing to set.
+        if (row.isEmpty() && *cols <= 1 && section->Exists(key))
+            continue;
         // Split at TAB; a row of any other number of fields is left alone.
         const bool lineBreaks = row.contains(kLineSeparator);
         QStringList fields;
