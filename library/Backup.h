@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+
+// Dated byte copies of the catalogue file.
+namespace backup {
+
+// The copy's path for a day: <folder>/Data/Backups/Library(<yyyy-MM-dd>).ini.
+// The date form holds no "/" and reads the same in every locale.
+QString backupPath(const QString &programFolder, const QDate &day);
+
+enum class Outcome {
+    Copied,        // the copy is in place
+    Declined,      // a copy was there and the user did not answer "replace"
+    SourceMissing, // nothing to copy: the old copy stays
+    Failed,        // reading, the folder or the write failed: the old copy stays
+};
+
+struct Result
+{
+    Outcome outcome = Outcome::Failed;
+    qint64 bytes = 0; // bytes copied (0 unless Copied)
+};
+
+// Copies `from` to `to` byte for byte. When `to` exists, `confirmReplace`
+// is asked first and only true goes on. The target's folder is created when
+// missing. The copy is written under a temporary name beside the target and
+// renamed over it only once complete, so an old copy is never lost to a
+// failed one.
+Result copyFile(const QString &from, const QString &to,
+                const std::function<bool()> &confirmReplace);
+
+} // namespace backup

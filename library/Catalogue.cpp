@@ -1,0 +1,385 @@
+#include "library/Catalogue.h"
+
+#include "foundation/Class_Save_Grid.h"
+#include "platform/FlexGrid.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QSet>
+
+#include <algorithm>
+
+using platform::FlexGrid;
+
+QStringList Registo_Filme::cells() const
+{
+    return {Id, Nome, Categoria, Tipo, Classificacao, Actores, Observacoes, Directorio, Capa};
+}
+
+Registo_Filme Registo_Filme::fromCells(const QStringList &c)
+{
+    const auto at = [&c](int i) { return i < c.size() ? c[i] : QString(); };
+    return {at(0), at(1), at(2), at(3), at(4), at(5), at(6), at(7), at(8)};
+}
+
+namespace catalogue {
+
+const std::array<const char *, kCategoryCount> kCategoryKeys = {
+    "Grid_Categories_Action",   "Grid_Categories_Animation", "Grid_Categories_Adventure",
+    "Grid_Categories_Comedy",   "Grid_Categories_Crime",     "Grid_Categories_Documentary",
+    "Grid_Categories_Sports",   "Grid_Categories_Drama",     "Grid_Categories_Western",
+    "Grid_Categories_Sci-Fi",   "Grid_Categories_War",       "Grid_Categories_Musical",
+    "Grid_Categories_Cop",      "Grid_Categories_Romance",   "Grid_Categories_Series",
+    "Grid_Categories_Thriller", "Grid_Categories_Terror",    "Grid_Categories_Another"};
+
+const std::array<const char *, 4> kTypeKeys = {"List_Clip", "List_Movie", "List_Trailer",
+                                               "List_Other"};
+
+const std::array<const char *, 8> kHeaderKeys = {
+    "Grid_Col_Name",   "Grid_Col_Categorie", "Grid_Col_Type",      "Grid_Col_Classification",
+    "Grid_Col_Actors", "Grid_Col_Comments",  "Grid_Col_Directory", "Grid_Col_Cover"};
+
+std::optional<qint64> parseId(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return std::nullopt;
+    for (const QChar ch : t)
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+    const qint64 id = t.toLongLong();
+    return id > 0 ? std::optional<qint64>(id) : std::nullopt;
+}
+
+void shapeGrid(FlexGrid &grid)
+{
+    if (grid.Cols() != ColumnCount)
+        grid.setCols(ColumnCount);
+    if (grid.Rows() < 1)
+        grid.setRows(1);
+    if (grid.FixedRows() != 1 && grid.Rows() > 1)
+        grid.setFixedRows(1);
+    if (grid.FixedCols() != 1)
+        grid.setFixedCols(1);
+}
+
+int filmCount(const FlexGrid &grid)
+{
+    return std::max(grid.Rows() - 1, 0);
+}
+
+qint64 nextId(const FlexGrid &master)
+{
+    qint64 highest = 0;
+    for (int r = 1; r < master.Rows(); ++r)
+        if (const auto id = parseId(master.textRef(r, ColId)))
+            highest = std::max(highest, *id);
+    return highest + 1;
+}
+
+std::optional<qint64> idOfRow(const FlexGrid &grid, int row)
+{
+    if (row < 1 || row >= grid.Rows())
+        return std::nullopt;
+    return parseId(grid.textRef(row, ColId));
+}
+
+int rowOf(const FlexGrid &grid, qint64 id)
+{
+    // Ids are written in plain digits, so the text compares faster than a
+    // parse of every row; a stray form (" 7", "007") falls back to the parse.
+    const QString text = QString::number(id);
+    for (int r = 1; r < grid.Rows(); ++r) {
+        const QString &cell = grid.textRef(r, ColId);
+        if (cell == text)
+            return r;
+    }
+    for (int r = 1; r < grid.Rows(); ++r)
+        if (parseId(grid.textRef(r, ColId)) == id)
+            return r;
+    return -1;
+}
+
+// --- Texts ------------------------------------------------------------------------------
+
+QString cleanCell(const QString &text, bool multiLine)
+{
+    QString out = text;
+    out.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    if (multiLine) {
+        out.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        out.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        out.replace(QChar(0x2028), QLatin1Char('\n'));
+    } else {
+        out.replace(QLatin1String("\r\n"), QLatin1String(" "));
+        out.replace(QLatin1Char('\r'), QLatin1Char(' '));
+        out.replace(QLatin1Char('\n'), QLatin1Char(' '));
+        out.replace(QChar(0x2028), QLatin1Char(' '));
+    }
+    return out;
+}
+
+Registo_Filme cleanFilm(const Registo_Filme &film)
+{
+    QStringList c = film.cells();
+    for (int i = 0; i < ColumnCount; ++i)
+        c[i] = cleanCell(c[i], i == ColComments);
+    return Registo_Filme::fromCells(c);
+}
+
+// --- Load and save -------------------------------------------------------------------
+
+LoadReport tidyIds(FlexGrid &master)
+{
+    LoadReport report;
+    const bool redraw = master.Redraw();
+    master.setRedraw(false);
+    for (int r = master.Rows() - 1; r >= 1; --r) {
+        bool blank = true;
+        for (int c = 0; c < master.Cols() && blank; ++c)
+            blank = master.textRef(r, c).trimmed().isEmpty();
+        if (!blank)
+            continue;
+        if (master.Rows() == 2)
+            master.setRows(1);
+        else
+            master.RemoveItem(r);
+        ++report.blankRowsDropped;
+    }
+    QSet<qint64> seen;
+    std::vector<int> needIds;
+    for (int r = 1; r < master.Rows(); ++r) {
+        const auto id = parseId(master.textRef(r, ColId));
+        if (!id || seen.contains(*id)) {
+            needIds.push_back(r);
+            continue;
+        }
+        seen.insert(*id);
+        // Plain digits, so that a lookup by text finds it.
+        if (master.textRef(r, ColId) != QString::number(*id))
+            master.setTextMatrix(r, ColId, QString::number(*id));
+    }
+    qint64 next = nextId(master);
+    for (const int r : needIds)
+        master.setTextMatrix(r, ColId, QString::number(next++));
+    report.idsRenumbered = int(needIds.size());
+    master.setRedraw(redraw);
+    return report;
+}
+
+LoadReport load(FlexGrid &master, const QString &file)
+{
+    Class_Save_Grid saver;
+    saver.setFlexGrid(&master);
+    saver.LoadSettings(file, true, true, true, true);
+    LoadReport report;
+    switch (saver.lastLoadOutcome()) {
+    case Class_Save_Grid::LoadOutcome::Missing:
+        report.result = LoadResult::Empty;
+        break;
+    case Class_Save_Grid::LoadOutcome::Loaded:
+    case Class_Save_Grid::LoadOutcome::Incomplete:
+        // Rows that did not split into nine cells stay blank and are dropped
+        // below; the rest of the catalogue is the user's and loads.
+        report.result = LoadResult::Loaded;
+        break;
+    case Class_Save_Grid::LoadOutcome::NoGrid:
+    case Class_Save_Grid::LoadOutcome::Unreadable:
+    case Class_Save_Grid::LoadOutcome::ParseFailed:
+        report.result = LoadResult::Failed;
+        break;
+    }
+    shapeGrid(master);
+    if (report.result == LoadResult::Loaded) {
+        const LoadReport tidy = tidyIds(master);
+        report.blankRowsDropped = tidy.blankRowsDropped;
+        report.idsRenumbered = tidy.idsRenumbered;
+    }
+    return report;
+}
+
+SaveResult save(FlexGrid &master, const QString &file, bool loaded)
+{
+    if (!loaded)
+        return SaveResult::NotLoaded;
+    if (master.Rows() > 1) {
+        Class_Save_Grid saver;
+        saver.setFlexGrid(&master);
+        return saver.SaveSettings(file, true, true, true, true) ? SaveResult::Written
+                                                                : SaveResult::Failed;
+    }
+    const QFileInfo info(file);
+    if (!info.exists() && !info.isSymLink())
+        return SaveResult::Removed;
+    return QFile::remove(file) ? SaveResult::Removed : SaveResult::Failed;
+}
+
+// --- Changes ----------------------------------------------------------------------------
+
+namespace {
+
+void appendRow(FlexGrid &grid, const QStringList &cells)
+{
+    shapeGrid(grid);
+    const int row = grid.Rows();
+    grid.setRows(row + 1);
+    grid.setRowTexts(row, cells);
+}
+
+void removeRow(FlexGrid &grid, int row)
+{
+    if (row < 1 || row >= grid.Rows())
+        return;
+    if (grid.Rows() == 2)
+        grid.setRows(1);
+    else
+        grid.RemoveItem(row);
+}
+
+} // namespace
+
+std::optional<qint64> append(FlexGrid &master, FlexGrid &view, const Registo_Filme &film)
+{
+    if (filmCount(master) >= kMaxFilms)
+        return std::nullopt;
+    Registo_Filme row = cleanFilm(film);
+    const qint64 id = nextId(master);
+    row.Id = QString::number(id);
+    const QStringList cells = row.cells();
+    appendRow(view, cells);
+    appendRow(master, cells);
+    return id;
+}
+
+bool rewrite(FlexGrid &master, FlexGrid &view, qint64 id, const Registo_Filme &film)
+{
+    const int m = rowOf(master, id);
+    if (m < 0)
+        return false;
+    Registo_Filme row = cleanFilm(film);
+    row.Id = QString::number(id);
+    const QStringList cells = row.cells();
+    const int v = rowOf(view, id);
+    if (v >= 0)
+        view.setRowTexts(v, cells);
+    master.setRowTexts(m, cells);
+    return true;
+}
+
+bool setCell(FlexGrid &master, FlexGrid &view, qint64 id, int column, const QString &text)
+{
+    if (column <= ColId || column >= ColumnCount)
+        return false;
+    const int m = rowOf(master, id);
+    if (m < 0)
+        return false;
+    const QString cell = cleanCell(text, column == ColComments);
+    const int v = rowOf(view, id);
+    if (v >= 0)
+        view.setTextMatrix(v, column, cell);
+    master.setTextMatrix(m, column, cell);
+    return true;
+}
+
+bool remove(FlexGrid &master, FlexGrid &view, qint64 id)
+{
+    const int m = rowOf(master, id);
+    if (m < 0)
+        return false;
+    removeRow(view, rowOf(view, id));
+    removeRow(master, m);
+    return true;
+}
+
+void clearAll(FlexGrid &master, FlexGrid &view)
+{
+    master.setRows(1);
+    view.setRows(1);
+}
+
+// --- The view --------------------------------------------------------------------------
+
+namespace {
+
+template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Keep keep)
+{
+    const bool redraw = view.Redraw();
+    view.setRedraw(false);
+    shapeGrid(view);
+    std::vector<int> rows;
+    rows.reserve(master.Rows());
+    for (int r = 1; r < master.Rows(); ++r)
+        if (keep(r))
+            rows.push_back(r);
+    view.setRows(1);
+    view.setRows(int(rows.size()) + 1);
+    for (int k = 0; k < int(rows.size()); ++k)
+        view.setRowTexts(k + 1, master.rowTexts(rows[k]));
+    view.setRedraw(redraw);
+}
+
+} // namespace
+
+void showAll(const FlexGrid &master, FlexGrid &view)
+{
+    rebuild(master, view, [](int) { return true; });
+}
+
+void filterCategory(const FlexGrid &master, FlexGrid &view, const QString &category)
+{
+    rebuild(master, view, [&](int r) { return master.textRef(r, ColCategory) == category; });
+}
+
+bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
+{
+    if (text.trimmed().isEmpty())
+        return false;
+    const QString wanted = text.toLower();
+    rebuild(master, view,
+            [&](int r) { return master.textRef(r, ColName).toLower().contains(wanted); });
+    return true;
+}
+
+// --- Counts ----------------------------------------------------------------------------
+
+CategoryCounts countCategories(const FlexGrid &master,
+                               const std::array<QString, kCategoryCount> &texts)
+{
+    // The first category of a text wins, as a walk of the list in order
+    // would find it.
+    QHash<QString, int> index;
+    for (int i = kCategoryCount - 1; i >= 0; --i)
+        index.insert(texts[i], i);
+    CategoryCounts counts;
+    counts.all = filmCount(master);
+    for (int r = 1; r < master.Rows(); ++r) {
+        const auto it = index.constFind(master.textRef(r, ColCategory));
+        if (it != index.constEnd())
+            ++counts.perCategory[*it];
+    }
+    return counts;
+}
+
+QString countText(const QString &label, int count)
+{
+    return label + QStringLiteral(" (") + QString::number(count) + QLatin1Char(')');
+}
+
+// --- The editor -------------------------------------------------------------------------
+
+MissingField validate(Registo_Filme &film)
+{
+    film = cleanFilm(film);
+    for (QString *text : {&film.Nome, &film.Categoria, &film.Tipo, &film.Actores, &film.Directorio})
+        *text = text->trimmed();
+    if (film.Nome.isEmpty())
+        return MissingField::Name;
+    if (film.Categoria.isEmpty())
+        return MissingField::Category;
+    if (film.Tipo.isEmpty())
+        return MissingField::Type;
+    return MissingField::None;
+}
+
+} // namespace catalogue

@@ -1,0 +1,186 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace platform {
+class FlexGrid;
+}
+
+// One film: a row of nine text cells of the film grids, in this order.
+struct Registo_Filme
+{
+    QString Id;
+    QString Nome;
+    QString Categoria;
+    QString Tipo;
+    QString Classificacao; // "0" to "5"
+    QString Actores;
+    QString Observacoes;
+    QString Directorio; // the video file
+    QString Capa;       // the cover picture, "" for none
+
+    QStringList cells() const;
+    static Registo_Filme fromCells(const QStringList &cells);
+    bool operator==(const Registo_Filme &) const = default;
+};
+
+// The film catalogue held in two grids: the hidden master grid (the whole
+// catalogue, the one loaded and saved) and the view grid (the films shown:
+// all, one category or a name search, copied from the master). Row 0 of both
+// is the header; films are rows 1 and up.
+//
+// A film is found by its Id, never by its row: deleting a film renumbers
+// nothing, so row numbers and Ids part ways. Ids are unique within the
+// catalogue; the load gives a fresh Id to any row whose Id is missing or
+// repeats an earlier one, so files of the older program that hold such rows
+// still load and every film stays reachable.
+//
+// Everything here works on the grids alone and shows nothing: the window
+// moves data between these functions and its controls.
+namespace catalogue {
+
+enum Column : int {
+    ColId = 0,
+    ColName,
+    ColCategory,
+    ColType,
+    ColRating,
+    ColActors,
+    ColComments,
+    ColVideo,
+    ColCover,
+    ColumnCount
+};
+
+// Row counters of the catalogue's file format are 16-bit: at most this many
+// films.
+constexpr int kMaxFilms = 32767;
+constexpr int kCategoryCount = 18;
+
+// Language keys (section Main) of the 18 categories, in their fixed order.
+extern const std::array<const char *, kCategoryCount> kCategoryKeys;
+// Language keys (section Main) of the four film types.
+extern const std::array<const char *, 4> kTypeKeys;
+// Language keys (section Main) of the header cells 1 to 8.
+extern const std::array<const char *, 8> kHeaderKeys;
+
+// The Id in a cell: a positive whole number in decimal digits (surrounding
+// blanks allowed), or nothing.
+std::optional<qint64> parseId(const QString &text);
+
+// Gives a grid the shape of a film grid (9 columns, a fixed header row and
+// Id column) without touching its cell texts.
+void shapeGrid(platform::FlexGrid &grid);
+
+int filmCount(const platform::FlexGrid &grid);
+// One more than the highest Id of the master grid; 1 when it holds none.
+qint64 nextId(const platform::FlexGrid &master);
+// The row that holds film `id`, or -1.
+int rowOf(const platform::FlexGrid &grid, qint64 id);
+// The Id of a row of a grid, or nothing (header row, blank Id).
+std::optional<qint64> idOfRow(const platform::FlexGrid &grid, int row);
+
+// --- Texts entering the catalogue --------------------------------------------
+
+// A cell holds no TAB (the file separates cells with it); a one-line cell
+// holds no line break either. Multi-line cells (comments) keep their breaks
+// as LF, which the catalogue file carries.
+QString cleanCell(const QString &text, bool multiLine = false);
+// Every cell of a film cleaned, as above (comments multi-line).
+Registo_Filme cleanFilm(const Registo_Filme &film);
+
+// --- Load and save ---------------------------------------------------------------
+
+enum class LoadResult {
+    Empty,  // no file: the normal first run
+    Loaded, // read; rows it could not read are left out
+    Failed, // unreadable or damaged: the file must not be written over
+};
+
+struct LoadReport
+{
+    LoadResult result = LoadResult::Empty;
+    int blankRowsDropped = 0; // rows with no cell text at all
+    int idsRenumbered = 0;    // rows whose Id was missing or repeated
+};
+
+// Loads the catalogue file into the master grid (appearance, layout, cell
+// formats and texts) and makes every film's Id unique. The header row is the
+// caller's to write.
+LoadReport load(platform::FlexGrid &master, const QString &file);
+
+// Blank rows go; rows whose Id is missing, not a number or a repeat get the
+// next free Id. Returns the counts.
+LoadReport tidyIds(platform::FlexGrid &master);
+
+enum class SaveResult {
+    Written,   // the catalogue was written whole (atomically)
+    Removed,   // the catalogue is empty: its file is gone
+    NotLoaded, // the catalogue was never loaded (or its load failed): nothing written
+    Failed,    // the write or the removal failed: the file is as it was
+};
+
+// Writes the master grid to `file` when it holds a film, removes the file
+// when it holds none. Never writes when `loaded` is false.
+SaveResult save(platform::FlexGrid &master, const QString &file, bool loaded);
+
+// --- Changes of films (master and view together) ---------------------------------
+
+// Appends the film to both grids with the next Id (its own Id is ignored);
+// returns that Id, or nothing when the catalogue is full.
+std::optional<qint64> append(platform::FlexGrid &master, platform::FlexGrid &view,
+                             const Registo_Filme &film);
+// Cells 1 to 8 of film `id` in the master and in the view (when the view
+// shows it) take the film's values; the Id stays. False when no master row
+// holds the Id.
+bool rewrite(platform::FlexGrid &master, platform::FlexGrid &view, qint64 id,
+             const Registo_Filme &film);
+// One cell of film `id` in both grids.
+bool setCell(platform::FlexGrid &master, platform::FlexGrid &view, qint64 id, int column,
+             const QString &text);
+// Removes film `id` from both grids. False when the master does not hold it.
+bool remove(platform::FlexGrid &master, platform::FlexGrid &view, qint64 id);
+// Both grids back to their header row.
+void clearAll(platform::FlexGrid &master, platform::FlexGrid &view);
+
+// --- The view ----------------------------------------------------------------------
+
+// Rebuilds the view as copies of master rows in master order.
+void showAll(const platform::FlexGrid &master, platform::FlexGrid &view);
+// The films whose category cell equals `category` exactly.
+void filterCategory(const platform::FlexGrid &master, platform::FlexGrid &view,
+                    const QString &category);
+// The films whose name contains `text` (both lower-cased; the text as typed,
+// blanks included). A text that is blank once trimmed changes nothing and
+// returns false.
+bool searchName(const platform::FlexGrid &master, platform::FlexGrid &view, const QString &text);
+
+// --- Category counts -------------------------------------------------------------
+
+struct CategoryCounts
+{
+    int all = 0;
+    std::array<int, kCategoryCount> perCategory{};
+};
+
+// Each film counts in the first category whose text equals its category
+// cell exactly; a cell equal to none counts only in `all`.
+CategoryCounts countCategories(const platform::FlexGrid &master,
+                               const std::array<QString, kCategoryCount> &texts);
+// "Action (12)".
+QString countText(const QString &label, int count);
+
+// --- The editor ---------------------------------------------------------------------
+
+enum class MissingField { None, Name, Category, Type };
+
+// Cleans the film's cells, trims the name, category, type, actors and video
+// path (comments, cover and rating as they stand) and names the first
+// required field that is empty: the name, then the category, then the type.
+MissingField validate(Registo_Filme &film);
+
+} // namespace catalogue
