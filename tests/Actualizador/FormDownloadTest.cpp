@@ -359,9 +359,7 @@ TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)
 
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program); // the update itself stands
     EXPECT_EQ(started, QStringList{prog.file(QStringLiteral("Quorlen"))});
-    ASSERT_EQ(watcher.texts.size(), 1);
-    EXPECT_TRUE(watcher.texts.first().contains(prog.file(QStringLiteral("Quorlen"))) ||
-                !english("Error_Start_Program").isEmpty());
+    EXPECT_EQ(watcher.texts, QStringList{english("Error_Start_Program")});
     EXPECT_EQ(endCode, 1);
 }
 
