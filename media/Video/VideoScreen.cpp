@@ -47,6 +47,11 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     strip_->raise();
     volume_->raise();
 
+    // The timers work on the window's widgets: they end with the window.
+    connect(janela, &QObject::destroyed, this, [this] {
+        Timer_Slider_Video.stop();
+        Timer_Duracao.stop();
+    });
     Timer_Slider_Video.setInterval(1000);
     Timer_Duracao.setInterval(1000);
     connect(&Timer_Slider_Video, &QTimer::timeout, this, &VideoScreen::Timer_Slider_Video_Timer);
@@ -61,20 +66,18 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
 
     connect(frame_, &Frame_Video::Click, this, &VideoScreen::Ocultar);
     connect(wmp_, &Wmp::Click, this, &VideoScreen::Ocultar);
-    for (auto sinal : {&Frame_Video::MouseMove}) {
-        connect(frame_, sinal, this, [this] {
-            if (host_.Repor_Imagens)
-                host_.Repor_Imagens();
-        });
-    }
-    connect(wmp_, &Wmp::MouseMove, this, [this] {
+    auto reporImagens = [this] {
         if (host_.Repor_Imagens)
             host_.Repor_Imagens();
-    });
+    };
+    connect(frame_, &Frame_Video::MouseMove, this, reporImagens);
+    connect(wmp_, &Wmp::MouseMove, this, reporImagens);
     connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::Fim_Do_Filme);
     connect(wmp_, &Wmp::mediaError, this, &VideoScreen::Erro_Do_Leitor);
+    // The film's length, for callers that want it; opening a film and the
+    // list ends reset it to 0 until the player knows the new one.
     connect(&wmp_->player(), &QMediaPlayer::durationChanged, this,
-            [this](qint64 ms) { VideoDuration = ms / 1000.0; });
+            [this](qint64 ms) { VideoDuration = wmp_->URL().isEmpty() ? 0 : ms / 1000.0; });
 
     connect(strip_, &Botao_FullScreen::Click, this, &VideoScreen::Botao_FullScreen_Click);
     connect(strip_, &Botao_FullScreen::MouseMove, this, &VideoScreen::Botao_FullScreen_MouseMove);
@@ -175,10 +178,16 @@ void VideoScreen::Mensagem_Sem_Ficheiro()
 
 // A film that cannot be opened or decoded goes back to the idle screen and
 // says so, instead of leaving a "playing" screen with running timers.
+// A film that cannot be opened or decoded goes back to the idle screen and
+// says so, instead of leaving a "playing" screen with running timers.
 void VideoScreen::Erro_Do_Leitor()
 {
-    if (wmp_->URL().isEmpty())
-        return;
+    if (!wmp_->URL().isEmpty())
+        Falha_Ao_Abrir();
+}
+
+void VideoScreen::Falha_Ao_Abrir()
+{
     Fim_Do_Filme();
     if (host_.Mostrar_Mensagem)
         host_.Mostrar_Mensagem(QStringLiteral("Error"),
@@ -245,8 +254,7 @@ void VideoScreen::Tocar_Media()
     Definir_Legendas_Vazias();
     if (!QFileInfo(Faixa_em_Reproducao).isFile()) {
         // Nothing the player could open: say so and stay idle.
-        wmp_->setURL(Faixa_em_Reproducao);
-        Erro_Do_Leitor();
+        Falha_Ao_Abrir();
         return;
     }
     wmp_->setURL(Faixa_em_Reproducao);
@@ -412,6 +420,8 @@ void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
 {
     const QRect alvo = telaCheia_ && janela_ ? janela_->rect() : faixa;
     frame_->setGeometry(alvo);
+    // Over the whole window the page lies in front of the bars.
+    frame_->raise();
     strip_->setGeometry(alvo.x() + (alvo.width() - Botao_FullScreen::Largura) / 2, alvo.y(),
                         Botao_FullScreen::Largura, Botao_FullScreen::Altura);
     // The strip and the volume pop-up stay in front of the page.

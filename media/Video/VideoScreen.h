@@ -130,6 +130,7 @@ private:
     void Mostrar_Botao_Play(bool play);
     void Mensagem_Sem_Ficheiro();
     void Erro_Do_Leitor();
+    void Falha_Ao_Abrir();
     void Seek(float fracao);
     void Mover(int passo);
     void Ocultar() const;
