@@ -641,13 +641,18 @@ bool Class_Save_Grid::LoadData()
 
     bool complete = true;
     QString row;
+    QString key = QStringLiteral("row:");
+    // Reused for every row: a catalogue has tens of thousands of them.
+    QStringList fields;
+    fields.reserve(std::min(*cols, int(Grid::kMaxCols)));
     for (int r = 0; r < *rows; ++r) {
         if (r >= g.Rows()) {
             // The old reader stopped at the first row outside the grid.
             skippedRows_ += *rows - r;
             return false;
         }
-        const QString key = rowKey(r);
+        key.truncate(4);
+        key += QString::number(r);
         row = section->Item(key);
         // With one column an empty cell is an empty value, and with none a
         // row has nothing to hold: both are whole rows, with nothing to set.
@@ -655,8 +660,7 @@ bool Class_Save_Grid::LoadData()
             continue;
         // Split at TAB; a row of any other number of fields is left alone.
         const bool lineBreaks = row.contains(kLineSeparator);
-        QStringList fields;
-        fields.reserve(*cols);
+        fields.clear();
         qsizetype start = 0;
         while (!row.isEmpty() && fields.size() < *cols) {
             qsizetype end = row.indexOf(kTab, start);
