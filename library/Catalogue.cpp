@@ -1,5 +1,6 @@
 #include "library/Catalogue.h"
 
+#include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
 
@@ -168,6 +169,35 @@ LoadReport tidyIds(FlexGrid &master)
     return report;
 }
 
+namespace {
+
+// After a load that left rows out: true when every row left out was blank in
+// the file, so that the catalogue in memory holds all the user's films. A
+// row of text that could not be read, or a Data section that could not be
+// read at all, would be lost by the next save.
+bool onlyBlankRowsLeftOut(const FlexGrid &master, const QString &file)
+{
+    Class_Ini document;
+    if (document.Load(file, false) != 0 || document.ParseFailed() ||
+        !document.SectionExists(QStringLiteral("Data")))
+        return false;
+    const auto data = document.Section(QStringLiteral("Data"));
+    bool numbers = false;
+    const int rows = data->Item(QStringLiteral("rows")).trimmed().toInt(&numbers);
+    bool colsOk = false;
+    const int cols = data->Item(QStringLiteral("cols")).trimmed().toInt(&colsOk);
+    if (!numbers || !colsOk || rows < 1 || cols < 1 || rows > master.Rows())
+        return false;
+    for (int r = 1; r < rows; ++r) {
+        const QString line = data->Item(QStringLiteral("row:") + QString::number(r));
+        if (line.count(QLatin1Char('\t')) != cols - 1 && !line.trimmed().isEmpty())
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 LoadReport load(FlexGrid &master, const QString &file)
 {
     Class_Save_Grid saver;
@@ -176,13 +206,18 @@ LoadReport load(FlexGrid &master, const QString &file)
     LoadReport report;
     switch (saver.lastLoadOutcome()) {
     case Class_Save_Grid::LoadOutcome::Missing:
+        // The designed empty grid: its header row alone.
         report.result = LoadResult::Empty;
+        master.setRows(1);
         break;
     case Class_Save_Grid::LoadOutcome::Loaded:
-    case Class_Save_Grid::LoadOutcome::Incomplete:
-        // Rows that did not split into nine cells stay blank and are dropped
-        // below; the rest of the catalogue is the user's and loads.
         report.result = LoadResult::Loaded;
+        break;
+    case Class_Save_Grid::LoadOutcome::Incomplete:
+        // Blank rows stay blank and are dropped below; any other row that
+        // could not be read makes the file one that must not be written over.
+        report.result =
+            onlyBlankRowsLeftOut(master, file) ? LoadResult::Loaded : LoadResult::Failed;
         break;
     case Class_Save_Grid::LoadOutcome::NoGrid:
     case Class_Save_Grid::LoadOutcome::Unreadable:
