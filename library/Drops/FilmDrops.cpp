@@ -1,0 +1,191 @@
+#include "library/Drops/FilmDrops.h"
+
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "platform/FlexGrid.h"
+
+#include <algorithm>
+
+namespace library {
+
+namespace {
+
+int masterRowOf(const platform::FlexGrid &master, const platform::FlexGrid &view, int viewRow)
+{
+    const auto id = catalogue::idOfRow(view, viewRow);
+    return id ? catalogue::rowOf(master, *id) : -1;
+}
+
+void call(const std::function<void()> &step)
+{
+    if (step)
+        step();
+}
+
+void refuseCover(const FilmCatalogue &catalogue)
+{
+    if (!catalogue.message)
+        return;
+    const QString &file = Module_Geral::Caminho_Idioma;
+    catalogue.message(
+        QStringLiteral("Error"),
+        Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Could_Not_Load_Image"), file) +
+            QStringLiteral("\r\n") +
+            Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Supports_Type"), file));
+}
+
+// Writes the cover into the view row and the film's master row; returns the
+// master row (or -1 when the film is not in the master).
+int storeCover(const FilmCatalogue &catalogue, int viewRow, const QString &path)
+{
+    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &master = *catalogue.master;
+    view.setTextMatrix(viewRow, 8, path);
+    const int masterRow = masterRowOf(master, view, viewRow);
+    if (masterRow > 0)
+        master.setTextMatrix(masterRow, 8, path);
+    return masterRow;
+}
+
+void coverStored(const FilmCatalogue &catalogue, const QString &path)
+{
+    call(catalogue.save);
+    if (catalogue.coverChanged)
+        catalogue.coverChanged(path);
+    call(catalogue.syncSelection);
+}
+
+} // namespace
+
+QString filmNameFromPath(const QString &path)
+{
+    QString p = path;
+    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
+        p.chop(1);
+    const qsizetype slash =
+        std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
+    const QString fileName = p.mid(slash + 1);
+    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? fileName : fileName.left(dot);
+}
+
+QStringList filmFromFile(qint64 id, const QString &path)
+{
+    Registo_Filme film;
+    film.Id = QString::number(id);
+    film.Nome = filmNameFromPath(path);
+    film.Categoria = QStringLiteral("Another");
+    film.Tipo = QStringLiteral("Filme");
+    film.Classificacao = QStringLiteral("0");
+    film.Directorio = path;
+    return catalogue::cleanFilm(film).cells();
+}
+
+int appendFilms(platform::FlexGrid &master, platform::FlexGrid &view, const QStringList &paths)
+{
+    const int room = std::max(0, catalogue::kMaxFilms - catalogue::filmCount(master));
+    const int count = std::min<int>(room, static_cast<int>(paths.size()));
+    if (count == 0)
+        return 0;
+    catalogue::shapeGrid(master);
+    catalogue::shapeGrid(view);
+    qint64 id = catalogue::nextId(master);
+    const int masterStart = master.Rows();
+    const int viewStart = view.Rows();
+    const bool masterRedraw = master.Redraw();
+    const bool viewRedraw = view.Redraw();
+    master.setRedraw(false);
+    view.setRedraw(false);
+    master.setRows(masterStart + count);
+    view.setRows(viewStart + count);
+    // A grid that held only its header gets its fixed header row back.
+    catalogue::shapeGrid(master);
+    catalogue::shapeGrid(view);
+    for (int i = 0; i < count; ++i, ++id) {
+        const QStringList cells = filmFromFile(id, paths.at(i));
+        master.setRowTexts(masterStart + i, cells);
+        view.setRowTexts(viewStart + i, cells);
+    }
+    master.setRedraw(masterRedraw);
+    view.setRedraw(viewRedraw);
+    return count;
+}
+
+bool isCoverPicture(const QString &path)
+{
+    const qsizetype slash =
+        std::max(path.lastIndexOf(QLatin1Char('/')), path.lastIndexOf(QLatin1Char('\\')));
+    const qsizetype dot = path.lastIndexOf(QLatin1Char('.'));
+    if (dot <= slash)
+        return false;
+    const QString extension = path.mid(dot + 1);
+    return extension.compare(QLatin1String("bmp"), Qt::CaseInsensitive) == 0 ||
+           extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
+}
+
+void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
+{
+    if (!catalogue.master || !catalogue.view || files.isEmpty())
+        return;
+    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &master = *catalogue.master;
+    const int noted = view.Row();
+    if (appendFilms(master, view, files) == 0)
+        return;
+    const int masterRow = noted >= 1 ? masterRowOf(master, view, noted) : 0;
+    if (masterRow >= 0)
+        master.setRow(masterRow);
+    // Selecting from code raises the grid's events, which run the selection
+    // sync as a user's click would.
+    view.select(noted, 0, noted, view.Cols() - 1);
+    call(catalogue.rebuildTiles);
+    call(catalogue.save);
+}
+
+void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files)
+{
+    if (!catalogue.master || !catalogue.view)
+        return;
+    platform::FlexGrid &view = *catalogue.view;
+    const int row = view.Row();
+    if (row < 1 || row >= view.Rows())
+        return;
+    const int masterRow = masterRowOf(*catalogue.master, view, row);
+    if (masterRow > 0)
+        catalogue.master->setRow(masterRow);
+    for (const QString &path : files) {
+        if (!isCoverPicture(path)) {
+            refuseCover(catalogue);
+            continue;
+        }
+        storeCover(catalogue, row, path);
+        coverStored(catalogue, path);
+    }
+}
+
+void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringList &files)
+{
+    if (!catalogue.master || !catalogue.view)
+        return;
+    platform::FlexGrid &view = *catalogue.view;
+    const int row = index + 1;
+    if (view.Row() < 1 || row < 1 || row >= view.Rows())
+        return;
+    for (const QString &path : files) {
+        if (!isCoverPicture(path)) {
+            refuseCover(catalogue);
+            continue;
+        }
+        const int masterRow = storeCover(catalogue, row, path);
+        view.setRow(row);
+        if (masterRow > 0)
+            catalogue.master->setRow(masterRow);
+        coverStored(catalogue, path);
+    }
+    view.setCol(0);
+    view.setColSel(view.Cols() - 1);
+    call(catalogue.syncSelection);
+}
+
+} // namespace library

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+namespace platform {
+class FlexGrid;
+}
+
+// Films and covers from dropped files, and the appending of films that the
+// drops and the folder import share.
+namespace library {
+
+// The catalogue as the drops and the folder import change it: the master
+// grid (the whole catalogue) and the view grid (what the list shows), and
+// the main window's steps that follow a change.
+struct FilmCatalogue
+{
+    platform::FlexGrid *master = nullptr;
+    platform::FlexGrid *view = nullptr;
+    // Saves the catalogue file and recounts the categories.
+    std::function<void()> save;
+    // Removes and refills the icon and gallery tiles.
+    std::function<void()> rebuildTiles;
+    // The selection sync (the film list's click).
+    std::function<void()> syncSelection;
+    // A cover was set at this path: the tiles showing it redraw it.
+    std::function<void(const QString &path)> coverChanged;
+    // A user message (kind, text).
+    std::function<void(const QString &kind, const QString &text)> message;
+};
+
+// The film name of a file path: its last part up to (not including) its
+// last "."; the whole last part when it has no "."; a trailing separator is
+// ignored, so a dropped folder is named after the folder.
+QString filmNameFromPath(const QString &path);
+// The nine cells of a film made from a file: Id, name, "Another", "Filme",
+// "0", "", "", the path as given, "" (cells cleaned as every catalogue
+// text is, so a file name with a TAB or a line break cannot break a row).
+QStringList filmFromFile(qint64 id, const QString &path);
+// Appends one film per path to the end of both grids, with the same Id in
+// both, counting on from the catalogue's next Id (one more than the
+// highest, so no Id is given twice after deletions). Stops at the
+// catalogue's capacity and returns how many were appended. One pass for
+// the whole batch: an import of thousands of files costs one Id scan.
+int appendFilms(platform::FlexGrid &master, platform::FlexGrid &view, const QStringList &paths);
+
+// True when the file's extension (after its last ".") is bmp or jpg, in any
+// letter case.
+bool isCoverPicture(const QString &path);
+
+// Files dropped on the list or on a view's background: each becomes a film
+// at the end of both grids; the selection stays on the film it was on, the
+// tiles are rebuilt and the catalogue saved.
+void dropFilms(const FilmCatalogue &catalogue, const QStringList &files);
+// Pictures dropped on the cover panel: the cover of the selected film.
+void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files);
+// Pictures dropped on tile `index`: the cover of the film in view row
+// index + 1, which becomes the selected film.
+void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringList &files);
+
+} // namespace library

@@ -1,0 +1,83 @@
+#pragma once
+
+#include "library/Icons/CoverCache.h"
+#include "library/Icons/TileGeometry.h"
+#include "library/Icons/TileStrip.h"
+
+#include <QObject>
+
+#include <array>
+
+class QScrollBar;
+
+namespace platform {
+class FlexGrid;
+}
+
+namespace library {
+
+// The controls of the main window that the gallery works with.
+struct GalleryViewControls
+{
+    QWidget *page = nullptr;  // Frame_Galeria
+    QWidget *strip = nullptr; // Frame_Lista_Galeria: moves left as the view scrolls
+    QScrollBar *scroll = nullptr;
+    // Imagem_Cover_Art(0) and Label_Cover_Art(0): the first tile's place and
+    // size and the captions' top, width and colour. They stay hidden: every
+    // tile is painted.
+    QWidget *tileTemplate = nullptr;
+    QWidget *captionTemplate = nullptr;
+    std::array<QWidget *, 4> outline{};
+    std::array<QWidget *, 2> emptyLabels{};
+    std::array<QWidget *, 2> clickHereLabels{};
+};
+
+// The painted tiles of the gallery: one row.
+class GalleryStrip : public TileStrip
+{
+public:
+    GalleryStrip(CoverCache &covers, QWidget *parent) : TileStrip(covers, parent) {}
+    void setGeometryRules(const GalleryGeometry &geometry);
+    const GalleryGeometry &geometry() const { return geometry_; }
+
+    QRect tileRect(int index) const override { return geometry_.tileRect(index); }
+    QRect captionRect(int index) const override { return geometry_.captionRect(index); }
+    void indexesIn(const QRect &area, int &first, int &last) const override;
+
+private:
+    GalleryGeometry geometry_;
+};
+
+// The gallery view: fills its strip from the view grid, scrolls it sideways
+// and places the outline on the selected tile.
+class GalleryView : public QObject
+{
+    Q_OBJECT
+
+public:
+    GalleryView(const GalleryViewControls &controls, platform::FlexGrid &grid,
+                QObject *parent = nullptr);
+
+    // Rebuilds every tile; `gap` is the space between tiles.
+    void Preenche_Lista_Galeria(int gap = 20);
+    void Posicionar_Contorno_Galeria(int i);
+    // Moves the strip to the scroll bar's value.
+    void Deslocar_Galeria();
+    void removeTiles();
+    void refreshPlaceholder();
+
+    GalleryStrip *tiles() const { return tiles_; }
+    CoverCache &covers() { return covers_; }
+    const GalleryViewControls &controls() const { return c_; }
+
+private:
+    void fitTilesToStrip();
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+    GalleryViewControls c_;
+    platform::FlexGrid &grid_;
+    CoverCache covers_;
+    GalleryStrip *tiles_ = nullptr;
+};
+
+} // namespace library

@@ -1,0 +1,93 @@
+#pragma once
+
+#include <QHash>
+#include <QImage>
+#include <QObject>
+#include <QSet>
+#include <QSize>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+
+#include <list>
+
+namespace library {
+
+// Covers of one tile size, decoded already stretched to that size (the
+// aspect ratio is not kept, as the tiles have always drawn them), lazily and
+// off the window thread, and kept in a cache bounded in bytes with the least
+// recently used covers dropped first.
+//
+// A view asks for the covers of its visible tiles on every paint: find()
+// gives what is ready, request() queues what is not, and ready() tells the
+// view to paint again when decodes arrive. Only the latest paint's wishes
+// are decoded, so a fast scroll never leaves a backlog of covers nobody
+// sees.
+class CoverCache : public QObject
+{
+    Q_OBJECT
+
+public:
+    CoverCache(QSize tileSize, qint64 budgetBytes, QObject *parent = nullptr);
+    ~CoverCache() override;
+
+    QSize tileSize() const { return tileSize_; }
+    // Changes the size of the covers; everything decoded is dropped.
+    void setTileSize(QSize size);
+
+    // The decoded cover, or a null image when it is not ready (yet).
+    QImage find(const QString &path);
+    // True when the cover was tried and cannot be read (missing file, not a
+    // picture): the tile keeps its placeholder.
+    bool failed(const QString &path) const { return failed_.contains(path); }
+
+    // Collects the covers a paint is missing; endRequests() makes them the
+    // wishes to decode, in order, replacing the previous paint's.
+    void beginRequests();
+    void request(const QString &path);
+    void endRequests();
+
+    // Forgets a cover (a new picture was dropped on its path).
+    void invalidate(const QString &path);
+    // Lets covers that failed be tried again (a new fill of the views).
+    void forgetFailures() { failed_.clear(); }
+    void clear();
+
+    qint64 bytesUsed() const { return bytes_; }
+    int readyCount() const { return static_cast<int>(images_.size()); }
+    // Blocks until every decode started so far has arrived (tests, bench).
+    void waitForDecodes();
+
+    // The picture at a path or web address stretched to `size`; null when it
+    // cannot be read. Large JPEG files are decoded at a reduced scale.
+    static QImage decodeStretched(const QString &path, QSize size);
+
+Q_SIGNALS:
+    void ready();
+
+private:
+    void startDecodes();
+    void decoded(const QString &path, QSize size, const QImage &image);
+    void insert(const QString &path, const QImage &image);
+
+    QSize tileSize_;
+    qint64 budget_;
+    qint64 bytes_ = 0;
+    // Most recently used at the front.
+    std::list<QString> order_;
+    struct Entry
+    {
+        QImage image;
+        std::list<QString>::iterator position;
+    };
+    QHash<QString, Entry> images_;
+    QSet<QString> failed_;
+    QSet<QString> inFlight_;
+    QStringList wishes_;
+    QStringList collecting_;
+    QSet<QString> collectingSet_;
+    QThreadPool pool_;
+    int maxInFlight_ = 4;
+};
+
+} // namespace library

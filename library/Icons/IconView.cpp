@@ -1,0 +1,182 @@
+#include "library/Icons/IconView.h"
+
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "platform/FlexGrid.h"
+
+#include <QEvent>
+#include <QLabel>
+#include <QScrollBar>
+
+namespace library {
+
+namespace {
+
+// Icon covers kept decoded: 40 KB each at 100 x 100, about 800 of them,
+// several screens' worth.
+constexpr qint64 kIconCacheBytes = 32LL * 1024 * 1024;
+
+int filmCount(const platform::FlexGrid &grid)
+{
+    // Row 0 is the header; films are rows 1 and up.
+    return std::max(0, grid.Rows() - 1);
+}
+
+} // namespace
+
+void IconStrip::setGeometryRules(const IconGeometry &geometry, int pageWidth)
+{
+    geometry_ = geometry;
+    pageWidth_ = pageWidth;
+    update();
+}
+
+void IconStrip::indexesIn(const QRect &area, int &first, int &last) const
+{
+    geometry_.indexesInBand(area.top(), area.bottom(), count(), pageWidth_, first, last);
+}
+
+IconView::IconView(const IconViewControls &controls, platform::FlexGrid &grid, QObject *parent)
+    : QObject(parent), c_(controls), grid_(grid), covers_(QSize(100, 100), kIconCacheBytes)
+{
+    tiles_ = new IconStrip(covers_, c_.strip);
+    tiles_->setObjectName(QStringLiteral("Tiles_Icons"));
+    tiles_->setGrid(&grid_);
+    if (auto *caption = qobject_cast<QLabel *>(c_.captionTemplate))
+        tiles_->setCaptionStyle(caption->font(), Qt::black);
+    refreshPlaceholder();
+    readTemplate();
+    fitTilesToStrip();
+    tiles_->show();
+    // The outline lies over the tiles.
+    for (QWidget *bar : c_.outline)
+        if (bar)
+            bar->raise();
+    c_.strip->installEventFilter(this);
+    connect(c_.scroll, &QScrollBar::valueChanged, this, &IconView::followScrollBar);
+    connect(tiles_, &TileStrip::wheelTurned, this, [this](double notches) {
+        c_.scroll->setValue(c_.scroll->value() - qRound(notches * c_.scroll->singleStep()));
+    });
+}
+
+void IconView::readTemplate()
+{
+    IconGeometry g;
+    g.tile = c_.tileTemplate->size();
+    g.captionHeight = c_.captionTemplate->height();
+    tiles_->setGeometryRules(g, c_.page->width());
+    covers_.setTileSize(g.tile);
+}
+
+void IconView::refreshPlaceholder()
+{
+    tiles_->setPlaceholder(Form_Skin::instance().picture(QStringLiteral("Icon_Sem_Capa")));
+}
+
+void IconView::fitTilesToStrip()
+{
+    tiles_->setGeometry(0, 0, c_.strip->width(), c_.strip->height());
+}
+
+bool IconView::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == c_.strip && event->type() == QEvent::Resize)
+        fitTilesToStrip();
+    return QObject::eventFilter(watched, event);
+}
+
+void IconView::setStripHeight(int height)
+{
+    c_.strip->resize(c_.strip->width(), height);
+}
+
+void IconView::updateScrollBar()
+{
+    const int strip = c_.strip->height();
+    const int page = c_.page->height();
+    c_.scroll->setRange(0, std::max(0, strip - page));
+    c_.scroll->setSingleStep(tiles_->geometry().tile.height() + 10);
+    c_.scroll->setVisible(strip > page);
+    // The strip and the scroll bar always agree, also when the range just
+    // pulled the value back.
+    followScrollBar(c_.scroll->value());
+}
+
+void IconView::followScrollBar(int value)
+{
+    c_.strip->move(c_.strip->x(), -value);
+}
+
+void IconView::Preenche_Lista_Icons()
+{
+    const int n = filmCount(grid_);
+    withoutCover_.clear();
+    covers_.forgetFailures();
+    if (n < 1) {
+        removeTiles();
+        c_.scroll->hide();
+        c_.strip->hide();
+        for (QWidget *w : c_.emptyLabels)
+            w->show();
+        for (QWidget *w : c_.clickHereLabels)
+            w->show();
+        for (QWidget *bar : c_.outline)
+            bar->hide();
+        return;
+    }
+    c_.scroll->show();
+    c_.strip->show();
+    for (QWidget *w : c_.emptyLabels)
+        w->hide();
+    for (QWidget *w : c_.clickHereLabels)
+        w->hide();
+    c_.tileTemplate->hide();
+    c_.captionTemplate->hide();
+
+    readTemplate();
+    for (int i = 0; i < n; ++i)
+        if (grid_.textRef(i + 1, 8).isEmpty())
+            withoutCover_.append(i);
+    tiles_->setCount(n);
+    setStripHeight(tiles_->geometry().stripHeightAfterFill(n, tiles_->pageWidth()));
+    updateScrollBar();
+    Posicionar_Contorno_Icons(grid_.Row() - 1);
+    for (QWidget *bar : c_.outline)
+        bar->show();
+}
+
+void IconView::Reposicionar_Icons()
+{
+    const int n = tiles_->count();
+    if (n < 2)
+        return;
+    tiles_->setGeometryRules(tiles_->geometry(), c_.page->width());
+    setStripHeight(tiles_->geometry().stripHeightAfterReflow(n, tiles_->pageWidth()));
+    updateScrollBar();
+    Posicionar_Contorno_Icons(grid_.Row() - 1);
+    for (QWidget *bar : c_.outline)
+        bar->show();
+}
+
+void IconView::Posicionar_Contorno_Icons(int i)
+{
+    if (i < 0)
+        return;
+    const QRect tile = tiles_->tileRect(i);
+    const QSize inner = tiles_->geometry().tile;
+    for (QWidget *bar : c_.outline)
+        bar->hide();
+    c_.outline[0]->move(tile.left(), tile.top());
+    c_.outline[1]->move(tile.left(), tile.top() + inner.height());
+    c_.outline[2]->move(tile.left(), tile.top());
+    c_.outline[3]->move(tile.left() + inner.width(), tile.top());
+    for (QWidget *bar : c_.outline)
+        bar->show();
+}
+
+void IconView::removeTiles()
+{
+    tiles_->setCount(0);
+    withoutCover_.clear();
+}
+
+} // namespace library
