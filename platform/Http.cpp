@@ -1,10 +1,11 @@
 #include "platform/Http.h"
 
+#include "platform/TextEncoding.h"
+
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
-#include <QStringDecoder>
 #include <QTimer>
 
 namespace platform {
@@ -12,13 +13,6 @@ namespace platform {
 namespace {
 
 bool requestRunning = false;
-
-// The code points of bytes 0x80..0x9F in Windows-1252; the five undefined
-// bytes map to the C1 control of the same value, as Windows does.
-constexpr char16_t windows1252High[32] = {
-    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
-    0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
-    0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
 
 class RunningFlag
 {
@@ -29,26 +23,11 @@ public:
     RunningFlag &operator=(const RunningFlag &) = delete;
 };
 
-QString decodeText(const QByteArray &bytes)
-{
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(bytes);
-    if (!utf8.hasError())
-        return text;
-    text.clear();
-    text.reserve(bytes.size());
-    for (const char c : bytes) {
-        const auto b = static_cast<unsigned char>(c);
-        text.append(b >= 0x80 && b < 0xA0 ? QChar(windows1252High[b - 0x80]) : QChar(b));
-    }
-    return text;
-}
-
 } // namespace
 
 QString HttpResponse::text() const
 {
-    return decodeText(body);
+    return TextEncoding::decode(body);
 }
 
 bool Http::busy()
