@@ -63,6 +63,9 @@ void Definir_Texto(QLabel *label, const QString &texto)
 {
     label->setText(texto);
     label->adjustSize();
+    // An empty caption takes no room: formulas chained on its width close up.
+    if (texto.isEmpty())
+        label->resize(0, label->height());
 }
 
 // ---------------------------------------------------------------- events

@@ -323,3 +323,42 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
                 w.Text_About->toPlainText().startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
 }
+
+TEST(Preferencias, LanguageListFollowsTheMouseOverLanguageRowsOnly)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[3]);
+    Clicar(w.Seta_Lingua);
+    platform::FlexGrid &g = w.Lista_Linguas->dados();
+    ASSERT_EQ(g.Row(), 1);
+    QTest::mouseMove(w.Lista_Linguas->viewport(), w.Lista_Linguas->cellRect(2, 1).center());
+    EXPECT_EQ(g.Row(), 2);
+    EXPECT_EQ(g.ColSel(), g.Cols() - 1);
+    // The same language picked twice gives the same texts, never appended.
+    w.Lista_Linguas_Click();
+    const QString about = w.Text_About->toPlainText();
+    w.Carregar_Idioma();
+    EXPECT_EQ(w.Text_About->toPlainText(), about);
+}
+
+TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    w.Editando_Registo = true;
+    Clicar(w.Separadores[1]);
+    Clicar(w.Separadores[0]);
+    ASSERT_TRUE(w.Frame_Dados->isVisible());
+    Clicar(w.Seta_Categoria);
+    EXPECT_TRUE(w.Combo_Categorias->isVisible());
+    Clicar(w.Seta_Tipo);
+    EXPECT_TRUE(w.Combo_Tipo->isVisible());
+    EXPECT_FALSE(w.Combo_Categorias->isVisible());
+    Clicar(w.Seta_Tipo);
+    EXPECT_FALSE(w.Combo_Tipo->isVisible());
+    // A click in an editor box closes an open list.
+    Clicar(w.Seta_Categoria);
+    Clicar(w.Text_Nome);
+    EXPECT_FALSE(w.Combo_Categorias->isVisible());
+}

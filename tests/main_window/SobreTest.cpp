@@ -1,0 +1,77 @@
+// The About page: its text, and the web-site button handing the address to
+// the desktop's browser.
+#include "tests/main_window/JanelaPrincipal.h"
+
+#include <QDesktopServices>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// Stands in for the desktop's browser.
+class Navegador : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> abertos;
+public Q_SLOTS:
+    void abrir(const QUrl &url) { abertos << url; }
+};
+
+} // namespace
+
+TEST(Sobre, WebSiteButtonOpensOnlyAWebAddress)
+{
+    Navegador navegador;
+    for (const char *esquema : {"http", "https", "file"})
+        QDesktopServices::setUrlHandler(esquema, &navegador, "abrir");
+    struct Caso
+    {
+        const char *endereco;
+        bool legenda;
+        bool aberto;
+    };
+    const Caso casos[] = {
+        {"https://www.example.org/", true, true},
+        {"https://www.example.org/", false, false}, // no caption: only closes pop-ups
+        {"file:///etc/passwd", true, false},
+        {"", true, false},
+    };
+    JanelaPrincipal j("[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+    Form_Principal &w = *j.janela;
+    w.Label_Sobre_Click();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.endereco);
+        navegador.abertos.clear();
+        w.Website = c.endereco;
+        w.Botao_Web->setCaption(c.legenda ? "Website" : "");
+        w.Frame_Tema->show();
+        QTest::mouseClick(w.Botao_Web, Qt::LeftButton, {}, {3, 3});
+        EXPECT_FALSE(w.Frame_Tema->isVisible());
+        EXPECT_EQ(navegador.abertos.size(), c.aberto ? 1 : 0);
+        if (c.aberto) {
+            EXPECT_EQ(navegador.abertos[0], QUrl(c.endereco));
+        }
+    }
+    for (const char *esquema : {"http", "https", "file"})
+        QDesktopServices::unsetUrlHandler(esquema);
+}
+
+TEST(Sobre, AboutTextHoldsTheVersionOfTheBuild)
+{
+    // No language chosen: every language text is empty, the fixed parts stay.
+    JanelaPrincipal j("[Preferences]\nCheck_For_Updates=0\n");
+    const QStringList linhas = j.janela->Text_About->toPlainText().split('\n');
+    ASSERT_GE(linhas.size(), 2);
+    EXPECT_EQ(linhas[0].trimmed(), "Quorlen");
+    EXPECT_EQ(linhas[1].trimmed(), QStringLiteral("%1.%2.%3")
+                                       .arg(QUORLEN_VERSION_MAJOR)
+                                       .arg(QUORLEN_VERSION_MINOR)
+                                       .arg(QUORLEN_VERSION_REVISION));
+    EXPECT_TRUE(j.janela->Text_About->toPlainText().contains(QUORLEN_LEGAL_COPYRIGHT));
+    EXPECT_TRUE(j.janela->Text_About->isReadOnly());
+    // The tab strips narrow to their icons and margins.
+    EXPECT_EQ(j.janela->Separadores[0]->width(), 15 + 0 + 40);
+}
+
+#include "SobreTest.moc"
