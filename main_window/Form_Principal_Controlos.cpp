@@ -247,6 +247,15 @@ void Form_Principal::Criar_Biblioteca()
         Label_Clique_Aqui[i] = Rotulo(paginas[i], "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
         Label_Clique_Aqui[i]->setObjectName(QStringLiteral("Label_Clique_Aqui(%1)").arg(i));
     }
+    // The tile templates stay hidden until the views fill them with films.
+    for (QWidget *w :
+         {static_cast<QWidget *>(Janela_Icon_0), static_cast<QWidget *>(Label_Icon_0),
+          static_cast<QWidget *>(Imagem_Cover_Art_0), static_cast<QWidget *>(Label_Cover_Art_0)})
+        w->hide();
+    for (QWidget *w : Contorno_Icon)
+        w->hide();
+    for (QWidget *w : Contorno_Cover_Art)
+        w->hide();
     Frame_Icons->hide();
     Frame_Galeria->hide();
 }

@@ -4,6 +4,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
+#include "foundation/Module_Geral.h"
 
 void Form_Principal::Ligar_Eventos()
 {
@@ -54,6 +55,11 @@ void Form_Principal::Ligar_Eventos_Paginas()
     // Preferences.
     Ligar(Seta_Lingua, Evento::Clique, [this] { Seta_Lingua_Click(); });
     Ligar(Text_Lingua, Evento::Clique, [this] { Lista_Linguas->hide(); });
+    // The language box hands the language on to the windows that load their
+    // texts later (message box, folder import), also when the setup window
+    // writes it.
+    connect(Text_Lingua, &QLineEdit::textChanged, this,
+            [](const QString &lingua) { Module_Geral::Lingua_Actual = lingua; });
     connect(&Lista_Linguas->dados(), &platform::FlexGrid::Click, this,
             [this] { Lista_Linguas_Click(); });
     connect(&Lista_Linguas->dados(), &platform::FlexGrid::MouseMove, this, [this] {
