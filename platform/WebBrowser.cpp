@@ -116,4 +116,3 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 // The web engine is linked only by the programs that show the club; keeping
 // this class's meta-object code in this file means programs that never use
 // the browser do not need the engine to link.
-#include "moc_WebBrowser.cpp"

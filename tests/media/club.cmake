@@ -11,7 +11,7 @@ quorlen_test(media_club_tests
           ${CMAKE_CURRENT_LIST_DIR}/club/CarouselTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
           ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform Qt6::WebEngineWidgets Qt6::Network)
+  LIBS quorlen_controls quorlen_platform_web Qt6::Network)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
@@ -19,7 +19,7 @@ target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
           ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform Qt6::WebEngineWidgets Qt6::Network)
+  LIBS quorlen_controls quorlen_platform_web Qt6::Network)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].
