@@ -1,5 +1,8 @@
 #include "platform/FlexGridView.h"
 
+#include "platform/Colors.h"
+#include "platform/Screen.h"
+
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,39 +21,6 @@
 namespace platform {
 
 namespace {
-
-// System colour numbers of the old runtime (the low byte of 0x800000nn).
-QColor systemColor(int index, const QPalette &pal)
-{
-    switch (index) {
-    case 5: // window background
-        return pal.color(QPalette::Base);
-    case 8: // window text
-        return pal.color(QPalette::Text);
-    case 12: // application workspace
-        return pal.color(QPalette::Mid);
-    case 13: // highlight
-        return pal.color(QPalette::Highlight);
-    case 14: // highlighted text
-        return pal.color(QPalette::HighlightedText);
-    case 15: // button face
-        return pal.color(QPalette::Button);
-    case 16: // button shadow
-        return pal.color(QPalette::Dark);
-    case 17: // grey text
-        return pal.color(QPalette::Disabled, QPalette::Text);
-    case 18: // button text
-        return pal.color(QPalette::ButtonText);
-    case 20: // button highlight
-        return pal.color(QPalette::Light);
-    case 24: // tooltip background
-        return pal.color(QPalette::ToolTipBase);
-    case 23: // tooltip text
-        return pal.color(QPalette::ToolTipText);
-    default:
-        return pal.color(QPalette::Window);
-    }
-}
 
 Qt::Alignment qtAlignment(int alignment, const QString &text)
 {
@@ -143,10 +113,7 @@ void FlexGridView::connectGrid()
 
 double FlexGridView::twipsPerPixel() const
 {
-    if (twipsPerPixel_ > 0)
-        return twipsPerPixel_;
-    const double dpi = logicalDpiX();
-    return dpi > 0 ? 1440.0 / dpi : 15.0;
+    return twipsPerPixel_ > 0 ? twipsPerPixel_ : Screen::twipsPerPixelX();
 }
 
 void FlexGridView::setTwipsPerPixel(double twips)
@@ -157,7 +124,7 @@ void FlexGridView::setTwipsPerPixel(double twips)
 
 int FlexGridView::toPixels(int twips) const
 {
-    return int(std::lround(twips / twipsPerPixel()));
+    return int(std::nearbyint(twips / twipsPerPixel()));
 }
 
 double FlexGridView::toTwips(int pixels) const
@@ -165,11 +132,10 @@ double FlexGridView::toTwips(int pixels) const
     return pixels * twipsPerPixel();
 }
 
-QColor FlexGridView::toColor(OleColor value, const QPalette &palette)
+QColor FlexGridView::toColor(OleColor value)
 {
-    if (value & 0x80000000u)
-        return systemColor(int(value & 0xFFu), palette);
-    return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
+    const QColor colour = toQColor(value);
+    return colour.isValid() ? colour : QColor(Qt::black);
 }
 
 int FlexGridView::rowHeightPx(int row) const
@@ -391,8 +357,7 @@ void FlexGridView::paintEvent(QPaintEvent *)
             p.drawPixmap(0, 0, frozen_);
         return;
     }
-    const QPalette &pal = palette();
-    p.fillRect(viewport()->rect(), toColor(grid_->BackColorBkg(), pal));
+    p.fillRect(viewport()->rect(), toColor(grid_->BackColorBkg()));
     const auto rows = visibleRows();
     const auto cols = visibleCols();
     for (const auto &[r, top] : rows)
@@ -403,7 +368,7 @@ void FlexGridView::paintEvent(QPaintEvent *)
     if (hasFocus() && grid_->FocusRect() != 0) {
         const QRect current = cellRect(grid_->Row(), grid_->Col());
         if (!current.isEmpty()) {
-            QPen pen(toColor(grid_->ForeColor(), pal));
+            QPen pen(toColor(grid_->ForeColor()));
             pen.setStyle(grid_->FocusRect() == 1 ? Qt::DotLine : Qt::SolidLine);
             pen.setWidth(grid_->FocusRect() == 2 ? 2 : 1);
             p.setPen(pen);
@@ -415,7 +380,6 @@ void FlexGridView::paintEvent(QPaintEvent *)
 void FlexGridView::paintCell(QPainter &p, int row, int col, const QRect &rect) const
 {
     const FlexGrid &g = *grid_;
-    const QPalette &pal = palette();
     const bool fixed = row < g.FixedRows() || col < g.FixedCols();
     const int r1 = std::min(g.Row(), g.RowSel()), r2 = std::max(g.Row(), g.RowSel());
     const int c1 = std::min(g.Col(), g.ColSel()), c2 = std::max(g.Col(), g.ColSel());
@@ -425,22 +389,22 @@ void FlexGridView::paintCell(QPainter &p, int row, int col, const QRect &rect) c
 
     QColor back, fore;
     if (fixed) {
-        back = toColor(g.BackColorFixed(), pal);
-        fore = toColor(g.ForeColorFixed(), pal);
+        back = toColor(g.BackColorFixed());
+        fore = toColor(g.ForeColorFixed());
     } else if (selected) {
-        back = toColor(g.BackColorSel(), pal);
-        fore = toColor(g.ForeColorSel(), pal);
+        back = toColor(g.BackColorSel());
+        fore = toColor(g.ForeColorSel());
     } else {
         const OleColor cellBack = g.cellBackColor(row, col);
         const OleColor cellFore = g.cellForeColor(row, col);
-        back = toColor(cellBack != 0 ? cellBack : g.BackColor(), pal);
-        fore = toColor(cellFore != 0 ? cellFore : g.ForeColor(), pal);
+        back = toColor(cellBack != 0 ? cellBack : g.BackColor());
+        fore = toColor(cellFore != 0 ? cellFore : g.ForeColor());
     }
     p.fillRect(rect, back);
 
     const int lines = fixed ? g.GridLinesFixed() : g.GridLines();
     if (lines != 0 && g.GridLineWidth() > 0) {
-        p.setPen(QPen(toColor(fixed ? g.GridColorFixed() : g.GridColor(), pal), g.GridLineWidth()));
+        p.setPen(QPen(toColor(fixed ? g.GridColorFixed() : g.GridColor()), g.GridLineWidth()));
         p.drawLine(rect.topRight(), rect.bottomRight());
         p.drawLine(rect.bottomLeft(), rect.bottomRight());
     }

@@ -28,7 +28,7 @@ public:
 
     FlexGrid *grid() const { return grid_; }
 
-    // Twips per pixel of this screen (15 at 96 dots per inch); a fixed value
+    // Twips per pixel of the screen (15 at 96 dots per inch); a fixed value
     // may be set instead (0 goes back to the screen's).
     double twipsPerPixel() const;
     void setTwipsPerPixel(double twips);
@@ -36,8 +36,8 @@ public:
     double toTwips(int pixels) const;
 
     // The colour of a grid colour value: RGB in blue-green-red order, or a
-    // system colour taken from `palette`.
-    static QColor toColor(OleColor value, const QPalette &palette);
+    // system colour from the program's system colour table.
+    static QColor toColor(OleColor value);
 
     // Where a cell is drawn in the viewport (empty when it is not visible),
     // and the cell at a viewport point ({-1, -1} outside every cell).
