@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QHash>
 #include <QSet>
+#include <QStringMatcher>
 
 #include <algorithm>
 
@@ -370,9 +371,11 @@ bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
 {
     if (text.trimmed().isEmpty())
         return false;
-    const QString wanted = text.toLower();
+    // Case folding compares as lower-casing both would, without a lower-case
+    // copy of every name.
+    const QStringMatcher wanted(text.toLower(), Qt::CaseInsensitive);
     rebuild(master, view,
-            [&](int r) { return master.textRef(r, ColName).toLower().contains(wanted); });
+            [&](int r) { return wanted.indexIn(QStringView(master.textRef(r, ColName))) >= 0; });
     return true;
 }
 

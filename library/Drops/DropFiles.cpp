@@ -19,9 +19,21 @@ QStringList droppedFiles(const QMimeData *data)
     return files;
 }
 
+namespace {
+
+// A source that offers no copy (a move only) is refused: accepting its drop
+// would be a move.
+bool copyable(const QDropEvent *event)
+{
+    return (event->possibleActions() & Qt::CopyAction) != 0 &&
+           !droppedFiles(event->mimeData()).isEmpty();
+}
+
+} // namespace
+
 void acceptAsCopy(QDragMoveEvent *event)
 {
-    if (droppedFiles(event->mimeData()).isEmpty()) {
+    if (!copyable(event)) {
         event->ignore();
         return;
     }
@@ -31,11 +43,11 @@ void acceptAsCopy(QDragMoveEvent *event)
 
 QStringList acceptDropAsCopy(QDropEvent *event)
 {
-    const QStringList files = droppedFiles(event->mimeData());
-    if (files.isEmpty()) {
+    if (!copyable(event)) {
         event->ignore();
-        return files;
+        return {};
     }
+    const QStringList files = droppedFiles(event->mimeData());
     event->setDropAction(Qt::CopyAction);
     event->accept();
     return files;

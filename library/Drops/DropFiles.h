@@ -13,7 +13,8 @@ class QWidget;
 // Dropped files: which local files a drag carries, and taking every drop as
 // a copy. A drop accepted as a move lets some file managers delete the
 // user's files once the drop ends, so whatever action the source proposes,
-// the answer is always "copy".
+// the answer is always "copy"; a source that offers no copy at all (a move
+// only) is refused.
 namespace library {
 
 // The local files of the drag, in the order given; web addresses and other

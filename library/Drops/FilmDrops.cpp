@@ -67,7 +67,8 @@ QString filmNameFromPath(const QString &path)
         std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
     const QString fileName = p.mid(slash + 1);
     const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    return dot < 0 ? fileName : fileName.left(dot);
+    // A name that is all extension (".hidden") keeps it whole.
+    return dot <= 0 ? fileName : fileName.left(dot);
 }
 
 QStringList filmFromFile(qint64 id, const QString &path)
