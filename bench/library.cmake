@@ -1,0 +1,2 @@
+add_executable(bench_library ${CMAKE_CURRENT_LIST_DIR}/library_catalogue.cpp)
+target_link_libraries(bench_library PRIVATE quorlen_gui quorlen_warnings)

@@ -1,0 +1,205 @@
+// Library operations on a catalogue of 32,767 films, each printed as a ratio
+// to a baseline measured in the same run:
+//   filter:  category filter of the view vs copying the same rows' texts
+//   search:  name search vs lower-casing every name
+//   recount: category counts vs one pass over every category cell
+//   save:    rating one film and saving vs a bare atomic write of the same bytes
+//   select:  finding the last film by Id and drawing its cover vs drawing the cover
+#include "library/Catalogue.h"
+#include "platform/FlexGrid.h"
+#include "platform/Pictures.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPixmap>
+#include <QRandomGenerator>
+#include <QSaveFile>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+using platform::FlexGrid;
+using namespace catalogue;
+
+namespace {
+
+constexpr int kRuns = 9;
+
+QString words(QRandomGenerator &random, int minLength, int maxLength)
+{
+    static const QStringList pool = {
+        "Cidade", "de",       "Deus",   "Amélie", "Le",    "destin", "O",     "Auto",  "da",
+        "Tiger",  "千と千尋", "рука",   "Ça",     "naïve", "café",   "über",  "night", "the",
+        "of",     "and",      "return", "king",   "river", "summer", "dreams"};
+    const int length = int(random.bounded(minLength, maxLength + 1));
+    QString text;
+    while (text.size() < length)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                pool[int(random.bounded(int(pool.size())))];
+    return text.left(length);
+}
+
+const QStringList kCategories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
+
+void fill(FlexGrid &g)
+{
+    QRandomGenerator random(1234);
+    shapeGrid(g);
+    g.setRows(kMaxFilms + 1);
+    g.setRowTexts(
+        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
+    for (int r = 1; r <= kMaxFilms; ++r) {
+        const QString name = words(random, 10, 60);
+        g.setRowTexts(r, {QString::number(r), name,
+                          kCategories[int(random.bounded(int(kCategories.size())))], "Filme",
+                          QString::number(random.bounded(6)), words(random, 0, 40),
+                          words(random, 0, 250), "/home/user/Films/" + name + ".mkv",
+                          random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
+    }
+}
+
+double medianMs(const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        work();
+        times.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void syncFolder(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
+                          O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void report(const char *name, double ms, double baseline)
+{
+    std::printf("%s: %.2fx (%.2f ms vs %.2f ms baseline)\n", name, ms / baseline, ms, baseline);
+}
+
+// The cover panel's drawing: the picture stretched over 200 x 200 pixels.
+QPixmap drawCover(const QString &path)
+{
+    QPixmap panel(200, 200);
+    panel.fill(Qt::white);
+    const QImage picture = platform::Pictures::load(path);
+    if (!picture.isNull()) {
+        QPainter p(&panel);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.drawImage(panel.rect(), picture);
+    }
+    return panel;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    FlexGrid master, view;
+    fill(master);
+    shapeGrid(view);
+    std::printf("catalogue: %d films\n", filmCount(master));
+
+    // filter
+    std::vector<QStringList> copied;
+    const double copyBaseline = medianMs([&] {
+        copied.clear();
+        for (int r = 1; r < master.Rows(); ++r)
+            if (master.textRef(r, ColCategory) == QLatin1String("Drama"))
+                copied.push_back(master.rowTexts(r));
+    });
+    const double filterMs = medianMs([&] { filterCategory(master, view, "Drama"); });
+    report("filter", filterMs, copyBaseline);
+
+    // search
+    qsizetype lowered = 0;
+    const double lowerBaseline = medianMs([&] {
+        lowered = 0;
+        for (int r = 1; r < master.Rows(); ++r)
+            lowered += master.textRef(r, ColName).toLower().size();
+    });
+    const double searchMs = medianMs([&] { searchName(master, view, "Night"); });
+    report("search", searchMs, lowerBaseline);
+
+    // recount
+    std::array<QString, kCategoryCount> texts;
+    for (int i = 0; i < kCategoryCount; ++i)
+        texts[i] = i < kCategories.size() ? kCategories[i] : QStringLiteral("C%1").arg(i);
+    int seen = 0;
+    const double passBaseline = medianMs([&] {
+        seen = 0;
+        for (int r = 1; r < master.Rows(); ++r)
+            seen += master.textRef(r, ColCategory) == texts[0];
+    });
+    const double countMs = medianMs([&] { countCategories(master, texts); });
+    report("recount", countMs, passBaseline);
+
+    // save after one change
+    const QString file = dir.filePath("Library.ini");
+    save(master, file, true);
+    QFile in(file);
+    in.open(QIODevice::ReadOnly);
+    const QByteArray bytes = in.readAll();
+    in.close();
+    const QString bare = dir.filePath("Bare.ini");
+    const double writeBaseline = medianMs([&] {
+        QSaveFile out(bare);
+        out.open(QIODevice::WriteOnly);
+        out.write(bytes);
+        out.commit();
+        syncFolder(bare);
+    });
+    int rating = 0;
+    const double saveMs = medianMs([&] {
+        setCell(master, view, kMaxFilms / 2, ColRating, QString::number(++rating % 6));
+        save(master, file, true);
+        countCategories(master, texts);
+    });
+    report("save", saveMs, writeBaseline);
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
+        std::printf("  set %.2f ms, save %.2f ms, count %.2f ms\n",
+                    medianMs([&] { setCell(master, view, kMaxFilms / 2, ColRating, "1"); }),
+                    medianMs([&] { save(master, file, true); }),
+                    medianMs([&] { countCategories(master, texts); }));
+    }
+
+    // select: find the last film by Id, read its rating, draw its cover
+    QImage cover(640, 960, QImage::Format_RGB32);
+    cover.fill(Qt::darkCyan);
+    const QString coverFile = dir.filePath("cover.jpg");
+    cover.save(coverFile, "JPG");
+    master.setTextMatrix(kMaxFilms, ColCover, coverFile);
+    showAll(master, view);
+    const double drawBaseline = medianMs([&] { drawCover(coverFile); });
+    QString stars;
+    const double selectMs = medianMs([&] {
+        const auto id = idOfRow(view, view.Rows() - 1);
+        const int m = rowOf(master, *id);
+        stars = master.TextMatrix(m, ColRating);
+        drawCover(master.TextMatrix(m, ColCover));
+    });
+    report("select", selectMs, drawBaseline);
+    return (copied.empty() || lowered == 0 || seen < 0 || stars.isEmpty()) ? 1 : 0;
+}
