@@ -100,7 +100,9 @@ void Wmp::setURL(const QString &path)
     pendingSeekMs_.reset();
     errorReported_ = false;
     url_ = path;
-    frame_ = QImage();
+    frame_ = QVideoFrame();
+    image_ = QImage();
+    imageStale_ = false;
     update();
     if (path.isEmpty()) {
         player_.stop();
@@ -229,9 +231,9 @@ bool Wmp::isPlaying() const
 // smaller.
 QRect Wmp::pictureRect(const QSize &area) const
 {
-    if (frame_.isNull() || area.isEmpty())
-        return {};
     const QSize natural = frame_.size();
+    if (!frame_.isValid() || natural.isEmpty() || area.isEmpty())
+        return {};
     const QSize bound = stretchToFit_ ? area : natural.boundedTo(area);
     const QSize shown = natural.scaled(bound, Qt::KeepAspectRatio);
     return {QPoint((area.width() - shown.width()) / 2, (area.height() - shown.height()) / 2),
@@ -240,21 +242,30 @@ QRect Wmp::pictureRect(const QSize &area) const
 
 void Wmp::onFrame(const QVideoFrame &frame)
 {
-    if (url_.isEmpty())
+    if (url_.isEmpty() || !frame.isValid())
         return;
-    QImage image = frame.toImage();
-    if (image.isNull())
-        return;
-    frame_ = std::move(image);
+    frame_ = frame;
+    imageStale_ = true;
     update();
     if (fullScreenWindow_)
         fullScreenWindow_->update();
 }
 
+const QImage &Wmp::currentFrame() const
+{
+    if (imageStale_) {
+        imageStale_ = false;
+        QImage image = frame_.toImage();
+        if (!image.isNull())
+            image_ = std::move(image);
+    }
+    return image_;
+}
+
 void Wmp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    Pintar_Quadro(p, rect(), frame_, pictureRect(size()));
+    Pintar_Quadro(p, rect(), currentFrame(), pictureRect(size()));
 }
 
 void Wmp::onStatusChanged(QMediaPlayer::MediaStatus status)

@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QMediaPlayer>
 #include <QString>
+#include <QVideoFrame>
 #include <QVideoSink>
 #include <QWidget>
 
@@ -62,8 +63,8 @@ public:
 
     bool isPlaying() const;
     QMediaPlayer &player() { return player_; }
-    // The picture last shown (null before the first one).
-    const QImage &currentFrame() const { return frame_; }
+    // The film's latest picture (null before the first one).
+    const QImage &currentFrame() const;
     // Where the picture goes in an area of `area` pixels.
     QRect pictureRect(const QSize &area) const;
 
@@ -103,7 +104,12 @@ private:
     QMediaPlayer player_;
     QAudioOutput audio_;
     QVideoSink sink_;
-    QImage frame_;
+    // The latest frame is only kept; it is turned into an image when it is
+    // painted, so frames that arrive faster than the screen shows them cost
+    // nothing and a hidden page converts none.
+    QVideoFrame frame_;
+    mutable QImage image_;
+    mutable bool imageStale_ = false;
     std::unique_ptr<QWidget> fullScreenWindow_;
     QString url_;
     int volume_ = 50;
