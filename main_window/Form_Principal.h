@@ -199,7 +199,7 @@ public:
     QLabel *Label_Duracao = nullptr;
     QLabel *Label_Video_Stream = nullptr;
     QWidget *Frame_Estrelas = nullptr;
-    std::array<QLabel *, 5> Estrelas_Leitor{};
+    std::array<QLabel *, 5> Image_Star{};
     // Volume pop-up.
     QWidget *Barra_Volume = nullptr;
     QLabel *Label_Slide_Som = nullptr;

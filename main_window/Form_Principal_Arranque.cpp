@@ -8,10 +8,10 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QScreen>
 
 namespace {
 
@@ -40,10 +40,8 @@ void Form_Principal::Form_Load()
     // damaged setting must not keep the catalogue from loading.
     Verificar_Opcoes_Programa();
     Carregar_Idioma();
-    if (QScreen *ecra = screen()) {
-        Twips_Por_Pixel_X = qMax(1, qRound(1440.0 / ecra->logicalDotsPerInchX()));
-        Twips_Por_Pixel_Y = qMax(1, qRound(1440.0 / ecra->logicalDotsPerInchY()));
-    }
+    Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
+    Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     Escrever("Path", "Location_Of_Program", Pasta_Programa().path() + QLatin1Char('/'));
     Escrever("Settings", "Installed_Program", QStringLiteral("True"));
     Posicionar_Frames();

@@ -168,9 +168,9 @@ void Form_Principal::Criar_Barra_Botoes()
     Frame_Estrelas = Nomear(new QWidget(Barra_Botoes), "Frame_Estrelas");
     const QPixmap apagada = Loja("Estrela_Normal_2");
     for (int i = 0; i < 5; ++i) {
-        Estrelas_Leitor[i] = Imagem(Frame_Estrelas, "Estrela_Leitor", apagada);
-        Estrelas_Leitor[i]->setObjectName(QStringLiteral("Estrela_Leitor(%1)").arg(i));
-        Estrelas_Leitor[i]->move(i * (apagada.width() + 6), 0);
+        Image_Star[i] = Imagem(Frame_Estrelas, "Image_Star", apagada);
+        Image_Star[i]->setObjectName(QStringLiteral("Image_Star(%1)").arg(i));
+        Image_Star[i]->move(i * (apagada.width() + 6), 0);
     }
 
     Barra_Volume = Painel(this, "Barra_Volume", QColor(0x2A, 0x2A, 0x2A));
