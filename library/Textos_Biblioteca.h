@@ -1,0 +1,29 @@
+#pragma once
+
+#include <QString>
+
+// The texts and settings the film library reads: interface texts from the
+// current language file, column widths from the preferences file.
+namespace Textos_Biblioteca {
+
+// [Main] and [Message] of the current language file ("" when missing).
+QString Main(const char *chave);
+QString Mensagem_Texto(const char *chave);
+
+// Messages of the library's own safety checks. Each is read from [Message]
+// under its key (below); a language file without the key gets the English
+// text, so the user is never left with an empty box.
+enum Mensagem_Propria {
+    Erro_Ler_Catalogo,    // Error_Load_Library: the catalogue file could not be read
+    Erro_Nao_Carregado,   // Error_Library_Not_Saved: a change not saved for that reason
+    Erro_Gravar_Catalogo, // Error_Save_Library: a save failed
+    Erro_Catalogo_Cheio,  // Error_Library_Full: no room for another film
+};
+QString Mensagem(Mensagem_Propria qual);
+const char *Chave(Mensagem_Propria qual);
+
+// Width in twips of film-list column `coluna` (1 to 8) from [Settings]
+// Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.
+int Largura_Coluna(int coluna);
+
+} // namespace Textos_Biblioteca
