@@ -11,6 +11,9 @@
 #include <QStringConverter>
 
 #include <cerrno>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -31,7 +34,7 @@ struct ParseStop
 
 bool hasLineBreak(QStringView text)
 {
-    return text.contains(QLatin1Char('\n')) || text.contains(QLatin1Char('\r'));
+    return Class_Ini::scanBreaks(text).lineBreak;
 }
 
 // A key or value holding a line break would split its line on the next read;
@@ -92,6 +95,35 @@ void syncFolder(const QString &file)
 }
 
 } // namespace
+
+Class_Ini::Breaks Class_Ini::scanBreaks(QStringView text)
+{
+    // Catalogue rows are hundreds of characters and there are tens of
+    // thousands of them: eight characters at a time where the CPU allows.
+    Breaks found;
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16(u'\t');
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    const __m128i lf = _mm_set1_epi16(u'\n');
+    __m128i breaks = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const int tabs = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab));
+        found.tabs += qPopulationCount(quint32(tabs)) / 2;
+        breaks = _mm_or_si128(breaks,
+                              _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+    }
+    found.lineBreak = _mm_movemask_epi8(breaks) != 0;
+#endif
+    for (; i < n; ++i) {
+        found.tabs += p[i] == u'\t';
+        found.lineBreak = found.lineBreak || p[i] == u'\r' || p[i] == u'\n';
+    }
+    return found;
+}
 
 void Class_Ini::setMessageHook(MessageHook hook)
 {

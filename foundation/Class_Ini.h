@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 
 #include <functional>
 #include <memory>
@@ -27,6 +28,15 @@ public:
 
     // The text of the box shown when a text cannot be parsed.
     static QString parseErrorText();
+
+    // Scans a text once for the characters that break the format: the
+    // number of TABs, and whether a CR or an LF occurs.
+    struct Breaks
+    {
+        qsizetype tabs = 0;
+        bool lineBreak = false;
+    };
+    static Breaks scanBreaks(QStringView text);
 
     // Error numbers of Load and Save.
     static constexpr int kFileNotFound = 53;

@@ -506,8 +506,8 @@ bool Class_Save_Grid::SaveData()
             line += g.textRef(r, c);
         }
         // One scan of the joined row finds the rare cell that needs mending.
-        if (line.count(kTab) != std::max(g.Cols() - 1, 0) || line.contains(QLatin1Char('\r')) ||
-            line.contains(QLatin1Char('\n'))) {
+        const Class_Ini::Breaks breaks = Class_Ini::scanBreaks(line);
+        if (breaks.tabs != std::max(g.Cols() - 1, 0) || breaks.lineBreak) {
             line.clear();
             for (int c = 0; c < g.Cols(); ++c) {
                 if (c > 0)
