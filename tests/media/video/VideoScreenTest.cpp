@@ -169,6 +169,14 @@ TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
     EXPECT_EQ(player()->URL(), filmes->longo);
     EXPECT_TRUE(screen->Em_Reproducao());
     EXPECT_TRUE(Esperar([&] { return player()->isPlaying(); }));
+
+    // The library's play command opens its row in place of the loaded film.
+    screen->Reproduzir_Linha(2);
+    EXPECT_EQ(player()->URL(), filmes->segundo);
+    EXPECT_EQ(screen->Faixa_em_Reproducao, filmes->segundo);
+    EXPECT_EQ(faixa, " (Second)");
+    EXPECT_TRUE(pausa->isVisible());
+    EXPECT_TRUE(Esperar([&] { return player()->isPlaying(); }));
 }
 
 TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
