@@ -362,3 +362,24 @@ TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
     Clicar(w.Text_Nome);
     EXPECT_FALSE(w.Combo_Categorias->isVisible());
 }
+
+TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    EXPECT_FALSE(w.Loja_Carregada);
+    Clicar(w.Separadores[2]);
+    EXPECT_TRUE(w.Loja_Carregada);
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    // A web view left open is shown again with its two buttons and title.
+    w.WebBrowser1->show();
+    Clicar(w.Separadores[4]);
+    EXPECT_FALSE(w.Frame_Loja->isVisible());
+    Clicar(w.Separadores[2]);
+    for (QWidget *x :
+         {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1]),
+          static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
+        EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
+    // The web view's buttons stand where the library's first buttons do.
+    EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
+}
