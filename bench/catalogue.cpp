@@ -92,17 +92,31 @@ void fill(FlexGrid &g)
     }
 }
 
-double medianMs(const std::function<void()> &work)
+double median(std::vector<double> times)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
+}
+
+double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// The figure and its baseline run in turn, so a busy machine slows both alike;
+// each is the median of its runs.
+std::pair<double, double> measure(const std::function<void(int)> &figure,
+                                  const std::function<void()> &baseline)
+{
+    std::vector<double> figures, baselines;
+    for (int i = 0; i < kRuns; ++i) {
+        baselines.push_back(elapsedMs(baseline));
+        figures.push_back(elapsedMs([&] { figure(i); }));
+    }
+    return {median(figures), median(baselines)};
 }
 
 // As every durable atomic write does, after the rename.
@@ -143,40 +157,42 @@ int main(int argc, char **argv)
     std::printf("catalogue: %d films, %.1f MB\n", kFilms, bytes.size() / 1e6);
 
     qsizetype lines = 0;
-    const double readBaseline = medianMs([&] {
+    const auto readBaseline = [&] {
         QFile f(file);
         f.open(QIODevice::ReadOnly);
         const QString text = QString::fromUtf8(f.readAll());
         lines = text.split(QLatin1Char('\n')).size();
-    });
+    };
     // Fresh grids made beforehand: the load is timed, not the grid's end.
     std::vector<std::unique_ptr<FlexGrid>> grids;
     for (int i = 0; i < kRuns; ++i)
         grids.push_back(std::make_unique<FlexGrid>());
-    int rows = 0, run = 0;
-    const double load = medianMs([&] {
-        FlexGrid &g = *grids[run++];
+    int rows = 0;
+    const auto load = [&](int run) {
+        FlexGrid &g = *grids[run];
         Class_Save_Grid loader;
         loader.setFlexGrid(&g);
         loader.LoadSettings(file, true, true, true, true);
         rows = g.Rows();
-    });
+    };
+    const auto [loadMs, readMs] = measure(load, readBaseline);
     if (rows != kFilms + 1 || lines < kFilms) {
         std::fprintf(stderr, "load gave %d rows\n", rows);
         return 1;
     }
 
     const QString copy = dir.filePath("Copy.ini");
-    const double writeBaseline = medianMs([&] {
+    const auto writeBaseline = [&] {
         QSaveFile out(copy);
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
         out.commit();
         syncFolder(copy);
-    });
-    const double save = medianMs([&] { saver.SaveSettings(file, true, true, true, true); });
+    };
+    const auto save = [&](int) { saver.SaveSettings(file, true, true, true, true); };
+    const auto [saveMs, writeMs] = measure(save, writeBaseline);
 
-    report("load", load, readBaseline);
-    report("save", save, writeBaseline);
+    report("load", loadMs, readMs);
+    report("save", saveMs, writeMs);
     return 0;
 }
