@@ -10,6 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
+#include "platform/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -55,8 +56,8 @@ Form_Adicionar_Pasta::Form_Adicionar_Pasta(const library::FilmCatalogue &catalog
     Carregar_Idioma();
     Desenhar_Formulario();
     Botao_Iniciar_Pesquisa->setCaption(captionIdle_);
-    Module_Geral::Twips_Por_Pixel_X = 15;
-    Module_Geral::Twips_Por_Pixel_Y = 15;
+    Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
+    Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     Arredondar_Cantos(this);
     A_Pesquisar = false;
     found_.clear();

@@ -1,0 +1,151 @@
+// The folder import. Figures as ratios to baselines measured in the same run
+// on the same trees:
+//   walk: walking a tree of 100,000 files (2,000 folders) for ".avi" files
+//         vs `find <tree> -iname '*.avi'` on the same tree, both warm
+//   import: the import window adding 10,000 found files to a catalogue and
+//           saving it (from the start click until it closes) vs the save
+//           alone of the same resulting catalogue
+// Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_import
+#include "controls/isButton/isbutton.h"
+#include "foundation/Class_Dialog_File/Dialog_Provider.h"
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "library/Form_Adicionar_Pasta/FolderScan.h"
+#include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMouseEvent>
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+double bestMs(const std::function<void()> &run, int runs)
+{
+    double best = 1e300;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
+    }
+    return best;
+}
+
+void print(const char *name, double value, double baseline)
+{
+    std::printf("%s: %.2fx (%.1f ms vs %.1f ms baseline)\n", name, value / baseline, value,
+                baseline);
+    std::fflush(stdout);
+}
+
+void makeTree(const QString &root, int folders, int filesPerFolder, int aviEvery)
+{
+    int n = 0;
+    for (int d = 0; d < folders; ++d) {
+        const QString folder = QStringLiteral("%1/g%2/f%3").arg(root).arg(d % 40).arg(d);
+        QDir().mkpath(folder);
+        const QByteArray base = QFile::encodeName(folder);
+        for (int f = 0; f < filesPerFolder; ++f, ++n) {
+            const QByteArray name =
+                base + (n % aviEvery == 0 ? QByteArray("/film%1.avi") : QByteArray("/other%1.txt"))
+                           .replace("%1", QByteArray::number(n));
+            const int fd = ::open(name.constData(), O_CREAT | O_WRONLY | O_CLOEXEC, 0644);
+            if (fd >= 0)
+                ::close(fd);
+        }
+    }
+}
+
+class FolderAnswer : public QtDialogProvider
+{
+public:
+    explicit FolderAnswer(QString folder) : folder_(std::move(folder)) {}
+    std::optional<QString> chooseFolder(const FolderDialogRequest &) override { return folder_; }
+
+private:
+    QString folder_;
+};
+
+void click(QWidget *w)
+{
+    const QPointF at(w->width() / 2.0, w->height() / 2.0);
+    QMouseEvent press(QEvent::MouseButtonPress, at, w->mapToGlobal(at), Qt::LeftButton,
+                      Qt::LeftButton, {});
+    QApplication::sendEvent(w, &press);
+    QMouseEvent release(QEvent::MouseButtonRelease, at, w->mapToGlobal(at), Qt::LeftButton, {}, {});
+    QApplication::sendEvent(w, &release);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+
+    // --- walk
+    const QString big = dir.path() + "/big";
+    makeTree(big, 2000, 50, 10); // 100,000 files, 10,000 of them .avi
+    int walkFound = 0;
+    int findFound = 0;
+    const double findMs = bestMs(
+        [&] {
+            QProcess find;
+            find.start("find", {big, "-iname", "*.avi"});
+            find.waitForFinished(-1);
+            findFound = int(find.readAllStandardOutput().count('\n'));
+        },
+        5);
+    const double walkMs =
+        bestMs([&] { walkFound = int(library::walkFolderTree(big, "avi").size()); }, 5);
+    print("walk", walkMs, findMs);
+    if (walkFound != findFound)
+        std::printf("walk found %d files, find %d\n", walkFound, findFound);
+
+    // --- import of 10,000 files into a catalogue, with the save
+    Module_Geral::Pasta_Programa() = platform::ProgramFolder(dir.path());
+    const QString library = dir.path() + "/Library.ini";
+    platform::FlexGrid master;
+    platform::FlexGrid view;
+    catalogue::shapeGrid(master);
+    catalogue::showAll(master, view);
+    DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));
+    bool saved = false;
+    Form_Adicionar_Pasta window(library::FilmCatalogue{
+        &master,
+        &view,
+        [&] { saved = catalogue::save(master, library, true) == catalogue::SaveResult::Written; },
+        {},
+        {},
+        {},
+        {}});
+    window.show();
+    window.Botao_Pesquisar_Click();
+    QElapsedTimer importTimer;
+    importTimer.start();
+    click(window.Botao_Iniciar_Pesquisa);
+    while (window.isVisible())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    const double importMs = double(importTimer.nsecsElapsed()) / 1e6;
+    const double saveMs = bestMs([&] { catalogue::save(master, library, true); }, 3);
+    print("import", importMs, saveMs);
+    std::printf("imported %d films, saved: %s\n", catalogue::filmCount(master),
+                saved ? "yes" : "no");
+    DialogProvider::setCurrent(nullptr);
+    return 0;
+}

@@ -1,0 +1,238 @@
+// The icon view and the gallery with 32,767 films, every one with a cover
+// file of its own. Each figure is a ratio to a baseline measured in the same
+// run, with the same films, on the list view (the grid the views stand
+// beside):
+//   icons, gallery: switching to the view until its first frame is painted
+//                   (clean-up, fill, show, paint) vs the same for the list
+//   scroll icons, scroll gallery: scrolling a page and painting it vs
+//                   scrolling the list a page and painting it
+//   memory: resident memory with both views filled, scrolled over twenty
+//           pages each and their covers decoded vs before the views existed
+// Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_tiles
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "library/Catalogue.h"
+#include "library/Icons/TileViews.h"
+#include "main_window/Grelha.h"
+#include "platform/FlexGrid.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QImage>
+#include <QLabel>
+#include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <functional>
+#include <vector>
+
+namespace {
+
+constexpr int kFilms = 32767;
+constexpr int kRuns = 7;
+constexpr int kPageWidth = 1200;
+constexpr int kPageHeight = 700;
+
+double medianMs(const std::function<void()> &run, int runs = kRuns)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i) {
+        QElapsedTimer t;
+        t.start();
+        run();
+        times.push_back(double(t.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+void print(const char *name, double value, double baseline, const char *unit = "ms")
+{
+    std::printf("%s: %.2fx (%.1f %s vs %.1f %s baseline)\n", name, value / baseline, value, unit,
+                baseline, unit);
+    std::fflush(stdout);
+}
+
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+// Small cover files, each film its own path, in 16 colours.
+QStringList writeCovers(const QString &folder)
+{
+    std::vector<QByteArray> variants;
+    for (int v = 0; v < 16; ++v) {
+        QImage image(160, 120, QImage::Format_RGB32);
+        image.fill(QColor::fromHsv(v * 22, 160, 220));
+        QPainter(&image).drawText(image.rect(), Qt::AlignCenter, QString::number(v));
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG", 85);
+        variants.push_back(buffer.data());
+    }
+    QStringList paths;
+    for (int i = 0; i < kFilms; ++i) {
+        const QString path = QStringLiteral("%1/cover%2.jpg").arg(folder).arg(i);
+        QFile f(path);
+        if (f.open(QIODevice::WriteOnly))
+            f.write(variants[std::size_t(i % 16)]);
+        paths << path;
+    }
+    return paths;
+}
+
+struct Views
+{
+    QWidget window;
+    QWidget *iconPage = new QWidget(&window);
+    QWidget *iconStrip = new QWidget(iconPage);
+    QScrollBar *iconScroll = new QScrollBar(Qt::Vertical, iconPage);
+    QWidget *galleryPage = new QWidget(&window);
+    QWidget *galleryStrip = new QWidget(galleryPage);
+    QScrollBar *galleryScroll = new QScrollBar(Qt::Horizontal, galleryPage);
+    std::unique_ptr<library::TileViews> tiles;
+
+    explicit Views(platform::FlexGrid &grid)
+    {
+        window.resize(kPageWidth + 2, kPageHeight);
+        for (QWidget *page : {iconPage, galleryPage}) {
+            page->setGeometry(1, 0, kPageWidth, kPageHeight);
+            page->setAutoFillBackground(true);
+            page->hide();
+        }
+        iconScroll->setGeometry(kPageWidth - 20, 0, 20, kPageHeight);
+        iconStrip->setGeometry(0, 0, kPageWidth - 20, 100);
+        galleryScroll->setGeometry(0, kPageHeight - 20, kPageWidth, 20);
+        galleryStrip->setGeometry(0, (kPageHeight - 434) / 2, 300, 434);
+        auto label = [](QWidget *parent, QRect r) {
+            auto *l = new QLabel(parent);
+            l->setGeometry(r);
+            return l;
+        };
+        std::array<QWidget *, 4> iconBars{};
+        std::array<QWidget *, 4> galleryBars{};
+        for (int i = 0; i < 4; ++i) {
+            iconBars[i] = new QWidget(iconStrip);
+            iconBars[i]->resize(i < 2 ? 100 : 3, i < 2 ? 3 : 100);
+            galleryBars[i] = new QWidget(galleryStrip);
+            galleryBars[i]->resize(i < 2 ? 300 : 3, i < 2 ? 3 : 400);
+        }
+        const std::array<QWidget *, 2> empty{new QLabel(iconPage), new QLabel(galleryPage)};
+        const std::array<QWidget *, 2> hint{new QLabel(iconPage), new QLabel(galleryPage)};
+        library::IconViewControls icons{iconPage,
+                                        iconStrip,
+                                        iconScroll,
+                                        label(iconStrip, {10, 10, 100, 100}),
+                                        label(iconStrip, {10, 113, 80, 14}),
+                                        iconBars,
+                                        empty,
+                                        hint};
+        library::GalleryViewControls gallery{galleryPage,
+                                             galleryStrip,
+                                             galleryScroll,
+                                             label(galleryStrip, {20, 0, 300, 400}),
+                                             label(galleryStrip, {20, 410, 250, 14}),
+                                             galleryBars,
+                                             empty,
+                                             hint};
+        tiles = std::make_unique<library::TileViews>(icons, gallery, grid);
+        window.show();
+    }
+};
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
+                                                                    : qgetenv("QT_QPA_PLATFORM"));
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const QStringList covers = writeCovers(dir.path());
+
+    platform::FlexGrid master;
+    catalogue::shapeGrid(master);
+    master.setRows(kFilms + 1);
+    catalogue::shapeGrid(master);
+    for (int i = 0; i < kFilms; ++i)
+        master.setRowTexts(i + 1, {QString::number(i + 1), QStringLiteral("Film number %1").arg(i),
+                                   "Drama", "Filme", "3", "", "", "/films/x.avi", covers[i]});
+
+    // Baseline: the list view with the same films.
+    QWidget listWindow;
+    listWindow.resize(kPageWidth, kPageHeight);
+    Grelha list(&listWindow);
+    list.setGeometry(0, 0, kPageWidth, kPageHeight);
+    listWindow.show();
+    list.hide();
+    const double listSwitch = medianMs([&] {
+        list.hide();
+        catalogue::showAll(master, list.dados());
+        list.show();
+        (void)list.grab();
+    });
+    const double listScroll = medianMs([&] {
+        platform::FlexGrid &g = list.dados();
+        const int page = kPageHeight / 16;
+        g.setTopRow(std::min(g.Rows() - 1, g.TopRow() + page));
+        (void)list.grab();
+    });
+
+    platform::FlexGrid view;
+    catalogue::showAll(master, view);
+    QCoreApplication::processEvents();
+    const double rssBefore = residentMegabytes();
+    Views v(view);
+    library::TileViews &t = *v.tiles;
+
+    auto switchTo = [&](QWidget *page, QWidget *other, bool icons) {
+        other->hide();
+        t.Apagar_Objectos_Criados();
+        t.icons().Preenche_Lista_Icons();
+        t.gallery().Preenche_Lista_Galeria();
+        (void)icons;
+        page->show();
+        (void)page->grab();
+    };
+    const double iconSwitch = medianMs([&] { switchTo(v.iconPage, v.galleryPage, true); });
+    print("icons", iconSwitch, listSwitch);
+    const double gallerySwitch = medianMs([&] { switchTo(v.galleryPage, v.iconPage, false); });
+    print("gallery", gallerySwitch, listSwitch);
+
+    auto scrollPages = [&](QWidget *page, QScrollBar *bar, int step, int pages) {
+        return medianMs(
+            [&] {
+                bar->setValue(bar->value() + step);
+                (void)page->grab();
+                QCoreApplication::processEvents(); // decodes arrive as they do in use
+            },
+            pages);
+    };
+    switchTo(v.iconPage, v.galleryPage, true);
+    const double iconScroll = scrollPages(v.iconPage, v.iconScroll, kPageHeight, 21);
+    print("scroll icons", iconScroll, listScroll);
+    switchTo(v.galleryPage, v.iconPage, false);
+    const double galleryScroll = scrollPages(v.galleryPage, v.galleryScroll, kPageWidth, 21);
+    print("scroll gallery", galleryScroll, listScroll);
+
+    t.icons().covers().waitForDecodes();
+    t.gallery().covers().waitForDecodes();
+    QCoreApplication::processEvents();
+    const double rssAfter = residentMegabytes();
+    print("memory", rssAfter, rssBefore, "MB");
+    std::printf("covers decoded: %d icons (%.1f MB), %d gallery (%.1f MB)\n",
+                t.icons().covers().readyCount(), double(t.icons().covers().bytesUsed()) / 1e6,
+                t.gallery().covers().readyCount(), double(t.gallery().covers().bytesUsed()) / 1e6);
+    return 0;
+}
