@@ -149,9 +149,11 @@ void Form_Principal::Ligar_Eventos_Paginas()
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
-             Frame_Preferencias, Frame_Sobre, Frame_Video, Frame_Loja, Lista_Categorias,
-             Lista_Filmes, Text_Pesquisa, Wmp})
+             Frame_Preferencias, Frame_Sobre, Frame_Video, Frame_Loja, Text_Pesquisa, Wmp})
         Ligar(w, Evento::Mover, [this] { Repor_Imagens(); });
+    for (Grelha *g : {Lista_Categorias, Lista_Filmes})
+        connect(&g->dados(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
+    connect(Text_Filme_Selecionado, &QTextEdit::textChanged, this, [this] { Ocultar_Objectos(); });
     for (QWidget *s : Frame_Slide)
         Ligar(s, Evento::Mover, [this] { Repor_Imagens(); });
     Ligar(Botao_FullScreen, Evento::Mover,

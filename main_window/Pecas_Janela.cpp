@@ -120,9 +120,10 @@ private:
     std::function<void(QPoint, Qt::MouseButton)> fn_;
 };
 
-// A label or a bare panel with handlers keeps its mouse buttons to itself, as
+// A label or a bare panel with handlers keeps its mouse events to itself, as
 // a control does: a click must not also reach the panel behind it, whose
-// click closes the pop-ups this one may just have opened. Installed before
+// click closes the pop-ups this one may just have opened, nor a move the
+// panel whose move resets the hover colour this one has just set. Installed before
 // the handlers, so it runs after them.
 class Consumidor : public QObject
 {
@@ -134,7 +135,7 @@ protected:
     {
         const auto tipo = e->type();
         if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
-            tipo != QEvent::MouseButtonDblClick)
+            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
             return false;
         return qobject_cast<QLabel *>(obj) || obj->metaObject() == &QWidget::staticMetaObject;
     }

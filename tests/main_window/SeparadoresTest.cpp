@@ -15,6 +15,14 @@ void Clicar(QWidget *w, QPoint ponto = {})
     QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? QPoint(2, 2) : ponto);
 }
 
+// A mouse move with no button pressed, delivered to the widget.
+void Mover(QWidget *w, QPoint ponto)
+{
+    QMouseEvent e(QEvent::MouseMove, QPointF(ponto), w->mapToGlobal(QPointF(ponto)), Qt::NoButton,
+                  Qt::NoButton, {});
+    QCoreApplication::sendEvent(w, &e);
+}
+
 std::array<QWidget *, 5> Pop_Ups(const Form_Principal &w)
 {
     return {w.Combo_Categorias, w.Combo_Tipo, w.Lista_Linguas, w.Barra_Volume, w.Frame_Tema};
@@ -382,4 +390,24 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
         EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
     // The web view's buttons stand where the library's first buttons do.
     EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
+}
+
+TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    const QColor repouso(0x40, 0x40, 0x40);
+    Clicar(w.Separadores[1]);
+    w.Repor_Imagens();
+    for (QWidget *area : {w.Frame_Video, w.Barra_Botoes, w.Barra_Menu,
+                          static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
+        SCOPED_TRACE(area->objectName().toStdString());
+        Mover(w.Botao_FullScreen, {20, 2});
+        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), w.Cor_Tema());
+        if (area == w.Lista_Filmes->viewport())
+            Clicar(w.Separadores[0]);
+        Mover(area, {area->width() / 2, area->height() / 2});
+        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), repouso);
+        Clicar(w.Separadores[1]);
+    }
 }
