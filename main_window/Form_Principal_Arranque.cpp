@@ -157,7 +157,9 @@ void Form_Principal::Listar_Linguas()
         g.setCol(0);
         g.setColSel(1);
     }
-    Lista_Linguas->resize(Lista_Linguas->width(), qMin(8, g.Rows() - 1) * g.RowHeight(1) / 15 + 2);
+    // Up to eight languages show at once; more scroll.
+    Lista_Linguas->resize(Lista_Linguas->width(),
+                          Lista_Linguas->toPixels(qMin(8, g.Rows() - 1) * g.RowHeight(1)) + 2);
 }
 
 void Form_Principal::Guardar_Estado_Janela()

@@ -203,3 +203,17 @@ TEST(Desenho, VideoFullScreenSurvivesALayoutPass)
     j.Redimensionar({1000, 700});
     EXPECT_EQ(w.Frame_Video->geometry(), QRect(0, 125, 1000, 512));
 }
+
+TEST(Desenho, NoLayoutWhileMinimised)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    j.Redimensionar({900, 700});
+    w.Botao_Minimizar_Click();
+    QCoreApplication::processEvents();
+    if (!w.isMinimized())
+        GTEST_SKIP() << "this platform does not minimise";
+    const QRect barra = w.Barra_Botoes->geometry();
+    j.Redimensionar({1000, 760});
+    EXPECT_EQ(w.Barra_Botoes->geometry(), barra);
+}
