@@ -122,6 +122,7 @@ int main(int argc, char **argv)
     const QString library = dir.path() + "/Library.ini";
     platform::FlexGrid master;
     platform::FlexGrid view;
+    master.setRows(1);
     catalogue::shapeGrid(master);
     catalogue::showAll(master, view);
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));

@@ -1,0 +1,142 @@
+// Not a test: fills the main window's icon view and gallery with films, with
+// and without covers, in two skins, and saves a picture of each for a person
+// to look at. Usage: library_views_capturas <output folder>
+#include "controls/Q_ProgressBar/q_progressbar.h"
+#include "library/Catalogue.h"
+#include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
+#include "library/Icons/TileViews.h"
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Module_Geral.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPainter>
+
+namespace {
+
+QString writeCover(const QString &folder, int i)
+{
+    QImage image(240, 320, QImage::Format_RGB32);
+    image.fill(QColor::fromHsv((i * 47) % 360, 150, 200));
+    QPainter p(&image);
+    p.setPen(Qt::white);
+    QFont f = p.font();
+    f.setPixelSize(60);
+    p.setFont(f);
+    p.drawText(image.rect(), Qt::AlignCenter, QString::number(i + 1));
+    const QString path = QStringLiteral("%1/cover%2.jpg").arg(folder).arg(i);
+    image.save(path, "JPG");
+    return path;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QApplication app(argc, argv);
+    const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
+    TempProgramFolder pasta;
+    pasta.write("Options/Properties.ini",
+                "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
+                "Form_Height=11400\nForm_Width=16500\n[Preferences]\nLanguage=English\n"
+                "Check_For_Updates=0\nPosition_Sidebar=Left\n");
+    Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
+    Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
+    Form_Principal janela;
+    janela.Terminar_Ao_Fechar = false;
+    janela.show();
+    app.processEvents();
+
+    platform::FlexGrid &vista = janela.Lista_Filmes->dados();
+    library::IconViewControls icons{janela.Frame_Icons,
+                                    janela.Frame_Lista_Icons,
+                                    janela.Scroll_Lista_Icons,
+                                    janela.Janela_Icon_0,
+                                    janela.Label_Icon_0,
+                                    janela.Contorno_Icon,
+                                    {janela.Label_Lista_Vazia[0], janela.Label_Lista_Vazia[1]},
+                                    {janela.Label_Clique_Aqui[0], janela.Label_Clique_Aqui[1]}};
+    library::GalleryViewControls gallery{
+        janela.Frame_Galeria,
+        janela.Frame_Lista_Galeria,
+        janela.Scroll_Frame_Galeria,
+        janela.Imagem_Cover_Art_0,
+        janela.Label_Cover_Art_0,
+        janela.Contorno_Cover_Art,
+        {janela.Label_Lista_Vazia[0], janela.Label_Lista_Vazia[1]},
+        {janela.Label_Clique_Aqui[0], janela.Label_Clique_Aqui[1]}};
+    library::TileViews views(icons, gallery, vista);
+
+    auto fill = [&](int films, bool covers) {
+        vista.setRows(1);
+        catalogue::shapeGrid(vista);
+        vista.setRows(films + 1);
+        catalogue::shapeGrid(vista);
+        for (int i = 0; i < films; ++i)
+            vista.setRowTexts(i + 1, {QString::number(i + 1),
+                                      QStringLiteral("A film with a long name %1").arg(i + 1),
+                                      "Drama", "Filme", "3", "", "", "/v.avi",
+                                      covers && i % 4 != 3 ? writeCover(pasta.path(), i) : ""});
+        vista.select(std::min(films, 3), 0, std::min(films, 3), 8);
+        views.Apagar_Objectos_Criados();
+        views.icons().Preenche_Lista_Icons();
+        views.gallery().Preenche_Lista_Galeria(janela.Espaco_Galeria);
+    };
+    auto shoot = [&](const QString &name) {
+        for (int i = 0; i < 20; ++i) {
+            app.processEvents();
+            views.icons().covers().waitForDecodes();
+            views.gallery().covers().waitForDecodes();
+        }
+        app.processEvents();
+        janela.grab().save(QDir(saida).filePath(name + ".png"));
+    };
+    for (const char *skin : {"Pink", "Blue"}) {
+        janela.Aplicar_Skin(skin);
+        views.refreshPlaceholders();
+        for (int cobertas = 0; cobertas < 2; ++cobertas) {
+            fill(40, cobertas == 1);
+            for (int v = 1; v < 3; ++v) {
+                janela.Icon_Visao_Click(v);
+                shoot(QStringLiteral("views_%1_%2_%3")
+                          .arg(skin)
+                          .arg(v)
+                          .arg(cobertas ? "covers" : "plain"));
+            }
+        }
+    }
+    fill(0, false);
+    janela.Icon_Visao_Click(1);
+    shoot("views_empty");
+    fill(32767, false);
+    janela.Scroll_Lista_Icons->setValue(janela.Scroll_Lista_Icons->maximum());
+    janela.Icon_Visao_Click(1);
+    shoot("views_last_icons");
+    janela.Scroll_Frame_Galeria->setValue(janela.Scroll_Frame_Galeria->maximum());
+    janela.Icon_Visao_Click(2);
+    shoot("views_last_gallery");
+
+    // The folder import window, idle with a folder chosen, and adding.
+    Module_Geral::Lingua_Actual = "English";
+    platform::FlexGrid mestre;
+    Form_Adicionar_Pasta importar(library::FilmCatalogue{&mestre, &vista, {}, {}, {}, {}, {}});
+    importar.setAccent(janela.Cor_Tema());
+    importar.show();
+    importar.Text_Pesquisar_Musica->setText(QDir::homePath() + "/Videos");
+    importar.Label_Contador->setText("Files found [12]");
+    importar.Label_Ficheiro->setText(QDir::homePath() + "/Videos/Holidays/2019/beach.avi");
+    app.processEvents();
+    importar.grab().save(QDir(saida).filePath("import_idle.png"));
+    importar.Label_Contador->hide();
+    importar.Label_Ficheiro->hide();
+    importar.Label_Adicionando->setText("Adding film [ 5 ] to the library ");
+    importar.Label_Adicionando->show();
+    importar.ProgressBar1->setMax(11);
+    importar.ProgressBar1->setValue(5);
+    importar.ProgressBar1->show();
+    app.processEvents();
+    importar.grab().save(QDir(saida).filePath("import_adding.png"));
+    return 0;
+}
