@@ -150,7 +150,13 @@ public:
     QLineEdit *Text_Pesquisa = nullptr;
     QLabel *Image_Lupa = nullptr;
     std::array<QLabel *, 3> Icon_Visao{};
-    // Tabs: library, video, club, preferences, about.
+    // Tabs: library, video, club, preferences, about; by name and in order.
+    QWidget *Separador_Biblioteca = nullptr, *Separador_Video = nullptr, *Separador_Loja = nullptr,
+            *Separador_Preferencias = nullptr, *Separador_Sobre = nullptr;
+    QLabel *Icon_Biblioteca = nullptr, *Icon_Video = nullptr, *Icon_Loja = nullptr,
+           *Icon_Preferencias = nullptr, *Icon_Sobre = nullptr;
+    QLabel *Label_Biblioteca = nullptr, *Label_Video = nullptr, *Label_Loja = nullptr,
+           *Label_Preferencias = nullptr, *Label_Sobre = nullptr;
     std::array<QWidget *, 5> Separadores{};
     std::array<QLabel *, 5> Icones_Separadores{};
     std::array<QLabel *, 5> Legendas_Separadores{};
@@ -259,6 +265,15 @@ public:
         Forma *contorno = nullptr;
         bool grande = false;
     };
+    // The framed text boxes' bars and outlines by name.
+    QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
+            *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
+            *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr,
+            *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
+    Forma *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
+          *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr, *Contorno_Capa = nullptr,
+          *Contorno_Observacoes = nullptr, *Contorno_Lingua = nullptr,
+          *Contorno_Localizacao_BD = nullptr;
     Caixa_Texto Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio,
         Caixa_Capa, Caixa_Observacoes;
     QLineEdit *Text_Nome = nullptr;

@@ -88,6 +88,21 @@ void Form_Principal::Criar_Barra_Titulo()
         Legendas_Separadores[i] =
             Rotulo(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
     }
+    Separador_Biblioteca = Separadores[0];
+    Separador_Video = Separadores[1];
+    Separador_Loja = Separadores[2];
+    Separador_Preferencias = Separadores[3];
+    Separador_Sobre = Separadores[4];
+    Icon_Biblioteca = Icones_Separadores[0];
+    Icon_Video = Icones_Separadores[1];
+    Icon_Loja = Icones_Separadores[2];
+    Icon_Preferencias = Icones_Separadores[3];
+    Icon_Sobre = Icones_Separadores[4];
+    Label_Biblioteca = Legendas_Separadores[0];
+    Label_Video = Legendas_Separadores[1];
+    Label_Loja = Legendas_Separadores[2];
+    Label_Preferencias = Legendas_Separadores[3];
+    Label_Sobre = Legendas_Separadores[4];
 }
 
 void Form_Principal::Criar_Barra_Menu()
@@ -315,6 +330,20 @@ void Form_Principal::Criar_Editor()
     Caixa_Directorio = Criar_Caixa(Frame_Dados, "Directorio", Text_Directorio, false);
     Caixa_Capa = Criar_Caixa(Frame_Dados, "Capa", Text_Capa, false);
     Caixa_Observacoes = Criar_Caixa(Frame_Dados, "Observacoes", Text_Observacoes, true);
+    Barra_Text_Nome = Caixa_Nome.barra;
+    Contorno_Nome = Caixa_Nome.contorno;
+    Barra_Text_Categoria = Caixa_Categoria.barra;
+    Contorno_Categoria = Caixa_Categoria.contorno;
+    Barra_Text_Tipo = Caixa_Tipo.barra;
+    Contorno_Tipo = Caixa_Tipo.contorno;
+    Barra_Text_Actores = Caixa_Actores.barra;
+    Contorno_Actores = Caixa_Actores.contorno;
+    Barra_Text_Directorio = Caixa_Directorio.barra;
+    Contorno_Directorio = Caixa_Directorio.contorno;
+    Barra_Text_Capa = Caixa_Capa.barra;
+    Contorno_Capa = Caixa_Capa.contorno;
+    Barra_Text_Observacoes = Caixa_Observacoes.barra;
+    Contorno_Observacoes = Caixa_Observacoes.contorno;
     Text3 = Nomear(new QLineEdit(Frame_Dados), "Text3");
     Text3->setText("0");
     Text3->hide();

@@ -237,6 +237,10 @@ void Form_Principal::Criar_Preferencias()
     Text_Localizacao_BD->setEnabled(false);
     Caixa_Localizacao_BD =
         Criar_Caixa(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
+    Barra_Text_Lingua = Caixa_Lingua.barra;
+    Contorno_Lingua = Caixa_Lingua.contorno;
+    Barra_Text_Localizacao_BD = Caixa_Localizacao_BD.barra;
+    Contorno_Localizacao_BD = Caixa_Localizacao_BD.contorno;
     Botao_Copia_Seguranca =
         Nomear(new controls::isButton(Frame_Preferencias), "Botao_Copia_Seguranca");
     Botao_Reset = Nomear(new controls::isButton(Frame_Preferencias), "Botao_Reset");
