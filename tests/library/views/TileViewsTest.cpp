@@ -189,11 +189,17 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     f.setFilms(2, [&](int i) { return i == 0 ? cover : dir.filePath("missing.jpg"); });
     f.fill();
     f.window.show();
-    f.views->icons().tiles()->repaint();
-    f.views->gallery().tiles()->repaint();
-    f.views->icons().covers().waitForDecodes();
-    f.views->gallery().covers().waitForDecodes();
-    QTest::qWait(20); // the decodes arrive through the event loop
+    // A paint asks for the covers it lacks; they arrive through the event
+    // loop.
+    auto decoded = [&] {
+        (void)f.views->icons().tiles()->grab();
+        (void)f.views->gallery().tiles()->grab();
+        f.views->icons().covers().waitForDecodes();
+        f.views->gallery().covers().waitForDecodes();
+        return !f.views->icons().covers().find(cover).isNull() &&
+               !f.views->gallery().covers().find(cover).isNull();
+    };
+    ASSERT_TRUE(QTest::qWaitFor(decoded, 5000));
 
     const QImage icons = f.views->icons().tiles()->grab().toImage();
     EXPECT_TRUE(near(icons.pixel(12, 12), Qt::red));
