@@ -17,6 +17,17 @@
 
 #include <array>
 #include <functional>
+#include <memory>
+
+class VideoScreen;
+namespace club {
+class ClubView;
+}
+
+namespace library {
+class TileViews;
+struct FilmCatalogue;
+} // namespace library
 
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
@@ -106,19 +117,43 @@ public:
     void Parar_Browser();
     void Label_Cabecalho_Loja_Click(int Index);
 
+    // ---- video screen and video club (Form_Principal_Video.cpp,
+    // Form_Principal_Loja.cpp). The library's play command (double click,
+    // Enter) plays the film of list row `row`; Space pauses while a film is
+    // loaded (Filme_Carregado) and plays otherwise.
+    void Tocar_Filme_Linha(int row);
+    void Botao_Play_Click();
+    void Botao_Pausa_Click();
+    bool Filme_Carregado() const;
+    // The video page with its player, seek bar, captions and volume pop-up.
+    std::unique_ptr<VideoScreen> Video;
+    // The club tab's page; the window's Frame_Loja is this widget.
+    club::ClubView *Clube = nullptr;
+
+    // ---- library: icon view, gallery, file drops and folder import
+    // (library/Icons, library/Drops, library/Form_Adicionar_Pasta).
+    void Apagar_Objectos_Criados();
+    void Preenche_Lista_Icons();
+    void Preenche_Lista_Galeria();
+    void Posicionar_Contorno_Icons(int i);
+    void Posicionar_Contorno_Galeria(int i);
+    // The tiles whose film has no cover path (they show the placeholder).
+    const QList<int> &Lista_Capas_Sem_Imagem();
+    void Botao_Adicionar_Pasta_Click();
+    // The two tile views, made with the window's controls on first use.
+    library::TileViews &Vistas_Tiles();
+    // The catalogue and the window's follow-up steps, for drops and imports.
+    library::FilmCatalogue Catalogo_Filmes();
+
     // ---- public values
-    bool Mudo = false;
-    double VideoDuration = 0;
-    QString Faixa_em_Reproducao;
+    // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
+    // Em_Reproducao, Timer_Slider_Video) are the video screen's members, the
+    // club's paging and carousel state the club page's.
     QString Mode;
     bool Editando_Registo = false;
-    bool Em_Reproducao = false;
-    bool Video_Tela_Cheia = false;
     bool Maximizado = false;
+    // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
-    int Slide_Actual = 0;
-    int Cabecalho_Loja_Selecionado = 0;
-    int Pagina_Actual = 0;
     int Espaco_Galeria = 20;
     // True only once the catalogue load step has run; the library never
     // saves a catalogue that was not loaded, so a broken start-up cannot
@@ -192,8 +227,9 @@ public:
     // ---- player bar
     QWidget *Barra_Botoes = nullptr;
     QLabel *Botao_Redimensionar = nullptr;
+    // The seek bar, its knob and played part, the time captions and the
+    // volume pop-up are the video screen's widgets.
     QWidget *Barra_Progresso = nullptr;
-    QLabel *Image_Barra_Slide = nullptr;
     QWidget *Image_Progresso = nullptr;
     QWidget *Slide = nullptr;
     controls::Q_Image *Botao_Play = nullptr;
@@ -213,7 +249,6 @@ public:
     QWidget *Slide_Som = nullptr;
     QWidget *Fundo_Slide_Som = nullptr;
     QWidget *Fundo_Percentagem_Som = nullptr;
-    QLineEdit *Text_Slide_Som = nullptr;
 
     // ---- library: list view
     QWidget *Barra_Lateral = nullptr;
@@ -292,63 +327,15 @@ public:
     Grelha *Combo_Tipo = nullptr;
     std::array<QLabel *, 5> Estrela{};
 
-    // ---- video page
+    // ---- video page (the video screen's widgets)
     QWidget *Frame_Video = nullptr;
-    // Host of the media player: the video code puts its player inside.
     QWidget *Wmp = nullptr;
     QLabel *Imagem_Logo = nullptr;
     QWidget *Botao_FullScreen = nullptr;
 
-    // ---- video club
+    // ---- video club: the club page (Clube) and its embedded browser
     QWidget *Frame_Loja = nullptr;
-    QWidget *Frame_Categorias = nullptr;
-    QWidget *Frame_Home = nullptr;
-    QWidget *Frame_Categoria_Selecionada = nullptr;
-    QWidget *Frame_Filme_Selecionado = nullptr;
-    Forma *Shape_Frame_Home = nullptr;
-    Forma *Shape_Frame_Categoria_Selecionada = nullptr;
-    Forma *Shape_Frame_Filme_Selecionado = nullptr;
-    std::array<QLabel *, 25> Label_Cabecalho_Loja{};
-    QScrollBar *Scroll_Frame_Categorias = nullptr;
-    // Host of the embedded browser, created by the club code when first needed.
     QWidget *WebBrowser1 = nullptr;
-    QLabel *Separador_Home = nullptr;
-    QLabel *Label_Home = nullptr;
-    QWidget *Frame_Intro_Slide = nullptr;
-    std::array<QWidget *, 5> Frame_Slide{};
-    std::array<QLabel *, 5> Imagem_Slide{};
-    std::array<QLabel *, 5> Botao_Saiba_Mais{};
-    std::array<QLabel *, 5> Label_Saiba_Mais{};
-    Forma *Shape_Nome_Filme_Slide = nullptr;
-    QLabel *Seta_Anterior = nullptr;
-    QLabel *Seta_Seguinte = nullptr;
-    QLabel *Label_Nome_Filme_Slide = nullptr;
-    std::array<QLabel *, 5> Imagem_Bola{};
-    QLabel *Imagem_Bola_Over = nullptr;
-    QLabel *Separador_Categoria_Selecionada = nullptr;
-    QLabel *Label_Categoria_Selecionada = nullptr;
-    std::array<Forma *, 6> Shape_Resultado_Pesquisa{};
-    std::array<QLabel *, 6> Picture_Resultado_Pesquisa{};
-    std::array<QLabel *, 6> Label_Resultado_Pesquisa{};
-    QLabel *Botao_Pagina_0 = nullptr;
-    QLabel *Label_Pagina_0 = nullptr;
-    std::array<QLabel *, 2> Label_Nenhum_Filme{};
-    QLabel *Separador_Filme_Selecionado = nullptr;
-    QLabel *Label_Filme_Selecionado = nullptr;
-    QWidget *Picture_Filme_Selecionado = nullptr;
-    Forma *Shape_Picture_Filme_Selecionado = nullptr;
-    QWidget *Imagem_Calendario = nullptr;
-    Forma *Shape_Calendario = nullptr;
-    QWidget *Shape_Top_Calendario = nullptr;
-    std::array<QLabel *, 3> Label_Calendario{};
-    QTextEdit *Text_Filme_Selecionado = nullptr;
-    QLabel *Label_Voltar = nullptr;
-    QLabel *Botao_Assistir_Online = nullptr;
-    QLabel *Image_Assistir_Online = nullptr;
-    QLabel *Label_Assistir_Online = nullptr;
-    QLabel *Botao_Like = nullptr;
-    QLabel *Image_Like = nullptr;
-    QLabel *Label_Like = nullptr;
 
     // ---- Preferences page
     QWidget *Frame_Preferencias = nullptr;
@@ -394,6 +381,8 @@ private:
     void Criar_Editor();
     void Criar_Video();
     void Criar_Loja();
+    // The player bar's picture buttons and the video screen in the accent.
+    void Pintar_Botoes_Video(const QColor &acento);
     void Criar_Preferencias();
     void Criar_Sobre();
     void Ligar_Eventos();
@@ -438,4 +427,6 @@ private:
     QPoint inicio_redimensionar_;
     QSize tamanho_inicial_;
     QString skin_aplicado_;
+    // The icon view and the gallery (owned through Qt's parent ownership).
+    library::TileViews *Tiles_ = nullptr;
 };

@@ -54,8 +54,6 @@ void Form_Principal::Limpar_Campos() {}
 
 void Form_Principal::Lista_Filmes_Click() {}
 
-void Form_Principal::Reposicionar_Icons() {}
-
 // ---- library: film list columns
 
 void Form_Principal::Formatar_Lista_Filmes()

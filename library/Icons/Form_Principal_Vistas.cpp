@@ -1,0 +1,124 @@
+// The main window's icon view, gallery, file drops and folder import: thin
+// members that hand the window's controls and catalogue to the library's
+// view, drop and import classes.
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "library/Drops/DropFiles.h"
+#include "library/Drops/FilmDrops.h"
+#include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
+#include "library/Icons/TileViews.h"
+
+library::TileViews &Form_Principal::Vistas_Tiles()
+{
+    if (Tiles_)
+        return *Tiles_;
+    const std::array<QWidget *, 2> vazia{Label_Lista_Vazia[0], Label_Lista_Vazia[1]};
+    const std::array<QWidget *, 2> clique{Label_Clique_Aqui[0], Label_Clique_Aqui[1]};
+    library::IconViewControls icons{Frame_Icons,
+                                    Frame_Lista_Icons,
+                                    Scroll_Lista_Icons,
+                                    Janela_Icon_0,
+                                    Label_Icon_0,
+                                    Contorno_Icon,
+                                    vazia,
+                                    clique};
+    library::GalleryViewControls gallery{Frame_Galeria,
+                                         Frame_Lista_Galeria,
+                                         Scroll_Frame_Galeria,
+                                         Imagem_Cover_Art_0,
+                                         Label_Cover_Art_0,
+                                         Contorno_Cover_Art,
+                                         vazia,
+                                         clique};
+    Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->dados(), this);
+    Tiles_->setActions(
+        {[this] { Ocultar_Objectos(); },
+         // A double click or Enter on a tile plays as the list's double
+         // click does.
+         [this] { Q_EMIT Lista_Filmes->dados().DblClick(); },
+         [this](const QStringList &files) { library::dropFilms(Catalogo_Filmes(), files); },
+         [this](int index, const QStringList &files) {
+             library::dropCoverOnTile(Catalogo_Filmes(), index, files);
+         }});
+    library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
+        library::dropFilms(Catalogo_Filmes(), files);
+    });
+    library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
+        library::dropCoverOnPanel(Catalogo_Filmes(), files);
+    });
+    connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
+            [this] { Botao_Adicionar_Pasta_Click(); });
+    return *Tiles_;
+}
+
+library::FilmCatalogue Form_Principal::Catalogo_Filmes()
+{
+    library::FilmCatalogue c;
+    c.master = &MSFlexGrid1;
+    c.view = &Lista_Filmes->dados();
+    // Saves the catalogue file (never one that was not loaded) and recounts
+    // the categories.
+    c.save = [this] {
+        catalogue::save(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile(),
+                        Catalogo_Carregado);
+        Preenche_Lista_Categorias();
+    };
+    c.rebuildTiles = [this] {
+        Apagar_Objectos_Criados();
+        Preenche_Lista_Icons();
+        Preenche_Lista_Galeria();
+    };
+    c.syncSelection = [this] { Lista_Filmes_Click(); };
+    c.coverChanged = [this](const QString &path) { Vistas_Tiles().coverChanged(path); };
+    c.message = [this](const QString &kind, const QString &text) {
+        if (Mostrar_Mensagem_Janela)
+            Mostrar_Mensagem_Janela(kind, text);
+    };
+    return c;
+}
+
+void Form_Principal::Apagar_Objectos_Criados()
+{
+    Vistas_Tiles().Apagar_Objectos_Criados();
+}
+
+void Form_Principal::Preenche_Lista_Icons()
+{
+    Vistas_Tiles().icons().Preenche_Lista_Icons();
+}
+
+void Form_Principal::Preenche_Lista_Galeria()
+{
+    Vistas_Tiles().gallery().Preenche_Lista_Galeria(Espaco_Galeria);
+}
+
+void Form_Principal::Reposicionar_Icons()
+{
+    Vistas_Tiles().icons().Reposicionar_Icons();
+}
+
+void Form_Principal::Posicionar_Contorno_Icons(int i)
+{
+    Vistas_Tiles().icons().Posicionar_Contorno_Icons(i);
+}
+
+void Form_Principal::Posicionar_Contorno_Galeria(int i)
+{
+    Vistas_Tiles().gallery().Posicionar_Contorno_Galeria(i);
+}
+
+const QList<int> &Form_Principal::Lista_Capas_Sem_Imagem()
+{
+    return Vistas_Tiles().icons().Lista_Capas_Sem_Imagem();
+}
+
+void Form_Principal::Botao_Adicionar_Pasta_Click()
+{
+    Ocultar_Objectos();
+    Form_Adicionar_Pasta janela(Catalogo_Filmes(), this);
+    janela.Pesquisar_pela_Extensao = QStringLiteral("avi");
+    janela.setAccent(Cor_Tema());
+    janela.execModal();
+}
