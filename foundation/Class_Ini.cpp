@@ -109,12 +109,20 @@ Class_Ini::Breaks Class_Ini::scanBreaks(QStringView text)
     const __m128i cr = _mm_set1_epi16(u'\r');
     const __m128i lf = _mm_set1_epi16(u'\n');
     __m128i breaks = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        const int tabs = _mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab));
-        found.tabs += qPopulationCount(quint32(tabs)) / 2;
-        breaks = _mm_or_si128(breaks,
-                              _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+    while (i + 8 <= n) {
+        // Each lane counts its TABs (a match is -1, subtracted); lanes are
+        // summed before they could overflow.
+        __m128i tabs = _mm_setzero_si128();
+        for (int block = 0; block < 4096 && i + 8 <= n; ++block, i += 8) {
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+            tabs = _mm_sub_epi16(tabs, _mm_cmpeq_epi16(chunk, tab));
+            breaks = _mm_or_si128(
+                breaks, _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
+        }
+        alignas(16) quint16 lanes[8];
+        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), tabs);
+        for (const quint16 lane : lanes)
+            found.tabs += lane;
     }
     found.lineBreak = _mm_movemask_epi8(breaks) != 0;
 #endif

@@ -289,6 +289,8 @@ TEST(IniDocument, ScanBreaksCountsTabsAndFindsLineBreaksAtAnyPosition)
         }
     }
     EXPECT_EQ(Class_Ini::scanBreaks(QString(33, QLatin1Char('\t'))).tabs, 33);
+    // Longer than the fast path's counters hold before they are summed.
+    EXPECT_EQ(Class_Ini::scanBreaks(QString(70001, QLatin1Char('\t'))).tabs, 70001);
     EXPECT_FALSE(Class_Ini::scanBreaks(QString::fromUtf8("\u2028\u0a0d\u0d0a")).lineBreak);
 }
 
