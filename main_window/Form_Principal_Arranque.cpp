@@ -8,6 +8,8 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -48,18 +50,9 @@ void Form_Principal::Form_Load()
     Desenhar_Formulario();
     Iniciando_Programa();
     Ver_Opcoes();
-    Slide_Actual = 0;
-    Video_Tela_Cheia = false;
-
-    Text_Slide_Som->setText(QStringLiteral("50"));
-    Slide_Som->move(Slide_Som->x(), Text_Slide_Som->text().toInt());
-    Verificar_Volume();
-    Mudo = false;
-
-    Definir_Texto(Tempo_Estimado, QStringLiteral("__:__  /  "));
-    Definir_Texto(Label_Duracao, QStringLiteral("__:__"));
-    Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
-    Slide->setGeometry(0, Slide->y(), Form_Skin::instance().width("Image_Slider"), Slide->height());
+    // Idle player: volume knob at its middle with the player at the same
+    // volume, empty captions, seek knob at the start, not muted.
+    Video->Iniciar();
 
     Limpar_Campos();
     Formatar_Lista_Categorias();
@@ -77,7 +70,7 @@ void Form_Principal::Form_Load()
     Editando_Registo = false;
     Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
-    Faixa_em_Reproducao = lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), 7);
+    Video->Faixa_em_Reproducao = lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), 7);
     carregado_ = true;
 }
 
@@ -91,6 +84,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
     loja.Label_Height = Ler("Settings", "Form_Height");
     loja.Label_Width = Ler("Settings", "Form_Width");
     Servidor = Ler("Information", "Server");
+    Clube->setServer(club::ClubServer(Servidor));
     Website = Ler("Information", "Website");
 
     const QString skin = Ler("Settings", "Skin");

@@ -6,6 +6,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Club/ClubView.h"
 #include "platform/Colors.h"
 #include "platform/Version.h"
 
@@ -124,8 +125,12 @@ void Form_Principal::Criar_Barra_Menu()
     Botao_Favoritos = Botao(Barra_Menu, "Botao_Favoritos");
     Botao_Tema = Botao(Barra_Menu, "Botao_Tema");
     Botao_Actualizar = Botao(Barra_Menu, "Botao_Actualizar");
-    Botao_Stream[0] = Botao(Barra_Menu, "Botao_Stream(0)");
-    Botao_Stream[1] = Botao(Barra_Menu, "Botao_Stream(1)");
+    // The club's browser buttons (close, reload) live in the toolbar.
+    for (int i = 0; i < 2; ++i) {
+        Botao_Stream[i] = Clube->Botao_Stream(i);
+        Botao_Stream[i]->setParent(Barra_Menu);
+        Botao_Stream[i]->setObjectName(QStringLiteral("Botao_Stream(%1)").arg(i));
+    }
     // Hidden in the design: every page but the library's, the club's buttons
     // (never shown) and the update button (shown by the version check).
     for (QWidget *w :
@@ -160,25 +165,16 @@ void Form_Principal::Criar_Barra_Botoes()
 {
     Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
     Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
-    Barra_Progresso = Painel(Barra_Botoes, "Barra_Progresso", QColor(0x3A, 0x3A, 0x3A));
-    Image_Barra_Slide = Rotulo(Barra_Progresso, "Image_Barra_Slide");
-    Definir_Cor_Fundo(Image_Barra_Slide, QColor(0x3A, 0x3A, 0x3A));
-    Image_Barra_Slide->resize(Image_Barra_Slide->width(), 7);
-    Image_Barra_Slide->setScaledContents(true);
-    Image_Progresso = Painel(Barra_Progresso, "Image_Progresso", Cores::Acento_Rosa);
-    Image_Progresso->resize(0, 7);
-    Slide = Painel(Barra_Progresso, "Slide", Cores::Acento_Rosa);
-    Slide->resize(8, 7);
-
+    // The seek bar and the time captions come with the video screen.
     Botao_Play = Botao_Imagem(Barra_Botoes, "Botao_Play", Desenhos::Botao_Leitor('p'));
     Botao_Pausa = Botao_Imagem(Barra_Botoes, "Botao_Pausa", Desenhos::Botao_Leitor('P'));
     Botao_Pausa->hide();
     Botao_Anterior = Botao_Imagem(Barra_Botoes, "Botao_Anterior", Desenhos::Botao_Leitor('<'));
     Botao_Seguinte = Botao_Imagem(Barra_Botoes, "Botao_Seguinte", Desenhos::Botao_Leitor('>'));
     Botao_Mudo = Botao_Imagem(Barra_Botoes, "Botao_Mudo", Desenhos::Botao_Leitor('m'));
-    Tempo_Estimado = Rotulo(Barra_Botoes, "Tempo_Estimado", QColor(0xCC, 0xCC, 0xCC));
-    Label_Duracao = Rotulo(Barra_Botoes, "Label_Duracao", QColor(0x88, 0x88, 0x88));
-    Label_Video_Stream = Rotulo(Barra_Botoes, "Label_Video_Stream", QColor(0xCC, 0xCC, 0xCC));
+    // The club browser's status line.
+    Label_Video_Stream = Clube->Label_Video_Stream();
+    Label_Video_Stream->setParent(Barra_Botoes);
     Label_Video_Stream->hide();
     Frame_Estrelas = Nomear(new QWidget(Barra_Botoes), "Frame_Estrelas");
     const QPixmap apagada = Loja("Estrela_Normal_2");
@@ -187,17 +183,6 @@ void Form_Principal::Criar_Barra_Botoes()
         Image_Star[i]->setObjectName(QStringLiteral("Image_Star(%1)").arg(i));
         Image_Star[i]->move(i * (apagada.width() + 6), 0);
     }
-
-    Barra_Volume = Painel(this, "Barra_Volume", QColor(0x2A, 0x2A, 0x2A));
-    Label_Slide_Som = Rotulo(Barra_Volume, "Label_Slide_Som", Qt::white);
-    Label_Slide_Som->setAlignment(Qt::AlignCenter);
-    Picture_Slide_Som = Nomear(new QWidget(Barra_Volume), "Picture_Slide_Som");
-    Fundo_Percentagem_Som = Painel(Picture_Slide_Som, "Fundo_Percentagem_Som", Cores::Acento_Rosa);
-    Fundo_Slide_Som = Painel(Picture_Slide_Som, "Fundo_Slide_Som", QColor(0x55, 0x55, 0x55));
-    Slide_Som = Painel(Picture_Slide_Som, "Slide_Som", QColor(0xDD, 0xDD, 0xDD));
-    Text_Slide_Som = Nomear(new QLineEdit(Barra_Volume), "Text_Slide_Som");
-    Text_Slide_Som->hide();
-    Barra_Volume->hide();
 }
 
 void Form_Principal::Criar_Biblioteca()

@@ -7,6 +7,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
+#include "media/Video/VideoScreen.h"
 
 using namespace Criacao;
 
@@ -26,13 +27,15 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent)
     setGeometry(0, 3, 1600, 900);
     Criar_Biblioteca();
     Criar_Editor();
-    Criar_Video();
     Criar_Loja();
     Criar_Preferencias();
     Criar_Sobre();
     Criar_Barra_Botoes();
     Criar_Barra_Menu();
     Criar_Barra_Titulo();
+    // The video screen puts its seek bar and captions on the player bar and
+    // takes the toolbar's stretch and full-screen buttons.
+    Criar_Video();
     // The pop-ups stand over everything else.
     for (QWidget *w : {static_cast<QWidget *>(Frame_Tema), Barra_Volume})
         w->raise();
@@ -41,163 +44,6 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent)
 }
 
 Form_Principal::~Form_Principal() = default;
-
-void Form_Principal::Criar_Video()
-{
-    Frame_Video = Painel(this, "Frame_Video", Qt::black);
-    Wmp = Painel(Frame_Video, "Wmp", Qt::black);
-    Wmp->hide();
-    Imagem_Logo = Imagem(Frame_Video, "Imagem_Logo", Desenhos::Logotipo());
-    Botao_FullScreen = Painel(this, "Botao_FullScreen", Cores::Cinza_Escuro);
-    Botao_FullScreen->setCursor(Qt::PointingHandCursor);
-    Frame_Video->hide();
-    Botao_FullScreen->hide();
-}
-
-void Form_Principal::Criar_Loja()
-{
-    Frame_Loja = Painel(this, "Frame_Loja", Cores::Fundo_Janela);
-    Frame_Categorias = Painel(Frame_Loja, "Frame_Categorias", Cores::Fundo_Janela);
-    Scroll_Frame_Categorias =
-        Nomear(new QScrollBar(Qt::Vertical, Frame_Loja), "Scroll_Frame_Categorias");
-    Scroll_Frame_Categorias->resize(20, Scroll_Frame_Categorias->height());
-    for (int i = 0; i < 25; ++i) {
-        Label_Cabecalho_Loja[i] =
-            Rotulo(Frame_Categorias, "Label_Cabecalho_Loja", QColor(0x55, 0x55, 0x55));
-        Label_Cabecalho_Loja[i]->setObjectName(QStringLiteral("Label_Cabecalho_Loja(%1)").arg(i));
-        if (i % 2 == 1)
-            Definir_Texto(Label_Cabecalho_Loja[i], QStringLiteral("."));
-        else
-            Label_Cabecalho_Loja[i]->setCursor(Qt::PointingHandCursor);
-    }
-
-    auto pagina = [&](const char *nome, const char *contorno, Forma *&forma) {
-        QWidget *p = Painel(Frame_Categorias, nome, Qt::white);
-        forma = Contorno(p, contorno, Cores::Contorno);
-        return p;
-    };
-    Frame_Home = pagina("Frame_Home", "Shape_Frame_Home", Shape_Frame_Home);
-    Frame_Categoria_Selecionada =
-        pagina("Frame_Categoria_Selecionada", "Shape_Frame_Categoria_Selecionada",
-               Shape_Frame_Categoria_Selecionada);
-    Frame_Filme_Selecionado = pagina("Frame_Filme_Selecionado", "Shape_Frame_Filme_Selecionado",
-                                     Shape_Frame_Filme_Selecionado);
-    Frame_Categoria_Selecionada->hide();
-    Frame_Filme_Selecionado->hide();
-
-    const QPixmap faixa = Loja("Separador_Categoria_Selecionada_Rosa");
-    const QColor titulo(0x44, 0x44, 0x44);
-    // Featured page.
-    Separador_Home = Imagem(Frame_Home, "Separador_Home", faixa);
-    Label_Home = Rotulo(Frame_Home, "Label_Home", titulo, 14);
-    Frame_Intro_Slide = Painel(Frame_Home, "Frame_Intro_Slide", QColor(0x30, 0x30, 0x30));
-    for (int i = 0; i < 5; ++i) {
-        const QString n = QStringLiteral("(%1)").arg(i);
-        Frame_Slide[i] = Painel(Frame_Intro_Slide, "Frame_Slide", QColor(0x30, 0x30, 0x30));
-        Frame_Slide[i]->setObjectName("Frame_Slide" + n);
-        Imagem_Slide[i] = Rotulo(Frame_Slide[i], "Imagem_Slide");
-        Imagem_Slide[i]->setObjectName("Imagem_Slide" + n);
-        Imagem_Slide[i]->setScaledContents(true);
-        Botao_Saiba_Mais[i] = Rotulo(Frame_Slide[i], "Botao_Saiba_Mais");
-        Botao_Saiba_Mais[i]->setObjectName("Botao_Saiba_Mais" + n);
-        Definir_Cor_Fundo(Botao_Saiba_Mais[i], Cores::Acento_Rosa);
-        Botao_Saiba_Mais[i]->resize(80, 33);
-        Label_Saiba_Mais[i] = Rotulo(Frame_Slide[i], "Label_Saiba_Mais", Qt::white, 12);
-        Label_Saiba_Mais[i]->setObjectName("Label_Saiba_Mais" + n);
-        Imagem_Bola[i] = Imagem(Frame_Home, "Imagem_Bola", Loja("Bola_Rosa"));
-        Imagem_Bola[i]->setObjectName("Imagem_Bola" + n);
-        Imagem_Bola[i]->setPixmap(Loja("Bola_Rosa").copy());
-        Imagem_Bola[i]->setEnabled(false);
-    }
-    Shape_Nome_Filme_Slide =
-        Contorno(Frame_Home, "Shape_Nome_Filme_Slide", Cores::Contorno, QColor(0xF4, 0xF4, 0xF4));
-    Shape_Nome_Filme_Slide->resize(770, 33);
-    Seta_Anterior = Rotulo(Frame_Home, "Seta_Anterior", titulo, 14);
-    Definir_Texto(Seta_Anterior, QStringLiteral("\u2039"));
-    Seta_Seguinte = Rotulo(Frame_Home, "Seta_Seguinte", titulo, 14);
-    Definir_Texto(Seta_Seguinte, QStringLiteral("\u203A"));
-    Label_Nome_Filme_Slide = Rotulo(Frame_Home, "Label_Nome_Filme_Slide", titulo);
-    Label_Nome_Filme_Slide->setAlignment(Qt::AlignCenter);
-    Imagem_Bola_Over = Imagem(Frame_Home, "Imagem_Bola_Over", Loja("Bola_Rosa"));
-
-    // Category result page.
-    Separador_Categoria_Selecionada =
-        Imagem(Frame_Categoria_Selecionada, "Separador_Categoria_Selecionada", faixa);
-    Label_Categoria_Selecionada =
-        Rotulo(Frame_Categoria_Selecionada, "Label_Categoria_Selecionada", titulo, 14);
-    for (int i = 0; i < 6; ++i) {
-        const QString n = QStringLiteral("(%1)").arg(i);
-        Shape_Resultado_Pesquisa[i] =
-            Contorno(Frame_Categoria_Selecionada, "Shape_Resultado_Pesquisa", Cores::Contorno);
-        Shape_Resultado_Pesquisa[i]->setObjectName("Shape_Resultado_Pesquisa" + n);
-        Picture_Resultado_Pesquisa[i] =
-            Rotulo(Frame_Categoria_Selecionada, "Picture_Resultado_Pesquisa");
-        Picture_Resultado_Pesquisa[i]->setObjectName("Picture_Resultado_Pesquisa" + n);
-        Picture_Resultado_Pesquisa[i]->setScaledContents(true);
-        Label_Resultado_Pesquisa[i] =
-            Rotulo(Frame_Categoria_Selecionada, "Label_Resultado_Pesquisa");
-        Label_Resultado_Pesquisa[i]->setObjectName("Label_Resultado_Pesquisa" + n);
-        Label_Resultado_Pesquisa[i]->resize(Label_Resultado_Pesquisa[i]->width(), 12);
-        Shape_Resultado_Pesquisa[i]->hide();
-        Picture_Resultado_Pesquisa[i]->hide();
-        Label_Resultado_Pesquisa[i]->hide();
-    }
-    Botao_Pagina_0 = Rotulo(Frame_Categoria_Selecionada, "Botao_Pagina(0)", Qt::white);
-    Definir_Cor_Fundo(Botao_Pagina_0, Cores::Acento_Rosa);
-    Label_Pagina_0 = Rotulo(Frame_Categoria_Selecionada, "Label_Pagina(0)", Qt::white);
-    Label_Pagina_0->setAlignment(Qt::AlignCenter);
-    Definir_Texto(Label_Pagina_0, QStringLiteral("1"));
-    Botao_Pagina_0->hide();
-    Label_Pagina_0->hide();
-    QWidget *vazios[2] = {Frame_Home, Frame_Categoria_Selecionada};
-    for (int i = 0; i < 2; ++i) {
-        Label_Nenhum_Filme[i] = Rotulo(vazios[i], "Label_Nenhum_Filme", QColor(0x80, 0x80, 0x80));
-        Label_Nenhum_Filme[i]->setObjectName(QStringLiteral("Label_Nenhum_Filme(%1)").arg(i));
-        Label_Nenhum_Filme[i]->hide();
-    }
-
-    // Film details page.
-    Separador_Filme_Selecionado =
-        Imagem(Frame_Filme_Selecionado, "Separador_Filme_Selecionado", faixa);
-    Label_Filme_Selecionado =
-        Rotulo(Frame_Filme_Selecionado, "Label_Filme_Selecionado", titulo, 14);
-    Picture_Filme_Selecionado =
-        Painel(Frame_Filme_Selecionado, "Picture_Filme_Selecionado", QColor(0x30, 0x30, 0x30));
-    Shape_Picture_Filme_Selecionado =
-        Contorno(Picture_Filme_Selecionado, "Shape_Picture_Filme_Selecionado", Cores::Contorno);
-    Imagem_Calendario = Painel(Picture_Filme_Selecionado, "Imagem_Calendario", Qt::white);
-    Shape_Calendario = Contorno(Imagem_Calendario, "Shape_Calendario", Cores::Contorno);
-    Shape_Top_Calendario = Painel(Imagem_Calendario, "Shape_Top_Calendario", Cores::Acento_Rosa);
-    Shape_Top_Calendario->resize(55, 14);
-    for (int i = 0; i < 3; ++i) {
-        Label_Calendario[i] = Rotulo(Imagem_Calendario, "Label_Calendario", titulo);
-        Label_Calendario[i]->setObjectName(QStringLiteral("Label_Calendario(%1)").arg(i));
-        Label_Calendario[i]->setAlignment(Qt::AlignCenter);
-    }
-    Text_Filme_Selecionado =
-        Nomear(new QTextEdit(Frame_Filme_Selecionado), "Text_Filme_Selecionado");
-    Text_Filme_Selecionado->setReadOnly(true);
-    Text_Filme_Selecionado->setFrameShape(QFrame::NoFrame);
-    Text_Filme_Selecionado->resize(770, 80);
-    Label_Voltar = Rotulo(Frame_Filme_Selecionado, "Label_Voltar", Cores::Acento_Rosa);
-    Label_Voltar->setCursor(Qt::PointingHandCursor);
-    Botao_Assistir_Online = Rotulo(Frame_Filme_Selecionado, "Botao_Assistir_Online");
-    Definir_Cor_Fundo(Botao_Assistir_Online, Cores::Acento_Rosa);
-    Botao_Assistir_Online->resize(100, 36);
-    Image_Assistir_Online = Rotulo(Frame_Filme_Selecionado, "Image_Assistir_Online");
-    Image_Assistir_Online->resize(20, 20);
-    Label_Assistir_Online = Rotulo(Frame_Filme_Selecionado, "Label_Assistir_Online", Qt::white);
-    Botao_Like = Rotulo(Frame_Filme_Selecionado, "Botao_Like");
-    Definir_Cor_Fundo(Botao_Like, Cores::Acento_Rosa);
-    Botao_Like->resize(100, 36);
-    Image_Like = Rotulo(Frame_Filme_Selecionado, "Image_Like");
-    Image_Like->resize(20, 20);
-    Label_Like = Rotulo(Frame_Filme_Selecionado, "Label_Like", Qt::white);
-
-    WebBrowser1 = Painel(Frame_Loja, "WebBrowser1", Qt::white);
-    WebBrowser1->hide();
-    Frame_Loja->hide();
-}
 
 void Form_Principal::Criar_Preferencias()
 {

@@ -6,6 +6,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Video/Barra_Progresso.h"
 
 namespace {
 
@@ -68,7 +69,6 @@ void Form_Principal::Desenhar_Formulario()
     Desenhar_Tema();
     Desenhar_Icons(W);
     Desenhar_Galeria(W);
-    WebBrowser1->resize(Frame_Loja->width(), Frame_Loja->height());
     Reposicionar_Icons();
     a_desenhar_ = false;
 }
@@ -169,8 +169,7 @@ void Form_Principal::Desenhar_Barra_Botoes(int W, int H)
 {
     const int altura = Loja().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
-    Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), Image_Barra_Slide->height());
-    Image_Barra_Slide->setGeometry(0, 0, Barra_Progresso->width(), Image_Barra_Slide->height());
+    Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), ::Barra_Progresso::Altura);
     auto centrar = [&](QWidget *w) {
         return Barra_Progresso->y() + Barra_Progresso->height() +
                (Barra_Botoes->height() - Barra_Progresso->height() - w->height()) / 2;
@@ -189,18 +188,8 @@ void Form_Principal::Desenhar_Barra_Botoes(int W, int H)
 
 void Form_Principal::Desenhar_Barra_Volume()
 {
-    const QSize barra = Loja().size("Barra_Volume");
-    Barra_Volume->setGeometry(Botao_Mudo->x() + (Botao_Mudo->width() - barra.width()) / 2,
-                              Barra_Botoes->y() - barra.height(), barra.width(), barra.height());
-    Label_Slide_Som->setGeometry(0, 5, Barra_Volume->width(), Label_Slide_Som->height());
-    const QSize pista = Loja().size("Fundo_Slide_Som");
-    Picture_Slide_Som->setGeometry((Barra_Volume->width() - pista.width()) / 2,
-                                   Label_Slide_Som->y() + Label_Slide_Som->height() + 5,
-                                   pista.width(), pista.height());
-    const QSize botao = Loja().size("Slide_Som_Normal");
-    Slide_Som->setGeometry(0, Slide_Som->y(), botao.width(), botao.height());
-    const int linha = Loja().width("Fundo_Percentagem_Som");
-    Fundo_Slide_Som->setGeometry((Picture_Slide_Som->width() - linha) / 2, 0, linha,
-                                 Fundo_Slide_Som->height());
-    Fundo_Percentagem_Som->setGeometry(Fundo_Slide_Som->x(), 0, linha, Picture_Slide_Som->height());
+    // Centred over the speaker button, standing on the player bar; the
+    // pop-up lays out its own inside.
+    Barra_Volume->move(Botao_Mudo->x() + (Botao_Mudo->width() - Barra_Volume->width()) / 2,
+                       Barra_Botoes->y() - Barra_Volume->height());
 }

@@ -3,6 +3,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Video/VideoScreen.h"
 
 #include <cmath>
 
@@ -145,50 +146,17 @@ void Form_Principal::Desenhar_Editor(int W)
 
 void Form_Principal::Desenhar_Video(int W)
 {
-    // In the video's full screen the page covers the whole client area. On
-    // X11 the resize events of the full-screen placement arrive after it was
-    // made, so the pass keeps the mode's place instead of undoing it.
-    if (Video_Tela_Cheia) {
-        Frame_Video->setGeometry(0, 0, W, height());
-        Wmp->setGeometry(0, 0, Frame_Video->width(), Frame_Video->height());
-        Imagem_Logo->move((Frame_Video->width() - Imagem_Logo->width()) / 2,
-                          (Frame_Video->height() - Imagem_Logo->height()) / 2);
-        Frame_Video->raise();
-        return;
-    }
-    Frame_Video->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
-    Wmp->setGeometry(0, 0, Frame_Video->width(), Frame_Video->height());
-    Botao_FullScreen->setGeometry((Frame_Video->width() - Loja().width("Textbox_Pesquisa")) / 2,
-                                  Frame_Video->y(), Loja().width("Textbox_Pesquisa"), 5);
-    Imagem_Logo->move((Frame_Video->width() - Imagem_Logo->width()) / 2,
-                      (Frame_Video->height() - Imagem_Logo->height()) / 2);
-    Botao_FullScreen->raise();
+    // The screen keeps the page over the whole window while it fills it, so
+    // a pass run then (X11 delivers the resize of a maximise late) leaves the
+    // mode in place.
+    Video->Posicionar_Frame_Video(QRect(0, Topo_Paginas(), W, Altura_Paginas()));
+    Frame_Tema->raise();
 }
 
 void Form_Principal::Desenhar_Loja(int W)
 {
+    // The club page centres its panels and places its scroll bar and browser.
     Frame_Loja->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
-    const int marca = 16; // width of the club's accent strip
-    const int painel = Loja().width("Picture_Categoria_Selecionada");
-    const int largura = (marca + 10) * 2 + painel;
-    Frame_Categorias->setGeometry((Frame_Loja->width() - largura) / 2, Frame_Categorias->y(),
-                                  largura, Frame_Categorias->height());
-    const int pagina = (marca + 3) * 2 + painel;
-    Frame_Home->setGeometry(0, 50, pagina, Frame_Home->height());
-    Frame_Categoria_Selecionada->setGeometry(Frame_Home->x(), Frame_Home->y(), pagina,
-                                             Frame_Categoria_Selecionada->height());
-    Frame_Filme_Selecionado->setGeometry(Frame_Home->x(), Frame_Home->y(), pagina,
-                                         Frame_Filme_Selecionado->height());
-    Label_Cabecalho_Loja[0]->move(Frame_Home->x(), 16);
-    for (int i = 1; i < 25; ++i)
-        Label_Cabecalho_Loja[i]->move(Label_Cabecalho_Loja[i - 1]->x() +
-                                          Label_Cabecalho_Loja[i - 1]->width() + 7,
-                                      Label_Cabecalho_Loja[0]->y());
-    Scroll_Frame_Categorias->setGeometry(Frame_Loja->width() - Scroll_Frame_Categorias->width(), 0,
-                                         Scroll_Frame_Categorias->width(), Frame_Loja->height());
-    Scroll_Frame_Categorias->setMaximum(
-        Maximo_Rolamento(Frame_Home->height(), Frame_Loja->height()));
-    Scroll_Frame_Categorias->raise();
 }
 
 void Form_Principal::Desenhar_Preferencias(int W)

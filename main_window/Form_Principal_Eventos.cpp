@@ -46,11 +46,8 @@ void Form_Principal::Ligar_Eventos_Paginas()
         Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
         Combo_Tipo->raise();
     });
-    // The speaker toggles the volume pop-up.
-    connect(Botao_Mudo, &controls::Q_Image::Click, this, [this] {
-        Barra_Volume->setVisible(!Barra_Volume->isVisible());
-        Barra_Volume->raise();
-    });
+    // The player bar's buttons, the speaker's volume pop-up included, are
+    // wired with the video screen (Criar_Video).
 
     // Preferences.
     Ligar(Seta_Lingua, Evento::Clique, [this] { Seta_Lingua_Click(); });
@@ -99,8 +96,6 @@ void Form_Principal::Ligar_Eventos_Paginas()
                                                        Barra_Botoes,
                                                        Barra_Lateral,
                                                        Barra_Pesquisa,
-                                                       Barra_Progresso,
-                                                       Slide,
                                                        Frame_Capa,
                                                        Frame_Centro,
                                                        Frame_Icons,
@@ -110,52 +105,30 @@ void Form_Principal::Ligar_Eventos_Paginas()
                                                        Frame_Dados,
                                                        Frame_Preferencias,
                                                        Frame_Sobre,
-                                                       Frame_Video,
-                                                       Frame_Loja,
-                                                       Frame_Home,
-                                                       Frame_Intro_Slide,
-                                                       Frame_Categorias,
-                                                       Frame_Categoria_Selecionada,
-                                                       Frame_Filme_Selecionado,
-                                                       Picture_Filme_Selecionado,
-                                                       Label_Duracao,
-                                                       Tempo_Estimado,
                                                        Label_Frame_Sobre,
                                                        Label_Icon_0,
                                                        Label_Cover_Art_0,
-                                                       Label_Home,
-                                                       Label_Categoria_Selecionada,
-                                                       Label_Filme_Selecionado,
-                                                       Label_Nome_Filme_Slide,
-                                                       Label_Nenhum_Filme[0],
-                                                       Label_Nenhum_Filme[1],
                                                        Text_Pesquisa,
                                                        Text_Nome,
                                                        Text_Categoria,
                                                        Text_Tipo,
                                                        Text_Actores,
                                                        Text_Directorio,
-                                                       Wmp,
                                                        Botao_Recentes,
                                                        Botao_Favoritos,
                                                        Botao_Solicitar,
                                                        Text_About->viewport(),
                                                        Text_Observacoes->viewport()})
         Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
-    for (QWidget *s : Frame_Slide)
-        Ligar(s, Evento::Clique, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
-             Frame_Preferencias, Frame_Sobre, Frame_Video, Frame_Loja, Text_Pesquisa, Wmp})
+             Frame_Preferencias, Frame_Sobre, Text_Pesquisa})
         Ligar(w, Evento::Mover, [this] { Repor_Imagens(); });
     for (Grelha *g : {Lista_Categorias, Lista_Filmes})
         connect(&g->dados(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
-    connect(Text_Filme_Selecionado, &QTextEdit::textChanged, this, [this] { Ocultar_Objectos(); });
-    for (QWidget *s : Frame_Slide)
-        Ligar(s, Evento::Mover, [this] { Repor_Imagens(); });
-    Ligar(Botao_FullScreen, Evento::Mover,
-          [this] { Definir_Cor_Fundo(Botao_FullScreen, Cor_Tema()); });
+    // The video page, its seek bar, captions and full-screen strip, and the
+    // club page close the pop-ups and reset the hover pictures themselves.
 }

@@ -5,6 +5,8 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 #include "platform/Version.h"
 
 namespace {
@@ -16,11 +18,6 @@ const QString Contacto = QStringLiteral("contact@quorlen.example");
 const char *const Chaves_Cabecalhos[8] = {
     "Grid_Col_Name",   "Grid_Col_Categorie", "Grid_Col_Type",      "Grid_Col_Classification",
     "Grid_Col_Actors", "Grid_Col_Comments",  "Grid_Col_Directory", "Grid_Col_Cover"};
-
-const char *const Chaves_Loja[13] = {
-    "Button_Home",   "Button_Action", "Button_Animation", "Button_Adventure", "Button_Comedy",
-    "Button_Drama",  "Button_Sci-Fi", "Button_Cop",       "Button_Romance",   "Button_Thriller",
-    "Button_Terror", "Button_War",    "Button_Serie"};
 
 } // namespace
 
@@ -84,10 +81,6 @@ void Form_Principal::Carregar_Idioma()
     Opcao_Direita->adjustSize();
     Botao_Aplicar->setCaption(T("Button_Apply"));
     Botao_FullScreen->setToolTip(T("Button_FullScreen_1"));
-    for (QLabel *l : Label_Saiba_Mais)
-        rotulo(l, "Button_Learn_More");
-    for (int i = 0; i < 13; ++i)
-        rotulo(Label_Cabecalho_Loja[2 * i], Chaves_Loja[i]);
     rotulo(Label_Frame_Sobre, "Tab_About");
     Botao_Web->setCaption(T("Label_Website"));
 
@@ -104,15 +97,9 @@ void Form_Principal::Carregar_Idioma()
             g->setTextMatrix(0, c + 1, T(Chaves_Cabecalhos[c]));
     }
     Lista_Filmes->update();
-    rotulo(Label_Home, "Label_Featured_Movies");
-    rotulo(Label_Voltar, "Label_Back");
-    rotulo(Label_Nenhum_Filme[0], "Label_No_Movie_Found");
-    rotulo(Label_Nenhum_Filme[1], "Label_No_Movie_Found");
     Botao_Recentes->setCaption(T("Button_Recent"));
     Botao_Favoritos->setCaption(T("Button_Favorites"));
     Botao_Solicitar->setCaption(T("Button_Request"));
-    rotulo(Label_Assistir_Online, "Button_Watch_Online");
-    rotulo(Label_Like, "Button_I_Like");
     Icon_Visao[0]->setToolTip(T("Button_View_List"));
     Icon_Visao[1]->setToolTip(T("Button_View_Icon"));
     Icon_Visao[2]->setToolTip(T("Button_View_Gallery"));
@@ -137,43 +124,18 @@ void Form_Principal::Carregar_Idioma()
     Text_About->setPlainText(texto);
 
     // What follows the new texts: tabs and button groups re-spaced, the
-    // club's buttons and links chained again, the empty-view hints centred.
+    // club browser's buttons with them, the empty-view hints centred.
     Desenhar_Separadores();
     Desenhar_Grupos_Barra_Menu();
     Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
     Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
-    Label_Voltar->move(Picture_Filme_Selecionado->x() + Picture_Filme_Selecionado->width() -
-                           Label_Voltar->width(),
-                       Label_Voltar->y());
-    for (int i = 0; i < 5; ++i) {
-        Botao_Saiba_Mais[i]->setGeometry(20, Botao_Saiba_Mais[i]->y(),
-                                         Label_Saiba_Mais[i]->width() + 21,
-                                         Botao_Saiba_Mais[i]->height());
-        Label_Saiba_Mais[i]->setGeometry(Botao_Saiba_Mais[i]->x() + 10, Label_Saiba_Mais[i]->y(),
-                                         Botao_Saiba_Mais[i]->width(),
-                                         Label_Saiba_Mais[i]->height());
-    }
-    Botao_Assistir_Online->setGeometry(Text_Filme_Selecionado->x(), Botao_Assistir_Online->y(),
-                                       Label_Assistir_Online->width() + 10 + 10 +
-                                           Image_Assistir_Online->width() + 10,
-                                       Botao_Assistir_Online->height());
-    Image_Assistir_Online->move(Botao_Assistir_Online->x() + 10, Image_Assistir_Online->y());
-    Label_Assistir_Online->move(Image_Assistir_Online->x() + Image_Assistir_Online->width() + 10,
-                                Label_Assistir_Online->y());
-    Botao_Like->setGeometry(
-        Botao_Assistir_Online->x() + Botao_Assistir_Online->width() + 10, Botao_Like->y(),
-        Label_Like->width() + 10 + 10 + Image_Like->width() + 10, Botao_Like->height());
-    Image_Like->move(Botao_Like->x() + 10, Image_Like->y());
-    Label_Like->move(Image_Like->x() + Image_Like->width() + 10, Label_Assistir_Online->y());
     for (int i = 0; i < 2; ++i) {
         Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2,
                                    Label_Lista_Vazia[i]->y());
         Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
                                    Label_Clique_Aqui[i]->y());
     }
-    Label_Cabecalho_Loja[0]->move(Frame_Home->x(), Label_Cabecalho_Loja[0]->y());
-    for (int i = 1; i < 25; ++i)
-        Label_Cabecalho_Loja[i]->move(Label_Cabecalho_Loja[i - 1]->x() +
-                                          Label_Cabecalho_Loja[i - 1]->width() + 7,
-                                      Label_Cabecalho_Loja[0]->y());
+    // The video page's strip and the club's links, titles and plates.
+    Video->Carregar_Idioma();
+    Clube->Carregar_Idioma();
 }

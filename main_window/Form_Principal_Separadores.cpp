@@ -5,6 +5,8 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 
 namespace {
 const char *const Nomes_Icones[5] = {"Biblioteca", "Video", "Loja", "Preferencias", "Sobre"};
@@ -91,6 +93,7 @@ void Form_Principal::Ocultar_Frames()
                                                        Icon_Visao[2],
                                                        Barra_Progresso})
         w->hide();
+    Clube->fecharSeparador();
 }
 
 void Form_Principal::Mostrar_Leitor_Biblioteca()
@@ -99,8 +102,8 @@ void Form_Principal::Mostrar_Leitor_Biblioteca()
          std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Tempo_Estimado, Label_Duracao,
                                           Botao_Anterior, Botao_Seguinte})
         w->show();
-    Botao_Pausa->setVisible(Em_Reproducao);
-    Botao_Play->setVisible(!Em_Reproducao);
+    Botao_Pausa->setVisible(Video->Em_Reproducao());
+    Botao_Play->setVisible(!Video->Em_Reproducao());
 }
 
 void Form_Principal::Label_Biblioteca_Click()
@@ -145,15 +148,10 @@ void Form_Principal::Label_Loja_Click()
     Ocultar_Frames();
     Selecionar_Separador(2);
     Frame_Loja->show();
-    if (WebBrowser1->isVisibleTo(Frame_Loja)) {
-        Botao_Stream[0]->show();
-        Botao_Stream[1]->show();
-        Label_Video_Stream->show();
-    }
-    if (!Loja_Carregada) {
-        Label_Cabecalho_Loja_Click(0);
-        Loja_Carregada = true;
-    }
+    // The browser's buttons come back with an open browser; the first
+    // opening builds the home page.
+    Clube->abrirSeparador();
+    Loja_Carregada = Clube->Loja_Carregada();
 }
 
 void Form_Principal::Label_Preferencias_Click()
@@ -201,6 +199,5 @@ void Form_Principal::Ocultar_Objectos()
 
 void Form_Principal::Repor_Imagens()
 {
-    if (Cor_Fundo(Botao_FullScreen) != Cores::Cinza_Escuro)
-        Definir_Cor_Fundo(Botao_FullScreen, Cores::Cinza_Escuro);
+    Video->Repor_Botao_FullScreen();
 }

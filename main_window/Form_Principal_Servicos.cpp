@@ -134,24 +134,4 @@ void Form_Principal::Icon_Visao_Click(int Index)
     Mostrar_Leitor_Biblioteca();
 }
 
-// ---- video screen
-
-void Form_Principal::Verificar_Volume()
-{
-    // Bands of 10 pixels from loud (top) to quiet (bottom) of the track.
-    const int topo = qBound(0, Slide_Som->y(), Picture_Slide_Som->height());
-    const int volume = qBound(0, 100 - (topo / 10) * 10, 100);
-    Fundo_Slide_Som->resize(Fundo_Slide_Som->width(), topo);
-    Definir_Texto(Label_Slide_Som, QString::number(volume));
-    Label_Slide_Som->setGeometry(0, 5, Barra_Volume->width(), Label_Slide_Som->height());
-}
-
-// Filled by the video code.
-void Form_Principal::Parar_Media() {}
-
-void Form_Principal::Parar_Browser() {}
-
-void Form_Principal::Label_Cabecalho_Loja_Click(int)
-{
-    Ocultar_Objectos();
-}
+// ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp

@@ -6,6 +6,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "media/Club/ClubView.h"
 #include "platform/Colors.h"
 
 #include <QApplication>
@@ -65,11 +66,6 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
         Lista_Categorias->dados().setBackColorSel(
             platform::fromQColor(Cor_Fundo(Pic_Frame_Tema[linha])));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
-        const QPixmap faixa = loja.picture("Separador_Categoria_Selecionada" + sufixo);
-        for (QLabel *l :
-             {Separador_Categoria_Selecionada, Separador_Filme_Selecionado, Separador_Home})
-            l->setPixmap(faixa);
-        Imagem_Bola_Over->setPixmap(loja.picture("Bola" + sufixo));
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
         skin_aplicado_ = skin_escolhido;
@@ -80,24 +76,15 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     Acento_Grelha(Lista_Categorias, acento);
     for (Grelha *g : {Lista_Filmes, Combo_Categorias, Combo_Tipo, Lista_Linguas})
         Acento_Grelha(g, acento);
-    for (QWidget *w : {Slide, Image_Progresso, Fundo_Percentagem_Som, Shape_Top_Calendario})
-        Definir_Cor_Fundo(w, acento);
-    for (QLabel *l : Botao_Saiba_Mais)
-        Definir_Cor_Fundo(l, acento);
-    Definir_Cor_Texto(Label_Voltar, acento);
+    // The seek knob and played part, the volume fill and the player's
+    // buttons; the club's strips, plates, dots and links.
+    Pintar_Botoes_Video(acento);
+    Clube->Aplicar_Skin();
     for (QWidget *w : Contorno_Cover_Art)
         Definir_Cor_Fundo(w, acento);
     Definir_Cor_Fundo(Botao_FullScreen, acento);
     for (QWidget *w : Contorno_Icon)
         Definir_Cor_Fundo(w, acento);
-    Image_Assistir_Online->setPixmap(loja.picture("Image_Assistir_Online"));
-    Definir_Cor_Fundo(Botao_Assistir_Online, acento);
-    if (Cabecalho_Loja_Selecionado >= 0 && Cabecalho_Loja_Selecionado < 25)
-        Definir_Cor_Texto(Label_Cabecalho_Loja[Cabecalho_Loja_Selecionado], acento);
-    if (Pagina_Actual == 0)
-        Definir_Cor_Fundo(Botao_Pagina_0, acento);
-    Image_Like->setPixmap(loja.picture("Image_Like"));
-    Definir_Cor_Fundo(Botao_Like, acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

@@ -1,9 +1,11 @@
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
 #include "main_window/Form_Principal.h"
+#include "media/Wmp/Wmp.h"
 #include "platform/Events.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
+#include "platform/WebBrowser.h"
 
 #include <QApplication>
 
@@ -12,6 +14,11 @@
 // Quorlen takes no arguments: everything it needs lies in its own folder.
 int main(int argc, char **argv)
 {
+    // Playback through one chosen media backend, and the web engine's
+    // requirements, must be settled before the application object exists.
+    Wmp::Escolher_Backend();
+    platform::WebBrowser::prepareEngine();
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());
 

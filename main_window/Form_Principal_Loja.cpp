@@ -1,0 +1,48 @@
+// The video club in the main window: the club page is the window's
+// Frame_Loja; its browser buttons sit in the toolbar and its status line in
+// the player bar, and the window's tab, skin, language and shutdown steps
+// are handed to it.
+#include "main_window/Form_Principal.h"
+
+#include "controls/Q_Shape/q_shape.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "media/Club/ClubView.h"
+#include "platform/WebBrowser.h"
+
+void Form_Principal::Criar_Loja()
+{
+    club::ClubHost host;
+    host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
+    host.Repor_Imagens = [this] { Repor_Imagens(); };
+    host.Cor_Tema = [this] { return Cor_Tema(); };
+    host.texto = [](const QString &s, const QString &k) {
+        return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
+    };
+    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) {
+        if (Mostrar_Mensagem_Janela)
+            Mostrar_Mensagem_Janela(t, x);
+        else
+            Mostrar_Mensagem(t, x);
+    };
+    host.Imagem_Skin = [this](const QString &n) {
+        return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
+    };
+    // The server is read with the other settings at start-up (setServer).
+    Clube = new club::ClubView(this, std::move(host), club::ClubServer(Servidor));
+    Frame_Loja = Clube;
+    WebBrowser1 = Clube->WebBrowser1();
+    Frame_Loja->hide();
+}
+
+void Form_Principal::Label_Cabecalho_Loja_Click(int Index)
+{
+    Clube->Label_Cabecalho_Loja_Click(Index);
+}
+
+void Form_Principal::Parar_Browser()
+{
+    Clube->pararNavegador();
+}

@@ -1,0 +1,148 @@
+// The video page in the main window: the video screen is created on the
+// window and its player bar, the window's control members point at the
+// screen's widgets (so the layout pass, the tabs and the pop-up handling act
+// on them as on any control), and the player bar's buttons and the window's
+// calls are handed to it.
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "media/Video/Barra_Progresso.h"
+#include "media/Video/Barra_Volume.h"
+#include "media/Video/Frame_Video.h"
+#include "media/Video/Imagens_Video.h"
+#include "media/Video/VideoScreen.h"
+#include "media/Wmp/Wmp.h"
+
+namespace {
+
+// Player-bar buttons and the pictures they wear.
+struct Botao_Video
+{
+    controls::Q_Image *Form_Principal::*botao;
+    const char *imagem;
+};
+constexpr Botao_Video Botoes_Video[] = {
+    {&Form_Principal::Botao_Play, "play"},         {&Form_Principal::Botao_Pausa, "pause"},
+    {&Form_Principal::Botao_Anterior, "previous"}, {&Form_Principal::Botao_Seguinte, "next"},
+    {&Form_Principal::Botao_Mudo, "speaker"},
+};
+
+} // namespace
+
+void Form_Principal::Criar_Video()
+{
+    VideoHost h;
+    h.Rows = [this] { return Lista_Filmes->dados().Rows(); };
+    h.Row = [this] { return Lista_Filmes->dados().Row(); };
+    h.TextMatrix = [this](int r, int c) { return Lista_Filmes->dados().TextMatrix(r, c); };
+    h.Selecionar_Linha = [this](int r) {
+        platform::FlexGrid &g = Lista_Filmes->dados();
+        g.setRow(r);
+        g.setCol(0);
+        g.setColSel(g.Cols() - 1);
+        Lista_Filmes_Click();
+    };
+    h.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
+    h.Repor_Imagens = [this] { Repor_Imagens(); };
+    h.Label_Video_Click = [this] { Label_Video_Click(); };
+    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) {
+        if (Mostrar_Mensagem_Janela)
+            Mostrar_Mensagem_Janela(k, t);
+        else
+            Mostrar_Mensagem(k, t);
+    };
+    h.Texto_Idioma = [](const QString &s, const QString &k) {
+        return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
+    };
+    h.Label_Faixa = [this](const QString &t) { Definir_Texto(Label_Faixa, t); };
+    h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
+    h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
+    h.Botao_Play = Botao_Play;
+    h.Botao_Pausa = Botao_Pausa;
+    Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+
+    auto nomear = [](QWidget *w, const char *nome) {
+        w->setObjectName(QString::fromLatin1(nome));
+        return w;
+    };
+    Frame_Video = nomear(Video->Frame_Video_(), "Frame_Video");
+    Wmp = nomear(Video->Player(), "Wmp");
+    Imagem_Logo = Video->Frame_Video_()->Imagem_Logo();
+    nomear(Imagem_Logo, "Imagem_Logo");
+    Botao_FullScreen = nomear(Video->Botao_FullScreen_(), "Botao_FullScreen");
+    Barra_Progresso = nomear(Video->Barra_Progresso_(), "Barra_Progresso");
+    Slide = nomear(Video->Barra_Progresso_()->Slide(), "Slide");
+    Image_Progresso = nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
+    Tempo_Estimado = Video->Tempo_Estimado();
+    nomear(Tempo_Estimado, "Tempo_Estimado");
+    Label_Duracao = Video->Label_Duracao();
+    nomear(Label_Duracao, "Label_Duracao");
+    ::Barra_Volume *v = Video->Barra_Volume_();
+    Barra_Volume = nomear(v, "Barra_Volume");
+    Label_Slide_Som = v->Label_Slide_Som();
+    nomear(Label_Slide_Som, "Label_Slide_Som");
+    Picture_Slide_Som = nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
+    Slide_Som = nomear(v->Slide_Som(), "Slide_Som");
+    Fundo_Slide_Som = nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
+    Fundo_Percentagem_Som = nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
+    Barra_Volume->hide();
+
+    connect(Botao_Play, &controls::Q_Image::Click, this, [this] { Botao_Play_Click(); });
+    connect(Botao_Pausa, &controls::Q_Image::Click, this, [this] { Botao_Pausa_Click(); });
+    connect(Botao_Anterior, &controls::Q_Image::Click, Video.get(),
+            &VideoScreen::Botao_Anterior_Click);
+    connect(Botao_Seguinte, &controls::Q_Image::Click, Video.get(),
+            &VideoScreen::Botao_Seguinte_Click);
+    connect(Botao_Mudo, &controls::Q_Image::Click, Video.get(), &VideoScreen::Botao_Mudo_Click);
+    connect(Botao_Ajustar, &controls::Q_Shape::Click, Video.get(),
+            &VideoScreen::Botao_Ajustar_Click);
+    connect(Botao_Ampliar, &controls::Q_Shape::Click, Video.get(),
+            &VideoScreen::Botao_Ampliar_Click);
+}
+
+void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
+{
+    for (const Botao_Video &b : Botoes_Video) {
+        const Imagens_Video::Estados e =
+            Imagens_Video::Botao(QString::fromLatin1(b.imagem), acento);
+        controls::Q_Image *botao = this->*(b.botao);
+        botao->setPicture(e.normal);
+        botao->setPictureHover(e.over);
+        botao->setPictureDown(e.pressed);
+        botao->resize(e.normal.size());
+    }
+    Video->Definir_Cor_Tema(acento);
+}
+
+void Form_Principal::Tocar_Filme_Linha(int row)
+{
+    Video->Reproduzir_Linha(row);
+}
+
+void Form_Principal::Botao_Play_Click()
+{
+    Video->Botao_Play_Click();
+}
+
+void Form_Principal::Botao_Pausa_Click()
+{
+    Video->Botao_Pausa_Click();
+}
+
+bool Form_Principal::Filme_Carregado() const
+{
+    return Video->Timer_Slider_Video.isActive();
+}
+
+void Form_Principal::Verificar_Volume()
+{
+    Video->Verificar_Volume();
+}
+
+void Form_Principal::Parar_Media()
+{
+    Video->Player()->stop();
+}
