@@ -95,6 +95,7 @@ namespace {
 
 constexpr qint64 pieceSize = 1024;
 constexpr qint64 largestSignatureFile = 4096;
+constexpr int mostRedirects = 5;
 
 qint64 freeSpaceOfVolume(const QString &folder)
 {
@@ -161,9 +162,32 @@ QNetworkRequest requestFor(const QUrl &url)
     // Asking for the raw bytes keeps the byte count equal to the announced
     // length (and the signature over what is written).
     request.setRawHeader("Accept-Encoding", "identity");
+    // Redirects are followed here, each with a request of its own: a reply
+    // that follows one itself may keep the redirect's headers and join them
+    // to the final answer's ("Content-Length: 0, 112504").
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::UserVerifiedRedirectPolicy);
+                         QNetworkRequest::ManualRedirectPolicy);
     return request;
+}
+
+// The address a redirect answer sends to, resolved against the reply's own;
+// empty for any other answer.
+QUrl redirectTarget(QNetworkReply *reply)
+{
+    switch (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
+    case 301:
+    case 302:
+    case 303:
+    case 307:
+    case 308:
+        break;
+    default:
+        return {};
+    }
+    const QByteArray location = reply->rawHeader("Location").trimmed();
+    if (location.isEmpty())
+        return {};
+    return reply->url().resolved(QUrl::fromEncoded(location));
 }
 
 } // namespace
@@ -178,7 +202,8 @@ struct DownloadControl::Transfer
     qint64 received = 0;
     bool headerChecked = false;
     bool failed = false;
-    bool redirectRefused = false;
+    // Where the current reply redirects to (an allowed address), if it does.
+    QUrl redirectTo;
 };
 
 DownloadControl::DownloadControl(QObject *parent) : QObject(parent), freeSpace_(freeSpaceOfVolume)
@@ -284,32 +309,39 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
 
 bool DownloadControl::receiveBody(Transfer &transfer)
 {
-    QNetworkRequest request = requestFor(transfer.url);
-    request.setRawHeader("Range", "bytes=0-");
-    QNetworkReply *reply = network_.get(request);
-    const auto release = releaseLater(reply);
-    transfer.reply = reply;
+    QUrl url = transfer.url;
+    for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
+        QNetworkRequest request = requestFor(url);
+        request.setRawHeader("Range", "bytes=0-");
+        QNetworkReply *reply = network_.get(request);
+        const auto release = releaseLater(reply);
+        transfer.reply = reply;
+        transfer.redirectTo.clear();
 
-    connect(reply, &QNetworkReply::redirected, this, [&transfer](const QUrl &target) {
-        if (ReleaseCheck::isAllowedAddress(target)) {
-            Q_EMIT transfer.reply->redirectAllowed();
-        } else {
-            transfer.redirectRefused = true;
-            transfer.reply->abort();
-        }
-    });
-    connect(reply, &QNetworkReply::metaDataChanged, this,
-            [this, &transfer] { checkHeader(transfer); });
-    connect(reply, &QNetworkReply::readyRead, this, [this, &transfer] {
+        connect(reply, &QNetworkReply::metaDataChanged, this,
+                [this, &transfer] { checkHeader(transfer); });
+        connect(reply, &QNetworkReply::readyRead, this, [this, &transfer] {
+            if (checkHeader(transfer))
+                readPieces(transfer, false);
+            else if (transfer.redirectTo.isValid())
+                transfer.reply->readAll(); // a redirect's page is not kept
+        });
+
+        const bool finished = waitFor(reply);
+        if (transfer.failed || !finished || cancelled_)
+            return false;
         if (checkHeader(transfer))
-            readPieces(transfer, false);
-    });
+            return finishBody(transfer);
+        if (transfer.failed || transfer.redirectTo.isEmpty())
+            return false;
+        url = transfer.redirectTo;
+    }
+    raiseError(DownloadTexts::otherError(QStringLiteral("too many redirects")));
+    return false;
+}
 
-    const bool finished = waitFor(reply);
-    if (transfer.failed || !finished || cancelled_)
-        return false;
-    if (!checkHeader(transfer))
-        return false;
+bool DownloadControl::finishBody(Transfer &transfer)
+{
     readPieces(transfer, true);
     if (transfer.failed || cancelled_)
         return false;
@@ -340,24 +372,24 @@ bool DownloadControl::checkHeader(Transfer &transfer)
     if (!statusValue.isValid()) {
         if (!reply->isFinished())
             return false; // nothing has arrived yet
-        if (transfer.redirectRefused)
-            raiseError(DownloadTexts::addressNotAllowed());
-        else if (isConnectionFailure(reply->error()))
+        if (isConnectionFailure(reply->error()))
             raiseError(DownloadTexts::cannotConnect());
         else
             raiseError(DownloadTexts::otherError(reply->errorString()));
         return false;
     }
     const int status = statusValue.toInt();
-    // A redirect's own header: the decision on its target comes next.
-    if (status >= 300 && status < 400 && !reply->isFinished() &&
-        !reply->rawHeader("Location").isEmpty())
-        return false;
-    transfer.headerChecked = true;
-    if (transfer.redirectRefused) {
-        raiseError(DownloadTexts::addressNotAllowed());
+    // A redirect: its body is not the file; the next request goes to its
+    // target once this reply has ended.
+    if (const QUrl target = redirectTarget(reply); target.isValid()) {
+        if (!ReleaseCheck::isAllowedAddress(target)) {
+            raiseError(DownloadTexts::addressNotAllowed());
+            return false;
+        }
+        transfer.redirectTo = target;
         return false;
     }
+    transfer.headerChecked = true;
     switch (status) {
     case 200:
     case 206:
@@ -441,31 +473,34 @@ bool DownloadControl::fetchSignature(const QUrl &url, QByteArray *signature)
 {
     QUrl signatureUrl = url;
     signatureUrl.setPath(url.path() + QLatin1String(".sig"));
-    QNetworkReply *raw = network_.get(requestFor(signatureUrl));
-    const auto release = releaseLater(raw);
-    connect(raw, &QNetworkReply::redirected, this, [raw](const QUrl &target) {
-        if (ReleaseCheck::isAllowedAddress(target))
-            Q_EMIT raw->redirectAllowed();
-        else
-            stopLater(raw);
-    });
-    connect(raw, &QNetworkReply::readyRead, this, [raw] {
-        if (raw->bytesAvailable() > largestSignatureFile)
-            raw->abort();
-    });
-    if (!waitFor(raw) || cancelled_)
-        return false;
-    const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (raw->error() != QNetworkReply::NoError || status != 200) {
-        raiseError(DownloadTexts::signatureMissing());
-        return false;
+    for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
+        QNetworkReply *raw = network_.get(requestFor(signatureUrl));
+        const auto release = releaseLater(raw);
+        connect(raw, &QNetworkReply::readyRead, this, [raw] {
+            if (raw->bytesAvailable() > largestSignatureFile)
+                raw->abort();
+        });
+        if (!waitFor(raw) || cancelled_)
+            return false;
+        const QUrl target = redirectTarget(raw);
+        if (target.isValid() && ReleaseCheck::isAllowedAddress(target)) {
+            signatureUrl = target;
+            continue;
+        }
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (raw->error() != QNetworkReply::NoError || status != 200) {
+            raiseError(DownloadTexts::signatureMissing());
+            return false;
+        }
+        *signature = ReleaseCheck::signatureFromText(raw->read(largestSignatureFile + 1));
+        if (signature->isEmpty()) {
+            raiseError(DownloadTexts::signatureInvalid());
+            return false;
+        }
+        return true;
     }
-    *signature = ReleaseCheck::signatureFromText(raw->read(largestSignatureFile + 1));
-    if (signature->isEmpty()) {
-        raiseError(DownloadTexts::signatureInvalid());
-        return false;
-    }
-    return true;
+    raiseError(DownloadTexts::signatureMissing());
+    return false;
 }
 
 bool DownloadControl::checkAndReplace(Transfer &transfer, const QByteArray &signature)

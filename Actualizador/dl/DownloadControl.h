@@ -59,6 +59,7 @@ private:
     struct Transfer;
 
     bool receiveBody(Transfer &transfer);
+    bool finishBody(Transfer &transfer);
     bool checkHeader(Transfer &transfer);
     void readPieces(Transfer &transfer, bool toTheEnd);
     bool takePiece(Transfer &transfer, const char *piece, qint64 size);

@@ -150,12 +150,18 @@ TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswer
 TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
 {
     publish(programAnswer());
+    // A redirect with a page of its own (its length is not the file's), then
+    // a relative one; the signature is moved as well.
     LocalHttpServer::Answer moved{302, "Found"};
-    moved.headers = {{"Location", server.url(QStringLiteral("/release/Quorlen")).toLatin1()}};
+    moved.headers = {{"Location", server.url(QStringLiteral("/stable/Quorlen")).toLatin1()}};
+    moved.body = "<html><body>Moved</body></html>";
     server.setAnswer(QStringLiteral("/latest/Quorlen"), moved);
-    LocalHttpServer::Answer signature;
-    signature.body = signer.signatureFile(program);
-    server.setAnswer(QStringLiteral("/latest/Quorlen.sig"), signature);
+    LocalHttpServer::Answer relative{307, "Temporary Redirect"};
+    relative.headers = {{"Location", "../release/Quorlen"}};
+    server.setAnswer(QStringLiteral("/stable/Quorlen"), relative);
+    LocalHttpServer::Answer signatureMoved{301, "Moved Permanently"};
+    signatureMoved.headers = {{"Location", "/release/Quorlen.sig"}};
+    server.setAnswer(QStringLiteral("/latest/Quorlen.sig"), signatureMoved);
 
     const Outcome outcome = run(server.url(QStringLiteral("/latest/Quorlen")), target());
 
@@ -164,6 +170,12 @@ TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
     QFile installed(target());
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(installed.readAll() == program);
+    // Every hop asked for the whole file again.
+    for (const QByteArray &request : server.requests()) {
+        if (request.contains(".sig"))
+            continue;
+        EXPECT_TRUE(request.toLower().contains("range: bytes=0-")) << request.constData();
+    }
 }
 
 TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
@@ -311,6 +323,15 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              server.setAnswer(QStringLiteral("/moved/Quorlen"), moved);
          },
          [] { return Texts::addressNotAllowed(); }, server.url(QStringLiteral("/moved/Quorlen"))},
+        {"redirects without end",
+         [&] {
+             publish(programAnswer());
+             Answer loop{302, "Found"};
+             loop.headers = {{"Location", "/loop/Quorlen"}};
+             server.setAnswer(QStringLiteral("/loop/Quorlen"), loop);
+         },
+         [] { return Texts::otherError(QStringLiteral("too many redirects")); },
+         server.url(QStringLiteral("/loop/Quorlen"))},
         {"an address that is not http", [] {}, [] { return Texts::addressNotAllowed(); },
          QStringLiteral("file:///bin/true")},
         {"full disk",
