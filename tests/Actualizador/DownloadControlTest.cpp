@@ -231,6 +231,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         publish(answer);
     };
     const QByteArray page = "<html><body>Maintenance</body></html>";
+    const RefusingPort refusing;
     const QList<Case> cases = {
         {"204", [&] { withStatus(204, "No Content"); }, [] { return Texts::nothingToDownload(); }},
         {"401", [&] { withStatus(401, "Unauthorized"); },
@@ -312,7 +313,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
          },
          [] { return Texts::otherError(QStringLiteral("the file arrived compressed")); }},
         {"refused connection", [] {}, [] { return Texts::cannotConnect(); },
-         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(closedLocalPort())},
+         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(refusing.port())},
         {"plain http to another machine", [] {}, [] { return Texts::addressNotAllowed(); },
          QStringLiteral("http://192.0.2.1/release/Quorlen")},
         {"redirect to plain http on another machine",

@@ -56,5 +56,20 @@ private:
     QList<QByteArray> requests_;
 };
 
-// A port on 127.0.0.1 where nothing listens.
-quint16 closedLocalPort();
+// A port on 127.0.0.1 that refuses connections for as long as this object
+// lives: the port is bound and never listened on, so no other program can
+// take it meanwhile (a port merely closed again may be reused at once by a
+// test running in parallel).
+class RefusingPort
+{
+public:
+    RefusingPort();
+    ~RefusingPort();
+    RefusingPort(const RefusingPort &) = delete;
+    RefusingPort &operator=(const RefusingPort &) = delete;
+    quint16 port() const { return port_; }
+
+private:
+    int fd_ = -1;
+    quint16 port_ = 0;
+};
