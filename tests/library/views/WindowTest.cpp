@@ -1,0 +1,142 @@
+#include "controls/Q_Shape/q_shape.h"
+#include "controls/isButton/isbutton.h"
+#include "foundation/Class_Dialog_File/Dialog_Provider.h"
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
+#include "library/Icons/TileViews.h"
+#include "main_window/Form_Principal.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QDropEvent>
+#include <QFile>
+#include <QMimeData>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+// The real main window in a temporary program folder, on the icon view.
+struct Window : testing::Test
+{
+    TempProgramFolder folder;
+    std::unique_ptr<Form_Principal> w;
+    QStringList messages;
+
+    void SetUp() override
+    {
+        folder.write("Options/Properties.ini",
+                     "[Settings]\nInstalled_Program=True\nFullScreen=False\nVisualization=1\n"
+                     "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+        Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+        Module_Geral::Caminho_Preferencias = folder.file("Options/Properties.ini");
+        w = std::make_unique<Form_Principal>();
+        w->Terminar_Ao_Fechar = false;
+        w->Mostrar_Mensagem_Janela = [this](const QString &k, const QString &t) {
+            messages << k + ": " + t;
+        };
+        w->resize(1000, 700);
+        w->show();
+        QCoreApplication::processEvents();
+        w->Icon_Visao_Click(1);
+    }
+    void TearDown() override { DialogProvider::setCurrent(nullptr); }
+
+    static void drop(QWidget *target, QPoint at, const QStringList &files)
+    {
+        QMimeData data;
+        QList<QUrl> urls;
+        for (const QString &f : files)
+            urls << QUrl::fromLocalFile(f);
+        data.setUrls(urls);
+        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
+        QApplication::sendEvent(target, &enter);
+        QDropEvent event(at, offered, &data, Qt::LeftButton, {});
+        event.setDropAction(Qt::MoveAction);
+        QApplication::sendEvent(target, &event);
+        EXPECT_EQ(event.dropAction(), Qt::CopyAction);
+    }
+    int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
+    library::TileStrip *icons() const { return w->Vistas_Tiles().icons().tiles(); }
+};
+
+class FolderAnswer : public QtDialogProvider
+{
+public:
+    explicit FolderAnswer(QString folder) : folder_(std::move(folder)) {}
+    std::optional<QString> chooseFolder(const FolderDialogRequest &) override { return folder_; }
+
+private:
+    QString folder_;
+};
+
+} // namespace
+
+// Files dropped on the empty icon page become films with Ids from 1; the
+// empty texts give way to tiles, and the catalogue file is written.
+TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
+{
+    EXPECT_TRUE(w->Label_Lista_Vazia[0]->isVisible());
+    drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
+    EXPECT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 1), "Heat.1995");
+    EXPECT_FALSE(w->Label_Lista_Vazia[0]->isVisible());
+    EXPECT_EQ(icons()->count(), 2);
+    EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
+
+    // More dropped on the tiles' background go after them.
+    drop(icons(), {700, 20}, {"/films/Up.avi"});
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 0), "3");
+    EXPECT_EQ(icons()->count(), 3);
+
+    // A click on the second tile selects its film in the list; a picture
+    // dropped on the third becomes that film's cover.
+    QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
+    EXPECT_EQ(w->Lista_Filmes->dados().Row(), 2);
+    EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(1).topLeft());
+    drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
+    EXPECT_EQ(w->Lista_Filmes->dados().Row(), 3);
+    EXPECT_TRUE(messages.isEmpty());
+
+    // What was saved reads back whole.
+    platform::FlexGrid reread;
+    catalogue::load(reread, folder.file("Data/Library.ini"));
+    EXPECT_EQ(catalogue::filmCount(reread), 3);
+    EXPECT_EQ(reread.TextMatrix(3, 8), "/covers/up.jpg");
+}
+
+// The Add Folder button opens the import window modally; its import lands in
+// the window's catalogue and views.
+TEST_F(Window, AddFolderImportsIntoTheWindow)
+{
+    QTemporaryDir tree;
+    for (const char *name : {"a.avi", "sub/b.AVI", "sub/c.txt"}) {
+        QDir().mkpath(QFileInfo(tree.path() + "/" + name).path());
+        QFile(tree.path() + "/" + name).open(QIODevice::WriteOnly);
+    }
+    DialogProvider::setCurrent(std::make_shared<FolderAnswer>(tree.path()));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Form_Adicionar_Pasta *>(top)) {
+                shown = dialog->isVisible();
+                EXPECT_EQ(dialog->Pesquisar_pela_Extensao, "avi");
+                dialog->Botao_Pesquisar_Click();
+                QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
+            }
+    });
+    w->Botao_Adicionar_Pasta_Click(); // returns when the window closed
+    EXPECT_TRUE(shown);
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
+    EXPECT_EQ(icons()->count(), 2);
+    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 2);
+    EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
+}
