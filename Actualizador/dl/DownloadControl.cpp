@@ -13,6 +13,8 @@
 #include <QStorageInfo>
 #include <QUrl>
 
+#include <utility>
+
 namespace Actualizador {
 
 namespace DownloadTexts {
@@ -539,6 +541,8 @@ bool DownloadControl::waitFor(QNetworkReply *reply)
         loop.exec();
         waiting_ = nullptr;
         running_ = nullptr;
+        if (!pendingError_.isNull())
+            Q_EMIT DownloadErrors(std::exchange(pendingError_, QString()));
     }
     if (current_ && current_->failed)
         return false;
@@ -562,6 +566,13 @@ void DownloadControl::raiseError(const QString &text)
         if (waiting_)
             waiting_->quit();
         current_->work.discard();
+    }
+    // Found inside a reply's own signal: raised once the wait has ended. The
+    // handler may open a modal message, whose event loop must not run inside
+    // the network stack's delivery of that signal.
+    if (waiting_) {
+        pendingError_ = text;
+        return;
     }
     Q_EMIT DownloadErrors(text);
 }

@@ -78,6 +78,7 @@ private:
     QPointer<QNetworkReply> running_;
     Transfer *current_ = nullptr;
     QEventLoop *waiting_ = nullptr;
+    QString pendingError_;
 };
 
 // The fixed English texts of the control's events.

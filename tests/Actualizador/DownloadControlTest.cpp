@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 
 #include <functional>
@@ -32,6 +33,11 @@ struct Outcome
     QStringList errors;
     QStringList progress;
     int completions = 0;
+    // How deep in event loops the call raised its first event and its errors:
+    // an error raised from inside the wait for a reply would run the handler's
+    // message box inside the network stack's own delivery.
+    int startLoopLevel = -1;
+    QList<int> errorLoopLevels;
 };
 
 class DownloadControlTest : public ::testing::Test
@@ -80,10 +86,16 @@ protected:
                 std::function<void(const QString &)> onProgress = {})
     {
         Outcome outcome;
-        auto events = QObject::connect(&control, &DownloadControl::DownloadEvents,
-                                       [&](const QString &t) { outcome.events << t; });
-        auto errors = QObject::connect(&control, &DownloadControl::DownloadErrors,
-                                       [&](const QString &t) { outcome.errors << t; });
+        auto events =
+            QObject::connect(&control, &DownloadControl::DownloadEvents, [&](const QString &t) {
+                outcome.events << t;
+                outcome.startLoopLevel = QThread::currentThread()->loopLevel();
+            });
+        auto errors =
+            QObject::connect(&control, &DownloadControl::DownloadErrors, [&](const QString &t) {
+                outcome.errors << t;
+                outcome.errorLoopLevels << QThread::currentThread()->loopLevel();
+            });
         auto complete = QObject::connect(&control, &DownloadControl::DowloadComplete,
                                          [&] { ++outcome.completions; });
         auto progress =
@@ -370,6 +382,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
 
         EXPECT_EQ(outcome.errors, QStringList{c.expected()});
         EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
+        EXPECT_EQ(outcome.errorLoopLevels, QList<int>{outcome.startLoopLevel});
         expectUntouched(outcome);
         control.setPublicKey(signer.publicKeyBase64());
         control.setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
