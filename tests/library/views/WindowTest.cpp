@@ -140,3 +140,19 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
+
+// The list takes dropped files as films (its own grid handler never sees the
+// drop), and the cover panel takes a picture for the selected film.
+TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
+{
+    w->Icon_Visao_Click(0);
+    drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/a.avi", "/films/b.avi"});
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 7), "/films/b.avi");
+    w->Lista_Filmes->dados().select(2, 0, 2, 8);
+    drop(w->Frame_Capa, {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.bmp");
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
+    ASSERT_EQ(messages.size(), 1);
+    EXPECT_TRUE(messages[0].startsWith("Error: "));
+}
