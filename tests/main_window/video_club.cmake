@@ -1,0 +1,13 @@
+# The video page and the club tab hosted in the main window. Playback needs a
+# sound server: each run gets a private one (see tests/media/video/with_pulse.sh).
+add_executable(main_window_video_club_tests
+  ${CMAKE_CURRENT_LIST_DIR}/video_club/VideoClubTest.cpp
+  ${CMAKE_SOURCE_DIR}/tests/media/video/TestFilm.cpp
+  ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp
+  ${CMAKE_SOURCE_DIR}/tests/media/club/TestHttpServer.cpp)
+target_link_libraries(main_window_video_club_tests PRIVATE quorlen_test_support quorlen_gui)
+add_test(NAME main_window_video_club_tests
+  COMMAND bash ${CMAKE_SOURCE_DIR}/tests/media/video/with_pulse.sh
+          $<TARGET_FILE:main_window_video_club_tests>)
+set_tests_properties(main_window_video_club_tests PROPERTIES TIMEOUT 300 ENVIRONMENT
+  "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;QTWEBENGINE_DISABLE_SANDBOX=1")

@@ -1,0 +1,279 @@
+// The video page and the club tab inside the real main window: the window's
+// tabs, player bar and toolbar drive the video screen and the club page, with
+// films written by the test and the sample club on a local server.
+#include "tests/main_window/JanelaPrincipal.h"
+#include "tests/media/club/SampleClub.h"
+#include "tests/media/club/TestHttpServer.h"
+#include "tests/media/video/TestFilm.h"
+
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
+#include "media/Wmp/Wmp.h"
+#include "platform/WebBrowser.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const QByteArray Preferencias_Base = "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n"
+                                     "[Settings]\nFullScreen=False\n";
+
+void Clicar(QWidget *w, QPoint ponto = {})
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
+}
+
+bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
+{
+    return QTest::qWaitFor(condicao, ms);
+}
+
+int Pedidos(const TestHttpServer &servidor, const QByteArray &inicio)
+{
+    int n = 0;
+    for (const QByteArray &alvo : servidor.requests())
+        n += alvo.startsWith(inicio) ? 1 : 0;
+    return n;
+}
+
+} // namespace
+
+// The club tab against the sample club named in [Information] Server: the
+// first opening fetches the featured films once, a genre and a film's details
+// open from the page, and the browser's buttons and status line live in the
+// window's toolbar and player bar, follow the tab and stop the page on close.
+TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    ASSERT_TRUE(servidor.listening());
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
+                      "\n");
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    EXPECT_EQ(w.Frame_Loja, &loja);
+    EXPECT_TRUE(servidor.requests().isEmpty()) << "nothing is fetched before the tab opens";
+
+    Clicar(w.Separadores[2]);
+    ASSERT_TRUE(loja.isVisible());
+    EXPECT_TRUE(w.Loja_Carregada);
+    EXPECT_TRUE(loja.Frame_Home()->isVisible());
+    EXPECT_EQ(loja.Grelha_Destaque().Rows(), 5);
+    EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
+    // The page fills the band between the toolbar and the player bar.
+    EXPECT_EQ(loja.geometry(), w.Frame_Video->geometry());
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+
+    // A genre, then a film's details.
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    ASSERT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
+    EXPECT_EQ(loja.Pagina_Actual(), 0);
+    EXPECT_TRUE(loja.tileShown(0));
+    Clicar(loja.Picture_Resultado_Pesquisa(0));
+    ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+    EXPECT_FALSE(loja.Label_Filme_Selecionado().isEmpty());
+
+    // Watching online: the page loads in the browser; close and reload sit
+    // in the toolbar, the status line in the player bar.
+    Clicar(loja.Label_Assistir_Online());
+    platform::WebBrowser *browser = loja.WebBrowser1();
+    EXPECT_EQ(w.WebBrowser1, browser);
+    ASSERT_TRUE(Esperar([&] {
+        return browser->hasView() &&
+               browser->currentAddress().toString().startsWith(servidor.root());
+    }));
+    for (QWidget *b :
+         {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1])}) {
+        EXPECT_EQ(b->parentWidget(), w.Barra_Menu);
+        EXPECT_TRUE(b->isVisible());
+    }
+    EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
+    EXPECT_EQ(w.Label_Video_Stream->parentWidget(), w.Barra_Botoes);
+    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+
+    // Another tab hides the three; coming back shows them with the open
+    // page and fetches nothing again.
+    Clicar(w.Separadores[0]);
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(w.Label_Video_Stream->isVisible());
+    Clicar(w.Separadores[2]);
+    EXPECT_TRUE(w.Botao_Stream[0]->isVisible());
+    EXPECT_TRUE(w.Botao_Stream[1]->isVisible());
+    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+    EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
+
+    // Close: the page goes blank (nothing plays on behind it).
+    Clicar(w.Botao_Stream[0]);
+    EXPECT_FALSE(browser->isVisible());
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_TRUE(Esperar([&] { return browser->currentAddress() == QUrl("about:blank"); }));
+}
+
+// A club server that is not there: the tab opens with the empty page and a
+// later start of the program keeps its address after the setting changes.
+TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j(Preferencias_Base);
+    EXPECT_FALSE(j.janela->Clube->server().isConfigured());
+    Clicar(j.janela->Separadores[2]);
+    EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 0);
+    EXPECT_TRUE(servidor.requests().isEmpty());
+
+    j.pasta.write("Options/Properties.ini",
+                  Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() + "\n");
+    j.Iniciar();
+    EXPECT_EQ(j.janela->Clube->server().root(), servidor.root());
+    Clicar(j.janela->Separadores[2]);
+    EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 5);
+}
+
+namespace {
+
+// A window whose film list holds the given (name, path) rows.
+class VideoWindow : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        pasta = new QTemporaryDir;
+        filme = Escrever_Filme(pasta->path(), "film #1.avi", 8);
+    }
+    static void TearDownTestSuite()
+    {
+        delete pasta;
+        pasta = nullptr;
+    }
+
+    void SetUp() override
+    {
+        ASSERT_FALSE(filme.isEmpty()) << "gst-launch-1.0 could not write a film";
+        j = std::make_unique<JanelaPrincipal>(Preferencias_Base);
+        Linhas({{"Test film", filme}, {"Lost film", pasta->filePath("missing.avi")}});
+    }
+
+    void Linhas(const QList<QPair<QString, QString>> &linhas)
+    {
+        platform::FlexGrid &g = j->janela->Lista_Filmes->dados();
+        g.setRows(1 + int(linhas.size()));
+        for (int r = 0; r < linhas.size(); ++r) {
+            g.setTextMatrix(r + 1, 1, linhas[r].first);
+            g.setTextMatrix(r + 1, 7, linhas[r].second);
+        }
+        g.setRow(1);
+    }
+
+    Form_Principal &w() const { return *j->janela; }
+    Wmp &player() const { return *w().Video->Player(); }
+    QRect Faixa() const
+    {
+        const int topo = w().Barra_Menu->y() + w().Barra_Menu->height();
+        return QRect(0, topo, w().width(), w().Barra_Botoes->y() - topo);
+    }
+
+    static QTemporaryDir *pasta;
+    static QString filme;
+    std::unique_ptr<JanelaPrincipal> j;
+};
+
+QTemporaryDir *VideoWindow::pasta = nullptr;
+QString VideoWindow::filme;
+
+} // namespace
+
+// The library's play command opens the video tab and plays; the captions and
+// the seek knob move with the film, a click on the seek bar seeks, Pause and
+// Play on the player bar pause and resume, and the volume caption tells what
+// the player plays at.
+TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
+{
+    EXPECT_EQ(w().Label_Slide_Som->text(), "50");
+    EXPECT_EQ(player().volume(), 50);
+    EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
+
+    w().Tocar_Filme_Linha(1);
+    EXPECT_TRUE(w().Frame_Video->isVisible()) << "the video tab is selected";
+    EXPECT_TRUE(w().Barra_Progresso->isVisible());
+    EXPECT_TRUE(w().Botao_Pausa->isVisible());
+    EXPECT_FALSE(w().Botao_Play->isVisible());
+    EXPECT_EQ(w().Label_Faixa->text(), " (Test film)");
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
+    EXPECT_EQ(player().URL(), filme) << "a '#' in the path does not cut it";
+
+    // The captions show the length and the running time; the knob leaves
+    // the start.
+    ASSERT_TRUE(Esperar([&] { return w().Tempo_Estimado->text() == "00:08  /  "; }));
+    ASSERT_TRUE(Esperar([&] { return w().Label_Duracao->text() >= "00:01"; }));
+    ASSERT_TRUE(Esperar([&] { return w().Slide->x() > 0; }));
+
+    // A click at three quarters of the seek bar.
+    Clicar(w().Barra_Progresso, QPoint(w().Barra_Progresso->width() * 3 / 4, 3));
+    ASSERT_TRUE(Esperar([&] { return player().currentPosition() >= 5.0; }));
+
+    Clicar(w().Botao_Pausa);
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(w().Video->Em_Reproducao());
+    ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
+    EXPECT_TRUE(w().Filme_Carregado()) << "paused, the film stays loaded (Space resumes)";
+    Clicar(w().Botao_Play);
+    EXPECT_TRUE(w().Botao_Pausa->isVisible());
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+
+    // The library tab keeps the player bar's state.
+    Clicar(w().Separadores[0]);
+    EXPECT_TRUE(w().Botao_Pausa->isVisible());
+    EXPECT_FALSE(w().Barra_Progresso->isVisible());
+
+    // The end of the film brings the idle screen back.
+    ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
+}
+
+// A row whose film is not on disk gives the window's message and leaves the
+// player idle, never a "playing" screen.
+TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
+{
+    w().Tocar_Filme_Linha(2);
+    ASSERT_EQ(j->mensagens.size(), 1);
+    EXPECT_TRUE(j->mensagens[0].startsWith("Error: ")) << j->mensagens[0].toStdString();
+    EXPECT_FALSE(j->mensagens[0].endsWith(": ")) << "the language file's text is shown";
+    EXPECT_TRUE(player().URL().isEmpty());
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(w().Botao_Pausa->isVisible());
+    EXPECT_FALSE(w().Filme_Carregado());
+}
+
+// The strip on top of the video page makes the page fill the window; the
+// window's layout pass keeps it there, and the strip puts it back between
+// the bars. The speaker button opens the volume pop-up above itself.
+TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
+{
+    Clicar(w().Separadores[1]);
+    ASSERT_TRUE(w().Frame_Video->isVisible());
+    EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
+    EXPECT_EQ(w().Botao_FullScreen->y(), Faixa().y());
+
+    Clicar(w().Botao_FullScreen);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w().Frame_Video->geometry(), w().rect());
+    w().Desenhar_Formulario();
+    EXPECT_EQ(w().Frame_Video->geometry(), w().rect());
+    Clicar(w().Botao_FullScreen);
+    EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
+
+    Clicar(w().Botao_Mudo);
+    ASSERT_TRUE(w().Barra_Volume->isVisible());
+    const QRect mudo(w().Botao_Mudo->mapTo(&w(), QPoint()), w().Botao_Mudo->size());
+    EXPECT_EQ(w().Barra_Volume->geometry().bottom() + 1, w().Barra_Botoes->y());
+    EXPECT_NEAR(w().Barra_Volume->geometry().center().x(), mudo.center().x(), 1);
+    // Any other tab click closes it, as every pop-up.
+    Clicar(w().Separadores[0]);
+    EXPECT_FALSE(w().Barra_Volume->isVisible());
+}
