@@ -50,24 +50,7 @@ int main(int argc, char **argv)
     app.processEvents();
 
     platform::FlexGrid &vista = janela.Lista_Filmes->dados();
-    library::IconViewControls icons{janela.Frame_Icons,
-                                    janela.Frame_Lista_Icons,
-                                    janela.Scroll_Lista_Icons,
-                                    janela.Janela_Icon_0,
-                                    janela.Label_Icon_0,
-                                    janela.Contorno_Icon,
-                                    {janela.Label_Lista_Vazia[0], janela.Label_Lista_Vazia[1]},
-                                    {janela.Label_Clique_Aqui[0], janela.Label_Clique_Aqui[1]}};
-    library::GalleryViewControls gallery{
-        janela.Frame_Galeria,
-        janela.Frame_Lista_Galeria,
-        janela.Scroll_Frame_Galeria,
-        janela.Imagem_Cover_Art_0,
-        janela.Label_Cover_Art_0,
-        janela.Contorno_Cover_Art,
-        {janela.Label_Lista_Vazia[0], janela.Label_Lista_Vazia[1]},
-        {janela.Label_Clique_Aqui[0], janela.Label_Clique_Aqui[1]}};
-    library::TileViews views(icons, gallery, vista);
+    library::TileViews &views = janela.Vistas_Tiles();
 
     auto fill = [&](int films, bool covers) {
         vista.setRows(1);
@@ -80,9 +63,9 @@ int main(int argc, char **argv)
                                       "Drama", "Filme", "3", "", "", "/v.avi",
                                       covers && i % 4 != 3 ? writeCover(pasta.path(), i) : ""});
         vista.select(std::min(films, 3), 0, std::min(films, 3), 8);
-        views.Apagar_Objectos_Criados();
-        views.icons().Preenche_Lista_Icons();
-        views.gallery().Preenche_Lista_Galeria(janela.Espaco_Galeria);
+        janela.Apagar_Objectos_Criados();
+        janela.Preenche_Lista_Icons();
+        janela.Preenche_Lista_Galeria();
     };
     auto shoot = [&](const QString &name) {
         for (int i = 0; i < 20; ++i) {
