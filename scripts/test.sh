@@ -7,3 +7,6 @@ bash "$top/scripts/build.sh"
 cd "${BUILD_DIR:-$top/build}"
 export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
 ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+# A short, fixed-length fuzzing run of the catalogue parser (clang's
+# libFuzzer with address and undefined-behaviour checks).
+bash "$top/scripts/fuzz-catalogue.sh" "${FUZZ_SECONDS:-30}"
