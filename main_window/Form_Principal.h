@@ -29,6 +29,8 @@ class TileViews;
 struct FilmCatalogue;
 } // namespace library
 
+class Class_Dialog_File;
+
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
 // are defined by area in the Form_Principal_*.cpp files.
@@ -144,6 +146,40 @@ public:
     library::TileViews &Vistas_Tiles();
     // The catalogue and the window's follow-up steps, for drops and imports.
     library::FilmCatalogue Catalogo_Filmes();
+
+    // ---- film library: catalogue, list, selection, rating, category bar,
+    // search, editor, clear-all and backup (library/Form_Principal_*.cpp).
+    void Guardar_a_Bilbioteca_dos_Filmes();
+    void Lista_Filmes_EnterCell();
+    void Lista_Filmes_DblClick();
+    void Lista_Filmes_KeyDown(int KeyCode, int Shift);
+    void Classificar_Filme(int Classificacao);
+    void Lista_Categorias_Click();
+    void Filtar_Categorias(const QString &categoria_selecionada);
+    void Image_Lupa_Click();
+    void Botao_Novo_Click();
+    void Botao_Editar_Click();
+    void Botao_Cancelar_Click();
+    void Botao_Eliminar_Click();
+    void Botao_Ok_Click();
+    void Verificar_Estrelas();
+    void Estrela_Click(int Index);
+    void Seta_Capa_Click();
+    void Seta_Directorio_Click();
+    void Botao_Reset_Click();
+    void Criar_Copia_Seguranca();
+    qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
+    // Library messages through Mostrar_Mensagem_Janela (or the message box);
+    // a question gives true for the answer "Sim".
+    void Mensagem_Biblioteca(const QString &Tipo, const QString &Texto);
+    bool Pergunta_Biblioteca(const QString &Texto);
+    // After a rebuild of the film list: the tiles, then the selection.
+    void Actualizar_Vistas_Biblioteca();
+    // The Id of the film the editor was opened on in "editar": OK writes to
+    // it whatever film is selected by then.
+    QString Id_Filme_Editado;
+    // The open-file dialog shared by the cover and video choices.
+    std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -421,6 +457,9 @@ private:
     void Mostrar_Falha_Actualizador();
     void Actualizar_Texto_About();
 
+    // The library's events, connected once by the catalogue load.
+    void Ligar_Eventos_Biblioteca();
+    bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;
     bool a_redimensionar_ = false;

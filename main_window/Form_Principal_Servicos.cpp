@@ -11,9 +11,6 @@
 
 namespace {
 
-// Column width used when the preferences file has none or a damaged one.
-constexpr int Largura_Coluna_Padrao = 1500;
-
 QString Texto_Main(const char *chave)
 {
     return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave),
@@ -37,39 +34,8 @@ void Formatar_Combo(platform::FlexGrid &g)
 
 } // namespace
 
-// ---- library: catalogue (filled by the library code)
-
-bool Form_Principal::Carrega_Base_Dados()
-{
-    return true;
-}
-
-void Form_Principal::Preenche_Lista_Filmes() {}
-
-void Form_Principal::Preenche_Lista_Categorias() {}
-
-void Form_Principal::Formatar_Lista_Categorias() {}
-
-void Form_Principal::Limpar_Campos() {}
-
-void Form_Principal::Lista_Filmes_Click() {}
-
-// ---- library: film list columns
-
-void Form_Principal::Formatar_Lista_Filmes()
-{
-    platform::FlexGrid &g = Lista_Filmes->dados();
-    g.setColWidth(0, 0);
-    for (int c = 1; c <= 8; ++c) {
-        bool numero = false;
-        const int largura =
-            Ler_INI(QStringLiteral("Settings"), QStringLiteral("Grid_Film_Col_%1").arg(c),
-                    Module_Geral::Caminho_Preferencias)
-                .toInt(&numero);
-        g.setColWidth(c, numero && largura >= 0 ? largura : Largura_Coluna_Padrao);
-    }
-    Lista_Filmes->update();
-}
+// ---- library: the catalogue, the film list and the category bar are in
+// library/Form_Principal_Biblioteca.cpp.
 
 // ---- library: editor drop-downs
 

@@ -3,3 +3,8 @@ quorlen_test(library_catalogue_tests
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/BackupTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/Fixtures.h
   LIBS quorlen_gui)
+
+quorlen_test(library_window_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalogue/LibraryWindowTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/catalogue/Fixtures.h
+  LIBS quorlen_gui)

@@ -1,0 +1,363 @@
+// The film library on the main window: the catalogue's load and save, the
+// film list and the category bar, the selection that ties the list to the
+// master grid, playing and rating, the category filter and the name search,
+// clear-all and the backup copy. The data work is done by the catalogue
+// functions (library/Catalogue.h); these members move data between them and
+// the window's controls.
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/Module_Geral.h"
+#include "library/Backup.h"
+#include "library/Catalogue.h"
+#include "library/Textos_Biblioteca.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QPainter>
+#include <QTimer>
+
+using namespace catalogue;
+
+namespace {
+
+// The hourglass pointer for as long as it lives.
+struct Ampulheta
+{
+    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
+    Ampulheta(const Ampulheta &) = delete;
+    Ampulheta &operator=(const Ampulheta &) = delete;
+};
+
+// The cover panel's picture: the cover stretched over the whole panel, or
+// the no-cover picture when there is none or it cannot be read. The path
+// drawn last is remembered, so the several cell events of one click load
+// the picture once.
+void Mostrar_Capa(QLabel *painel, const QString &caminho)
+{
+    const QSize tamanho = painel->size().isEmpty() ? QSize(200, 200) : painel->size();
+    const QString chave = caminho + QLatin1Char('|') + QString::number(tamanho.width()) +
+                          QLatin1Char('x') + QString::number(tamanho.height());
+    if (painel->property("capa_mostrada").toString() == chave)
+        return;
+    painel->setProperty("capa_mostrada", chave);
+    const QImage capa = caminho.isEmpty() ? QImage() : Module_Geral::Carregar_Imagem(caminho);
+    if (capa.isNull()) {
+        painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+        return;
+    }
+    QPixmap esticada(tamanho);
+    esticada.fill(Qt::white);
+    QPainter p(&esticada);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(esticada.rect(), capa);
+    p.end();
+    painel->setPixmap(esticada);
+}
+
+// Lights the first `n` of five star pictures; any other text than "0" to
+// "5" leaves them as they are.
+template <std::size_t N>
+void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
+                      const char *acesa, const char *apagada)
+{
+    bool numero = false;
+    const int n = classificacao.toInt(&numero);
+    if (!numero || n < 0 || n > 5 || classificacao.size() != 1)
+        return;
+    const Form_Skin &loja = Form_Skin::instance();
+    const QPixmap ligada = loja.picture(QString::fromLatin1(acesa));
+    const QPixmap desligada = loja.picture(QString::fromLatin1(apagada));
+    for (int i = 0; i < int(N); ++i)
+        estrelas[i]->setPixmap(i < n ? ligada : desligada);
+}
+
+} // namespace
+
+// ---- messages
+
+void Form_Principal::Mensagem_Biblioteca(const QString &tipo, const QString &texto)
+{
+    Module_Geral::Resposta_Mensagem.clear();
+    if (Mostrar_Mensagem_Janela)
+        Mostrar_Mensagem_Janela(tipo, texto);
+    else
+        Mostrar_Mensagem(tipo, texto);
+}
+
+bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
+{
+    Mensagem_Biblioteca(QStringLiteral("Question"), texto);
+    return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
+}
+
+// ---- load, fill and save
+
+bool Form_Principal::Carrega_Base_Dados()
+{
+    Ligar_Eventos_Biblioteca();
+    const LoadReport carga = load(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile());
+    if (carga.result == LoadResult::Failed) {
+        // Nothing of a file that could not be read is shown or kept: the
+        // file stays as it is and nothing is saved over it.
+        MSFlexGrid1.setRows(1);
+    }
+    MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
+    for (int c = 1; c < ColumnCount; ++c)
+        MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
+    if (carga.result == LoadResult::Failed) {
+        // Told once the window is up, over it, rather than before it shows.
+        QTimer::singleShot(0, this, [this] {
+            Mensagem_Biblioteca(QStringLiteral("Error"),
+                                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo));
+        });
+        return false;
+    }
+    return true;
+}
+
+void Form_Principal::Preenche_Lista_Filmes()
+{
+    Ampulheta ampulheta;
+    platform::FlexGrid &lista = Lista_Filmes->dados();
+    showAll(MSFlexGrid1, lista);
+    Formatar_Lista_Filmes();
+    if (filmCount(MSFlexGrid1) == 0)
+        return;
+    Actualizar_Vistas_Biblioteca();
+}
+
+void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
+{
+    const SaveResult gravacao =
+        save(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile(), Catalogo_Carregado);
+    if (gravacao == SaveResult::NotLoaded)
+        Mensagem_Biblioteca(QStringLiteral("Error"),
+                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
+    else if (gravacao == SaveResult::Failed)
+        Mensagem_Biblioteca(QStringLiteral("Error"),
+                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
+    Preenche_Lista_Categorias();
+}
+
+// ---- formats
+
+void Form_Principal::Formatar_Lista_Filmes()
+{
+    platform::FlexGrid &g = Lista_Filmes->dados();
+    shapeGrid(g);
+    g.setAllowUserResizing(1); // columns only
+    g.setRowHeight(0, 270);
+    g.setTextMatrix(0, ColId, QStringLiteral("Id"));
+    g.setColAlignment(0, platform::FlexGrid::AlignLeftTop);
+    g.setColWidth(0, 0);
+    for (int c = 1; c < ColumnCount; ++c) {
+        g.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
+        g.setColAlignment(c, platform::FlexGrid::AlignLeftTop);
+        g.setColWidth(c, Textos_Biblioteca::Largura_Coluna(c));
+    }
+}
+
+void Form_Principal::Formatar_Lista_Categorias()
+{
+    platform::FlexGrid &g = Lista_Categorias->dados();
+    if (g.Rows() != 20)
+        g.setRows(20);
+    if (g.Cols() != 2)
+        g.setCols(2);
+    g.setTextMatrix(0, 1, Textos_Biblioteca::Main("Grid_Categories_Title"));
+    g.setColWidth(0, 0);
+    g.setColWidth(1, 10000);
+    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main("Grid_Categories_All"), 0));
+    for (int i = 0; i < kCategoryCount; ++i)
+        g.setTextMatrix(i + 2, 1, countText(Textos_Biblioteca::Main(kCategoryKeys[i]), 0));
+}
+
+void Form_Principal::Preenche_Lista_Categorias()
+{
+    if (filmCount(MSFlexGrid1) == 0) {
+        Formatar_Lista_Categorias();
+        return;
+    }
+    // The 18 texts are read once for the whole count.
+    std::array<QString, kCategoryCount> textos;
+    for (int i = 0; i < kCategoryCount; ++i)
+        textos[i] = Textos_Biblioteca::Main(kCategoryKeys[i]);
+    const CategoryCounts contagem = countCategories(MSFlexGrid1, textos);
+    platform::FlexGrid &g = Lista_Categorias->dados();
+    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main("Grid_Categories_All"), contagem.all));
+    for (int i = 0; i < kCategoryCount; ++i)
+        g.setTextMatrix(i + 2, 1, countText(textos[i], contagem.perCategory[i]));
+    // The master's current row follows the film selected in the list.
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (const auto id = idOfRow(lista, lista.Row())) {
+        const int linha = rowOf(MSFlexGrid1, *id);
+        if (linha > 0)
+            MSFlexGrid1.setRow(linha);
+    }
+}
+
+void Form_Principal::Limpar_Campos()
+{
+    Imagem_Capa->setProperty("capa_mostrada", QVariant());
+    Imagem_Capa->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+    Apagar_Objectos_Criados();
+}
+
+// ---- selection, playing and rating
+
+void Form_Principal::Lista_Filmes_Click()
+{
+    Ocultar_Objectos();
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (lista.Rows() < 2)
+        return;
+    const auto id = idOfRow(lista, lista.Row());
+    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
+    if (linha < 1)
+        return;
+    if (MSFlexGrid1.Row() != linha)
+        MSFlexGrid1.setRow(linha);
+    Acender_Estrelas(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
+                     "Estrela_Normal_2");
+    Mostrar_Capa(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
+}
+
+void Form_Principal::Lista_Filmes_EnterCell()
+{
+    Lista_Filmes_Click();
+}
+
+void Form_Principal::Lista_Filmes_DblClick()
+{
+    Repor_Imagens();
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (lista.Rows() < 2 || lista.Row() < 1)
+        return;
+    // The video screen tells a film without a video file, opens the film,
+    // names it in the title bar and shows the video page.
+    Tocar_Filme_Linha(lista.Row());
+}
+
+void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
+{
+    if (KeyCode == 13)
+        Lista_Filmes_DblClick();
+    if (KeyCode == 46)
+        Botao_Eliminar_Click();
+    if (KeyCode == 32) {
+        if (Filme_Carregado())
+            Botao_Pausa_Click();
+        else
+            Botao_Play_Click();
+    }
+}
+
+void Form_Principal::Classificar_Filme(int Classificacao)
+{
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (lista.Rows() < 2)
+        return;
+    const auto id = idOfRow(lista, lista.Row());
+    if (!id || !setCell(MSFlexGrid1, Lista_Filmes->dados(), *id, ColRating,
+                        QString::number(Classificacao)))
+        return;
+    Guardar_a_Bilbioteca_dos_Filmes();
+    Lista_Filmes_EnterCell();
+}
+
+// ---- category filter and name search
+
+void Form_Principal::Lista_Categorias_Click()
+{
+    Ocultar_Objectos();
+    Ampulheta ampulheta;
+    Text_Pesquisa->clear();
+    const int linha = Lista_Categorias->dados().Row();
+    if (linha == 1)
+        showAll(MSFlexGrid1, Lista_Filmes->dados());
+    else if (linha >= 2 && linha <= 19)
+        Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
+    else
+        return;
+    Actualizar_Vistas_Biblioteca();
+}
+
+void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
+{
+    filterCategory(MSFlexGrid1, Lista_Filmes->dados(), categoria_selecionada);
+}
+
+void Form_Principal::Image_Lupa_Click()
+{
+    Ocultar_Objectos();
+    if (searchName(MSFlexGrid1, Lista_Filmes->dados(), Text_Pesquisa->text()))
+        Actualizar_Vistas_Biblioteca();
+}
+
+// After every rebuild of the list: the tiles follow it, and the first film
+// becomes the selected one (with no film, the display stays as it was).
+void Form_Principal::Actualizar_Vistas_Biblioteca()
+{
+    Apagar_Objectos_Criados();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+    platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (lista.Rows() >= 2)
+        lista.select(1, 0, 1, lista.Cols() - 1);
+    Lista_Filmes_Click();
+}
+
+// ---- clear-all and backup
+
+void Form_Principal::Botao_Reset_Click()
+{
+    if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_All_Records_1") +
+                             QStringLiteral("\r\n") +
+                             Textos_Biblioteca::Mensagem_Texto("Question_Delete_All_Records_2")))
+        return;
+    {
+        Ampulheta ampulheta;
+        clearAll(MSFlexGrid1, Lista_Filmes->dados());
+        Formatar_Lista_Categorias();
+        Limpar_Campos();
+        // Clearing is the user's choice to start anew, also after a load
+        // that failed: from here on the (empty) catalogue is saved.
+        Catalogo_Carregado = true;
+        Guardar_a_Bilbioteca_dos_Filmes();
+    }
+    Mensagem_Biblioteca(QStringLiteral("Information"),
+                        Textos_Biblioteca::Mensagem_Texto("Info_Process_Completed"));
+}
+
+void Form_Principal::Criar_Copia_Seguranca()
+{
+    CopiarArquivo(Module_Geral::Pasta_Programa().libraryFile(),
+                  backup::backupPath(Module_Geral::Pasta_Programa().path(), QDate::currentDate()));
+}
+
+qint64 Form_Principal::CopiarArquivo(const QString &Origem, const QString &Destino)
+{
+    const backup::Result copia = backup::copyFile(Origem, Destino, [this] {
+        return Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
+                                   QStringLiteral("\r\n") +
+                                   Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
+    });
+    switch (copia.outcome) {
+    case backup::Outcome::Copied:
+        Mensagem_Biblioteca(QStringLiteral("Information"),
+                            Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
+        break;
+    case backup::Outcome::Declined:
+        break;
+    case backup::Outcome::SourceMissing:
+    case backup::Outcome::Failed:
+        Mensagem_Biblioteca(QStringLiteral("Error"),
+                            Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
+        break;
+    }
+    return copia.bytes;
+}

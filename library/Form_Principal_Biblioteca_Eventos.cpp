@@ -1,0 +1,115 @@
+// The film library's events on the main window: the film list, the category
+// bar, the search box, the player bar's stars, the editor's buttons, stars,
+// drop-downs and file choices, and the Preferences page's clear-all and
+// backup buttons.
+#include "main_window/Form_Principal.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+namespace {
+
+// Up and Down in the category and type boxes step through their drop-down
+// lists, open or not; the key still reaches the box.
+class Teclas_Combo : public QObject
+{
+public:
+    Teclas_Combo(QObject *pai, Grelha *lista, QLineEdit *caixa)
+        : QObject(pai), lista_(lista), caixa_(caixa)
+    {
+        caixa->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (alvo == caixa_ && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if (tecla == Qt::Key_Up || tecla == Qt::Key_Down)
+                Passo(tecla == Qt::Key_Up ? -1 : 1);
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    void Passo(int passo)
+    {
+        platform::FlexGrid &g = lista_->dados();
+        const int linha = g.Row() + passo;
+        if (linha < 1 || linha >= g.Rows())
+            return;
+        g.setRow(linha);
+        caixa_->setText(g.TextMatrix(linha, 0));
+    }
+
+    Grelha *lista_;
+    QLineEdit *caixa_;
+};
+
+void Ligar_Combo(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
+{
+    platform::FlexGrid &g = lista->dados();
+    // The row under the mouse becomes the selected row.
+    QObject::connect(&g, &platform::FlexGrid::MouseMove, &w, [&g] {
+        const int linha = g.MouseRow();
+        if (g.Rows() > 1 && linha > 0 && linha != g.Row())
+            g.select(linha, 0, linha, g.Cols() - 1);
+    });
+    QObject::connect(&g, &platform::FlexGrid::Click, &w, [&w, &g, caixa] {
+        caixa->setText(g.TextMatrix(g.Row(), 0));
+        w.Ocultar_Objectos();
+        caixa->setFocus();
+    });
+    new Teclas_Combo(&w, lista, caixa);
+}
+
+} // namespace
+
+void Form_Principal::Ligar_Eventos_Biblioteca()
+{
+    if (eventos_biblioteca_)
+        return;
+    eventos_biblioteca_ = true;
+
+    platform::FlexGrid *lista = &Lista_Filmes->dados();
+    for (auto sinal : {&platform::FlexGrid::Click, &platform::FlexGrid::EnterCell,
+                       &platform::FlexGrid::SelChange})
+        connect(lista, sinal, this, [this] { Lista_Filmes_Click(); });
+    connect(lista, &platform::FlexGrid::DblClick, this, [this] { Lista_Filmes_DblClick(); });
+    connect(lista, &platform::FlexGrid::KeyDown, this,
+            [this](int tecla, int shift) { Lista_Filmes_KeyDown(tecla, shift); });
+
+    platform::FlexGrid *categorias = &Lista_Categorias->dados();
+    for (auto sinal : {&platform::FlexGrid::Click, &platform::FlexGrid::SelChange})
+        connect(categorias, sinal, this, [this] { Lista_Categorias_Click(); });
+
+    Text_Pesquisa->setMaxLength(20);
+    Ligar(Image_Lupa, Evento::Clique, [this] { Image_Lupa_Click(); });
+    connect(Text_Pesquisa, &QLineEdit::returnPressed, this, [this] { Image_Lupa_Click(); });
+
+    for (int i = 0; i < 5; ++i) {
+        Ligar(Image_Star[i], Evento::Clique, [this, i] {
+            Ocultar_Objectos();
+            Classificar_Filme(i + 1);
+        });
+        Ligar(Estrela[i], Evento::Clique, [this, i] { Estrela_Click(i + 1); });
+    }
+
+    // The category and type boxes take any text (the lists only fill them),
+    // and the two paths may be typed as well as chosen.
+    for (QLineEdit *caixa : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
+        caixa->setReadOnly(false);
+    connect(Botao_Novo, &controls::Q_Shape::Click, this, [this] { Botao_Novo_Click(); });
+    connect(Botao_Editar, &controls::Q_Shape::Click, this, [this] { Botao_Editar_Click(); });
+    connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
+    connect(Botao_Cancelar, &controls::Q_Shape::Click, this, [this] { Botao_Cancelar_Click(); });
+    connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Botao_Ok_Click(); });
+    Ligar(Seta_Capa, Evento::Clique, [this] { Seta_Capa_Click(); });
+    Ligar(Seta_Directorio, Evento::Clique, [this] { Seta_Directorio_Click(); });
+    Ligar_Combo(*this, Combo_Categorias, Text_Categoria);
+    Ligar_Combo(*this, Combo_Tipo, Text_Tipo);
+
+    connect(Botao_Reset, &controls::isButton::Click, this, [this] { Botao_Reset_Click(); });
+    connect(Botao_Copia_Seguranca, &controls::isButton::Click, this,
+            [this] { Criar_Copia_Seguranca(); });
+}

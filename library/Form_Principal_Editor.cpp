@@ -1,0 +1,247 @@
+// The record editor page of the main window: New, Edit, Cancel, Delete and
+// OK, the rating stars, the category and type drop-downs and the cover and
+// video file dialogs.
+#include "main_window/Form_Principal.h"
+
+#include "foundation/Class_Dialog_File/Class_Dialog_File.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "library/Textos_Biblioteca.h"
+
+using namespace catalogue;
+
+namespace {
+
+void Abrir_Editor(Form_Principal &w)
+{
+    w.Ocultar_Frames();
+    w.Frame_Dados->show();
+    w.Botao_Ok->show();
+    w.Botao_Cancelar->show();
+    w.Text_Nome->setFocus();
+}
+
+// Closing the page (OK and Cancel): the stored library view with its
+// toolbar and player-bar controls, the error bar hidden, the seven boxes
+// empty. The rating stays for the next New.
+void Fechar_Editor(Form_Principal &w)
+{
+    w.Ocultar_Frames();
+    w.Editando_Registo = false;
+    w.Id_Filme_Editado.clear();
+    bool numero = false;
+    const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
+    w.Icon_Visao_Click(numero ? vista : 0);
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Botao_Novo, w.Botao_Editar,
+                                                       w.Botao_Eliminar, w.Botao_Adicionar_Pasta})
+        c->show();
+    w.Frame_Erro->hide();
+    for (QLineEdit *t : {w.Text_Nome, w.Text_Categoria, w.Text_Tipo, w.Text_Actores,
+                         w.Text_Directorio, w.Text_Capa})
+        t->clear();
+    w.Text_Observacoes->clear();
+    for (QWidget *c : std::initializer_list<QWidget *>{w.Frame_Estrelas, w.Botao_Mudo,
+                                                       w.Tempo_Estimado, w.Label_Duracao})
+        c->show();
+}
+
+void Mostrar_Estrelas_Editor(Form_Principal &w, int n)
+{
+    const Form_Skin &loja = Form_Skin::instance();
+    const QPixmap acesa = loja.picture(QStringLiteral("Estrela_Over"));
+    const QPixmap apagada = loja.picture(QStringLiteral("Estrela_Normal"));
+    for (int i = 0; i < 5; ++i)
+        w.Estrela[i]->setPixmap(i < n ? acesa : apagada);
+}
+
+} // namespace
+
+void Form_Principal::Botao_Novo_Click()
+{
+    Ocultar_Objectos();
+    Repor_Imagens();
+    Definir_Texto(Label_Registo, Textos_Biblioteca::Main("Title_New"));
+    Mode = QStringLiteral("novo");
+    Editando_Registo = true;
+    Id_Filme_Editado.clear();
+    Abrir_Editor(*this);
+}
+
+void Form_Principal::Botao_Editar_Click()
+{
+    Ocultar_Objectos();
+    Repor_Imagens();
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const auto id = idOfRow(lista, lista.Row());
+    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
+    if (lista.Rows() < 2 || linha < 1)
+        return;
+    MSFlexGrid1.setRow(linha);
+    Definir_Texto(Label_Registo, Textos_Biblioteca::Main("Title_Edit"));
+    const int r = lista.Row();
+    Text_Nome->setText(lista.TextMatrix(r, ColName));
+    Text_Categoria->setText(lista.TextMatrix(r, ColCategory));
+    Text_Tipo->setText(lista.TextMatrix(r, ColType));
+    Text3->setText(lista.TextMatrix(r, ColRating));
+    Verificar_Estrelas();
+    Text_Actores->setText(lista.TextMatrix(r, ColActors));
+    Text_Observacoes->setPlainText(lista.TextMatrix(r, ColComments));
+    Text_Directorio->setText(lista.TextMatrix(r, ColVideo));
+    Text_Capa->setText(lista.TextMatrix(r, ColCover));
+    // OK writes to this film, whatever the player's previous and next
+    // buttons select meanwhile.
+    Id_Filme_Editado = QString::number(*id);
+    Mode = QStringLiteral("editar");
+    Editando_Registo = true;
+    Abrir_Editor(*this);
+}
+
+void Form_Principal::Botao_Cancelar_Click()
+{
+    Ocultar_Objectos();
+    Fechar_Editor(*this);
+}
+
+void Form_Principal::Botao_Ok_Click()
+{
+    Ocultar_Objectos();
+    Frame_Erro->hide();
+    Registo_Filme filme{QString(),
+                        Text_Nome->text(),
+                        Text_Categoria->text(),
+                        Text_Tipo->text(),
+                        Text3->text(),
+                        Text_Actores->text(),
+                        Text_Observacoes->toPlainText(),
+                        Text_Directorio->text(),
+                        Text_Capa->text()};
+    const MissingField falta = validate(filme);
+    Text_Nome->setText(filme.Nome);
+    Text_Categoria->setText(filme.Categoria);
+    Text_Tipo->setText(filme.Tipo);
+    Text_Actores->setText(filme.Actores);
+    Text_Directorio->setText(filme.Directorio);
+    const auto erro = [this](const char *chave, QLineEdit *caixa) {
+        Definir_Texto(Label_Erro, Textos_Biblioteca::Main(chave));
+        Frame_Erro->show();
+        Frame_Erro->raise();
+        caixa->setFocus();
+    };
+    switch (falta) {
+    case MissingField::Name:
+        return erro("Error_Name", Text_Nome);
+    case MissingField::Category:
+        return erro("Error_Categorie", Text_Categoria);
+    case MissingField::Type:
+        return erro("Error_Type", Text_Tipo);
+    case MissingField::None:
+        break;
+    }
+
+    platform::FlexGrid &lista = Lista_Filmes->dados();
+    int seleccionada = lista.Row();
+    if (Mode == QLatin1String("editar")) {
+        const auto id = parseId(Id_Filme_Editado);
+        if (id)
+            rewrite(MSFlexGrid1, lista, *id, filme);
+    } else {
+        if (!append(MSFlexGrid1, lista, filme)) {
+            Mensagem_Biblioteca(
+                QStringLiteral("Error"),
+                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio));
+            return;
+        }
+        // With no film selected before, the new one is.
+        if (seleccionada < 1)
+            seleccionada = lista.Rows() - 1;
+    }
+    Apagar_Objectos_Criados();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+    if (seleccionada >= 1 && seleccionada < lista.Rows())
+        lista.select(seleccionada, 0, seleccionada, lista.Cols() - 1);
+    Fechar_Editor(*this);
+    Guardar_a_Bilbioteca_dos_Filmes();
+    Lista_Filmes_EnterCell();
+}
+
+void Form_Principal::Botao_Eliminar_Click()
+{
+    Ocultar_Objectos();
+    Repor_Imagens();
+    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    if (lista.Rows() < 2)
+        return;
+    // The film is taken now: the answer cannot redirect the delete.
+    const auto id = idOfRow(lista, lista.Row());
+    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
+    if (linha < 1)
+        return;
+    MSFlexGrid1.setRow(linha);
+    if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_Record") +
+                             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
+        return;
+    remove(MSFlexGrid1, Lista_Filmes->dados(), *id);
+    Guardar_a_Bilbioteca_dos_Filmes();
+    Limpar_Campos();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+    Lista_Filmes_EnterCell();
+}
+
+// ---- rating stars of the editor
+
+void Form_Principal::Verificar_Estrelas()
+{
+    const QString texto = Text3->text();
+    bool numero = false;
+    const int n = texto.toInt(&numero);
+    if (numero && texto.size() == 1 && n >= 0 && n <= 5)
+        Mostrar_Estrelas_Editor(*this, n);
+}
+
+void Form_Principal::Estrela_Click(int Index)
+{
+    if (Index < 1 || Index > 5)
+        return;
+    Mostrar_Estrelas_Editor(*this, Index);
+    Text3->setText(QString::number(Index));
+}
+
+// ---- file dialogs
+
+namespace {
+
+void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &filtro,
+                       QLineEdit *caixa)
+{
+    if (!w.Dialogo_Ficheiro)
+        w.Dialogo_Ficheiro = std::make_shared<Class_Dialog_File>();
+    Class_Dialog_File &dialogo = *w.Dialogo_Ficheiro;
+    dialogo.setDialogTitle(titulo);
+    dialogo.setCancelError(false);
+    dialogo.setFilter(filtro);
+    dialogo.sethOwner(&w);
+    dialogo.ShowOpen();
+    dialogo.sethIcon(w.windowIcon());
+    if (!dialogo.FileName().isEmpty())
+        caixa->setText(dialogo.FileName());
+}
+
+} // namespace
+
+void Form_Principal::Seta_Capa_Click()
+{
+    Escolher_Ficheiro(*this, QStringLiteral("Selecionar capa"),
+                      QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"),
+                      Text_Capa);
+}
+
+void Form_Principal::Seta_Directorio_Click()
+{
+    Escolher_Ficheiro(*this, QStringLiteral("Selecionar filme"),
+                      QStringLiteral("Ficheiros de video (*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv)|"
+                                     "*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv|"),
+                      Text_Directorio);
+}

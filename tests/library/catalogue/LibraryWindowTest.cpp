@@ -1,0 +1,374 @@
+// The film library driven through the real main window, offscreen: clicks
+// on the toolbar, the editor, the stars and the category bar, keys in the
+// list, and the catalogue file checked after each change and after a
+// restart.
+#include "tests/library/catalogue/Fixtures.h"
+
+#include "foundation/Class_Ini.h"
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Module_Geral.h"
+#include "library/Backup.h"
+#include "main_window/Form_Principal.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+using namespace catalogue;
+
+namespace {
+
+// A main window on a temporary program folder in English, whose message
+// boxes are recorded and whose questions are answered from a queue ("" is a
+// box closed with Esc).
+struct Janela
+{
+    explicit Janela(const QByteArray &catalogo = {})
+    {
+        pasta.write("Options/Properties.ini", "[Preferences]\r\nLanguage=English\r\n");
+        if (!catalogo.isNull())
+            pasta.write("Data/Library.ini", catalogo);
+        Iniciar();
+    }
+    ~Janela() { Class_Ini::setMessageHook({}); }
+
+    void Iniciar()
+    {
+        w.reset();
+        Class_Ini::setMessageHook([this](const QString &, const QString &t) { mensagens << t; });
+        Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
+        Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
+        w = std::make_unique<Form_Principal>();
+        w->Terminar_Ao_Fechar = false;
+        w->Mostrar_Mensagem_Janela = [this](const QString &tipo, const QString &texto) {
+            mensagens << tipo + ": " + texto;
+            if (tipo == QLatin1String("Question"))
+                Module_Geral::Resposta_Mensagem =
+                    respostas.isEmpty() ? QString() : respostas.takeFirst();
+        };
+        w->resize(1100, 750);
+        w->show();
+        QCoreApplication::processEvents();
+    }
+
+    platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
+    platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
+    QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
+    QString Categoria(int linha) { return w->Lista_Categorias->dados().TextMatrix(linha, 1); }
+
+    void Clicar(QWidget *c)
+    {
+        ASSERT_TRUE(c->isVisible()) << c->objectName().toStdString();
+        QTest::mouseClick(c, Qt::LeftButton, {}, c->rect().center());
+        QCoreApplication::processEvents();
+    }
+    void Selecionar(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
+    // Row `linha` of the category bar clicked (all films 1, Action 2...).
+    void Categoria_Clicar(int linha)
+    {
+        w->Lista_Categorias->dados().select(linha, 0, linha, 1);
+        Q_EMIT w->Lista_Categorias->dados().Click();
+    }
+    void Escrever(QLineEdit *caixa, const QString &texto)
+    {
+        caixa->clear();
+        QTest::keyClicks(caixa, texto);
+    }
+    // The films of the file read back as the next start reads them.
+    QList<QStringList> Filmes_No_Ficheiro()
+    {
+        platform::FlexGrid g;
+        load(g, pasta.file("Data/Library.ini"));
+        QList<QStringList> filmes;
+        for (int r = 1; r < g.Rows(); ++r)
+            filmes << g.rowTexts(r);
+        return filmes;
+    }
+
+    TempProgramFolder pasta;
+    std::unique_ptr<Form_Principal> w;
+    QStringList mensagens;
+    QStringList respostas;
+};
+
+QByteArray Antigo()
+{
+    return ReadAll(DataFile("older_library.ini"));
+}
+
+} // namespace
+
+TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
+{
+    Janela j(Antigo());
+    EXPECT_TRUE(j.w->Catalogo_Carregado);
+    EXPECT_EQ(Cells(j.Lista(), ColName),
+              QStringList({"Cidade de Deus", "O Auto da Compadecida", "Les Misérables", "Amélie",
+                           "Tropa de Elite"}));
+    EXPECT_EQ(j.Lista().TextMatrix(0, ColName), "Name"); // this language's headers
+    EXPECT_EQ(j.Mestre().TextMatrix(0, ColCategory), "Category");
+    EXPECT_EQ(j.Lista().ColWidth(0), 0);
+    EXPECT_EQ(j.Categoria(1), "All (5)");
+    EXPECT_EQ(j.Categoria(2), "Action (1)");
+    EXPECT_EQ(j.Categoria(5), "Comedy (2)");
+    EXPECT_EQ(j.Categoria(13), "Musical (1)");
+    EXPECT_EQ(j.Categoria(19), "Another (0)");
+    EXPECT_EQ(j.Lista().Row(), 1); // the first film is selected, its stars lit
+    EXPECT_EQ(j.w->Image_Star[4]->pixmap().cacheKey(),
+              Form_Skin::instance().picture("Estrela_Over_2").cacheKey());
+
+    // New film through the editor: the next Id after the highest (8).
+    j.Clicar(j.w->Botao_Novo);
+    EXPECT_TRUE(j.w->Frame_Dados->isVisible());
+    EXPECT_EQ(j.w->Mode, "novo");
+    j.Escrever(j.w->Text_Nome, "  Central do Brasil ");
+    j.Escrever(j.w->Text_Categoria, "Drama");
+    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Clicar(j.w->Estrela[3]);
+    j.Escrever(j.w->Text_Directorio, " /Films/Central.AVI ");
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_FALSE(j.w->Frame_Dados->isVisible());
+    EXPECT_FALSE(j.w->Editando_Registo);
+    EXPECT_EQ(j.w->Text_Nome->text(), "");
+    const QStringList novo = {"9", "Central do Brasil",  "Drama", "Film", "4", "",
+                              "",  "/Films/Central.AVI", ""};
+    EXPECT_EQ(j.Mestre().rowTexts(6), novo);
+    EXPECT_EQ(j.Lista().rowTexts(6), novo);
+    EXPECT_EQ(j.Lista().Row(), 1); // the film selected before stays selected
+    EXPECT_EQ(j.Categoria(9), "Drama (2)");
+    ASSERT_EQ(j.Filmes_No_Ficheiro().size(), 6);
+    EXPECT_EQ(j.Filmes_No_Ficheiro().last(), novo);
+
+    // The next run finds exactly the same catalogue.
+    QList<QStringList> antes;
+    for (int r = 1; r < j.Mestre().Rows(); ++r)
+        antes << j.Mestre().rowTexts(r);
+    j.Iniciar();
+    QList<QStringList> depois;
+    for (int r = 1; r < j.Mestre().Rows(); ++r)
+        depois << j.Mestre().rowTexts(r);
+    EXPECT_EQ(depois, antes);
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+}
+
+// Rating, editing and deleting write the film chosen when the action
+// started, in a filtered and a searched view, and whatever the selection
+// does while the editor is open.
+TEST(LibraryWindow, WritesHitTheChosenFilm)
+{
+    Janela j(Antigo());
+    j.Categoria_Clicar(5); // Comedy: O Auto (Id 2), Amélie (Id 8, master row 4)
+    ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
+    j.Selecionar(2);
+    EXPECT_EQ(j.Mestre().Row(), 4);
+    j.Clicar(j.w->Image_Star[2]);
+    EXPECT_EQ(j.Mestre().TextMatrix(4, ColRating), "3");
+    EXPECT_EQ(j.Lista().TextMatrix(2, ColRating), "3");
+    EXPECT_EQ(j.Filmes_No_Ficheiro()[3][ColRating], "3");
+    EXPECT_EQ(Cells(j.Mestre(), ColRating), QStringList({"5", "4", "3", "3", "0"}));
+
+    // Edit Amélie; the player's next button moves the selection meanwhile.
+    j.Clicar(j.w->Botao_Editar);
+    EXPECT_EQ(j.w->Text_Nome->text(), "Amélie");
+    EXPECT_EQ(j.w->Text3->text(), "3");
+    j.Selecionar(1);
+    j.Escrever(j.w->Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_EQ(j.Mestre().TextMatrix(4, ColActors), "Audrey Tautou, Mathieu Kassovitz");
+    EXPECT_EQ(j.Mestre().TextMatrix(2, ColActors), ""); // O Auto untouched
+    EXPECT_EQ(j.Mestre().TextMatrix(4, ColId), "8");
+
+    // Delete from a search: "Nao" and a closed box keep it, "Sim" removes it.
+    j.Escrever(j.w->Text_Pesquisa, "MIS");
+    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"Les Misérables"}));
+    j.respostas = {"Nao", "", "Sim"};
+    for (int i = 0; i < 3; ++i) {
+        j.w->Lista_Filmes->setFocus();
+        QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Delete);
+    }
+    EXPECT_EQ(j.mensagens.filter("Question").size(), 3);
+    EXPECT_EQ(Cells(j.Mestre(), ColName),
+              QStringList({"Cidade de Deus", "O Auto da Compadecida", "Amélie", "Tropa de Elite"}));
+    EXPECT_EQ(j.Lista().Rows(), 1);
+    EXPECT_EQ(j.Filmes_No_Ficheiro().size(), 4);
+    EXPECT_EQ(j.Categoria(1), "All (4)");
+    EXPECT_EQ(j.Categoria(13), "Musical (0)");
+
+    // A film added now takes one more than the highest Id left.
+    j.Clicar(j.w->Botao_Novo);
+    j.Escrever(j.w->Text_Nome, "Bacurau");
+    j.Escrever(j.w->Text_Categoria, "Western");
+    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_EQ(j.Mestre().TextMatrix(j.Mestre().Rows() - 1, ColId), "9");
+}
+
+TEST(LibraryWindow, AFailedLoadKeepsTheFileUntouched)
+{
+    QByteArray damaged = Antigo();
+    damaged.replace("rows=7", "rows=seven");
+    Janela j(damaged);
+    EXPECT_FALSE(j.w->Catalogo_Carregado);
+    ASSERT_EQ(j.mensagens.size(), 1);
+    EXPECT_TRUE(j.mensagens[0].startsWith("Error: ")) << j.mensagens[0].toStdString();
+    EXPECT_EQ(j.Lista().Rows(), 1);
+
+    j.mensagens.clear();
+    j.Clicar(j.w->Botao_Novo);
+    j.Escrever(j.w->Text_Nome, "New");
+    j.Escrever(j.w->Text_Categoria, "Drama");
+    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_EQ(j.Lista().Rows(), 2);   // the film is there while the program runs...
+    ASSERT_EQ(j.mensagens.size(), 1); // ...and the user is told it was not saved
+    EXPECT_TRUE(j.mensagens[0].startsWith("Error: "));
+    EXPECT_EQ(j.Ficheiro(), damaged);
+
+    j.Iniciar();
+    EXPECT_EQ(j.Ficheiro(), damaged);
+    EXPECT_FALSE(j.w->Catalogo_Carregado);
+}
+
+TEST(LibraryWindow, AFailedSaveSaysSoAndTheProgramGoesOn)
+{
+    Janela j(Antigo());
+    // The catalogue's place can no longer be written: a folder stands there.
+    QFile::remove(j.pasta.file("Data/Library.ini"));
+    QDir().mkpath(j.pasta.file("Data/Library.ini/x"));
+    j.Clicar(j.w->Image_Star[0]);
+    ASSERT_EQ(j.mensagens.size(), 1);
+    EXPECT_TRUE(j.mensagens[0].startsWith("Error: "));
+    EXPECT_TRUE(j.w->isVisible());
+    EXPECT_TRUE(QFileInfo(j.pasta.file("Data/Library.ini/x")).isDir());
+    EXPECT_EQ(j.Mestre().TextMatrix(1, ColRating), "1"); // kept in memory
+}
+
+TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
+{
+    Janela j;
+    j.Clicar(j.w->Botao_Novo);
+    struct Case
+    {
+        const char *nome, *categoria, *tipo;
+        const char *erro;
+        QLineEdit *Form_Principal::*foco;
+    };
+    const Case cases[] = {
+        {"   ", "", "", "Please enter the film's name.", &Form_Principal::Text_Nome},
+        {"", "Drama", "Film", "Please enter the film's name.", &Form_Principal::Text_Nome},
+        {"Name", " ", "", "Please choose a category.", &Form_Principal::Text_Categoria},
+        {"Name", "Drama", "", "Please choose a type.", &Form_Principal::Text_Tipo},
+    };
+    for (const Case &c : cases) {
+        j.Escrever(j.w->Text_Nome, c.nome);
+        j.Escrever(j.w->Text_Categoria, c.categoria);
+        j.Escrever(j.w->Text_Tipo, c.tipo);
+        j.Clicar(j.w->Botao_Ok);
+        EXPECT_TRUE(j.w->Frame_Erro->isVisible()) << c.erro;
+        EXPECT_EQ(j.w->Label_Erro->text(), c.erro);
+        EXPECT_TRUE((j.w.get()->*c.foco)->hasFocus()) << c.erro;
+        EXPECT_TRUE(j.w->Frame_Dados->isVisible());
+        EXPECT_EQ(j.Mestre().Rows(), 1);
+        EXPECT_EQ(j.w->Text_Nome->text(), QString(c.nome).trimmed()); // trimmed in its box
+    }
+    EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
+
+    // The drop-down lists step with Up and Down, from row 1 and row 2.
+    j.w->Text_Categoria->setFocus();
+    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Down);
+    EXPECT_EQ(j.w->Text_Categoria->text(), "Animation");
+    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Up);
+    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Up);
+    EXPECT_EQ(j.w->Text_Categoria->text(), "Action");
+    QTest::keyClick(j.w->Text_Tipo, Qt::Key_Down);
+    EXPECT_EQ(j.w->Text_Tipo->text(), "Trailer");
+
+    // Cancel writes nothing and empties the boxes; the rating stays.
+    j.Clicar(j.w->Estrela[1]);
+    j.Clicar(j.w->Botao_Cancelar);
+    EXPECT_FALSE(j.w->Frame_Dados->isVisible());
+    EXPECT_FALSE(j.w->Frame_Erro->isVisible());
+    EXPECT_EQ(j.w->Text_Categoria->text(), "");
+    EXPECT_EQ(j.w->Text3->text(), "2");
+    EXPECT_EQ(j.Mestre().Rows(), 1);
+    EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
+}
+
+TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
+{
+    Janela j(Antigo());
+    j.respostas = {""};
+    j.w->Botao_Reset_Click();
+    EXPECT_EQ(j.Mestre().Rows(), 6);
+    j.respostas = {"Sim"};
+    j.w->Botao_Reset_Click();
+    EXPECT_EQ(j.Mestre().Rows(), 1);
+    EXPECT_EQ(j.Lista().Rows(), 1);
+    EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
+    EXPECT_EQ(j.Categoria(1), "All (0)");
+    EXPECT_TRUE(j.mensagens.last().startsWith("Information: "));
+    j.Iniciar();
+    EXPECT_EQ(j.Mestre().Rows(), 1);
+}
+
+// The backup through the window: the question only for a second copy of the
+// day, and every failure reported with the program still open.
+TEST(LibraryWindow, BackupAnswersAndFailures)
+{
+    Janela j(Antigo());
+    const QString copia = backup::backupPath(j.pasta.path(), QDate::currentDate());
+    const QByteArray catalogo = j.Ficheiro();
+    j.w->Label_Preferencias_Click();
+    struct Case
+    {
+        const char *name;
+        std::function<void()> prepare;
+        QStringList answers;
+        QStringList kinds; // of the boxes shown, in order
+        QByteArray copy;   // what the copy holds afterwards
+    };
+    const Case cases[] = {
+        {"first copy makes the folder", [] {}, {}, {"Information"}, catalogo},
+        {"Nao keeps the old copy",
+         [&] { j.pasta.write("Data/Backups/" + QFileInfo(copia).fileName(), "old"); },
+         {"Nao"},
+         {"Question"},
+         "old"},
+        {"Esc keeps the old copy", [] {}, {""}, {"Question"}, "old"},
+        {"Sim replaces it", [] {}, {"Sim"}, {"Question", "Information"}, catalogo},
+        {"no catalogue is an error",
+         [&] { QFile::rename(j.pasta.file("Data/Library.ini"), j.pasta.file("Data/Kept.ini")); },
+         {"Sim"},
+         {"Error"},
+         catalogo},
+        {"an unusable backups folder is an error",
+         [&] {
+             QFile::rename(j.pasta.file("Data/Kept.ini"), j.pasta.file("Data/Library.ini"));
+             QDir(j.pasta.file("Data/Backups")).removeRecursively();
+             j.pasta.write("Data/Backups", "a file");
+         },
+         {"Sim"},
+         {"Error"},
+         QByteArray()},
+    };
+    QDir(j.pasta.file("Data/Backups")).removeRecursively();
+    for (const Case &c : cases) {
+        c.prepare();
+        j.mensagens.clear();
+        j.respostas = c.answers;
+        j.Clicar(j.w->Botao_Copia_Seguranca);
+        QStringList kinds;
+        for (const QString &m : j.mensagens)
+            kinds << m.section(':', 0, 0);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        EXPECT_EQ(ReadAll(copia), c.copy) << c.name;
+        EXPECT_TRUE(j.w->isVisible()) << c.name;
+    }
+    EXPECT_FALSE(copia.contains(QStringLiteral("/Library(") + "/"));
+}
