@@ -1,3 +1,5 @@
+#include "foundation/Class_Ini.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
 #include "main_window/Form_Principal.h"
@@ -21,6 +23,16 @@ int main(int argc, char **argv)
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());
+
+    // A catalogue file that cannot be read says so in the program's own
+    // message box, with the document model's title and text.
+    Class_Ini::setMessageHook([](const QString &title, const QString &text) {
+        Form_Mensagem box;
+        box.setCaption(title);
+        box.setKind(QStringLiteral("Error"));
+        box.setMessage(text);
+        box.execModal();
+    });
 
     // The windows are single: each is built (its load runs) on first use and
     // lives until the program ends.
