@@ -150,6 +150,8 @@ void Form_Principal::Formatar_Lista_Filmes()
     platform::FlexGrid &g = Lista_Filmes->dados();
     shapeGrid(g);
     g.setAllowUserResizing(1); // columns only
+    // A film is picked as a whole row, whichever cell is clicked.
+    g.setSelectionMode(platform::FlexGrid::SelectionByRow);
     g.setRowHeight(0, 270);
     g.setTextMatrix(0, ColId, QStringLiteral("Id"));
     g.setColAlignment(0, platform::FlexGrid::AlignLeftTop);

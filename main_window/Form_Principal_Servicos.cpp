@@ -30,6 +30,8 @@ void Formatar_Combo(platform::FlexGrid &g)
     g.setRowHeight(0, 0);
     g.setColWidth(0, 10000);
     g.setColWidth(1, 0);
+    // The texts are in column 0, which is not fixed: scrolled to it.
+    g.setLeftCol(0);
 }
 
 } // namespace

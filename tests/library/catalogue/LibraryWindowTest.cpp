@@ -372,3 +372,28 @@ TEST(LibraryWindow, BackupAnswersAndFailures)
     }
     EXPECT_FALSE(copia.contains(QStringLiteral("/Library(") + "/"));
 }
+
+// The drop-down lists open on their arrows, follow the mouse and fill their
+// box with the row clicked.
+TEST(LibraryWindow, DropDownListsPickWithTheMouse)
+{
+    Janela j;
+    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(j.w->Seta_Categoria);
+    Grelha *lista = j.w->Combo_Categorias;
+    ASSERT_TRUE(lista->isVisible());
+    const QRect celula = lista->cellRect(3, 0);
+    ASSERT_FALSE(celula.isEmpty()); // the text column is in view
+    QTest::mouseMove(lista->viewport(), celula.center());
+    EXPECT_EQ(lista->dados().Row(), 3);
+    QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
+    EXPECT_EQ(j.w->Text_Categoria->text(), "Adventure");
+    EXPECT_FALSE(lista->isVisible());
+
+    j.Clicar(j.w->Seta_Tipo);
+    j.Clicar(j.w->Seta_Categoria); // one list at a time
+    EXPECT_FALSE(j.w->Combo_Tipo->isVisible());
+    EXPECT_TRUE(lista->isVisible());
+    j.Clicar(j.w->Seta_Categoria);
+    EXPECT_FALSE(lista->isVisible());
+}
