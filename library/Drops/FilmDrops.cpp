@@ -171,7 +171,10 @@ void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringLis
         return;
     platform::FlexGrid &view = *catalogue.view;
     const int row = index + 1;
-    if (view.Row() < 1 || row < 1 || row >= view.Rows())
+    // The tile names its film: a drop on it counts even while no film is
+    // selected (right after the first films were dropped into an empty
+    // catalogue, the selection is still on the header).
+    if (row < 1 || row >= view.Rows())
         return;
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {

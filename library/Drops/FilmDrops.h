@@ -58,7 +58,8 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files);
 // Pictures dropped on the cover panel: the cover of the selected film.
 void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files);
 // Pictures dropped on tile `index`: the cover of the film in view row
-// index + 1, which becomes the selected film.
+// index + 1, which becomes the selected film (also when no film was
+// selected before).
 void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringList &files);
 
 } // namespace library

@@ -4,7 +4,6 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Module_Geral.h"
-#include "library/Catalogue.h"
 #include "library/Drops/DropFiles.h"
 #include "library/Drops/FilmDrops.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
@@ -37,7 +36,7 @@ library::TileViews &Form_Principal::Vistas_Tiles()
         {[this] { Ocultar_Objectos(); },
          // A double click or Enter on a tile plays as the list's double
          // click does.
-         [this] { Q_EMIT Lista_Filmes->dados().DblClick(); },
+         [this] { Lista_Filmes_DblClick(); },
          [this](const QStringList &files) { library::dropFilms(Catalogo_Filmes(), files); },
          [this](int index, const QStringList &files) {
              library::dropCoverOnTile(Catalogo_Filmes(), index, files);
@@ -58,13 +57,7 @@ library::FilmCatalogue Form_Principal::Catalogo_Filmes()
     library::FilmCatalogue c;
     c.master = &MSFlexGrid1;
     c.view = &Lista_Filmes->dados();
-    // Saves the catalogue file (never one that was not loaded) and recounts
-    // the categories.
-    c.save = [this] {
-        catalogue::save(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile(),
-                        Catalogo_Carregado);
-        Preenche_Lista_Categorias();
-    };
+    c.save = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
     c.rebuildTiles = [this] {
         Apagar_Objectos_Criados();
         Preenche_Lista_Icons();

@@ -14,6 +14,10 @@ TileViews::TileViews(const IconViewControls &icons, const GalleryViewControls &g
 {
     connectStrip(icons_->tiles());
     connectStrip(gallery_->tiles());
+    // The outlines follow the selected film however it was selected (list,
+    // keys, tiles, code).
+    connect(&grid_, &platform::FlexGrid::RowColChange, this,
+            [this] { placeOutlines(grid_.Row() - 1); });
     // Drops on the pages themselves (around the strips, or while a view is
     // empty and its strip hidden) make films too.
     for (QWidget *page : {icons.page, gallery.page})

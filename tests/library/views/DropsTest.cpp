@@ -163,6 +163,12 @@ TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
     EXPECT_EQ(c.view.TextMatrix(1, 8), "/p/b.bmp");
     EXPECT_EQ(c.saves, 2);
 
+    // A tile's film takes its cover even while the list selects no film.
+    c.view.select(0, 0, 0, 8);
+    dropCoverOnTile(c.hooks(), 0, {"/p/first.jpg"});
+    EXPECT_EQ(c.master.TextMatrix(2, 8), "/p/first.jpg");
+    EXPECT_EQ(c.view.Row(), 1);
+
     // With no film in the view a cover drop does nothing at all.
     Catalogue empty({});
     dropCoverOnTile(empty.hooks(), 0, {"/p/a.jpg"});

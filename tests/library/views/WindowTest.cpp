@@ -31,6 +31,12 @@ struct Window : testing::Test
         folder.write("Options/Properties.ini",
                      "[Settings]\nInstalled_Program=True\nFullScreen=False\nVisualization=1\n"
                      "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+        start();
+    }
+    // Opens the window on the folder (again: the next run of the program).
+    void start()
+    {
+        w.reset();
         Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
         Module_Geral::Caminho_Preferencias = folder.file("Options/Properties.ini");
         w = std::make_unique<Form_Principal>();
@@ -155,4 +161,23 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Error: "));
+}
+
+// Dropped and imported films, and a dropped cover, survive a restart: the
+// next run shows them as tiles, and the outline follows the list's
+// selection.
+TEST_F(Window, FilmsSurviveARestart)
+{
+    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
+    drop(icons(), icons()->tileRect(1).center(), {"/covers/b.jpg"});
+    start();
+    ASSERT_EQ(films(), 3);
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
+    EXPECT_EQ(icons()->count(), 3);
+    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 3);
+    EXPECT_EQ(icons()->captionText(2), "c");
+    w->Lista_Filmes->dados().select(3, 0, 3, 8);
+    EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
+    EXPECT_EQ(w->Contorno_Cover_Art[0]->x(),
+              w->Vistas_Tiles().gallery().tiles()->tileRect(2).left());
 }
