@@ -5,11 +5,18 @@
 //   recount: category counts vs one pass over every category cell
 //   save:    rating one film and saving vs a bare atomic write of the same bytes
 //   select:  finding the last film by Id and drawing its cover vs drawing the cover
+// and the same steps through the main window on that catalogue (the "window"
+// figures: the filter and search with their tile rebuild and selection, the
+// recount with its language texts, the rating with its save and recount, and
+// a click's selection sync with stars, tile outlines and cover).
+#include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "main_window/Form_Principal.h"
 #include "platform/FlexGrid.h"
 #include "platform/Pictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -201,5 +208,57 @@ int main(int argc, char **argv)
         drawCover(master.TextMatrix(m, ColCover));
     });
     report("select", selectMs, drawBaseline);
+
+    // The same through the main window, on a program folder holding this
+    // catalogue (every film with a cover of its own, so no draw is cached).
+    QTemporaryDir folder;
+    QDir(folder.path()).mkpath("Options");
+    QDir(folder.path()).mkpath("Languages");
+    QDir(folder.path()).mkpath("Data");
+    QFile::copy(QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"),
+                folder.filePath("Languages/English.lng"));
+    {
+        QFile prefs(folder.filePath("Options/Properties.ini"));
+        prefs.open(QIODevice::WriteOnly);
+        prefs.write("[Preferences]\r\nLanguage=English\r\n");
+    }
+    for (int r = 1; r <= kMaxFilms; ++r)
+        master.setTextMatrix(r, ColCover, r % 2 ? coverFile : dir.filePath("other.jpg"));
+    cover.fill(Qt::darkRed);
+    cover.save(dir.filePath("other.jpg"), "JPG");
+    save(master, folder.filePath("Data/Library.ini"), true);
+    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+    Module_Geral::Caminho_Preferencias = folder.filePath("Options/Properties.ini");
+    Form_Principal window;
+    window.Terminar_Ao_Fechar = false;
+    window.Mostrar_Mensagem_Janela = [](const QString &, const QString &) {};
+    window.resize(1200, 800);
+    window.show();
+    QCoreApplication::processEvents();
+    platform::FlexGrid &categories = window.Lista_Categorias->dados();
+    report("filter (window)", medianMs([&] {
+               categories.setRow(9); // Drama
+               window.Lista_Categorias_Click();
+           }),
+           copyBaseline);
+    report("search (window)", medianMs([&] {
+               window.Text_Pesquisa->setText("Night");
+               window.Image_Lupa_Click();
+           }),
+           lowerBaseline);
+    report("recount (window)", medianMs([&] { window.Preenche_Lista_Categorias(); }), passBaseline);
+    categories.setRow(1);
+    window.Lista_Categorias_Click();
+    platform::FlexGrid &list = window.Lista_Filmes->dados();
+    list.select(kMaxFilms / 2, 0, kMaxFilms / 2, ColumnCount - 1);
+    report("save (window)", medianMs([&] { window.Classificar_Filme(++rating % 5 + 1); }),
+           writeBaseline);
+    int row = kMaxFilms - 20;
+    report("select (window)", medianMs([&] {
+               ++row;
+               list.select(row, 0, row, ColumnCount - 1);
+               Q_EMIT list.Click();
+           }),
+           drawBaseline);
     return (copied.empty() || lowered == 0 || seen < 0 || stars.isEmpty()) ? 1 : 0;
 }
