@@ -4,6 +4,7 @@
 // backup buttons.
 #include "main_window/Form_Principal.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
 
@@ -79,9 +80,14 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     connect(lista, &platform::FlexGrid::KeyDown, this,
             [this](int tecla, int shift) { Lista_Filmes_KeyDown(tecla, shift); });
 
+    // A click on the category bar filters once, on its release; a selection
+    // moved by the keys or by code filters at once.
     platform::FlexGrid *categorias = &Lista_Categorias->dados();
-    for (auto sinal : {&platform::FlexGrid::Click, &platform::FlexGrid::SelChange})
-        connect(categorias, sinal, this, [this] { Lista_Categorias_Click(); });
+    connect(categorias, &platform::FlexGrid::Click, this, [this] { Lista_Categorias_Click(); });
+    connect(categorias, &platform::FlexGrid::SelChange, this, [this] {
+        if (!(QApplication::mouseButtons() & Qt::LeftButton))
+            Lista_Categorias_Click();
+    });
 
     Text_Pesquisa->setMaxLength(20);
     Ligar(Image_Lupa, Evento::Clique, [this] { Image_Lupa_Click(); });

@@ -4,6 +4,7 @@
 // restart.
 #include "tests/library/catalogue/Fixtures.h"
 
+#include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Class_Ini.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
@@ -396,4 +397,84 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
     EXPECT_TRUE(lista->isVisible());
     j.Clicar(j.w->Seta_Categoria);
     EXPECT_FALSE(lista->isVisible());
+}
+
+namespace {
+
+// Answers the open-file dialogs from a queue (an empty entry is a cancel)
+// and records what they were asked.
+struct Dialogos : DialogProvider
+{
+    FileDialogAnswer chooseFile(const FileDialogRequest &pedido) override
+    {
+        pedidos << pedido;
+        FileDialogAnswer resposta;
+        if (!respostas.isEmpty() && !respostas.first().isEmpty())
+            resposta.files << respostas.first();
+        if (!respostas.isEmpty())
+            respostas.removeFirst();
+        return resposta;
+    }
+    std::optional<QString> chooseFolder(const FolderDialogRequest &) override { return {}; }
+    std::optional<QColor> chooseColour(QWidget *, QColor, const QList<QColor> &) override
+    {
+        return {};
+    }
+    std::optional<QFont> chooseFont(QWidget *, const QFont &) override { return {}; }
+
+    QStringList respostas;
+    QList<FileDialogRequest> pedidos;
+};
+
+} // namespace
+
+TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
+{
+    auto dialogos = std::make_shared<Dialogos>();
+    DialogProvider::setCurrent(dialogos);
+    Janela j;
+    j.Clicar(j.w->Botao_Novo);
+    dialogos->respostas = {"/covers/Poster.JPG", "/films/Some Film.AVI", ""};
+    j.Clicar(j.w->Seta_Capa);
+    j.Clicar(j.w->Seta_Directorio);
+    j.Clicar(j.w->Seta_Capa); // cancelled
+    EXPECT_EQ(j.w->Text_Capa->text(), "/covers/Poster.JPG");
+    EXPECT_EQ(j.w->Text_Directorio->text(), "/films/Some Film.AVI"); // never case-changed
+    j.w->Text_Nome->setFocus();
+    EXPECT_EQ(j.w->Text_Directorio->text(), "/films/Some Film.AVI");
+    ASSERT_EQ(dialogos->pedidos.size(), 3);
+    EXPECT_EQ(dialogos->pedidos[0].title, "Selecionar capa");
+    EXPECT_EQ(dialogos->pedidos[0].patterns, QStringList({"*.jpg;*.jpeg;*.bmp"}));
+    EXPECT_EQ(dialogos->pedidos[1].title, "Selecionar filme");
+    DialogProvider::setCurrent(nullptr);
+}
+
+// A mouse click on the category bar and Enter in the search box, as a user
+// does them; the search box empties on the next category.
+TEST(LibraryWindow, CategoryBarClickAndSearchBox)
+{
+    Janela j(Antigo());
+    j.Escrever(j.w->Text_Pesquisa, "e");
+    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    EXPECT_EQ(j.Lista().Rows(), 6); // "e" is in every name
+    j.Escrever(j.w->Text_Pesquisa, "auto");
+    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida"}));
+
+    Grelha *barra = j.w->Lista_Categorias;
+    // The bar's text column is wider than the bar: a point near its left.
+    const auto linha = [barra](int r) { return QPoint(10, barra->cellRect(r, 1).center().y()); };
+    const QPoint comedia = linha(5);
+    QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, comedia);
+    EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
+    EXPECT_EQ(j.w->Text_Pesquisa->text(), "");
+    EXPECT_EQ(j.Lista().Row(), 1);
+    EXPECT_EQ(j.Mestre().Row(), 2); // the selected film's master row
+
+    j.Escrever(j.w->Text_Pesquisa, "zzz");
+    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    EXPECT_EQ(j.Lista().Rows(), 1);
+    EXPECT_EQ(j.Mestre().Row(), 2); // nothing selected: the display stays
+    QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, linha(1));
+    EXPECT_EQ(j.Lista().Rows(), 6);
 }
