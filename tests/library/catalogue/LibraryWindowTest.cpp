@@ -478,3 +478,32 @@ TEST(LibraryWindow, CategoryBarClickAndSearchBox)
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, linha(1));
     EXPECT_EQ(j.Lista().Rows(), 6);
 }
+
+// Enter and a double click play the selected film; one without a video file
+// is told so and nothing else changes. The keys on an empty list do nothing.
+TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
+{
+    Janela j;
+    j.w->Lista_Filmes->setFocus();
+    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Return);
+    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Delete);
+    j.Clicar(j.w->Image_Star[2]);
+    EXPECT_TRUE(j.mensagens.isEmpty());
+    EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
+
+    j.Clicar(j.w->Botao_Novo);
+    j.Escrever(j.w->Text_Nome, "No file");
+    j.Escrever(j.w->Text_Categoria, "Drama");
+    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Clicar(j.w->Botao_Ok);
+    ASSERT_EQ(j.Lista().Rows(), 2);
+    EXPECT_EQ(j.Lista().Row(), 1); // the first film of an empty list is selected
+    const QPoint celula = j.w->Lista_Filmes->cellRect(1, 1).center();
+    QTest::mouseDClick(j.w->Lista_Filmes->viewport(), Qt::LeftButton, {}, celula);
+    j.w->Lista_Filmes->setFocus();
+    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Return);
+    ASSERT_EQ(j.mensagens.size(), 2);
+    for (const QString &m : j.mensagens)
+        EXPECT_EQ(m, "Information: This film has no video file to play. Edit it and choose one.");
+    EXPECT_TRUE(j.w->Frame_Centro->isVisible()); // still on the library page
+}
