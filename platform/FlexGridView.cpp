@@ -1,4 +1,5 @@
 #include "platform/FlexGridView.h"
+#include "platform/FileDrops.h"
 
 #include "platform/Colors.h"
 #include "platform/Screen.h"
@@ -619,31 +620,29 @@ void FlexGridView::focusOutEvent(QFocusEvent *event)
 
 void FlexGridView::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (acceptDrops() && grid_->Enabled() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (acceptDrops() && grid_->Enabled())
+        acceptAsCopy(event);
     else
         event->ignore();
 }
 
 void FlexGridView::dragMoveEvent(QDragMoveEvent *event)
 {
-    if (acceptDrops() && grid_->Enabled() && event->mimeData()->hasUrls())
-        event->acceptProposedAction();
+    if (acceptDrops() && grid_->Enabled())
+        acceptAsCopy(event);
     else
         event->ignore();
 }
 
+// Files dropped on the grid are always taken as copies: a drop answered as a
+// move lets some file managers delete the user's files.
 void FlexGridView::dropEvent(QDropEvent *event)
 {
-    if (!acceptDrops() || !grid_->Enabled() || !event->mimeData()->hasUrls()) {
+    if (!acceptDrops() || !grid_->Enabled()) {
         event->ignore();
         return;
     }
-    QStringList files;
-    for (const QUrl &url : event->mimeData()->urls())
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    event->acceptProposedAction();
+    const QStringList files = acceptDropAsCopy(event);
     if (files.isEmpty())
         return;
     const QPointF pos = event->position();
