@@ -8,14 +8,12 @@
 
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QPainter>
 #include <QTimer>
 
