@@ -385,6 +385,9 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
     ASSERT_TRUE(lista->isVisible());
     const QRect celula = lista->cellRect(3, 0);
     ASSERT_FALSE(celula.isEmpty()); // the text column is in view
+    // Two moves, so the second is a move wherever the pointer was before.
+    QTest::mouseMove(lista->viewport(), lista->cellRect(5, 0).center());
+    EXPECT_EQ(lista->dados().Row(), 5);
     QTest::mouseMove(lista->viewport(), celula.center());
     EXPECT_EQ(lista->dados().Row(), 3);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
