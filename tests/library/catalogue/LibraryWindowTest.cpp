@@ -510,3 +510,22 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
         EXPECT_EQ(m, "Information: This film has no video file to play. Edit it and choose one.");
     EXPECT_TRUE(j.w->Frame_Centro->isVisible()); // still on the library page
 }
+
+TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
+{
+    Janela j;
+    platform::FlexGrid &m = j.Mestre();
+    m.setRows(kMaxFilms + 1);
+    for (int r = 1; r <= kMaxFilms; ++r)
+        m.setRowTexts(r, Film(QString::number(r), "F", "Drama").cells());
+    j.Clicar(j.w->Botao_Novo);
+    j.Escrever(j.w->Text_Nome, "One too many");
+    j.Escrever(j.w->Text_Categoria, "Drama");
+    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Clicar(j.w->Botao_Ok);
+    ASSERT_EQ(j.mensagens.size(), 1);
+    EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full"));
+    EXPECT_EQ(m.Rows(), kMaxFilms + 1);
+    EXPECT_TRUE(j.w->Frame_Dados->isVisible());
+    EXPECT_EQ(j.w->Text_Nome->text(), "One too many");
+}
