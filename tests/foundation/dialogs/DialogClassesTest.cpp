@@ -343,8 +343,13 @@ TEST(QtDialogs, NameFiltersAndARealOpenDialog)
     ASSERT_TRUE(cover.open(QIODevice::WriteOnly));
     cover.close();
 
-    whenShown<QFileDialog>([&dir](QFileDialog *dialog) {
-        dialog->selectFile(dir.filePath("cover.jpg"));
+    whenShown<QFileDialog>([](QFileDialog *dialog) {
+        // Typed into the name box as a person would: selectFile() leaves the
+        // box alone while it has the focus, which depends on when the dialog
+        // was activated.
+        auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+        ASSERT_NE(name, nullptr);
+        name->setText(QStringLiteral("cover.jpg"));
         static_cast<QDialog *>(dialog)->accept();
     });
     FileDialogRequest request;

@@ -1,24 +1,34 @@
 #pragma once
 
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QTimer>
 #include <QWidget>
 
 #include <functional>
+#include <gtest/gtest.h>
 
 // Runs `action` on the first visible top-level window of type W once the
 // event loop has shown it (a modal window blocks the caller meanwhile).
-// Gives up after a few seconds so that a missing window fails the test
-// instead of hanging it.
-template <typename W> void whenShown(std::function<void(W *)> action, int attemptsLeft = 300)
+// A window that has not shown within the deadline fails the test, and the
+// modal window that blocks the caller is closed, so the test ends instead of
+// hanging (a busy machine may take seconds to show a dialog).
+template <typename W>
+void whenShown(std::function<void(W *)> action,
+               QDeadlineTimer deadline = QDeadlineTimer(std::chrono::seconds(30)))
 {
-    QTimer::singleShot(10, [action, attemptsLeft] {
+    QTimer::singleShot(10, [action, deadline] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *window = qobject_cast<W *>(w); window && window->isVisible()) {
                 action(window);
                 return;
             }
-        if (attemptsLeft > 0)
-            whenShown<W>(action, attemptsLeft - 1);
+        if (!deadline.hasExpired()) {
+            whenShown<W>(action, deadline);
+            return;
+        }
+        ADD_FAILURE() << "the awaited window never showed";
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
     });
 }
