@@ -199,5 +199,6 @@ void Form_Principal::Ocultar_Objectos()
 
 void Form_Principal::Repor_Imagens()
 {
-    Video->Repor_Botao_FullScreen();
+    if (Cor_Fundo(Botao_FullScreen) != Cores::Cinza_Escuro)
+        Video->Repor_Botao_FullScreen();
 }
