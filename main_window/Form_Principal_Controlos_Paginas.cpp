@@ -1,5 +1,6 @@
-// Creation of the page controls with their design state: the video screen,
-// the video club, the Preferences and About pages; and the window itself.
+// Creation of the page controls with their design state: the Preferences
+// and About pages; and the window itself (the video page and the club page
+// are made in Form_Principal_Video.cpp and Form_Principal_Loja.cpp).
 #include "main_window/Cores.h"
 #include "main_window/Criacao.h"
 #include "main_window/Form_Principal.h"
