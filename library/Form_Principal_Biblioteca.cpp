@@ -182,15 +182,14 @@ void Form_Principal::Preenche_Lista_Categorias()
         Formatar_Lista_Categorias();
         return;
     }
-    // The 18 texts are read once for the whole count.
-    std::array<QString, kCategoryCount> textos;
-    for (int i = 0; i < kCategoryCount; ++i)
-        textos[i] = Textos_Biblioteca::Main(kCategoryKeys[i]);
-    const CategoryCounts contagem = countCategories(MSFlexGrid1, textos);
+    // The texts are read once for the whole count (and kept while the
+    // language file stays the same).
+    const Textos_Biblioteca::Textos_Categorias &textos = Textos_Biblioteca::Categorias();
+    const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
     platform::FlexGrid &g = Lista_Categorias->dados();
-    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main("Grid_Categories_All"), contagem.all));
+    g.setTextMatrix(1, 1, countText(textos.todas, contagem.all));
     for (int i = 0; i < kCategoryCount; ++i)
-        g.setTextMatrix(i + 2, 1, countText(textos[i], contagem.perCategory[i]));
+        g.setTextMatrix(i + 2, 1, countText(textos.categorias[i], contagem.perCategory[i]));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     if (const auto id = idOfRow(lista, lista.Row())) {

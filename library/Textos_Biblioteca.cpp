@@ -2,6 +2,10 @@
 
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+
+#include <QDateTime>
+#include <QFileInfo>
 
 namespace Textos_Biblioteca {
 
@@ -15,6 +19,31 @@ QString Mensagem_Texto(const char *chave)
 {
     return Ler_INI(QStringLiteral("Message"), QString::fromLatin1(chave),
                    Module_Geral::Caminho_Idioma);
+}
+
+const Textos_Categorias &Categorias()
+{
+    struct Cache
+    {
+        QString caminho;
+        QDateTime alterado;
+        qint64 tamanho = -1;
+        bool lido = false;
+        Textos_Categorias textos;
+    };
+    static Cache cache;
+    const QString caminho = Module_Geral::Caminho_Idioma;
+    const QFileInfo ficheiro(caminho);
+    const QDateTime alterado = ficheiro.lastModified();
+    const qint64 tamanho = ficheiro.exists() ? ficheiro.size() : -1;
+    if (!cache.lido || cache.caminho != caminho || cache.alterado != alterado ||
+        cache.tamanho != tamanho) {
+        cache.textos.todas = Main("Grid_Categories_All");
+        for (int i = 0; i < catalogue::kCategoryCount; ++i)
+            cache.textos.categorias[i] = Main(catalogue::kCategoryKeys[i]);
+        cache = {caminho, alterado, tamanho, true, cache.textos};
+    }
+    return cache.textos;
 }
 
 const char *Chave(Mensagem_Propria qual)

@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <array>
+
 // The texts and settings the film library reads: interface texts from the
 // current language file, column widths from the preferences file.
 namespace Textos_Biblioteca {
@@ -9,6 +11,17 @@ namespace Textos_Biblioteca {
 // [Main] and [Message] of the current language file ("" when missing).
 QString Main(const char *chave);
 QString Mensagem_Texto(const char *chave);
+
+// The texts of the category bar: [Main] Grid_Categories_All, then the 18
+// categories in their fixed order. Read from the current language file
+// once, and again only when that file or its path changes, so the counts
+// that follow every save cost no file reads.
+struct Textos_Categorias
+{
+    QString todas;
+    std::array<QString, 18> categorias;
+};
+const Textos_Categorias &Categorias();
 
 // Messages of the library's own safety checks. Each is read from [Message]
 // under its key (below); a language file without the key gets the English
