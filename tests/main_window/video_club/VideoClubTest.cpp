@@ -236,6 +236,23 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 }
 
+// Next and Previous on the player bar move the list's selection and play
+// the neighbouring film; the title bar names it.
+TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
+{
+    Linhas({{"First", filme}, {"Second", filme}});
+    w().Tocar_Filme_Linha(1);
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+    Clicar(w().Botao_Seguinte);
+    EXPECT_EQ(w().Lista_Filmes->dados().Row(), 2);
+    EXPECT_EQ(w().Label_Faixa->text(), " (Second)");
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+    Clicar(w().Botao_Anterior);
+    EXPECT_EQ(w().Lista_Filmes->dados().Row(), 1);
+    EXPECT_EQ(w().Label_Faixa->text(), " (First)");
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+}
+
 // A row whose film is not on disk gives the window's message and leaves the
 // player idle, never a "playing" screen.
 TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
