@@ -66,8 +66,7 @@ library::FilmCatalogue Form_Principal::Catalogo_Filmes()
     c.syncSelection = [this] { Lista_Filmes_Click(); };
     c.coverChanged = [this](const QString &path) { Vistas_Tiles().coverChanged(path); };
     c.message = [this](const QString &kind, const QString &text) {
-        if (Mostrar_Mensagem_Janela)
-            Mostrar_Mensagem_Janela(kind, text);
+        Mensagem_Biblioteca(kind, text);
     };
     return c;
 }
