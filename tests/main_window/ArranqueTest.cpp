@@ -3,6 +3,8 @@
 // the same state.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "media/Video/VideoScreen.h"
+
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
@@ -91,7 +93,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
         EXPECT_EQ(w.Text_Localizacao_BD->text(), j.pasta.file("Data/Library.ini"));
-        EXPECT_EQ(w.Faixa_em_Reproducao, "");
+        EXPECT_EQ(w.Video->Faixa_em_Reproducao, "");
         EXPECT_EQ(w.Lista_Linguas->dados().Rows(), 3); // header, English, Português
     }
 }

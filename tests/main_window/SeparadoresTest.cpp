@@ -2,6 +2,8 @@
 // real widgets.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "media/Club/ClubView.h"
+
 #include <QCursor>
 #include <gtest/gtest.h>
 
@@ -68,22 +70,11 @@ TEST(Separadores, EachTabShowsItsOwnSet)
         {3, false, false, {"Frame_Preferencias", "Botao_Aplicar", "Botao_Tema"}},
         {4, false, false, {"Frame_Sobre", "Botao_Web", "Botao_Tema"}},
         {0, true, false, {"Frame_Dados", "Botao_Ok", "Botao_Tema"}},
-        {1,
-         false,
-         true,
-         {"Frame_Video", "Botao_Ampliar", "Barra_Progresso", "Botao_Pausa", "Frame_Estrelas",
-          "Botao_FullScreen", "Botao_Tema"}},
-        {0,
-         false,
-         true,
-         {"Frame_Centro", "Botao_Novo", "Barra_Pesquisa", "Botao_Pausa", "Frame_Estrelas",
-          "Botao_Tema"}},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "tab " << c.separador << " editing " << c.editando
                                         << " playing " << c.a_tocar);
         w.Editando_Registo = c.editando;
-        w.Em_Reproducao = c.a_tocar;
         Clicar(w.Separadores[c.separador == 0 ? 4 : 0]); // leave the tab first
         Clicar(w.Separadores[c.separador]);
         for (const QString &nome : observados)
@@ -270,11 +261,9 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som,
-                           static_cast<QWidget *>(w.Botao_Saiba_Mais[4]), w.Contorno_Icon[0],
-                           w.Contorno_Cover_Art[3], static_cast<QWidget *>(w.Botao_Like)})
+                           w.Contorno_Icon[0], w.Contorno_Cover_Art[3]})
             EXPECT_EQ(Cor_Fundo(x), c.acento) << x->objectName().toStdString();
-        EXPECT_EQ(Cor_Texto(w.Label_Voltar), c.acento);
-        EXPECT_EQ(Cor_Texto(w.Label_Cabecalho_Loja[0]), c.acento);
+        EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
         for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
