@@ -34,6 +34,42 @@ void pixels(Surface &s, std::initializer_list<QPoint> points, Color c)
         s.setPixel(p.x(), p.y(), c);
 }
 
+// Style 5 disabled: a plain face in a one-pixel frame with softened corners.
+void paintStyle5Disabled(Surface &s, Color face, Color frame, Color corners)
+{
+    const int W = s.width();
+    const int H = s.height();
+    s.setBackColor(face);
+    s.DrawRectangle(0, 0, W - 1, H - 1, frame);
+    pixels(s,
+           {{0, 1},
+            {1, 1},
+            {1, 0},
+            {0, H - 2},
+            {1, H - 2},
+            {1, H - 1},
+            {W - 1, 1},
+            {W - 2, 1},
+            {W - 2, 0},
+            {W - 1, H - 2},
+            {W - 2, H - 2},
+            {W - 2, H - 1}},
+           corners);
+}
+
+// Style 5's outline: four sides that leave the corner pixels out, and the
+// pixel inside each corner.
+void paintStyle5Outline(Surface &s, Color sides, Color innerCorners)
+{
+    const int W = s.width();
+    const int H = s.height();
+    s.DrawLine(1, 0, W - 1, 0, sides);
+    s.DrawLine(0, 1, 0, H - 1, sides);
+    s.DrawLine(W - 1, 1, W - 1, H - 1, sides);
+    s.DrawLine(1, H - 1, W - 1, H - 1, sides);
+    pixels(s, {{1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}}, innerCorners);
+}
+
 } // namespace
 
 // --- Style 5: an emulated themed push button --------------------------------
@@ -45,22 +81,7 @@ void isButton::PaintStyle5(int state)
     const int H = s.height();
     s.setBackColor(sysColor(COLOR_BTNFACE));
     if (state == Disabled) {
-        s.setBackColor(0xEAF4F5);
-        s.DrawRectangle(0, 0, W - 1, H - 1, 0xBAC7C9);
-        pixels(s,
-               {{0, 1},
-                {1, 1},
-                {1, 0},
-                {0, H - 2},
-                {1, H - 2},
-                {1, H - 1},
-                {W - 1, 1},
-                {W - 2, 1},
-                {W - 2, 0},
-                {W - 1, H - 2},
-                {W - 2, H - 2},
-                {W - 2, H - 1}},
-               0xC7D5D8);
+        paintStyle5Disabled(s, 0xEAF4F5, 0xBAC7C9, 0xC7D5D8);
         return;
     }
     if (state == Pressed) {
@@ -77,11 +98,7 @@ void isButton::PaintStyle5(int state)
         s.DrawGradientRows(0xF2F4F5, 0xCDD7DB, W - 2, 3, W - 1, H - 5);
     }
     // Border and softened corners.
-    s.DrawLine(1, 0, W - 1, 0, 0x743C00);
-    s.DrawLine(0, 1, 0, H - 1, 0x743C00);
-    s.DrawLine(W - 1, 1, W - 1, H - 1, 0x743C00);
-    s.DrawLine(1, H - 1, W - 1, H - 1, 0x743C00);
-    pixels(s, {{1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}}, 0x906E48);
+    paintStyle5Outline(s, 0x743C00, 0x906E48);
     pixels(s,
            {{0, 1},
             {1, 0},
@@ -127,22 +144,7 @@ void isButton::PaintStyle5Custom(int state)
     const int H = s.height();
     const auto O = [this](int k) { return OffsetColor(backColor_, k); };
     if (state == Disabled) {
-        s.setBackColor(backColor_);
-        s.DrawRectangle(0, 0, W - 1, H - 1, O(-64));
-        pixels(s,
-               {{0, 1},
-                {1, 1},
-                {1, 0},
-                {0, H - 2},
-                {1, H - 2},
-                {1, H - 1},
-                {W - 1, 1},
-                {W - 2, 1},
-                {W - 2, 0},
-                {W - 1, H - 2},
-                {W - 2, H - 2},
-                {W - 2, H - 1}},
-               O(-53));
+        paintStyle5Disabled(s, backColor_, O(-64), O(-53));
         return;
     }
     if (state == Pressed) {
@@ -160,11 +162,7 @@ void isButton::PaintStyle5Custom(int state)
         s.setPixel(W - 3, H - 2, O(8));
         s.setPixel(W - 3, 1, O(-48));
         s.setPixel(W - 2, 2, O(-37));
-        s.DrawLine(1, 0, W - 1, 0, O(-128));
-        s.DrawLine(0, 1, 0, H - 1, O(-128));
-        s.DrawLine(W - 1, 1, W - 1, H - 1, O(-128));
-        s.DrawLine(1, H - 1, W - 1, H - 1, O(-128));
-        pixels(s, {{1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}}, O(-96));
+        paintStyle5Outline(s, O(-128), O(-96));
         return;
     }
     s.setBackColor(backColor_);
