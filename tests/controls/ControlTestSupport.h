@@ -8,6 +8,7 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QTest>
 #include <QWidget>
 
@@ -23,6 +24,14 @@ constexpr BgrColor rgb(int r, int g, int b)
 inline BgrColor pixelAt(const QImage &image, int x, int y)
 {
     return platform::fromQRgb(image.pixel(x, y));
+}
+
+// A picture of one colour, for the picture properties.
+inline QPixmap solid(int w, int h, QColor colour)
+{
+    QPixmap p(w, h);
+    p.fill(colour);
+    return p;
 }
 
 // The pointer enters or leaves the widget (what the window system reports).

@@ -14,13 +14,6 @@ using namespace control_tests;
 
 namespace {
 
-QPixmap solid(int w, int h, QColor colour)
-{
-    QPixmap p(w, h);
-    p.fill(colour);
-    return p;
-}
-
 struct Fixture
 {
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
