@@ -2,6 +2,7 @@
 
 #include "foundation/Class_Section.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QString>
 #include <QStringList>
@@ -10,6 +11,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+class QSaveFile;
 
 // An INI document in memory: ordered sections of ordered keys, turned into
 // the program's INI text (a comment banner with the date and time of
@@ -37,6 +40,57 @@ public:
         bool lineBreak = false;
     };
     static Breaks scanBreaks(QStringView text);
+
+    // Writes INI text in the document's format straight into a file, for
+    // writers with more text than is worth building as sections first (the
+    // catalogue's tens of thousands of rows). The text is encoded as UTF-8
+    // into a small buffer that is written out whenever it fills, to a
+    // temporary file beside the target; commit renames it over the target.
+    // Line breaks in names, keys and values are written as U+2028, as Save
+    // does. After the first error nothing more is written, and a writer that
+    // is never committed leaves the old file as it was.
+    class FileWriter
+    {
+    public:
+        // Opens the temporary file and writes the banner.
+        FileWriter(const QString &sName, const QString &sApplication);
+        ~FileWriter();
+        FileWriter(const FileWriter &) = delete;
+        FileWriter &operator=(const FileWriter &) = delete;
+
+        void beginSection(QStringView name);
+        void item(QStringView key, QStringView value);
+        // An item whose value is written in pieces by the calls that follow.
+        void beginItem(QStringView key);
+        // A field of a TAB-separated value, kept in its field and on its
+        // line: a TAB becomes a space, a line break U+2028.
+        void appendField(QStringView text);
+        void appendTab();
+        // 0 while all is well, otherwise the error number of the failure.
+        int error() const { return error_; }
+        // Ends the text, flushes it to the disk and renames the file over the
+        // target. 0 when done, otherwise an error number and the old file
+        // stays as it was.
+        int commit();
+
+    private:
+        enum class Mend { LineBreaks, TabsAndLineBreaks };
+        void put(QStringView text, Mend mend);
+        void putAscii(const char *text);
+        void room(qsizetype bytes);
+        void flush();
+        void startWriteback();
+        void fail();
+
+        std::unique_ptr<QSaveFile> file_;
+        QByteArray buffer_;
+        char *out_ = nullptr;
+        char *end_ = nullptr;
+        int error_ = 0;
+        qint64 written_ = 0;
+        qint64 writebackFrom_ = 0;
+        bool firstSection_ = true;
+    };
 
     // Error numbers of Load and Save.
     static constexpr int kFileNotFound = 53;

@@ -330,11 +330,6 @@ const std::vector<CellKey> &cellKeys()
     return keys;
 }
 
-QString rowKey(int row)
-{
-    return QStringLiteral("row:") + QString::number(row);
-}
-
 // A list of per-column or per-row values, TAB-joined.
 template <typename Value> QString joined(int count, Value value)
 {
@@ -373,12 +368,6 @@ bool Class_Save_Grid::FileExists(const QString &path) const
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-bool Class_Save_Grid::addSection(const QString &name, Class_Ini::SectionPtr section)
-{
-    document_->Remove(name);
-    return document_->AddSection(name, std::move(section));
-}
-
 // --- Save ------------------------------------------------------------------------------
 
 bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout,
@@ -387,23 +376,26 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
     saveError_ = 0;
     if (!grid_ || sFileName.isEmpty())
         return false;
-    document_ = std::make_unique<Class_Ini>();
-    document_->setFileName(sFileName);
+    // A file with no section at all is never written.
+    if (!bSaveGeneral && !bSaveLayout && !bSaveData && !bSaveCellSettings)
+        return true;
 
     Grid &grid = *grid_;
     const int row = grid.Row(), rowSel = grid.RowSel(), col = grid.Col(), colSel = grid.ColSel();
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
 
-    bool built = true;
+    // The sections go straight from the grid into the file: a catalogue is
+    // never held a second time as sections or as one large text.
+    Class_Ini::FileWriter out(sFileName, QString());
     if (bSaveGeneral)
-        built = SaveGeneral() && built;
+        SaveGeneral(out);
     if (bSaveLayout)
-        built = SaveLayout() && built;
+        SaveLayout(out);
     if (bSaveCellSettings)
-        built = SaveCellLayout() && built;
+        SaveCellLayout(out);
     if (bSaveData)
-        built = SaveData() && built;
+        SaveData(out);
 
     // The builders read cells by position and never move the cursor; put it
     // back only if something else did, so no needless cell events are raised.
@@ -416,60 +408,48 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
     }
     grid.setRedraw(redraw);
 
-    // A file without one of its sections would lose that part of the
-    // catalogue at the next start: keep the old file instead.
-    if (!built)
-        return false;
-    saveError_ = document_->Save(QString(), QString());
+    // Until the commit the old file is untouched: a save that fails part-way
+    // never leaves a file without one of its sections.
+    saveError_ = out.commit();
     return saveError_ == 0;
 }
 
-bool Class_Save_Grid::SaveGeneral()
+void Class_Save_Grid::SaveGeneral(Class_Ini::FileWriter &out) const
 {
-    auto section = std::make_shared<Class_Section>();
-    section->setKey(QStringLiteral("General"));
+    out.beginSection(u"General");
     for (const GeneralKey &key : generalKeys())
-        section->setItem(QLatin1String(key.key), key.write(*grid_));
-    return addSection(section->Key(), section);
+        out.item(QString::fromLatin1(key.key), key.write(*grid_));
 }
 
-bool Class_Save_Grid::SaveLayout()
+void Class_Save_Grid::SaveLayout(Class_Ini::FileWriter &out) const
 {
     const Grid &g = *grid_;
-    auto section = std::make_shared<Class_Section>();
-    section->setKey(QStringLiteral("layout"));
-    section->setItem(QStringLiteral("Cols"), QString::number(g.Cols()));
-    section->setItem(QStringLiteral("Rows"), QString::number(g.Rows()));
-    section->setItem(QStringLiteral("FixedCols"), QString::number(g.FixedCols()));
-    section->setItem(QStringLiteral("FixedRows"), QString::number(g.FixedRows()));
-    section->setItem(QStringLiteral("LeftCol"), QString::number(g.LeftCol()));
-    section->setItem(QStringLiteral("TopRow"), QString::number(g.TopRow()));
-    section->setItem(QStringLiteral("ColAlignment"),
-                     joined(g.Cols(), [&g](int c) { return g.ColAlignment(c); }));
-    section->setItem(QStringLiteral("ColWidth"),
-                     joined(g.Cols(), [&g](int c) { return g.ColWidth(c); }));
-    section->setItem(QStringLiteral("ColData"),
-                     joined(g.Cols(), [&g](int c) { return g.ColData(c); }));
-    section->setItem(QStringLiteral("RowData"),
-                     joined(g.Rows(), [&g](int r) { return g.RowData(r); }));
-    section->setItem(QStringLiteral("RowHeight"),
-                     joined(g.Rows(), [&g](int r) { return g.RowHeight(r); }));
-    return addSection(section->Key(), section);
+    out.beginSection(u"layout");
+    out.item(u"Cols", QString::number(g.Cols()));
+    out.item(u"Rows", QString::number(g.Rows()));
+    out.item(u"FixedCols", QString::number(g.FixedCols()));
+    out.item(u"FixedRows", QString::number(g.FixedRows()));
+    out.item(u"LeftCol", QString::number(g.LeftCol()));
+    out.item(u"TopRow", QString::number(g.TopRow()));
+    out.item(u"ColAlignment", joined(g.Cols(), [&g](int c) { return g.ColAlignment(c); }));
+    out.item(u"ColWidth", joined(g.Cols(), [&g](int c) { return g.ColWidth(c); }));
+    out.item(u"ColData", joined(g.Cols(), [&g](int c) { return g.ColData(c); }));
+    out.item(u"RowData", joined(g.Rows(), [&g](int r) { return g.RowData(r); }));
+    out.item(u"RowHeight", joined(g.Rows(), [&g](int r) { return g.RowHeight(r); }));
 }
 
-bool Class_Save_Grid::SaveCellLayout()
+void Class_Save_Grid::SaveCellLayout(Class_Ini::FileWriter &out) const
 {
     const Grid &g = *grid_;
     const auto &keys = cellKeys();
     std::vector<QString> lists(keys.size());
     for (int r = 0; r < g.Rows(); ++r) {
         for (int c = 0; c < g.Cols(); ++c) {
-            const bool formatted = g.hasCellFormat(r, c);
+            // Cells without a format of their own read the grid's values,
+            // which qualify for none of the keys.
+            if (!g.hasCellFormat(r, c))
+                continue;
             for (std::size_t k = 0; k < keys.size(); ++k) {
-                // Cells without a format of their own read the grid's values,
-                // which qualify for none of the keys.
-                if (!formatted)
-                    break;
                 if (const auto value = keys[k].write(g, r, c)) {
                     lists[k] += kTab;
                     lists[k] += QString::number(r) + QLatin1Char(':') + QString::number(c) +
@@ -478,46 +458,30 @@ bool Class_Save_Grid::SaveCellLayout()
             }
         }
     }
-    auto section = std::make_shared<Class_Section>();
-    section->setKey(QStringLiteral("CellLayout"));
+    out.beginSection(u"CellLayout");
     for (std::size_t k = 0; k < keys.size(); ++k)
-        section->setItem(QLatin1String(keys[k].key), lists[k].mid(1));
-    return addSection(section->Key(), section);
+        out.item(QString::fromLatin1(keys[k].key), QStringView(lists[k]).mid(1));
 }
 
-bool Class_Save_Grid::SaveData()
+void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out) const
 {
     const Grid &g = *grid_;
-    auto section = std::make_shared<Class_Section>();
-    section->setKey(QStringLiteral("Data"));
-    section->setItem(QStringLiteral("rows"), QString::number(g.Rows()));
-    section->setItem(QStringLiteral("cols"), QString::number(g.Cols()));
-    section->reserve(g.Rows() + 2);
-    QString line;
+    out.beginSection(u"Data");
+    out.item(u"rows", QString::number(g.Rows()));
+    out.item(u"cols", QString::number(g.Cols()));
+    // Each cell is mended as it is encoded (a TAB becomes a space, a line
+    // break U+2028), so a row is never assembled as a text of its own.
+    QString key = QStringLiteral("row:");
     for (int r = 0; r < g.Rows(); ++r) {
-        qsizetype length = g.Cols();
-        for (int c = 0; c < g.Cols(); ++c)
-            length += g.textRef(r, c).size();
-        line = QString();
-        line.reserve(length);
+        key.truncate(4);
+        key += QString::number(r);
+        out.beginItem(key);
         for (int c = 0; c < g.Cols(); ++c) {
             if (c > 0)
-                line += kTab;
-            line += g.textRef(r, c);
+                out.appendTab();
+            out.appendField(g.textRef(r, c));
         }
-        // One scan of the joined row finds the rare cell that needs mending.
-        const Class_Ini::Breaks breaks = Class_Ini::scanBreaks(line);
-        if (breaks.tabs != std::max(g.Cols() - 1, 0) || breaks.lineBreak) {
-            line.clear();
-            for (int c = 0; c < g.Cols(); ++c) {
-                if (c > 0)
-                    line += kTab;
-                line += cellText(g.textRef(r, c));
-            }
-        }
-        section->setItem(rowKey(r), line);
     }
-    return addSection(section->Key(), section);
 }
 
 // --- Load ------------------------------------------------------------------------------

@@ -42,9 +42,10 @@ public:
     // file was read cleanly; see lastLoadOutcome() for the reason otherwise.
     bool LoadSettings(const QString &sFileName, bool bLoadGeneral, bool bLoadLayout, bool bLoadData,
                       bool bLoadCellSettings);
-    // Rebuilds the whole file from the grid. False without a grid or a file
-    // name, when a section could not be built (the old file is then left as
-    // it was), or when writing failed (the old file stays whole).
+    // Rebuilds the whole file from the grid, straight into a temporary file
+    // that replaces the old one only when complete. False without a grid or
+    // a file name, or when writing failed (the old file then stays as it
+    // was). With no section asked for, nothing is written.
     bool SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout, bool bSaveData,
                       bool bSaveCellSettings);
 
@@ -56,15 +57,14 @@ public:
 
 private:
     bool FileExists(const QString &path) const;
-    bool SaveGeneral();
-    bool SaveLayout();
-    bool SaveCellLayout();
-    bool SaveData();
+    void SaveGeneral(Class_Ini::FileWriter &out) const;
+    void SaveLayout(Class_Ini::FileWriter &out) const;
+    void SaveCellLayout(Class_Ini::FileWriter &out) const;
+    void SaveData(Class_Ini::FileWriter &out) const;
     void LoadGeneral();
     void LoadLayout();
     void LoadCellLayout();
     bool LoadData();
-    bool addSection(const QString &name, Class_Ini::SectionPtr section);
 
     QPointer<platform::FlexGrid> grid_;
     std::unique_ptr<Class_Ini> document_;
