@@ -2,6 +2,7 @@ quorlen_test(foundation_catalogue_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalogue/IniDocumentTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/CatalogueFileTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/CatalogueSafetyTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/catalogue/StreamedSaveTest.cpp
   LIBS quorlen_foundation)
 
 # The fuzz target's checks over the stored inputs and a short, fixed run of
