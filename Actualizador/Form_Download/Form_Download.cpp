@@ -61,14 +61,13 @@ void Form_Download::criarControlos()
     Label_Pasta = new QLabel(Frame_Centro);
     Label_Pasta->setObjectName(QStringLiteral("Label_Pasta"));
 
-    Barra_Text_Pasta_Destino = new ColourPanel(Qt::white, Frame_Centro);
-    Barra_Text_Pasta_Destino->setObjectName(QStringLiteral("Barra_Text_Pasta_Destino"));
+    const FramedTextBox box = makeFramedTextBox(
+        Frame_Centro, QStringLiteral("Barra_Text_Pasta_Destino"),
+        QStringLiteral("Text_Pasta_Destino"), QStringLiteral("Contorno_Pasta_Destino"));
+    Barra_Text_Pasta_Destino = box.bar;
+    Text_Pasta_Destino = box.text;
+    Contorno_Pasta_Destino = box.outline;
     Barra_Text_Pasta_Destino->resize(skin.size(QStringLiteral("Caixa_de_Texto")));
-    Text_Pasta_Destino = new QLineEdit(Barra_Text_Pasta_Destino);
-    Text_Pasta_Destino->setObjectName(QStringLiteral("Text_Pasta_Destino"));
-    Text_Pasta_Destino->setFrame(false);
-    Contorno_Pasta_Destino = new OutlineShape(kLine1, 3, Barra_Text_Pasta_Destino);
-    Contorno_Pasta_Destino->setObjectName(QStringLiteral("Contorno_Pasta_Destino"));
     Botao_Pesquisar = new controls::Q_Image(Barra_Text_Pasta_Destino);
     Botao_Pesquisar->setObjectName(QStringLiteral("Botao_Pesquisar"));
     Botao_Pesquisar->setPicture(skin.picture(QStringLiteral("Botao_Pesquisar")));

@@ -18,7 +18,6 @@ namespace {
 
 const QColor kBackground(0xF9, 0xF9, 0xF9);
 const QColor kText(0x40, 0x40, 0x40);
-const QColor kOutline(0xC0, 0xC0, 0xC0);
 const QColor kPanelBorder(0xDD, 0xDF, 0xE1);
 
 // Left offset of the welcome panel inside the centre panel; the other
@@ -92,15 +91,14 @@ void Form_Setup::build()
     Label_Idioma->setObjectName("Label_Idioma");
     setTextColour(Label_Idioma, Qt::black);
 
-    Barra_Text_Lingua = new ColourPanel(Qt::white, Frame_Centro);
-    Barra_Text_Lingua->setObjectName("Barra_Text_Lingua");
-    Text_Lingua = new QLineEdit(Barra_Text_Lingua);
-    Text_Lingua->setObjectName("Text_Lingua");
+    const FramedTextBox box =
+        makeFramedTextBox(Frame_Centro, QStringLiteral("Barra_Text_Lingua"),
+                          QStringLiteral("Text_Lingua"), QStringLiteral("Contorno_Lingua"));
+    Barra_Text_Lingua = box.bar;
+    Text_Lingua = box.text;
+    Contorno_Lingua = box.outline;
     Text_Lingua->setReadOnly(true);
-    Text_Lingua->setFrame(false);
     Text_Lingua->setTextMargins(0, 0, 0, 0);
-    Contorno_Lingua = new OutlineShape(kOutline, 3, Barra_Text_Lingua);
-    Contorno_Lingua->setObjectName("Contorno_Lingua");
     Seta_Lingua = new QLabel(Barra_Text_Lingua);
     Seta_Lingua->setObjectName("Seta_Lingua");
     Seta_Lingua->setAutoFillBackground(true);

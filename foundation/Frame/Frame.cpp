@@ -4,6 +4,7 @@
 #include "foundation/Module_Geral.h"
 
 #include <QGuiApplication>
+#include <QLineEdit>
 #include <QPainter>
 #include <QWindow>
 
@@ -203,6 +204,20 @@ void ColourPanel::setColour(QColor colour)
     QPalette pal = palette();
     pal.setColor(QPalette::Window, colour);
     setPalette(pal);
+}
+
+FramedTextBox makeFramedTextBox(QWidget *parent, const QString &barName, const QString &textName,
+                                const QString &outlineName)
+{
+    FramedTextBox box;
+    box.bar = new ColourPanel(Qt::white, parent);
+    box.bar->setObjectName(barName);
+    box.text = new QLineEdit(box.bar);
+    box.text->setObjectName(textName);
+    box.text->setFrame(false);
+    box.outline = new OutlineShape(QColor(0xC0, 0xC0, 0xC0), 3, box.bar);
+    box.outline->setObjectName(outlineName);
+    return box;
 }
 
 OutlineShape::OutlineShape(QColor border, qreal radius, QWidget *parent)

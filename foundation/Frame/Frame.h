@@ -6,6 +6,8 @@
 #include <QRegion>
 #include <QWidget>
 
+class QLineEdit;
+
 // Helpers shared by the borderless windows of both programs: the layout of
 // the frame parts, the framed text box, title-bar dragging and the rounded
 // top corners.
@@ -87,3 +89,16 @@ private:
     QColor fill_;
     qreal radius_;
 };
+
+// The parts of a framed one-line text box, made by makeFramedTextBox and laid
+// out by Desenhar_Caixa_de_Texto: a white bar, the borderless text box inside
+// it and the rounded grey outline over the bar. Extra parts (an arrow, a
+// button) go on the bar.
+struct FramedTextBox
+{
+    ColourPanel *bar = nullptr;
+    QLineEdit *text = nullptr;
+    OutlineShape *outline = nullptr;
+};
+FramedTextBox makeFramedTextBox(QWidget *parent, const QString &barName, const QString &textName,
+                                const QString &outlineName);
