@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #include <tmmintrin.h>
@@ -597,6 +598,50 @@ int Class_Ini::Save(const QString &sName, const QString &sApplication)
     return out.commit();
 }
 
+// --- Items encoded in memory ---------------------------------------------------------
+
+void Class_Ini::ItemEncoder::beginItem(QStringView key)
+{
+    putAscii('\r');
+    putAscii('\n');
+    put(key, false);
+    putAscii('=');
+}
+
+void Class_Ini::ItemEncoder::appendField(QStringView text)
+{
+    put(text, true);
+}
+
+void Class_Ini::ItemEncoder::appendTab()
+{
+    putAscii('\t');
+}
+
+QByteArray Class_Ini::ItemEncoder::take()
+{
+    return std::exchange(bytes_, QByteArray());
+}
+
+void Class_Ini::ItemEncoder::putAscii(char c)
+{
+    bytes_.append(c);
+}
+
+void Class_Ini::ItemEncoder::put(QStringView text, bool tabs)
+{
+    const qsizetype used = bytes_.size();
+    const qsizetype room = 3 * text.size() + kEncodeSlack;
+    if (bytes_.capacity() - used < room)
+        bytes_.reserve(std::max(used + room, 2 * bytes_.capacity()));
+    // Written past the end, then the size set to what was written.
+    bytes_.resize(used + room);
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    char *const start = bytes_.data() + used;
+    char *const out = encodeLine(start, p, p + text.size(), tabs);
+    bytes_.resize(used + (out - start));
+}
+
 // --- Streamed writing ----------------------------------------------------------------
 
 Class_Ini::FileWriter::FileWriter(const QString &sName, const QString &sApplication)
@@ -659,6 +704,20 @@ void Class_Ini::FileWriter::appendTab()
     putAscii("\t");
 }
 
+void Class_Ini::FileWriter::appendEncoded(const QByteArray &bytes)
+{
+    if (error_ != 0)
+        return;
+    // Large pieces go straight to the file rather than through the buffer.
+    if (bytes.size() > end_ - out_) {
+        flush();
+        write(bytes.constData(), bytes.size());
+        return;
+    }
+    std::memcpy(out_, bytes.constData(), std::size_t(bytes.size()));
+    out_ += bytes.size();
+}
+
 void Class_Ini::FileWriter::putAscii(const char *text)
 {
     if (error_ != 0)
@@ -699,10 +758,15 @@ void Class_Ini::FileWriter::flush()
 {
     const qsizetype size = out_ - buffer_.constData();
     out_ = buffer_.data();
+    write(buffer_.constData(), size);
+}
+
+void Class_Ini::FileWriter::write(const char *bytes, qsizetype size)
+{
     if (error_ != 0 || size == 0)
         return;
     errno = 0;
-    if (file_->write(buffer_.constData(), size) != size) {
+    if (file_->write(bytes, size) != size) {
         fail();
         return;
     }

@@ -49,6 +49,25 @@ public:
     // Line breaks in names, keys and values are written as U+2028, as Save
     // does. After the first error nothing more is written, and a writer that
     // is never committed leaves the old file as it was.
+    // Items in the file writer's encoding, built in memory: a writer can
+    // encode parts of a large section on other threads and hand the bytes
+    // to FileWriter::appendEncoded in order.
+    class ItemEncoder
+    {
+    public:
+        // An item whose value is given in pieces by the calls that follow;
+        // they mend as the FileWriter calls of the same names do.
+        void beginItem(QStringView key);
+        void appendField(QStringView text);
+        void appendTab();
+        QByteArray take();
+
+    private:
+        void put(QStringView text, bool tabs);
+        void putAscii(char c);
+        QByteArray bytes_;
+    };
+
     class FileWriter
     {
     public:
@@ -66,6 +85,8 @@ public:
         // line: a TAB becomes a space, a line break U+2028.
         void appendField(QStringView text);
         void appendTab();
+        // Items an ItemEncoder has built, after those written so far.
+        void appendEncoded(const QByteArray &bytes);
         // 0 while all is well, otherwise the error number of the failure.
         int error() const { return error_; }
         // Ends the text, flushes it to the disk and renames the file over the
@@ -79,6 +100,7 @@ public:
         void putAscii(const char *text);
         void room(qsizetype bytes);
         void flush();
+        void write(const char *bytes, qsizetype size);
         void startWriteback();
         void fail();
 

@@ -3,13 +3,17 @@
 #include "platform/FlexGrid.h"
 
 #include <QFileInfo>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <deque>
 #include <functional>
+#include <future>
 #include <limits>
 #include <optional>
+#include <system_error>
 
 using platform::FlexGrid;
 using platform::OleColor;
@@ -330,6 +334,28 @@ const std::vector<CellKey> &cellKeys()
     return keys;
 }
 
+// Data rows [first, last) as items "row:N=" with their TAB-separated cells,
+// into a FileWriter or an ItemEncoder.
+template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, int last)
+{
+    QString key = QStringLiteral("row:");
+    for (int r = first; r < last; ++r) {
+        key.truncate(4);
+        key += QString::number(r);
+        out.beginItem(key);
+        for (int c = 0; c < g.Cols(); ++c) {
+            if (c > 0)
+                out.appendTab();
+            out.appendField(g.textRef(r, c));
+        }
+    }
+}
+
+// Rows encoded per block on the encoding threads: enough to make a thread
+// worth starting, few enough that the blocks in hand stay small.
+constexpr int kRowsPerBlock = 2048;
+constexpr int kEncodingThreads = 4;
+
 // A list of per-column or per-row values, TAB-joined.
 template <typename Value> QString joined(int count, Value value)
 {
@@ -471,16 +497,40 @@ void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out) const
     out.item(u"cols", QString::number(g.Cols()));
     // Each cell is mended as it is encoded (a TAB becomes a space, a line
     // break U+2028), so a row is never assembled as a text of its own.
-    QString key = QStringLiteral("row:");
-    for (int r = 0; r < g.Rows(); ++r) {
-        key.truncate(4);
-        key += QString::number(r);
-        out.beginItem(key);
-        for (int c = 0; c < g.Cols(); ++c) {
-            if (c > 0)
-                out.appendTab();
-            out.appendField(g.textRef(r, c));
+    const int rows = g.Rows();
+    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kEncodingThreads);
+    if (rows < 2 * kRowsPerBlock || QThread::idealThreadCount() < 2) {
+        writeRows(out, g, 0, rows);
+        return;
+    }
+    // A large catalogue is encoded in blocks of rows on other threads while
+    // this one writes the finished blocks in order. The grid is only read,
+    // and nothing changes it until the save returns.
+    std::deque<std::future<QByteArray>> blocks;
+    int next = 0;
+    const auto start = [&] {
+        const int first = next;
+        const int last = std::min(rows, first + kRowsPerBlock);
+        next = last;
+        const auto encode = [&g, first, last] {
+            Class_Ini::ItemEncoder block;
+            writeRows(block, g, first, last);
+            return block.take();
+        };
+        try {
+            blocks.push_back(std::async(std::launch::async, encode));
+        } catch (const std::system_error &) {
+            blocks.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
         }
+    };
+    while (next < rows && int(blocks.size()) < threads)
+        start();
+    while (!blocks.empty()) {
+        const QByteArray bytes = blocks.front().get();
+        blocks.pop_front();
+        if (next < rows)
+            start();
+        out.appendEncoded(bytes);
     }
 }
 

@@ -84,17 +84,21 @@ TEST(CatalogueSafety, FailedWriteReportsFailureAndKeepsTheOldFile)
     ASSERT_TRUE(save(small, file));
     const QByteArray before = readFile(file);
 
-    FlexGrid big;
-    makeCatalogue(big, 2000, "new");
-    int error = 0;
-    {
-        FileSizeLimit limit(64 * 1024);
-        EXPECT_FALSE(save(big, file, &error));
+    // A small catalogue is written row by row, a large one in blocks encoded
+    // on other threads: a failure part-way is caught on both paths.
+    for (const int films : {2000, 6000}) {
+        FlexGrid big;
+        makeCatalogue(big, films, "new");
+        int error = 0;
+        {
+            FileSizeLimit limit(64 * 1024);
+            EXPECT_FALSE(save(big, file, &error)) << films;
+        }
+        EXPECT_NE(error, 0) << films;
+        EXPECT_EQ(readFile(file), before) << films;
+        // No temporary file is left behind either.
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Library.ini"}));
     }
-    EXPECT_NE(error, 0);
-    EXPECT_EQ(readFile(file), before);
-    // No temporary file is left behind either.
-    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Library.ini"}));
 }
 
 TEST(CatalogueSafety, SaveIntoAFolderThatCannotBeWritten)

@@ -139,11 +139,14 @@ TEST(StreamedSave, DocumentBytesAreQtsEncodingOfTheMendedText)
     EXPECT_TRUE(written == expected);
 }
 
+// Enough rows for a large catalogue's path: blocks of rows encoded on other
+// threads and written in order.
 TEST(StreamedSave, GridCellsAreMendedAndEncodedAsQtDoes)
 {
-    QStringList cells = awkwardTexts() + longTexts();
-    while (cells.size() % 3 != 0)
-        cells << QString();
+    const QStringList awkward = awkwardTexts();
+    QStringList cells = awkward + longTexts();
+    for (int i = 0; cells.size() < 3 * 9000; ++i)
+        cells << awkward[i % awkward.size()];
     FlexGrid g;
     g.setCols(3);
     g.setRows(int(cells.size() / 3));
