@@ -23,6 +23,12 @@ QString Ler(const char *seccao, const char *chave)
                    Module_Geral::Caminho_Preferencias);
 }
 
+QString Ler_Inteiro(const char *seccao, const char *chave)
+{
+    return Ler_INI_Inteiro(QString::fromLatin1(seccao), QString::fromLatin1(chave),
+                           Module_Geral::Caminho_Preferencias);
+}
+
 void Escrever(const char *seccao, const char *chave, const QString &valor)
 {
     Escrever_INI(QString::fromLatin1(seccao), QString::fromLatin1(chave), valor,
@@ -83,9 +89,10 @@ void Form_Principal::Verificar_Opcoes_Programa()
     loja.Label_Left = Ler("Settings", "Form_Left");
     loja.Label_Height = Ler("Settings", "Form_Height");
     loja.Label_Width = Ler("Settings", "Form_Width");
-    Servidor = Ler("Information", "Server");
+    // Addresses are read whole: a cut one would send the requests elsewhere.
+    Servidor = Ler_Inteiro("Information", "Server");
     Clube->setServer(club::ClubServer(Servidor));
-    Website = Ler("Information", "Website");
+    Website = Ler_Inteiro("Information", "Website");
 
     const QString skin = Ler("Settings", "Skin");
     if (!skin.isEmpty()) {

@@ -81,6 +81,22 @@ TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
     }
 }
 
+TEST(Actualizacoes, LongAddressesAreReadWhole)
+{
+    // Longer than the 254 characters an interface text is cut to.
+    const QByteArray pasta(300, 'p');
+    const QByteArray sitio = "https://example.org/" + QByteArray(300, 's');
+    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    Servidor_Http servidor(
+        Servidor_Http::Resposta(200, QByteArray::number(local.toLongLong() + 1)));
+    JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
+                      servidor.Endereco().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
+    EXPECT_EQ(j.janela->Website, QString::fromLatin1(sitio));
+    ASSERT_EQ(servidor.pedidos.size(), 1);
+    EXPECT_EQ(servidor.pedidos[0],
+              "GET /" + pasta + "/quorlen/servidor/verificarversao.asp? HTTP/1.1");
+}
+
 TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
 {
     JanelaPrincipal j(Sem_Verificacao);
