@@ -181,6 +181,9 @@ int main(int argc, char **argv)
         return 1;
     }
 
+    // The baseline does what a durable save must and nothing more: the same
+    // bytes into a temporary file beside the target, flushed to the disk,
+    // renamed over the previous copy, and the folder flushed.
     const QString copy = dir.filePath("Copy.ini");
     const auto writeBaseline = [&] {
         QSaveFile out(copy);
@@ -191,6 +194,14 @@ int main(int argc, char **argv)
     };
     const auto save = [&](int) { saver.SaveSettings(file, true, true, true, true); };
     const auto [saveMs, writeMs] = measure(save, writeBaseline);
+    // Both wrote the same number of bytes (only the banner's date and time
+    // digits may differ), so the figure compares like with like.
+    if (QFileInfo(file).size() != bytes.size() || QFileInfo(copy).size() != bytes.size()) {
+        std::fprintf(stderr, "save wrote %lld bytes, baseline %lld, expected %lld\n",
+                     qint64(QFileInfo(file).size()), qint64(QFileInfo(copy).size()),
+                     qint64(bytes.size()));
+        return 1;
+    }
 
     report("load", loadMs, readMs);
     report("save", saveMs, writeMs);
