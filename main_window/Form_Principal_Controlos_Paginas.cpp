@@ -92,7 +92,9 @@ void Form_Principal::Criar_Preferencias()
         Nomear(new controls::isButton(Frame_Preferencias), "Botao_Copia_Seguranca");
     Botao_Reset = Nomear(new controls::isButton(Frame_Preferencias), "Botao_Reset");
 
-    Check_Actualizacoes = Nomear(new QCheckBox(Frame_Preferencias), "Check_Actualizacoes");
+    // The dimmed third state comes only from a stored value of 2; clicks
+    // toggle between ticked and unticked.
+    Check_Actualizacoes = Nomear(new Caixa_Dois_Estados(Frame_Preferencias), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);
     Check_Actualizacoes->setCheckState(Qt::Checked);
     Pic_Actualizacoes = Imagem(Frame_Preferencias, "Pic_Actualizacoes", Loja("Check_Over"));

@@ -31,6 +31,13 @@ void Forma::paintEvent(QPaintEvent *)
     }
 }
 
+// ---------------------------------------------------------------- check box
+
+void Caixa_Dois_Estados::nextCheckState()
+{
+    setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
+}
+
 // ---------------------------------------------------------------- colours
 
 void Definir_Cor_Fundo(QWidget *w, const QColor &cor)
@@ -283,6 +290,36 @@ QPixmap Logotipo()
     f.lineTo(80, 140);
     f.closeSubpath();
     p.fillPath(f, QColor(0x55, 0x55, 0x55));
+    return px;
+}
+
+QPixmap Tema()
+{
+    // The four skins' accents as four dots.
+    QPixmap px = Vazio(14, 14);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    const QColor acentos[4] = {QColor(0xED, 0x14, 0x49), QColor(0x00, 0xB0, 0xDF),
+                               QColor(0x5B, 0xDD, 0x15), QColor(0xFF, 0x80, 0x00)};
+    for (int i = 0; i < 4; ++i) {
+        p.setBrush(acentos[i]);
+        p.drawEllipse(QRectF(0.5 + (i % 2) * 7, 0.5 + (i / 2) * 7, 6, 6));
+    }
+    return px;
+}
+
+QPixmap Actualizar()
+{
+    // An arrow down onto a tray: a download.
+    QPixmap px = Vazio(14, 14);
+    QPainter p(&px);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(QColor(0x44, 0x44, 0x44), 1.6, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    p.drawLine(QPointF(7, 1.5), QPointF(7, 9));
+    p.drawPolyline(QPolygonF({QPointF(3.5, 5.8), QPointF(7, 9.3), QPointF(10.5, 5.8)}));
+    p.drawPolyline(QPolygonF(
+        {QPointF(1.5, 9.5), QPointF(1.5, 12.5), QPointF(12.5, 12.5), QPointF(12.5, 9.5)}));
     return px;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QCheckBox>
 #include <QColor>
 #include <QLabel>
 #include <QPixmap>
@@ -27,6 +28,18 @@ protected:
 private:
     QColor borda_;
     QColor preenchimento_;
+};
+
+// A check box whose third, dimmed state is set only from code (a stored
+// value of 2): a user's click ticks an unticked box and unticks any other,
+// so a click can never leave the box in a state that disables the feature.
+class Caixa_Dois_Estados : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void nextCheckState() override;
 };
 
 // A label with a solid back colour that can be read back (the tabs, swatches,
@@ -57,5 +70,7 @@ QPixmap Botao_Leitor(char tipo); // 'p','P','<','>','m'
 QPixmap Informacao();            // 16 x 16
 QPixmap Erro();                  // 16 x 16
 QPixmap Logotipo();              // 200 x 200
+QPixmap Tema();                  // 14 x 14 theme button
+QPixmap Actualizar();            // 14 x 14 update button
 QPixmap Pega();                  // 7 x 7 resize grip
 } // namespace Desenhos

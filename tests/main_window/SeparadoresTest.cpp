@@ -260,8 +260,8 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_FALSE(w.Frame_Tema->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
-        for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som,
-                           w.Contorno_Icon[0], w.Contorno_Cover_Art[3]})
+        for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som, w.Contorno_Icon[0],
+                           w.Contorno_Cover_Art[3]})
             EXPECT_EQ(Cor_Fundo(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
@@ -299,6 +299,38 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     Module_Geral::Caminho_Preferencias = j.pasta.file("Missing/Properties.ini");
     Clicar(w.Botao_Aplicar);
     EXPECT_FALSE(w.Frame_Informacao->isVisible());
+}
+
+TEST(Preferencias, UpdateBoxClicksToggleAndNeverGiveTheDimmedState)
+{
+    // The dimmed state comes only from a stored 2; a user's click from it
+    // unticks, as a click on the picture does.
+    const struct
+    {
+        const char *guardado;
+        Qt::CheckState depois;
+        const char *escrito;
+    } casos[] = {{"0", Qt::Checked, "1"}, {"1", Qt::Unchecked, "0"}, {"2", Qt::Unchecked, "0"}};
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.guardado);
+        JanelaPrincipal j("[Preferences]\nLanguage=English\nCheck_For_Updates=" +
+                          QByteArray(c.guardado) + "\n[Settings]\nFullScreen=False\n");
+        Form_Principal &w = *j.janela;
+        Clicar(w.Separadores[3]);
+        QCheckBox *caixa = w.Check_Actualizacoes;
+        // On the caption, to the right of the picture over the square.
+        Clicar(caixa, {caixa->width() - 3, caixa->height() / 2});
+        EXPECT_EQ(caixa->checkState(), c.depois);
+        EXPECT_EQ(w.Pic_Actualizacoes->pixmap().cacheKey(),
+                  Form_Skin::instance()
+                      .picture(c.depois == Qt::Checked ? "Check_Over" : "Check_Normal")
+                      .cacheKey());
+        Clicar(w.Botao_Aplicar);
+        EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), c.escrito);
+        // A second click goes back, still without the dimmed state.
+        Clicar(caixa, {caixa->width() - 3, caixa->height() / 2});
+        EXPECT_EQ(caixa->checkState(), c.depois == Qt::Checked ? Qt::Unchecked : Qt::Checked);
+    }
 }
 
 TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
