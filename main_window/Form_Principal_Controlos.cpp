@@ -125,6 +125,16 @@ void Form_Principal::Criar_Barra_Menu()
     Botao_Favoritos = Botao(Barra_Menu, "Botao_Favoritos");
     Botao_Tema = Botao(Barra_Menu, "Botao_Tema");
     Botao_Actualizar = Botao(Barra_Menu, "Botao_Actualizar");
+    // The two buttons that stay on every tab carry a picture before their
+    // caption; the folder import marks its focus with its border.
+    for (auto [botao, imagem] : {std::pair{Botao_Tema, Desenhos::Tema()},
+                                 std::pair{Botao_Actualizar, Desenhos::Actualizar()}}) {
+        botao->setPicture_Normal(imagem);
+        botao->setPicture_Hover(imagem);
+        botao->setPicture_Down(imagem);
+        botao->setGraphical(true);
+    }
+    Botao_Adicionar_Pasta->setBorderGotFocus(true);
     // The club's browser buttons (close, reload) live in the toolbar.
     for (int i = 0; i < 2; ++i) {
         Botao_Stream[i] = Clube->Botao_Stream(i);

@@ -124,6 +124,30 @@ TEST(Desenho, SharedPlacementRules)
     }
 }
 
+TEST(Desenho, ThemeAndUpdateButtonsPaintTheirPictureBeforeTheCaption)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    w.Botao_Actualizar->show();
+    for (controls::Q_Shape *b : {w.Botao_Tema, w.Botao_Actualizar}) {
+        SCOPED_TRACE(b->objectName().toStdString());
+        EXPECT_TRUE(b->Graphical());
+        ASSERT_FALSE(b->Picture_Normal().isNull());
+        // The picture stands 8 pixels in, before the caption; something of it
+        // is painted there.
+        const QImage imagem = b->grab().toImage();
+        const QSize p = b->Picture_Normal().size();
+        const QRect area(8, (b->height() - p.height()) / 2, p.width(), p.height());
+        const QRgb fundo = imagem.pixel(2, b->height() / 2);
+        bool pintada = false;
+        for (int y = area.top(); y <= area.bottom(); ++y)
+            for (int x = area.left(); x <= area.right(); ++x)
+                pintada = pintada || imagem.pixel(x, y) != fundo;
+        EXPECT_TRUE(pintada);
+    }
+    EXPECT_TRUE(w.Botao_Adicionar_Pasta->BorderGotFocus());
+}
+
 TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
 {
     JanelaPrincipal j(Lado_Esquerdo);
