@@ -208,6 +208,10 @@ public:
     // Shows a user message (kind, text); the message box by default, a
     // recorder in tests.
     std::function<void(const QString &, const QString &)> Mostrar_Mensagem_Janela;
+    // Every message of the window goes through here: the answer of the last
+    // box is cleared first, then Mostrar_Mensagem_Janela (or the message box)
+    // shows it.
+    void Mostrar_Mensagem_Principal(const QString &Tipo, const QString &Texto);
 
     // ---- title bar
     QWidget *Barra_ControlBox = nullptr;
@@ -448,6 +452,8 @@ private:
 
     // Chrome helpers.
     void Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura);
+    // Whether the title bar of a window at `janela` can be taken with the mouse.
+    bool Barra_Titulo_Alcancavel(const QRect &janela) const;
     void Terminar_Redimensionar();
     void Selecionar_Separador(int indice);
     bool Separador_Selecionado(int indice) const;

@@ -64,20 +64,35 @@ void Form_Principal::Botao_Maximizar_Click()
     Botao_Restaurar->show();
 }
 
+bool Form_Principal::Barra_Titulo_Alcancavel(const QRect &janela) const
+{
+    // The whole height of the title bar on one screen, and enough of its width
+    // to take hold of it with the mouse.
+    const int altura = Barra_ControlBox ? qMax(1, Barra_ControlBox->height()) : 30;
+    const int largura_minima = qMin(100, janela.width());
+    const QRect faixa(janela.left(), janela.top(), janela.width(), altura);
+    for (QScreen *ecra : QGuiApplication::screens()) {
+        const QRect area = ecra->availableGeometry();
+        if (faixa.top() >= area.top() && faixa.bottom() <= area.bottom() &&
+            area.intersected(faixa).width() >= largura_minima)
+            return true;
+    }
+    return false;
+}
+
 void Form_Principal::Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura)
 {
     QRect r(esquerda / Twips_X(), topo / Twips_Y(), largura / Twips_X(), altura / Twips_Y());
-    // A window saved on a screen that is gone, or larger than the work area,
-    // is brought back onto the screen that is there.
+    // A window larger than the work area, or saved where its title bar cannot
+    // be reached (a screen that is gone, a position above the screen), is
+    // brought into the work area: without the title bar it could never be
+    // dragged back.
     const QRect area = Area_De_Trabalho();
     r.setWidth(qMin(r.width(), area.width()));
     r.setHeight(qMin(r.height(), area.height()));
-    bool visivel = false;
-    for (QScreen *ecra : QGuiApplication::screens())
-        if (ecra->availableGeometry().intersects(r))
-            visivel = true;
-    if (!visivel)
-        r.moveCenter(area.center());
+    if (!Barra_Titulo_Alcancavel(r))
+        r.moveTopLeft(QPoint(qBound(area.left(), r.left(), area.right() + 1 - r.width()),
+                             qBound(area.top(), r.top(), area.bottom() + 1 - r.height())));
     setGeometry(r);
 }
 

@@ -3,6 +3,7 @@
 // the same state.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "library/Catalogue.h"
 #include "media/Video/VideoScreen.h"
 
 #include <QFile>
@@ -43,6 +44,31 @@ struct Caso
     int vista;
     Qt::CheckState actualizacoes;
 };
+
+// A film added through the editor, as a user does.
+void Adicionar_Filme(Form_Principal &w, const QString &nome)
+{
+    QTest::mouseClick(w.Botao_Novo, Qt::LeftButton, {}, w.Botao_Novo->rect().center());
+    for (auto [caixa, texto] :
+         {std::pair{w.Text_Nome, nome}, std::pair{w.Text_Categoria, QString("Drama")},
+          std::pair{w.Text_Tipo, QString("Film")},
+          std::pair{w.Text_Directorio, "/Films/" + nome + ".avi"}}) {
+        caixa->clear();
+        QTest::keyClicks(caixa, texto);
+    }
+    QTest::mouseClick(w.Botao_Ok, Qt::LeftButton, {}, w.Botao_Ok->rect().center());
+}
+
+// The film names in the catalogue file, read as the next start reads them.
+QStringList Filmes_No_Ficheiro(const TempProgramFolder &pasta)
+{
+    platform::FlexGrid g;
+    catalogue::load(g, pasta.file("Data/Library.ini"));
+    QStringList nomes;
+    for (int r = 1; r < g.Rows(); ++r)
+        nomes << g.TextMatrix(r, 1);
+    return nomes;
+}
 
 const QColor Rosa(0xED, 0x14, 0x49), Azul(0x00, 0xB0, 0xDF), Verde(0x5B, 0xDD, 0x15),
     Laranja(0xFF, 0x80, 0x00);
@@ -118,13 +144,68 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
 }
 
-TEST(Arranque, WindowIsBroughtOntoTheScreen)
+TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsAdded)
 {
-    // Saved on a screen that is gone, and larger than any work area.
-    JanelaPrincipal j("[Settings]\nFullScreen=False\nForm_Top=-300000\nForm_Left=900000\n"
-                      "Form_Height=90000\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
-    const QRect area = j.janela->Area_De_Trabalho();
-    EXPECT_TRUE(area.contains(j.janela->geometry())) << j.janela->geometry().x();
+    // The user's two-film catalogue, made by the program itself.
+    JanelaPrincipal inicial("[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+    Adicionar_Filme(*inicial.janela, "Um");
+    Adicionar_Filme(*inicial.janela, "Dois");
+    inicial.janela->Botao_Fechar_Click();
+    ASSERT_EQ(Filmes_No_Ficheiro(inicial.pasta), QStringList({"Um", "Dois"}));
+    const QByteArray catalogo = inicial.pasta.read("Data/Library.ini");
+
+    for (const char *estrago : {"Form_Top=abc", "Form_Left=", "Form_Height=x9", "Form_Width=1e99",
+                                "FullScreen=Maybe\nForm_Top=--"}) {
+        SCOPED_TRACE(estrago);
+        JanelaPrincipal j;
+        j.pasta.write("Data/Library.ini", catalogo);
+        // The damaged value stands first, where the reader finds it.
+        j.pasta.write("Options/Properties.ini",
+                      "[Settings]\n" + QByteArray(estrago) +
+                          "\nFullScreen=False\nForm_Top=600\nForm_Left=1200\n"
+                          "Form_Height=9000\nForm_Width=11900\n"
+                          "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+        j.Iniciar();
+        EXPECT_TRUE(j.janela->Catalogo_Carregado);
+        Adicionar_Filme(*j.janela, "Tres");
+        EXPECT_EQ(Filmes_No_Ficheiro(j.pasta), QStringList({"Um", "Dois", "Tres"}));
+    }
+}
+
+TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
+{
+    // Saved positions in twips (15 per pixel) with the default 793 x 600
+    // pixel size; a window whose title bar can be taken keeps its place.
+    const struct
+    {
+        const char *nome;
+        const char *topo, *esquerda, *altura;
+        bool mantida;
+    } casos[] = {
+        {"on a screen that is gone, taller than any work area", "-300000", "900000", "90000",
+         false},
+        {"title bar above the screen", "-6000", "1200", "9000", false},
+        {"title bar just above the top edge", "-15", "1200", "9000", false},
+        {"only a sliver of the title bar at the left", "600", "-11000", "9000", false},
+        {"title bar below the work area", "150000", "1200", "9000", false},
+        {"partly off at the right, title bar still in reach", "600", "9000", "9000", true},
+        {"inside", "600", "1200", "9000", true},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.nome);
+        JanelaPrincipal j(QByteArray("[Settings]\nFullScreen=False\nForm_Top=") + c.topo +
+                          "\nForm_Left=" + c.esquerda + "\nForm_Height=" + c.altura +
+                          "\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
+        const QRect area = j.janela->Area_De_Trabalho();
+        const QRect g = j.janela->geometry();
+        if (c.mantida) {
+            EXPECT_EQ(g.topLeft(),
+                      QPoint(QByteArray(c.esquerda).toInt() / 15, QByteArray(c.topo).toInt() / 15));
+        } else {
+            EXPECT_TRUE(area.contains(g)) << g.x() << "," << g.y();
+        }
+        EXPECT_LE(g.height(), area.height());
+    }
     // Empty state keeps the design size, cut to the work area.
     JanelaPrincipal k("[Preferences]\nCheck_For_Updates=0\n");
     EXPECT_TRUE(k.janela->Area_De_Trabalho().contains(k.janela->geometry()));
