@@ -79,11 +79,7 @@ void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &cl
 
 void Form_Principal::Mensagem_Biblioteca(const QString &tipo, const QString &texto)
 {
-    Module_Geral::Resposta_Mensagem.clear();
-    if (Mostrar_Mensagem_Janela)
-        Mostrar_Mensagem_Janela(tipo, texto);
-    else
-        Mostrar_Mensagem(tipo, texto);
+    Mostrar_Mensagem_Principal(tipo, texto);
 }
 
 bool Form_Principal::Pergunta_Biblioteca(const QString &texto)

@@ -5,7 +5,6 @@
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Shape/q_shape.h"
-#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -22,10 +21,7 @@ void Form_Principal::Criar_Loja()
         return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
     };
     host.Mostrar_Mensagem = [this](const QString &t, const QString &x) {
-        if (Mostrar_Mensagem_Janela)
-            Mostrar_Mensagem_Janela(t, x);
-        else
-            Mostrar_Mensagem(t, x);
+        Mostrar_Mensagem_Principal(t, x);
     };
     host.Imagem_Skin = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));

@@ -4,7 +4,6 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Verificacao_Versao.h"
 
-#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -144,8 +143,5 @@ void Form_Principal::Mostrar_Falha_Actualizador()
     const QString texto =
         Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Update_Not_Started"),
                 Module_Geral::Caminho_Idioma);
-    if (Mostrar_Mensagem_Janela)
-        Mostrar_Mensagem_Janela(QStringLiteral("Error"), texto);
-    else
-        Mostrar_Mensagem(QStringLiteral("Error"), texto);
+    Mostrar_Mensagem_Principal(QStringLiteral("Error"), texto);
 }

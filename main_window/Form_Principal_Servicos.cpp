@@ -5,6 +5,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -103,3 +104,13 @@ void Form_Principal::Icon_Visao_Click(int Index)
 }
 
 // ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp
+
+void Form_Principal::Mostrar_Mensagem_Principal(const QString &tipo, const QString &texto)
+{
+    // A question's answer must come from this box, never from an earlier one.
+    Module_Geral::Resposta_Mensagem.clear();
+    if (Mostrar_Mensagem_Janela)
+        Mostrar_Mensagem_Janela(tipo, texto);
+    else
+        Mostrar_Mensagem(tipo, texto);
+}

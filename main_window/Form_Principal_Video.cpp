@@ -5,7 +5,6 @@
 // calls are handed to it.
 #include "main_window/Form_Principal.h"
 
-#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -49,10 +48,7 @@ void Form_Principal::Criar_Video()
     h.Repor_Imagens = [this] { Repor_Imagens(); };
     h.Label_Video_Click = [this] { Label_Video_Click(); };
     h.Mostrar_Mensagem = [this](const QString &k, const QString &t) {
-        if (Mostrar_Mensagem_Janela)
-            Mostrar_Mensagem_Janela(k, t);
-        else
-            Mostrar_Mensagem(k, t);
+        Mostrar_Mensagem_Principal(k, t);
     };
     h.Texto_Idioma = [](const QString &s, const QString &k) {
         return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
