@@ -456,6 +456,9 @@ private:
     bool Barra_Titulo_Alcancavel(const QRect &janela) const;
     void Terminar_Redimensionar();
     void Selecionar_Separador(int indice);
+    // The steps every tab click starts with; false when the tab was already
+    // the selected one (its page stays as it is).
+    bool Abrir_Separador(int indice);
     bool Separador_Selecionado(int indice) const;
     void Mostrar_Leitor_Biblioteca();
     void Escolher_Lado(bool esquerda);

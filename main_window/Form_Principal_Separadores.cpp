@@ -106,14 +106,23 @@ void Form_Principal::Mostrar_Leitor_Biblioteca()
     Botao_Play->setVisible(!Video->Em_Reproducao());
 }
 
-void Form_Principal::Label_Biblioteca_Click()
+bool Form_Principal::Abrir_Separador(int indice)
 {
+    // A click on a tab always closes the pop-ups; the selected tab does
+    // nothing more.
     Ocultar_Objectos();
-    if (Separador_Selecionado(0))
-        return;
+    if (Separador_Selecionado(indice))
+        return false;
     Repor_Separadores();
     Ocultar_Frames();
-    Selecionar_Separador(0);
+    Selecionar_Separador(indice);
+    return true;
+}
+
+void Form_Principal::Label_Biblioteca_Click()
+{
+    if (!Abrir_Separador(0))
+        return;
     if (Editando_Registo) {
         Frame_Dados->show();
         Botao_Ok->show();
@@ -127,12 +136,8 @@ void Form_Principal::Label_Biblioteca_Click()
 
 void Form_Principal::Label_Video_Click()
 {
-    Ocultar_Objectos();
-    if (Separador_Selecionado(1))
+    if (!Abrir_Separador(1))
         return;
-    Repor_Separadores();
-    Ocultar_Frames();
-    Selecionar_Separador(1);
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
                                                        Botao_Ajustar, Barra_Progresso})
         w->show();
@@ -141,12 +146,8 @@ void Form_Principal::Label_Video_Click()
 
 void Form_Principal::Label_Loja_Click()
 {
-    Ocultar_Objectos();
-    if (Separador_Selecionado(2))
+    if (!Abrir_Separador(2))
         return;
-    Repor_Separadores();
-    Ocultar_Frames();
-    Selecionar_Separador(2);
     Frame_Loja->show();
     // The browser's buttons come back with an open browser; the first
     // opening builds the home page.
@@ -156,24 +157,16 @@ void Form_Principal::Label_Loja_Click()
 
 void Form_Principal::Label_Preferencias_Click()
 {
-    Ocultar_Objectos();
-    if (Separador_Selecionado(3))
+    if (!Abrir_Separador(3))
         return;
-    Repor_Separadores();
-    Ocultar_Frames();
-    Selecionar_Separador(3);
     Frame_Preferencias->show();
     Botao_Aplicar->show();
 }
 
 void Form_Principal::Label_Sobre_Click()
 {
-    Ocultar_Objectos();
-    if (Separador_Selecionado(4))
+    if (!Abrir_Separador(4))
         return;
-    Repor_Separadores();
-    Ocultar_Frames();
-    Selecionar_Separador(4);
     Frame_Sobre->show();
     Botao_Web->show();
 }

@@ -248,32 +248,37 @@ QPixmap Botao_Leitor(char tipo)
     return px;
 }
 
-QPixmap Informacao()
+namespace {
+// A 16 x 16 round badge in `cor` with a white sign drawn by `sinal`.
+QPixmap Emblema(const QColor &cor, const std::function<void(QPainter &)> &sinal)
 {
     QPixmap px = Vazio(16, 16);
     QPainter p(&px);
     p.setRenderHint(QPainter::Antialiasing);
     p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0x33, 0x99, 0xFF));
+    p.setBrush(cor);
     p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
     p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(8, 7), QPointF(8, 12));
-    p.drawPoint(QPointF(8, 4.2));
+    sinal(p);
     return px;
+}
+
+} // namespace
+
+QPixmap Informacao()
+{
+    return Emblema(QColor(0x33, 0x99, 0xFF), [](QPainter &p) {
+        p.drawLine(QPointF(8, 7), QPointF(8, 12));
+        p.drawPoint(QPointF(8, 4.2));
+    });
 }
 
 QPixmap Erro()
 {
-    QPixmap px = Vazio(16, 16);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(Qt::NoPen);
-    p.setBrush(QColor(0xD9, 0x30, 0x25));
-    p.drawEllipse(QRectF(0.5, 0.5, 15, 15));
-    p.setPen(QPen(Qt::white, 2));
-    p.drawLine(QPointF(5, 5), QPointF(11, 11));
-    p.drawLine(QPointF(5, 11), QPointF(11, 5));
-    return px;
+    return Emblema(QColor(0xD9, 0x30, 0x25), [](QPainter &p) {
+        p.drawLine(QPointF(5, 5), QPointF(11, 11));
+        p.drawLine(QPointF(5, 11), QPointF(11, 5));
+    });
 }
 
 QPixmap Logotipo()
