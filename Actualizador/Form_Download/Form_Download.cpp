@@ -29,6 +29,15 @@ QString preferencia(const char *section, const char *key)
     return Ler_INI(QLatin1String(section), QLatin1String(key), Module_Geral::Caminho_Preferencias);
 }
 
+// These picture buttons have one look: the same picture while hovered and
+// pressed (a state without a picture would show as an empty dark square).
+void setOnePicture(controls::Q_Image *image, const QPixmap &picture)
+{
+    image->setPicture(picture);
+    image->setPictureHover(picture);
+    image->setPictureDown(picture);
+}
+
 controls::isButton *makeButton(QWidget *parent, const char *name)
 {
     auto *button = new controls::isButton(parent);
@@ -70,7 +79,7 @@ void Form_Download::criarControlos()
     Barra_Text_Pasta_Destino->resize(skin.size(QStringLiteral("Caixa_de_Texto")));
     Botao_Pesquisar = new controls::Q_Image(Barra_Text_Pasta_Destino);
     Botao_Pesquisar->setObjectName(QStringLiteral("Botao_Pesquisar"));
-    Botao_Pesquisar->setPicture(skin.picture(QStringLiteral("Botao_Pesquisar")));
+    setOnePicture(Botao_Pesquisar, skin.picture(QStringLiteral("Botao_Pesquisar")));
     Botao_Pesquisar->setCursor(Qt::PointingHandCursor);
     connect(Botao_Pesquisar, &controls::Q_Image::Click, this,
             &Form_Download::Botao_Pesquisar_Click);
@@ -82,7 +91,7 @@ void Form_Download::criarControlos()
             &Form_Download::Check_Iniciar_Programa_Click);
     Pic_Iniciar_Programa = new controls::Q_Image(Frame_Centro);
     Pic_Iniciar_Programa->setObjectName(QStringLiteral("Pic_Iniciar_Programa"));
-    Pic_Iniciar_Programa->setPicture(skin.picture(QStringLiteral("Check_Over")));
+    setOnePicture(Pic_Iniciar_Programa, skin.picture(QStringLiteral("Check_Over")));
     connect(Pic_Iniciar_Programa, &controls::Q_Image::Click, this,
             &Form_Download::Pic_Iniciar_Programa_Click);
 
@@ -164,9 +173,10 @@ void Form_Download::Carregar_Idioma()
 
 void Form_Download::Check_Iniciar_Programa_Click()
 {
-    Pic_Iniciar_Programa->setPicture(Form_Skin::instance().picture(
-        Check_Iniciar_Programa->isChecked() ? QStringLiteral("Check_Over")
-                                            : QStringLiteral("Check_Normal")));
+    setOnePicture(Pic_Iniciar_Programa,
+                  Form_Skin::instance().picture(Check_Iniciar_Programa->isChecked()
+                                                    ? QStringLiteral("Check_Over")
+                                                    : QStringLiteral("Check_Normal")));
 }
 
 void Form_Download::Pic_Iniciar_Programa_Click()

@@ -17,7 +17,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QEnterEvent>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -216,6 +218,37 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_FALSE(QFile::exists(prog.path() + QStringLiteral("Quorlen"))); // not beside the folder
     // The stand-in leaves "started" beside itself when it runs.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 20000));
+}
+
+TEST_F(FormDownloadTest, PictureButtonsKeepTheirPictureWhileHoveredAndPressed)
+{
+    const auto window = open();
+    for (controls::Q_Image *image : {window->Pic_Iniciar_Programa, window->Botao_Pesquisar}) {
+        SCOPED_TRACE(image->objectName().toStdString());
+        const QImage normal = image->surface();
+        const QPoint inside(image->width() / 2, image->height() / 2);
+        QEnterEvent enter(inside, inside, image->mapToGlobal(inside));
+        QApplication::sendEvent(image, &enter);
+        EXPECT_EQ(image->surface(), normal) << "hovered";
+        QTest::mousePress(image, Qt::LeftButton, {}, inside);
+        EXPECT_EQ(image->surface(), normal) << "pressed";
+        QMouseEvent release(QEvent::MouseButtonRelease, QPointF(-50, -50),
+                            image->mapToGlobal(QPointF(-50, -50)), Qt::LeftButton, Qt::NoButton,
+                            {});
+        QApplication::sendEvent(image, &release); // released outside: no click
+    }
+    // A tick changes the picture of every state.
+    window->Check_Iniciar_Programa->click();
+    const QImage unticked = Actualizador::Form_Skin::instance()
+                                .picture("Check_Normal")
+                                .toImage()
+                                .convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(window->Pic_Iniciar_Programa->PictureHover().toImage().convertToFormat(
+                  QImage::Format_RGB32),
+              unticked);
+    EXPECT_EQ(
+        window->Pic_Iniciar_Programa->PictureDown().toImage().convertToFormat(QImage::Format_RGB32),
+        unticked);
 }
 
 TEST_F(FormDownloadTest, UntickingTheBoxInstallsWithoutStarting)
