@@ -133,17 +133,20 @@ TEST(Desenho, ThemeAndUpdateButtonsPaintTheirPictureBeforeTheCaption)
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_TRUE(b->Graphical());
         ASSERT_FALSE(b->Picture_Normal().isNull());
-        // The picture stands 8 pixels in, before the caption; something of it
-        // is painted there.
+        // The picture stands 8 pixels in, before the caption: its opaque
+        // pixels are there as drawn.
         const QImage imagem = b->grab().toImage();
-        const QSize p = b->Picture_Normal().size();
-        const QRect area(8, (b->height() - p.height()) / 2, p.width(), p.height());
-        const QRgb fundo = imagem.pixel(2, b->height() / 2);
-        bool pintada = false;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                pintada = pintada || imagem.pixel(x, y) != fundo;
-        EXPECT_TRUE(pintada);
+        const QImage desenho = b->Picture_Normal().toImage();
+        const QPoint canto(8, (b->height() - desenho.height()) / 2);
+        int iguais = 0, opacos = 0;
+        for (int y = 0; y < desenho.height(); ++y)
+            for (int x = 0; x < desenho.width(); ++x)
+                if (qAlpha(desenho.pixel(x, y)) == 255) {
+                    ++opacos;
+                    iguais += imagem.pixel(canto + QPoint(x, y)) == desenho.pixel(x, y);
+                }
+        EXPECT_GT(opacos, 0);
+        EXPECT_EQ(iguais, opacos);
     }
     EXPECT_TRUE(w.Botao_Adicionar_Pasta->BorderGotFocus());
 }
