@@ -498,8 +498,9 @@ void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out) const
     // Each cell is mended as it is encoded (a TAB becomes a space, a line
     // break U+2028), so a row is never assembled as a text of its own.
     const int rows = g.Rows();
-    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kEncodingThreads);
-    if (rows < 2 * kRowsPerBlock || QThread::idealThreadCount() < 2) {
+    const int cores = QThread::idealThreadCount();
+    const int threads = std::clamp(cores - 1, 1, kEncodingThreads);
+    if (rows < 2 * kRowsPerBlock || cores < 2) {
         writeRows(out, g, 0, rows);
         return;
     }

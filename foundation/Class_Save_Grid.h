@@ -45,7 +45,9 @@ public:
     // Rebuilds the whole file from the grid, straight into a temporary file
     // that replaces the old one only when complete. False without a grid or
     // a file name, or when writing failed (the old file then stays as it
-    // was). With no section asked for, nothing is written.
+    // was). With no section asked for, nothing is written. A large grid's
+    // rows are encoded on worker threads, which only read the grid and are
+    // done when the call returns.
     bool SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout, bool bSaveData,
                       bool bSaveCellSettings);
 
