@@ -351,11 +351,6 @@ template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, i
     }
 }
 
-// Rows encoded per block on the encoding threads: enough to make a thread
-// worth starting, few enough that the blocks in hand stay small.
-constexpr int kRowsPerBlock = 2048;
-constexpr int kEncodingThreads = 4;
-
 // A list of per-column or per-row values, TAB-joined.
 template <typename Value> QString joined(int count, Value value)
 {
@@ -386,6 +381,71 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 
 } // namespace
 
+// The Data rows of a large grid, encoded in blocks on worker threads. The
+// blocks start as soon as this is made, so they are under way while the
+// other sections are written; writeTo then writes them in order as they
+// are done. The grid is only read, and nothing changes it until the save
+// returns. A small grid, or a machine with one core, is written row by row.
+class Class_Save_Grid::RowBlocks
+{
+public:
+    explicit RowBlocks(const Grid &g) : source_(g), rows_(g.Rows())
+    {
+        const int cores = QThread::idealThreadCount();
+        threads_ = std::clamp(cores - 1, 1, kEncodingThreads);
+        if (rows_ < 2 * kRowsPerBlock || cores < 2)
+            return;
+        while (next_ < rows_ && int(blocks_.size()) < threads_)
+            start();
+    }
+
+    void writeTo(Class_Ini::FileWriter &out)
+    {
+        if (blocks_.empty()) {
+            writeRows(out, source_, 0, rows_);
+            return;
+        }
+        while (!blocks_.empty()) {
+            const QByteArray bytes = blocks_.front().get();
+            blocks_.pop_front();
+            if (next_ < rows_)
+                start();
+            out.appendEncoded(bytes);
+        }
+    }
+
+private:
+    // Rows per block: enough to make a thread worth starting, few enough
+    // that the blocks in hand stay small.
+    static constexpr int kRowsPerBlock = 2048;
+    static constexpr int kEncodingThreads = 4;
+
+    void start()
+    {
+        const int first = next_;
+        const int last = std::min(rows_, first + kRowsPerBlock);
+        next_ = last;
+        const auto encode = [&g = source_, first, last] {
+            Class_Ini::ItemEncoder block;
+            writeRows(block, g, first, last);
+            return block.take();
+        };
+        try {
+            blocks_.push_back(std::async(std::launch::async, encode));
+        } catch (const std::system_error &) {
+            blocks_.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
+        }
+    }
+
+    const Grid &source_;
+    const int rows_;
+    int threads_ = 1;
+    int next_ = 0;
+    // Waiting for every block it holds when it goes, so no thread outlives
+    // the save.
+    std::deque<std::future<QByteArray>> blocks_;
+};
+
 Class_Save_Grid::Class_Save_Grid() = default;
 Class_Save_Grid::~Class_Save_Grid() = default;
 
@@ -414,6 +474,9 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
     // The sections go straight from the grid into the file: a catalogue is
     // never held a second time as sections or as one large text.
     Class_Ini::FileWriter out(sFileName, QString());
+    std::optional<RowBlocks> rows;
+    if (bSaveData && out.error() == 0)
+        rows.emplace(grid);
     if (bSaveGeneral)
         SaveGeneral(out);
     if (bSaveLayout)
@@ -421,7 +484,7 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
     if (bSaveCellSettings)
         SaveCellLayout(out);
     if (bSaveData)
-        SaveData(out);
+        SaveData(out, rows ? &*rows : nullptr);
 
     // The builders read cells by position and never move the cursor; put it
     // back only if something else did, so no needless cell events are raised.
@@ -489,7 +552,7 @@ void Class_Save_Grid::SaveCellLayout(Class_Ini::FileWriter &out) const
         out.item(QString::fromLatin1(keys[k].key), QStringView(lists[k]).mid(1));
 }
 
-void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out) const
+void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const
 {
     const Grid &g = *grid_;
     out.beginSection(u"Data");
@@ -497,42 +560,8 @@ void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out) const
     out.item(u"cols", QString::number(g.Cols()));
     // Each cell is mended as it is encoded (a TAB becomes a space, a line
     // break U+2028), so a row is never assembled as a text of its own.
-    const int rows = g.Rows();
-    const int cores = QThread::idealThreadCount();
-    const int threads = std::clamp(cores - 1, 1, kEncodingThreads);
-    if (rows < 2 * kRowsPerBlock || cores < 2) {
-        writeRows(out, g, 0, rows);
-        return;
-    }
-    // A large catalogue is encoded in blocks of rows on other threads while
-    // this one writes the finished blocks in order. The grid is only read,
-    // and nothing changes it until the save returns.
-    std::deque<std::future<QByteArray>> blocks;
-    int next = 0;
-    const auto start = [&] {
-        const int first = next;
-        const int last = std::min(rows, first + kRowsPerBlock);
-        next = last;
-        const auto encode = [&g, first, last] {
-            Class_Ini::ItemEncoder block;
-            writeRows(block, g, first, last);
-            return block.take();
-        };
-        try {
-            blocks.push_back(std::async(std::launch::async, encode));
-        } catch (const std::system_error &) {
-            blocks.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
-        }
-    };
-    while (next < rows && int(blocks.size()) < threads)
-        start();
-    while (!blocks.empty()) {
-        const QByteArray bytes = blocks.front().get();
-        blocks.pop_front();
-        if (next < rows)
-            start();
-        out.appendEncoded(bytes);
-    }
+    if (rows)
+        rows->writeTo(out);
 }
 
 // --- Load ------------------------------------------------------------------------------

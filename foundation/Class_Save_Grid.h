@@ -62,7 +62,8 @@ private:
     void SaveGeneral(Class_Ini::FileWriter &out) const;
     void SaveLayout(Class_Ini::FileWriter &out) const;
     void SaveCellLayout(Class_Ini::FileWriter &out) const;
-    void SaveData(Class_Ini::FileWriter &out) const;
+    class RowBlocks;
+    void SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const;
     void LoadGeneral();
     void LoadLayout();
     void LoadCellLayout();
