@@ -96,37 +96,40 @@ int main(int argc, char **argv)
             return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
         };
         auto *steps = new QTimer(&app);
-        int step = 0;
-        QObject::connect(steps, &QTimer::timeout, [&, steps]() mutable {
-            switch (step++) {
-            case 0:
-                shot(QStringLiteral("tour_0_start"));
-                QCursor::setPos(at(ok));
-                break;
-            case 1:
-                shot(QStringLiteral("tour_1_ok_hot"));
-                break;
-            case 3:
-                shot(QStringLiteral("tour_2_ok_tooltip"));
-                QCursor::setPos(at(window.findChildren<controls::Q_Shape *>().first()));
-                break;
-            case 4:
-                shot(QStringLiteral("tour_3_shape_hover"));
-                QCursor::setPos(at(close));
-                break;
-            case 5:
-                shot(QStringLiteral("tour_4_close_hover"));
-                QCursor::setPos(QPoint(5, 5));
-                break;
-            case 6:
-                shot(QStringLiteral("tour_5_left"));
-                steps->stop();
-                app.quit();
-                break;
-            default:
-                break;
-            }
-        });
+        // The steps run from the event loop, after this block has ended: the
+        // handler keeps its own copies of what it uses.
+        QObject::connect(steps, &QTimer::timeout,
+                         [&window, &app, shot, at, steps, ok, close, step = 0]() mutable {
+                             switch (step++) {
+                             case 0:
+                                 shot(QStringLiteral("tour_0_start"));
+                                 QCursor::setPos(at(ok));
+                                 break;
+                             case 1:
+                                 shot(QStringLiteral("tour_1_ok_hot"));
+                                 break;
+                             case 3:
+                                 shot(QStringLiteral("tour_2_ok_tooltip"));
+                                 QCursor::setPos(
+                                     at(window.findChildren<controls::Q_Shape *>().first()));
+                                 break;
+                             case 4:
+                                 shot(QStringLiteral("tour_3_shape_hover"));
+                                 QCursor::setPos(at(close));
+                                 break;
+                             case 5:
+                                 shot(QStringLiteral("tour_4_close_hover"));
+                                 QCursor::setPos(QPoint(5, 5));
+                                 break;
+                             case 6:
+                                 shot(QStringLiteral("tour_5_left"));
+                                 steps->stop();
+                                 app.quit();
+                                 break;
+                             default:
+                                 break;
+                             }
+                         });
         steps->start(900);
     }
     return app.exec();
