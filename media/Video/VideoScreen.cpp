@@ -159,11 +159,15 @@ void VideoScreen::Posicionar_Label_Duracao()
 
 void VideoScreen::Mostrar_Botao_Play(bool play)
 {
+    emReproducao_ = !play;
+    // The club, preferences and about tabs, and the editor, keep their player
+    // bar free of the transport.
+    if (host_.Transporte_Visivel && !host_.Transporte_Visivel())
+        return;
     if (host_.Botao_Play)
         host_.Botao_Play->setVisible(play);
     if (host_.Botao_Pausa)
         host_.Botao_Pausa->setVisible(!play);
-    emReproducao_ = !play;
 }
 
 void VideoScreen::Mensagem_Sem_Ficheiro()
@@ -176,8 +180,6 @@ void VideoScreen::Mensagem_Sem_Ficheiro()
                                    : QString());
 }
 
-// A film that cannot be opened or decoded goes back to the idle screen and
-// says so, instead of leaving a "playing" screen with running timers.
 // A film that cannot be opened or decoded goes back to the idle screen and
 // says so, instead of leaving a "playing" screen with running timers.
 void VideoScreen::Erro_Do_Leitor()

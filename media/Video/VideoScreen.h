@@ -45,6 +45,11 @@ struct VideoHost
     // The video page's place between the toolbar and the player bar, in the
     // coordinates of the page's parent.
     std::function<QRect()> Faixa_Paginas;
+    // Whether the selected tab shows the player bar's transport (the video
+    // tab, and the library tab outside the editor). Elsewhere a film's end or
+    // a player error only changes the playing state; the tab shows the right
+    // button when it is selected again. Left empty: always shown.
+    std::function<bool()> Transporte_Visivel;
     // The player bar's Play and Pause picture buttons; exactly one shows.
     QPointer<QWidget> Botao_Play;
     QPointer<QWidget> Botao_Pausa;

@@ -82,6 +82,7 @@ protected:
         host.Label_Faixa = [this](const QString &t) { faixa = t; };
         host.Botao_Maximizar_Click = [this] { ++maximises; };
         host.Faixa_Paginas = [] { return band; };
+        host.Transporte_Visivel = [this] { return transporteVisivel; };
         host.Botao_Play = play;
         host.Botao_Pausa = pausa;
         screen = std::make_unique<VideoScreen>(host, window.get(), bar);
@@ -137,6 +138,7 @@ protected:
     std::unique_ptr<VideoScreen> screen;
     std::vector<QStringList> rows;
     int row = 1;
+    bool transporteVisivel = true; // the video or library tab is selected
     int closes = 0;
     int maximises = 0;
     QStringList messages;
@@ -238,6 +240,20 @@ TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
     // After the reset Play opens the selected row again.
     PlayRow(1);
     EXPECT_EQ(player()->URL(), filmes->curto);
+}
+
+TEST_F(VideoScreenTest, AFilmEndingBehindAnotherTabLeavesThatTabsPlayerBarEmpty)
+{
+    rows = {Filme("Short", filmes->curto)};
+    PlayRow(1);
+    // The club tab is selected: its tab rule hid both buttons.
+    transporteVisivel = false;
+    play->hide();
+    pausa->hide();
+    ASSERT_TRUE(Esperar([&] { return player()->URL().isEmpty(); }));
+    EXPECT_FALSE(screen->Em_Reproducao());
+    EXPECT_FALSE(play->isVisible());
+    EXPECT_FALSE(pausa->isVisible());
 }
 
 TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenWithAMessage)
