@@ -183,9 +183,17 @@ void Carousel::showAtRest()
         slides_[i].frame->move(0, 0);
         slides_[i].frame->setVisible(i == slideActual_);
     }
-    // Arrows only where there is somewhere to go.
-    previous_->setVisible(films_ > 1);
-    next_->setVisible(films_ > 1);
+    showArrows();
+}
+
+void Carousel::showArrows()
+{
+    // Five films keep both arrows, the one at an end doing nothing; with
+    // fewer, an arrow shows only where there is a film to go to, so that none
+    // points at an empty slide.
+    const bool full = films_ >= kSlides;
+    previous_->setVisible(films_ > 1 && (full || slideActual_ > 0));
+    next_->setVisible(films_ > 1 && (full || slideActual_ < films_ - 1));
 }
 
 void Carousel::layoutDots()
@@ -259,6 +267,7 @@ void Carousel::Timer_Left_Timer()
     current->hide();
     incoming->move(0, 0);
     slideActual_ = s + 1;
+    showArrows();
     timerLeft_.stop();
 }
 
@@ -281,6 +290,7 @@ void Carousel::Timer_Right_Timer()
     current->hide();
     incoming->move(0, 0);
     slideActual_ = s - 1;
+    showArrows();
     timerRight_.stop();
 }
 

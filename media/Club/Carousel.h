@@ -80,6 +80,7 @@ private:
 
     void layoutDots();
     void showAtRest();
+    void showArrows();
     void setName(int row);
     int slideWidth() const;
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <utility>
 
 using club::Carousel;
 
@@ -74,20 +75,31 @@ TEST(Carousel, SlidesMoveEdgeToEdgeAndEndInPlace)
 }
 
 // The arrows stop at the first and the last film there is, whatever the count.
+// With fewer than five films an arrow shows only where it leads to a film;
+// with five both stay, the one at an end doing nothing.
 TEST(Carousel, ArrowsStopAtTheEnds)
 {
+    const auto arrows = [](const Carousel &c) {
+        return std::pair{!c.Seta_Anterior()->isHidden(), !c.Seta_Seguinte()->isHidden()};
+    };
     for (const int w : {600, 770}) {
         for (const int films : {3, 5, 7}) {
             SCOPED_TRACE(QStringLiteral("width %1, %2 films").arg(w).arg(films).toStdString());
             Carousel carousel(nullptr, 822, QSize(w, 277), 26);
             carousel.setFilms(titles(films));
             const int last = std::min(films, 5) - 1;
+            const bool full = films >= 5;
+            EXPECT_EQ(arrows(carousel), std::pair(full, true));
             carousel.Seta_Anterior_Click();
             EXPECT_FALSE(carousel.moving());
-            for (int i = 0; i < 6; ++i) {
+            carousel.Seta_Seguinte_Click();
+            finishMotion(carousel);
+            EXPECT_EQ(arrows(carousel), std::pair(true, true));
+            for (int i = 0; i < 5; ++i) {
                 carousel.Seta_Seguinte_Click();
                 finishMotion(carousel);
             }
+            EXPECT_EQ(arrows(carousel), std::pair(true, full));
             EXPECT_EQ(carousel.Slide_Actual(), last);
             EXPECT_EQ(carousel.Label_Nome_Filme_Slide(), QStringLiteral("Filme %1").arg(last));
             EXPECT_EQ(carousel.Imagem_Bola_Over()->pos(), carousel.Imagem_Bola(last)->pos());
@@ -103,8 +115,13 @@ TEST(Carousel, ArrowsStopAtTheEnds)
             }
             EXPECT_EQ(carousel.Slide_Actual(), 0);
             EXPECT_EQ(carousel.Frame_Slide(0)->x(), 0);
+            EXPECT_EQ(arrows(carousel), std::pair(full, true));
         }
     }
+    // One film leads nowhere.
+    Carousel single(nullptr, 822, QSize(770, 277), 26);
+    single.setFilms(titles(1));
+    EXPECT_EQ(arrows(single), std::pair(false, false));
 }
 
 // Dots: five centred 10 pixels apart (dot 2 in the middle of the page);
