@@ -284,8 +284,9 @@ void ClubView::Label_Assistir_Online_Click()
 {
     closePopups();
     // Only web pages open in the club's browser; a link to a local file or a
-    // script is not followed.
-    const QUrl link(linkFilme_, QUrl::StrictMode);
+    // script is not followed. The server's links are read tolerantly, so a
+    // space or a '|' in one is encoded rather than losing the link.
+    const QUrl link(linkFilme_, QUrl::TolerantMode);
     if (linkFilme_.isEmpty() || !link.isValid() ||
         (link.scheme() != QLatin1String("http") && link.scheme() != QLatin1String("https")))
         return;

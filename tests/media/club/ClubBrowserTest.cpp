@@ -51,3 +51,25 @@ TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_EQ(browser->currentAddress().toString(), "about:blank");
 }
+
+// The server's links may hold characters an address must encode; the film's
+// page still opens, asked for with them encoded.
+TEST_F(ClubFixture, BrowserOpensLinksWithSpacesAndBars)
+{
+    QStringList film = club.film("accao", 0);
+    film[club::Link_Filme] = server.root() + QStringLiteral("/filmes/o filme|2.html");
+    club.setPageReply("accao", {200, SampleClub::answer({film})});
+    clickHeader(2);
+    click(view->Picture_Resultado_Pesquisa(0));
+    platform::WebBrowser *browser = view->WebBrowser1();
+    QSignalSpy loaded(browser, &platform::WebBrowser::loadFinished);
+    click(view->Label_Assistir_Online());
+    ASSERT_TRUE(browser->hasView());
+    EXPECT_FALSE(browser->isHidden());
+    ASSERT_TRUE(loaded.wait(20000));
+    // (Whether the engine encodes the '|' is its own choice.)
+    const QList<QByteArray> sent = server.requests();
+    EXPECT_TRUE(sent.contains("/filmes/o%20filme%7C2.html") ||
+                sent.contains("/filmes/o%20filme|2.html"))
+        << sent.join(' ').toStdString();
+}
