@@ -79,10 +79,11 @@ bool XmlDocument::loadXML(const QString &text)
     const QByteArray utf8 = text.toUtf8();
     // parse_default keeps the document type declaration out of the tree and
     // never resolves entities beyond the five predefined ones and character
-    // references.
+    // references. parse_ws_pcdata keeps a value of blanks alone as it was
+    // sent: an element's text is taken as it stands, never trimmed.
     const pugi::xml_parse_result result =
         document_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
-                               pugi::parse_default, pugi::encoding_utf8);
+                               pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
     if (!result || !document_->document_element()) {
         document_->reset();
         return false;

@@ -12,7 +12,8 @@ TEST(Xml, SelectsElementsInDocumentOrderWithTheirText)
     XmlDocument doc;
     ASSERT_TRUE(doc.loadXML(QStringLiteral(
         "<?xml version=\"1.0\"?><pesquisa><resultado><Titulo>Um &amp; dois</Titulo>"
-        "<Titulo>segundo</Titulo></resultado><outro/><resultado><Titulo><![CDATA[<b>três</b>]]>"
+        "<Titulo>segundo</Titulo><Descricao> </Descricao><Ano>\n\t</Ano></resultado>\n"
+        "  <outro/><resultado><Titulo><![CDATA[<b>três</b>]]>"
         "</Titulo><Votos> 7 </Votos></resultado></pesquisa>")));
     const QList<XmlNode> films = doc.selectNodes(QStringLiteral("/pesquisa/resultado"));
     ASSERT_EQ(films.size(), 2);
@@ -21,6 +22,9 @@ TEST(Xml, SelectsElementsInDocumentOrderWithTheirText)
     EXPECT_EQ(films[1].selectSingleNode(QStringLiteral("Titulo")).text(),
               QStringLiteral("<b>três</b>"));
     EXPECT_EQ(films[1].selectSingleNode(QStringLiteral("Votos")).text(), QStringLiteral(" 7 "));
+    // A value of blanks alone is a value too.
+    EXPECT_EQ(films[0].selectSingleNode(QStringLiteral("Descricao")).text(), QStringLiteral(" "));
+    EXPECT_EQ(films[0].selectSingleNode(QStringLiteral("Ano")).text(), QStringLiteral("\n\t"));
     EXPECT_TRUE(films[0].selectSingleNode(QStringLiteral("Votos")).isNull());
     EXPECT_EQ(films[0].selectSingleNode(QStringLiteral("Votos")).text(), QString());
     // An expression the parser refuses selects nothing.
