@@ -3,6 +3,7 @@
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/Textos_Biblioteca.h"
 #include "platform/FlexGrid.h"
 
 #include <algorithm>
@@ -83,12 +84,14 @@ QStringList filmFromFile(qint64 id, const QString &path)
     return catalogue::cleanFilm(film).cells();
 }
 
-int appendFilms(platform::FlexGrid &master, platform::FlexGrid &view, const QStringList &paths)
+AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
+                          const QStringList &paths)
 {
     const int room = std::max(0, catalogue::kMaxFilms - catalogue::filmCount(master));
     const int count = std::min<int>(room, static_cast<int>(paths.size()));
+    const AppendedFilms result{count, static_cast<int>(paths.size()) - count};
     if (count == 0)
-        return 0;
+        return result;
     catalogue::shapeGrid(master);
     catalogue::shapeGrid(view);
     qint64 id = catalogue::nextId(master);
@@ -110,7 +113,15 @@ int appendFilms(platform::FlexGrid &master, platform::FlexGrid &view, const QStr
     }
     master.setRedraw(masterRedraw);
     view.setRedraw(viewRedraw);
-    return count;
+    return result;
+}
+
+void refuseOverflow(const FilmCatalogue &catalogue, int refused)
+{
+    if (refused <= 0 || !catalogue.message)
+        return;
+    catalogue.message(QStringLiteral("Error"),
+                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio));
 }
 
 bool isCoverPicture(const QString &path)
@@ -132,8 +143,11 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
     platform::FlexGrid &view = *catalogue.view;
     platform::FlexGrid &master = *catalogue.master;
     const int noted = view.Row();
-    if (appendFilms(master, view, files) == 0)
+    const AppendedFilms appended = appendFilms(master, view, files);
+    if (appended.added == 0) {
+        refuseOverflow(catalogue, appended.refused);
         return;
+    }
     const int masterRow = noted >= 1 ? masterRowOf(master, view, noted) : 0;
     if (masterRow >= 0)
         master.setRow(masterRow);
@@ -142,6 +156,7 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
     view.select(noted, 0, noted, view.Cols() - 1);
     call(catalogue.rebuildTiles);
     call(catalogue.save);
+    refuseOverflow(catalogue, appended.refused);
 }
 
 void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files)

@@ -43,9 +43,19 @@ QStringList filmFromFile(qint64 id, const QString &path);
 // Appends one film per path to the end of both grids, with the same Id in
 // both, counting on from the catalogue's next Id (one more than the
 // highest, so no Id is given twice after deletions). Stops at the
-// catalogue's capacity and returns how many were appended. One pass for
-// the whole batch: an import of thousands of files costs one Id scan.
-int appendFilms(platform::FlexGrid &master, platform::FlexGrid &view, const QStringList &paths);
+// catalogue's capacity: the films that fit are appended, the rest refused,
+// and the caller tells the user (see refuseOverflow). One pass for the
+// whole batch: an import of thousands of files costs one Id scan.
+struct AppendedFilms
+{
+    int added = 0;
+    int refused = 0;
+};
+AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
+                          const QStringList &paths);
+// Tells the user that `refused` films did not fit in the catalogue (the
+// "catalogue full" message); nothing when none were refused.
+void refuseOverflow(const FilmCatalogue &catalogue, int refused);
 
 // True when the file's extension (after its last ".") is bmp or jpg, in any
 // letter case.
@@ -53,7 +63,9 @@ bool isCoverPicture(const QString &path);
 
 // Files dropped on the list or on a view's background: each becomes a film
 // at the end of both grids; the selection stays on the film it was on, the
-// tiles are rebuilt and the catalogue saved.
+// tiles are rebuilt and the catalogue saved. Files beyond the catalogue's
+// capacity are refused with the "catalogue full" message, after the ones
+// that fit were added and saved.
 void dropFilms(const FilmCatalogue &catalogue, const QStringList &files);
 // Pictures dropped on the cover panel: the cover of the selected film.
 void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files);

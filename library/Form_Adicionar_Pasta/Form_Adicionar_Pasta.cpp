@@ -310,7 +310,8 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
         }
     }
     if (catalogue_.master && view) {
-        library::appendFilms(*catalogue_.master, *view, present);
+        const library::AppendedFilms appended =
+            library::appendFilms(*catalogue_.master, *view, present);
         ProgressBar1->hide();
         view->select(remembered, 0, remembered, view->Cols() - 1);
         if (catalogue_.save)
@@ -319,6 +320,9 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
             catalogue_.rebuildTiles();
         if (catalogue_.syncSelection)
             catalogue_.syncSelection();
+        // The films that fitted are in and saved; the user learns that the
+        // rest were not, instead of a window closing as if all were.
+        library::refuseOverflow(catalogue_, appended.refused);
     }
     setBusy(false);
     adding_ = false;

@@ -112,8 +112,16 @@ TEST(FilmDropsTest, DroppedFilesBecomeFilmsWithFreshIds)
     EXPECT_EQ(empty.view.TextMatrix(1, 1), "first");
 }
 
-TEST(FilmDropsTest, DropsStopAtTheCatalogueCapacity)
+// At the capacity the films that fit are added and saved, and the user is
+// told that the rest were refused; a drop on a full catalogue adds and saves
+// nothing but still says so, never silently.
+TEST(FilmDropsTest, DropsBeyondTheCapacityAreRefusedWithTheMessage)
 {
+    TempProgramFolder folder;
+    folder.write("Languages/English.lng",
+                 "[Message]\r\nError_Library_Full=The library is full\r\n");
+    Module_Geral::Caminho_Idioma = folder.file("Languages/English.lng");
+
     QList<int> ids;
     for (int i = 1; i <= catalogue::kMaxFilms - 1; ++i)
         ids << i;
@@ -121,11 +129,20 @@ TEST(FilmDropsTest, DropsStopAtTheCatalogueCapacity)
     dropFilms(c.hooks(), {"/in/a.avi", "/in/b.avi", "/in/c.avi"});
     EXPECT_EQ(catalogue::filmCount(c.master), catalogue::kMaxFilms);
     EXPECT_EQ(c.master.TextMatrix(catalogue::kMaxFilms, 1), "a");
-    // A full catalogue takes nothing and saves nothing.
+    EXPECT_EQ(c.saves, 1);
+    EXPECT_EQ(c.messages, QStringList{"Error: The library is full"});
+
     c.saves = 0;
+    c.messages.clear();
     dropFilms(c.hooks(), {"/in/d.avi"});
     EXPECT_EQ(catalogue::filmCount(c.master), catalogue::kMaxFilms);
     EXPECT_EQ(c.saves, 0);
+    EXPECT_EQ(c.messages, QStringList{"Error: The library is full"});
+
+    // A drop that fits says nothing.
+    Catalogue roomy({1});
+    dropFilms(roomy.hooks(), {"/in/e.avi"});
+    EXPECT_TRUE(roomy.messages.isEmpty());
 }
 
 // A picture dropped on the third tile of a filtered view becomes the cover

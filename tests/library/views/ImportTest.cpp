@@ -166,6 +166,43 @@ TEST_F(ImportFixture, ImportsTheFoundFilesSavesAndCloses)
     EXPECT_GE(syncs, 1);
 }
 
+// Two files found with room for one: that one is added and saved, and the
+// user is told that the other was refused, instead of a window closing as
+// if everything had been imported.
+TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
+{
+    master.setRows(catalogue::kMaxFilms);
+    for (int id = 11; id < catalogue::kMaxFilms; ++id)
+        master.setRowTexts(
+            id, {QString::number(id), "Old", "Drama", "Filme", "0", "", "", "/v.avi", ""});
+    catalogue::showAll(master, view);
+    QStringList messages;
+    window = std::make_unique<Form_Adicionar_Pasta>(FilmCatalogue{
+        &master,
+        &view,
+        [this] { ++saves; },
+        {},
+        {},
+        {},
+        [&messages](const QString &kind, const QString &text) { messages << kind << text; }});
+    window->show();
+
+    QTemporaryDir dir;
+    touch(dir.path() + "/one.avi");
+    touch(dir.path() + "/two.avi");
+    chooseFolder(dir.path());
+    clickStart();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    window.reset();
+
+    EXPECT_EQ(catalogue::filmCount(master), catalogue::kMaxFilms);
+    EXPECT_EQ(master.TextMatrix(catalogue::kMaxFilms, 1), "one");
+    EXPECT_EQ(saves, 1);
+    ASSERT_EQ(messages.size(), 2);
+    EXPECT_EQ(messages.at(0), "Error");
+    EXPECT_FALSE(messages.at(1).isEmpty());
+}
+
 TEST_F(ImportFixture, NothingFoundLeavesTheWindowOpenAndTheCatalogueAlone)
 {
     QTemporaryDir dir;
