@@ -4,6 +4,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
+#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 
 void Form_Principal::Ligar_Eventos()
@@ -25,8 +26,21 @@ void Form_Principal::Ligar_Eventos_Paginas()
         if (i == 0 || i == 1 || i == 3)
             Ligar(Separadores[i], Evento::Mover, [this] { Repor_Imagens(); });
     }
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         Ligar(Icon_Visao[i], Evento::Clique, [this, i] { Icon_Visao_Click(i); });
+        // Pressed look: down while held; on release it stays down only for
+        // the current view (a release outside the icon switches nothing).
+        Ligar(Icon_Visao[i], Evento::Premir, [this, i] {
+            Icon_Visao[i]->setPixmap(
+                Form_Skin::instance().picture(QStringLiteral("Icon_Visao_Down(%1)").arg(i)));
+        });
+        Ligar(Icon_Visao[i], Evento::Largar, [this, i] {
+            const bool actual = Form_Skin::instance().Text_Visualizacao == QString::number(i);
+            Icon_Visao[i]->setPixmap(Form_Skin::instance().picture(
+                QString::fromLatin1(actual ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
+                    .arg(i)));
+        });
+    }
 
     // Theme.
     connect(Botao_Tema, &controls::Q_Shape::Click, this, [this] { Botao_Tema_Click(); });

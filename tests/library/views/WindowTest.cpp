@@ -1,6 +1,7 @@
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
+#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
@@ -180,4 +181,38 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
     EXPECT_EQ(w->Contorno_Cover_Art[0]->x(),
               w->Vistas_Tiles().gallery().tiles()->tileRect(2).left());
+}
+
+// The view icons look pressed while held; on release only the current
+// view's icon stays pressed, and a full click switches the view.
+TEST_F(Window, ViewIconsLookPressedWhileHeld)
+{
+    const auto picture = [](const char *kind, int i) {
+        return Form_Skin::instance().picture(QStringLiteral("%1(%2)").arg(kind).arg(i)).toImage();
+    };
+    const auto shows = [&](int i, const char *kind) {
+        return w->Icon_Visao[i]->pixmap().toImage() == picture(kind, i);
+    };
+    ASSERT_NE(picture("Icon_Visao_Down", 2), picture("Icon_Visao_Normal", 2));
+    ASSERT_TRUE(shows(1, "Icon_Visao_Down"));
+    ASSERT_TRUE(shows(2, "Icon_Visao_Normal"));
+    const QPoint outside(-5, -5);
+
+    // Pressed, then released off the icon: no click, back to normal.
+    QTest::mousePress(w->Icon_Visao[2], Qt::LeftButton);
+    EXPECT_TRUE(shows(2, "Icon_Visao_Down"));
+    QTest::mouseRelease(w->Icon_Visao[2], Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(shows(2, "Icon_Visao_Normal"));
+    EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, "1");
+
+    // The current view's icon stays pressed after its release.
+    QTest::mousePress(w->Icon_Visao[1], Qt::LeftButton);
+    QTest::mouseRelease(w->Icon_Visao[1], Qt::LeftButton, {}, outside);
+    EXPECT_TRUE(shows(1, "Icon_Visao_Down"));
+
+    // A full click switches the view: the new icon pressed, the old normal.
+    QTest::mouseClick(w->Icon_Visao[2], Qt::LeftButton);
+    EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, "2");
+    EXPECT_TRUE(shows(2, "Icon_Visao_Down"));
+    EXPECT_TRUE(shows(1, "Icon_Visao_Normal"));
 }
