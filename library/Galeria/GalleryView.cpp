@@ -114,6 +114,8 @@ void GalleryView::Preenche_Lista_Galeria(int gap)
     c_.scroll->setRange(0, std::max(0, c_.strip->width() - page));
     c_.scroll->setSingleStep(g.pitch());
     c_.scroll->setVisible(c_.strip->width() > page);
+    // Every fill shows the strip from its start again.
+    c_.scroll->setValue(0);
     Deslocar_Galeria();
     Posicionar_Contorno_Galeria(grid_.Row() - 1);
     for (QWidget *bar : c_.outline)
@@ -136,8 +138,7 @@ void GalleryView::Posicionar_Contorno_Galeria(int i)
 
 void GalleryView::Deslocar_Galeria()
 {
-    // The strip always stands where the scroll bar says, also right after a
-    // fill (the scroll bar's value is kept across fills).
+    // The strip always stands where the scroll bar says.
     c_.strip->move(-c_.scroll->value(), c_.strip->y());
 }
 

@@ -120,6 +120,13 @@ TEST(TileViewsTest, FillPlacesStripScrollBarAndOutlines)
     EXPECT_EQ(f.galleryOutline[1]->pos(), QPoint(20 + 320 * 9, 400));
     EXPECT_EQ(f.galleryOutline[3]->pos(), QPoint(20 + 320 * 9 + 300, 0));
 
+    // Every fill shows the gallery from its start again.
+    f.galleryScroll->setValue(1000);
+    ASSERT_EQ(f.galleryStrip->x(), -1000);
+    f.fill();
+    EXPECT_EQ(f.galleryScroll->value(), 0);
+    EXPECT_EQ(f.galleryStrip->x(), 0);
+
     // Narrower page: the re-flow moves tiles (one per row) without a fill.
     f.iconPage->resize(230, 300);
     f.views->icons().Reposicionar_Icons();
