@@ -7,7 +7,6 @@
 #include "media/Club/ClubWidgets.h"
 #include "platform/WebBrowser.h"
 
-#include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScrollBar>
@@ -26,15 +25,6 @@ constexpr int kTextHeight = 150;
 constexpr int kPlateHeight = 36;
 
 const QString kCrLf = QStringLiteral("\r\n");
-
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
 
 // A coloured plate with an icon and a caption; the plate, the icon and the
 // caption all take the click.

@@ -4,7 +4,6 @@
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
 
-#include <QApplication>
 #include <QFrame>
 #include <QLabel>
 
@@ -218,7 +217,7 @@ void ClubView::Label_Pagina_Click(int index)
     if (busy_ || index < 0 || index >= pageButtonCount())
         return;
     closePopups();
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const WaitCursor wait;
     serverDown_ = false;
     emptyTiles();
     Mostrar_Pagina_Resultados(grelhaLoja_, index * kFilmesPorPagina);
@@ -226,7 +225,6 @@ void ClubView::Label_Pagina_Click(int index)
     colourPageButton(paginaActual_, darkGrey());
     paginaActual_ = index;
     colourPageButton(index, accent());
-    QApplication::restoreOverrideCursor();
 }
 
 } // namespace club

@@ -45,16 +45,6 @@ constexpr std::array<HeaderLink, 13> kLinks = {{
     {"Button_Serie", "serie", "Série"},
 }};
 
-// The hourglass pointer for the life of a handler, on every path out.
-class WaitCursor
-{
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor &) = delete;
-    WaitCursor &operator=(const WaitCursor &) = delete;
-};
-
 } // namespace
 
 ClubView::ClubView(QWidget *parent, ClubHost host, ClubServer server)

@@ -170,10 +170,11 @@ void VideoScreen::Mostrar_Botao_Play(bool play)
         host_.Botao_Pausa->setVisible(!play);
 }
 
-void VideoScreen::Mensagem_Sem_Ficheiro()
+// The message of a film that is not where its record says, as `tipo`.
+void VideoScreen::Mensagem_Sem_Ficheiro(const QString &tipo)
 {
     if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(QStringLiteral("Information"),
+        host_.Mostrar_Mensagem(tipo,
                                host_.Texto_Idioma
                                    ? host_.Texto_Idioma(QStringLiteral("Message"),
                                                         QStringLiteral("Error_Record_Not_Location"))
@@ -191,12 +192,7 @@ void VideoScreen::Erro_Do_Leitor()
 void VideoScreen::Falha_Ao_Abrir()
 {
     Fim_Do_Filme();
-    if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(QStringLiteral("Error"),
-                               host_.Texto_Idioma
-                                   ? host_.Texto_Idioma(QStringLiteral("Message"),
-                                                        QStringLiteral("Error_Record_Not_Location"))
-                                   : QString());
+    Mensagem_Sem_Ficheiro(QStringLiteral("Error"));
 }
 
 void VideoScreen::Botao_Play_Click()

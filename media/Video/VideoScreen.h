@@ -133,7 +133,7 @@ private:
     void Definir_Legendas_Vazias();
     void Posicionar_Label_Duracao();
     void Mostrar_Botao_Play(bool play);
-    void Mensagem_Sem_Ficheiro();
+    void Mensagem_Sem_Ficheiro(const QString &tipo = QStringLiteral("Information"));
     void Erro_Do_Leitor();
     void Falha_Ao_Abrir();
     void Seek(float fracao);
