@@ -201,6 +201,10 @@ void Form_Principal::Criar_Biblioteca()
     Barra_Lateral = Painel(this, "Barra_Lateral", branco);
     Shape_Lista = Contorno(Barra_Lateral, "Shape_Lista", Cores::Contorno);
     Lista_Categorias = Nomear(new Grelha(Barra_Lateral), "Lista_Categorias");
+    // The bar's one visible column is wider than the bar (10000 twips), so a
+    // horizontal bar would only scroll empty space: like the drop-downs and
+    // the language list, it scrolls vertically only.
+    Lista_Categorias->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
     Frame_Centro = Painel(this, "Frame_Centro", branco);
     Shape_Centro = Contorno(Frame_Centro, "Shape_Centro", Cores::Contorno);
     Lista_Filmes = Nomear(new Grelha(Frame_Centro), "Lista_Filmes");
