@@ -56,19 +56,29 @@ void Q_Shape::setFontBold(bool bold)
 void Q_Shape::setPicture_Normal(const QPixmap &picture)
 {
     pictureNormal_ = picture;
-    showPicture(ShowsNormal);
+    shown_ = ShowsNormal;
+    // The picture's width is part of the button's width.
+    Ajustar_Botao();
 }
 
 void Q_Shape::setPicture_Down(const QPixmap &picture)
 {
     pictureDown_ = picture;
-    redraw();
+    refitWhenShown(ShowsDown);
 }
 
 void Q_Shape::setPicture_Hover(const QPixmap &picture)
 {
     pictureHover_ = picture;
-    redraw();
+    refitWhenShown(ShowsHover);
+}
+
+void Q_Shape::refitWhenShown(Shown which)
+{
+    if (shown_ == which)
+        Ajustar_Botao();
+    else
+        redraw();
 }
 
 void Q_Shape::setGraphical(bool on)

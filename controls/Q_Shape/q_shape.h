@@ -144,6 +144,8 @@ private:
     enum Shown { NoPicture, ShowsNormal, ShowsHover, ShowsDown };
     void setEstado(int estado);
     void showPicture(Shown which);
+    // A picture that is on show sizes the button: fit again, else redraw.
+    void refitWhenShown(Shown which);
     const QPixmap &shownPicture() const;
     void redraw();
     QSize captionSize() const;

@@ -62,6 +62,26 @@ TEST(QShape, FitsItsWidthToCaptionAndPicture)
     EXPECT_EQ(f.shape->height(), 30);
 }
 
+TEST(QShape, NewPictureRefitsTheWidthWhateverTheOrder)
+{
+    // Graphical first, picture after: the picture still counts in the width
+    // and its box takes the picture's size.
+    Fixture f;
+    f.shape->setCaption(QStringLiteral("Abc"));
+    const int captionOnly = f.shape->width();
+    f.shape->setGraphical(true);
+    EXPECT_EQ(f.shape->width(), captionOnly + 8);
+    f.shape->setPicture_Normal(solid(20, 14, Qt::red));
+    EXPECT_EQ(f.shape->width(), captionOnly + 28);
+    EXPECT_EQ(f.shape->pictureRect(), QRect(8, 5, 20, 14));
+    EXPECT_EQ(f.shape->captionRect().left(), 36);
+
+    // A smaller picture narrows it again.
+    f.shape->setPicture_Normal(solid(10, 10, Qt::blue));
+    EXPECT_EQ(f.shape->width(), captionOnly + 18);
+    EXPECT_EQ(f.shape->pictureRect(), QRect(8, 7, 10, 10));
+}
+
 TEST(QShape, ClickOnEveryRelease)
 {
     struct Case
