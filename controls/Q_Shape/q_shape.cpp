@@ -580,11 +580,14 @@ void Q_Shape::ReadProperties(const PropertyBag &bag)
     bool on = false;
     if (r.flag("FontBold", false, on))
         captionFont_.setBold(on);
-    // The control's own font: only its name comes back.
+    // The control's own font, not the caption's: only its name comes back.
     if (!r.failed && bag.contains(QStringLiteral("Font"))) {
         const QString family = bag.read(QStringLiteral("Font")).value<QFont>().family();
-        if (!family.isEmpty())
-            captionFont_.setFamilies({family, QStringLiteral("DejaVu Sans")});
+        if (!family.isEmpty()) {
+            QFont own = font();
+            own.setFamily(family);
+            setFont(own);
+        }
     }
     if (r.flag("Enabled", true, on))
         setEnabled(on);
@@ -623,12 +626,10 @@ void Q_Shape::WriteProperties(PropertyBag &bag) const
     colour("BorderColorNormal", corContorno_, StoredBorderColorNormal);
     bag.write(QStringLiteral("FontSize"), FontSize(), 8);
     bag.write(QStringLiteral("FontBold"), FontBold(), false);
-    QFont own = font();
-    own.setFamily(captionFont_.family());
-    if (own.family() == QLatin1String("MS Sans Serif"))
+    if (font().family() == QLatin1String("MS Sans Serif"))
         bag.remove(QStringLiteral("Font"));
     else
-        bag.write(QStringLiteral("Font"), own);
+        bag.write(QStringLiteral("Font"), font());
     bag.write(QStringLiteral("Enabled"), isEnabled(), true);
     bag.write(QStringLiteral("BorderGotFocus"), borderGotFocus_, false);
     colour("BorderCustom", borderCustom_, StoredBorderCustom);
@@ -649,7 +650,9 @@ void Q_Shape::InitProperties()
     corContorno_ = borderShown_ = 0xB3B3B3;
     captionFont_.setPointSizeF(8);
     captionFont_.setBold(false);
-    captionFont_.setFamilies({QStringLiteral("Verdana"), QStringLiteral("DejaVu Sans")});
+    QFont own = font();
+    own.setFamily(QStringLiteral("Verdana"));
+    setFont(own);
     borderGotFocus_ = false;
     borderCustom_ = 0xB3B3B3;
     foreColor_ = 0;

@@ -294,3 +294,28 @@ TEST(QShape, StoredFormKeepsEveryValueAcrossSaveAndLoad)
     EXPECT_EQ(h.shape->Style(), 4);
     EXPECT_EQ(h.shape->FontSize(), 8);
 }
+
+TEST(QShape, StoredFontIsTheControlsOwnNotTheCaptions)
+{
+    // "Font" names the control's font; the caption keeps its own face, so
+    // the fitted width is the same with or without the key.
+    PropertyBag plain;
+    plain.write(QStringLiteral("Caption"), QStringLiteral("Wide caption"));
+    plain.write(QStringLiteral("Text_Visible"), true);
+    PropertyBag withFont = plain;
+    QFont stored(QStringLiteral("Courier New"));
+    stored.setPointSize(30);
+    withFont.write(QStringLiteral("Font"), stored);
+
+    Fixture a;
+    Fixture b;
+    a.shape->ReadProperties(plain);
+    b.shape->ReadProperties(withFont);
+    EXPECT_EQ(b.shape->font().family(), "Courier New");
+    EXPECT_NE(b.shape->font().pointSize(), 30) << "only the name comes back";
+    EXPECT_EQ(b.shape->width(), a.shape->width());
+
+    PropertyBag saved;
+    b.shape->WriteProperties(saved);
+    EXPECT_EQ(saved.read(QStringLiteral("Font")).value<QFont>().family(), "Courier New");
+}
