@@ -80,8 +80,6 @@ private:
     void moveByKey(int dRow, int dCol, bool extend);
     double xTwips(const QPointF &pos) const;
     double yTwips(const QPointF &pos) const;
-    static int buttonCode(Qt::MouseButtons buttons);
-    static int shiftCode(Qt::KeyboardModifiers modifiers);
 
     QPointer<FlexGrid> grid_;
     QPixmap frozen_; // the picture shown while the grid's Redraw is off
@@ -91,9 +89,5 @@ private:
     Qt::MouseButton pressedButton_ = Qt::NoButton;
     bool pressInside_ = false;
 };
-
-// The old runtime's key code of a Qt key (13 Enter, 32 Space, 46 Delete,
-// 37-40 arrows, 65-90 letters, 112-123 F1-F12), 0 when it has none.
-int oldKeyCode(int qtKey);
 
 } // namespace platform

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/InputCodes.h"
+
 #include <QMouseEvent>
 
 namespace controls {
@@ -15,29 +17,8 @@ struct MouseArgs
     float y = 0;
 };
 
-inline int buttonCode(Qt::MouseButtons buttons)
-{
-    int code = 0;
-    if (buttons & Qt::LeftButton)
-        code |= 1;
-    if (buttons & Qt::RightButton)
-        code |= 2;
-    if (buttons & Qt::MiddleButton)
-        code |= 4;
-    return code;
-}
-
-inline int shiftCode(Qt::KeyboardModifiers modifiers)
-{
-    int code = 0;
-    if (modifiers & Qt::ShiftModifier)
-        code |= 1;
-    if (modifiers & Qt::ControlModifier)
-        code |= 2;
-    if (modifiers & Qt::AltModifier)
-        code |= 4;
-    return code;
-}
+using platform::buttonCode;
+using platform::shiftCode;
 
 // `scale` turns pixels into the control's units (15 for twips at 96 dpi).
 inline MouseArgs mouseArgs(const QMouseEvent *event, bool isMove, float scale = 1.0f)
