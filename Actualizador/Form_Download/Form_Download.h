@@ -87,6 +87,8 @@ private:
     void dl_DowloadComplete();
     void dl_DownloadProgress(const QString &intPercent);
     void mostrarErro(const QString &texto);
+    // Shows the message with the normal cursor, then ends with a failure.
+    void mostrarErroEFim(const QString &texto);
     void Terminar(int code);
 
     ProgramStarter starter_;

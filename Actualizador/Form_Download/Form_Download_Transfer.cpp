@@ -25,14 +25,26 @@ QString textoIdioma(const char *key)
     return Ler_INI(QStringLiteral("Update"), QLatin1String(key), Module_Geral::Caminho_Idioma);
 }
 
-// The refusals that protect the user from a program that may not be the
-// maker's: the plain download message alone would suggest trying again.
-bool isVerificationRefusal(const QString &error)
+// The language key that says why an update was refused, or nothing for a
+// plain failed download. A refusal before anything came down names its own
+// reason: "check your connection" or "not a genuine release" would mislead.
+struct Refusal
+{
+    const char *key = nullptr;
+    bool beforeDownload = false;
+};
+
+Refusal refusalOf(const QString &error)
 {
     namespace T = DownloadTexts;
-    return error == T::addressNotAllowed() || error == T::noPublicKey() ||
-           error == T::signatureMissing() || error == T::signatureInvalid() ||
-           error == T::notAProgram();
+    if (error == T::addressNotAllowed())
+        return {"Error_Address_Not_Allowed", true};
+    if (error == T::noPublicKey())
+        return {"Error_No_Release_Key", true};
+    if (error == T::signatureMissing() || error == T::signatureInvalid() ||
+        error == T::notAProgram())
+        return {"Error_Verify_Program", false};
+    return {};
 }
 
 } // namespace
@@ -74,10 +86,12 @@ void Form_Download::Botao_Ok_Click()
     // The name and folder from the preferences and the box must name a file
     // inside the chosen folder; anything else is refused before a download.
     if (!ReleaseCheck::isPlainFileName(Nome_Programa) || destino().isEmpty()) {
-        QApplication::restoreOverrideCursor();
-        mostrarErro(Texto_Erro_Transferencia);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Terminar(1);
+        mostrarErroEFim(Texto_Erro_Transferencia);
+        return;
+    }
+    if (Text_Servidor->text().trimmed().isEmpty()) {
+        QString text = textoIdioma("Error_No_Download_Address");
+        mostrarErroEFim(text.isEmpty() ? Texto_Erro_Transferencia : text);
         return;
     }
     dl->DownloadFile(Text_Servidor->text(), destino());
@@ -105,10 +119,7 @@ void Form_Download::dl_DowloadComplete()
         if (text.isEmpty())
             text =
                 QStringLiteral("The program was updated but could not be started:\r\n") + destino();
-        QApplication::restoreOverrideCursor();
-        mostrarErro(text);
-        QApplication::setOverrideCursor(Qt::WaitCursor);
-        Terminar(1);
+        mostrarErroEFim(text);
         return;
     }
     Terminar(0);
@@ -117,16 +128,13 @@ void Form_Download::dl_DowloadComplete()
 void Form_Download::dl_DownloadErrors(const QString &strError)
 {
     QString text = Texto_Erro_Transferencia;
-    if (isVerificationRefusal(strError)) {
-        QString reason = textoIdioma("Error_Verify_Program");
+    if (const Refusal refusal = refusalOf(strError); refusal.key) {
+        QString reason = textoIdioma(refusal.key);
         if (reason.isEmpty())
             reason = strError;
-        text += QStringLiteral("\r\n\r\n") + reason;
+        text = refusal.beforeDownload ? reason : text + QStringLiteral("\r\n\r\n") + reason;
     }
-    QApplication::restoreOverrideCursor();
-    mostrarErro(text);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    Terminar(1);
+    mostrarErroEFim(text);
 }
 
 void Form_Download::Botao_Cancelar_Click()
@@ -134,6 +142,14 @@ void Form_Download::Botao_Cancelar_Click()
     if (ProgressBar1->isVisible())
         dl->cancel();
     Terminar(0);
+}
+
+void Form_Download::mostrarErroEFim(const QString &texto)
+{
+    QApplication::restoreOverrideCursor();
+    mostrarErro(texto);
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    Terminar(1);
 }
 
 void Form_Download::mostrarErro(const QString &texto)

@@ -85,7 +85,8 @@ protected:
 
     void writePreferences(const QString &skin = QStringLiteral("Blue"),
                           const QString &name = QStringLiteral("Quorlen"),
-                          const QString &key = QString())
+                          const QString &key = QString(),
+                          const std::optional<QString> &address = std::nullopt)
     {
         prog.write(QStringLiteral("Options/Properties.ini"),
                    QStringLiteral("[Path]\nLocation_Of_Program=%1/\n"
@@ -93,7 +94,8 @@ protected:
                                   "[Settings]\nSkin=%2\n"
                                   "[Information]\nProgram=%3\n"
                                   "[Download]\nExecutable_Program=%4\nPublic_Key=%5\n")
-                       .arg(prog.path(), skin, name, server.url(QStringLiteral("/Quorlen")),
+                       .arg(prog.path(), skin, name,
+                            address ? *address : server.url(QStringLiteral("/Quorlen")),
                             key.isNull() ? signer.publicKeyBase64() : key)
                        .toUtf8());
     }
@@ -268,18 +270,24 @@ TEST_F(FormDownloadTest, UntickingTheBoxInstallsWithoutStarting)
 
 TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderAsItWas)
 {
+    // Failed downloads say so; a file that came down but is not a genuine
+    // release adds why; a refusal before any download says only why.
+    enum Message { DownloadFailed, NotGenuine, NoKey, AddressRefused, NoAddress };
     struct Case
     {
         const char *name;
         std::function<void()> arrange;
-        bool verification; // the message adds why the update was refused
+        Message message;
     };
+    const QString plainHttp =
+        server.url(QStringLiteral("/Quorlen"))
+            .replace(QStringLiteral("127.0.0.1"), QStringLiteral("example.invalid"));
     const QList<Case> cases = {
         {"404",
          [&] {
              server.setAnswer(QStringLiteral("/Quorlen"), {404, "Not Found"});
          },
-         false},
+         DownloadFailed},
         {"short body",
          [&] {
              LocalHttpServer::Answer answer;
@@ -288,15 +296,42 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
              answer.closeAfterBody = true;
              publishProgram(answer);
          },
-         false},
+         DownloadFailed},
         {"bad signature",
          [&] {
              server.setAnswer(QStringLiteral("/Quorlen.sig"),
                               {200, "OK", {}, TestSigner().signatureFile(program)});
          },
-         true},
+         NotGenuine},
         {"no key installed",
-         [&] { writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), ""); }, true},
+         [&] { writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), ""); }, NoKey},
+        {"plain http to another machine",
+         [&] {
+             writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), QString(),
+                              plainHttp);
+         },
+         AddressRefused},
+        {"no download address",
+         [&] {
+             writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), QString(),
+                              QString());
+         },
+         NoAddress},
+    };
+    const auto expected = [&](Message m) {
+        const QString failed = english("Error_Download_Program");
+        switch (m) {
+        case NotGenuine:
+            return failed + QStringLiteral("\r\n\r\n") + english("Error_Verify_Program");
+        case NoKey:
+            return english("Error_No_Release_Key");
+        case AddressRefused:
+            return english("Error_Address_Not_Allowed");
+        case NoAddress:
+            return english("Error_No_Download_Address");
+        default:
+            return failed;
+        }
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -312,10 +347,9 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
 
         ASSERT_EQ(watcher.texts.size(), 1);
         EXPECT_EQ(watcher.captions.first(), QStringLiteral("Update"));
-        const QString message = watcher.texts.first();
-        EXPECT_TRUE(message.startsWith(english("Error_Download_Program")));
-        EXPECT_EQ(message.size() > english("Error_Download_Program").size(), c.verification)
-            << message.toStdString();
+        // The message box breaks long lines: compare the words.
+        EXPECT_EQ(watcher.texts.first().simplified(), expected(c.message).simplified());
+        EXPECT_FALSE(expected(c.message).isEmpty());
         EXPECT_TRUE(watcher.folderWhileShown == before); // undone before the message shows
         EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
         EXPECT_EQ(endCode, 1);
