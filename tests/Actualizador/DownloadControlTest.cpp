@@ -190,6 +190,23 @@ TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
     }
 }
 
+TEST_F(DownloadControlTest, SignatureAddressAddsSigToThePathAndKeepsTheQuery)
+{
+    // The query stays a query: ".sig" goes on the path, not after the query.
+    const QString address = QStringLiteral("/release/Quorlen?channel=stable");
+    server.setAnswer(address, programAnswer());
+    LocalHttpServer::Answer signature;
+    signature.body = signer.signatureFile(program);
+    server.setAnswer(QStringLiteral("/release/Quorlen.sig?channel=stable"), signature);
+
+    const Outcome outcome = run(server.url(address), target());
+
+    EXPECT_TRUE(outcome.result);
+    EXPECT_EQ(outcome.errors, QStringList());
+    EXPECT_TRUE(server.requests().last().startsWith("GET /release/Quorlen.sig?channel=stable "))
+        << server.requests().last().constData();
+}
+
 TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
 {
     LocalHttpServer::Answer answer = programAnswer();
