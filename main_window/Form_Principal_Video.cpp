@@ -57,6 +57,11 @@ void Form_Principal::Criar_Video()
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
     h.Botao_Play = Botao_Play;
+    // The transport buttons belong to the video tab and to the library's
+    // list views; a film ending under another tab must not show them there.
+    h.Transporte_Visivel = [this] {
+        return Separador_Selecionado(1) || (Separador_Selecionado(0) && !Editando_Registo);
+    };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
 
