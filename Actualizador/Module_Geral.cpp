@@ -17,8 +17,9 @@ QString Caminho_Idioma;
 void Iniciar(const QString &ownFolder)
 {
     Caminho_Preferencias = QDir(ownFolder).filePath(QStringLiteral("Properties.ini"));
-    Localizacao_Programa = Ler_INI(QStringLiteral("Path"), QStringLiteral("Location_Of_Program"),
-                                   Caminho_Preferencias);
+    // Read whole: a long install folder must not be cut.
+    Localizacao_Programa = Ler_INI_Inteiro(
+        QStringLiteral("Path"), QStringLiteral("Location_Of_Program"), Caminho_Preferencias);
     Idioma_Programa =
         Ler_INI(QStringLiteral("Preferences"), QStringLiteral("Language"), Caminho_Preferencias);
 

@@ -137,7 +137,10 @@ void Form_Download::Form_Load()
     Nome_Programa = preferencia("Information", "Program");
     ::Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
-    Text_Pasta_Destino->setText(preferencia("Path", "Location_Of_Program"));
+    // Read whole: a long install folder must not be cut.
+    Text_Pasta_Destino->setText(Ler_INI_Inteiro(QStringLiteral("Path"),
+                                                QStringLiteral("Location_Of_Program"),
+                                                Module_Geral::Caminho_Preferencias));
     setWindowTitle(Label_Titulo->text());
     // Addresses and keys are read whole: a cut one would be a wrong one.
     Text_Servidor->setText(Ler_INI_Inteiro(QStringLiteral("Download"),

@@ -222,6 +222,30 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 20000));
 }
 
+TEST_F(FormDownloadTest, ALongInstallFolderIsReadWholeAndReceivesTheProgram)
+{
+    // Longer than a plain profile read gives back: a cut path would be
+    // another folder.
+    const QString folder = prog.file(QStringLiteral("install/") + QString(120, QLatin1Char('a')) +
+                                     QLatin1Char('/') + QString(120, QLatin1Char('b')));
+    ASSERT_GT(folder.size(), 254);
+    ASSERT_TRUE(QDir().mkpath(folder));
+    QByteArray preferences = prog.read(QStringLiteral("Options/Properties.ini"));
+    preferences.replace((prog.path() + QLatin1Char('/')).toUtf8() + '\n',
+                        (folder + QLatin1Char('/')).toUtf8() + '\n');
+    prog.write(QStringLiteral("Options/Properties.ini"), preferences);
+    publishProgram();
+
+    const auto window = open();
+    EXPECT_EQ(Actualizador::Module_Geral::Localizacao_Programa, folder + QLatin1Char('/'));
+    EXPECT_EQ(window->Text_Pasta_Destino->text(), folder + QLatin1Char('/'));
+    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+
+    EXPECT_EQ(endCode, 0);
+    EXPECT_TRUE(prog.read(folder.mid(prog.path().size() + 1) + QStringLiteral("/Quorlen")) ==
+                program);
+}
+
 TEST_F(FormDownloadTest, PictureButtonsKeepTheirPictureWhileHoveredAndPressed)
 {
     const auto window = open();
