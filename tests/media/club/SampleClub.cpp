@@ -122,7 +122,8 @@ TestHttpServer::Reply SampleClub::reply(const QByteArray &target) const
     }
     if (path.startsWith(capas)) {
         const QString file = path.mid(capas.size());
-        const QString id = file.section(QLatin1Char('_'), 1).chopped(4);
+        const QString rest = file.section(QLatin1Char('_'), 1);
+        const QString id = rest.size() > 4 ? rest.chopped(4) : QString();
         const int seed = static_cast<int>(qHash(id) % 1000);
         if (file.startsWith(QLatin1String("capa_")) && file.endsWith(QLatin1String(".png")))
             return {200, png(QSize(240, 350), id, seed), "image/png"};
