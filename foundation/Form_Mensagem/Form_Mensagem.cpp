@@ -6,6 +6,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Screen.h"
 #include "platform/Version.h"
 
 #include <QGuiApplication>
@@ -59,6 +60,9 @@ QString wrapLines(const QString &text, const QFont &font, int width)
 Form_Mensagem::Form_Mensagem(QWidget *parent) : FramedDialog(parent)
 {
     setObjectName("Form_Mensagem");
+    // The screen's scale, for code that still measures in twips.
+    Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
+    Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     setWindowFlag(Qt::Tool); // not shown in the task bar
 
     Pic_Mensagem = new QLabel(Frame_Centro);

@@ -7,6 +7,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Screen.h"
 #include "platform/Version.h"
 
 #include <QCoreApplication>
@@ -47,6 +48,9 @@ Form_Setup::Form_Setup(OpenMainWindow openMainWindow, EndProgram endProgram, QWi
       endProgram_(std::move(endProgram))
 {
     setObjectName("Form_Setup");
+    // The screen's scale, for code that still measures in twips.
+    Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
+    Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     build();
 
     Carregar_Idioma(); // the language box is still empty here

@@ -3,6 +3,7 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
 
 #include <QDir>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -226,4 +228,24 @@ TEST_F(SetupWindow, LayoutMatchesTheShippedPictures)
     const int barWidth = window->Frame_Botoes->width();
     EXPECT_EQ(window->Botao_Cancelar->pos(), QPoint(barWidth + 1 - 80 - 8, 8));
     EXPECT_EQ(window->Botao_Ok->pos(), QPoint(window->Botao_Cancelar->x() - 80 - 8, 8));
+}
+
+TEST_F(SetupWindow, SetupAndMessageWindowsStoreTheScreenScaleWhenMade)
+{
+    // Code still measuring in twips reads the scale these windows leave.
+    const std::function<void()> makers[] = {
+        [this] {
+            installLanguages();
+            makeWindow();
+        },
+        [] { Form_Mensagem box; },
+    };
+    for (const auto &make : makers) {
+        Module_Geral::Twips_Por_Pixel_X = 0;
+        Module_Geral::Twips_Por_Pixel_Y = 0;
+        make();
+        EXPECT_EQ(Module_Geral::Twips_Por_Pixel_X, platform::Screen::twipsPerPixelX());
+        EXPECT_EQ(Module_Geral::Twips_Por_Pixel_Y, platform::Screen::twipsPerPixelY());
+        EXPECT_GT(Module_Geral::Twips_Por_Pixel_X, 0);
+    }
 }
