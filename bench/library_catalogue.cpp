@@ -246,6 +246,19 @@ int main(int argc, char **argv)
                window.Image_Lupa_Click();
            }),
            lowerBaseline);
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
+        // Where the window's search spends its time.
+        platform::FlexGrid &shown = window.Lista_Filmes->dados();
+        std::printf("  search data %.2f ms, tiles cleared %.2f ms, icons %.2f ms, gallery %.2f "
+                    "ms, selection %.2f ms\n",
+                    medianMs([&] { searchName(window.MSFlexGrid1, shown, "Night"); }),
+                    medianMs([&] { window.Apagar_Objectos_Criados(); }),
+                    medianMs([&] { window.Preenche_Lista_Icons(); }),
+                    medianMs([&] { window.Preenche_Lista_Galeria(); }), medianMs([&] {
+                        shown.select(1, 0, 1, shown.Cols() - 1);
+                        window.Lista_Filmes_Click();
+                    }));
+    }
     report("recount (window)", medianMs([&] { window.Preenche_Lista_Categorias(); }), passBaseline);
     categories.setRow(1);
     window.Lista_Categorias_Click();

@@ -350,8 +350,15 @@ template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Ke
             rows.push_back(r);
     view.setRows(1);
     view.setRows(int(rows.size()) + 1);
-    for (int k = 0; k < int(rows.size()); ++k)
-        view.setRowTexts(k + 1, master.rowTexts(rows[k]));
+    // One list carries every row across: a list per row would cost an
+    // allocation per film on every filter and search.
+    const int columns = view.Cols();
+    QStringList cells(columns);
+    for (int k = 0; k < int(rows.size()); ++k) {
+        for (int c = 0; c < columns; ++c)
+            cells[c] = master.textRef(rows[k], c);
+        view.setRowTexts(k + 1, cells);
+    }
     view.setRedraw(redraw);
 }
 
