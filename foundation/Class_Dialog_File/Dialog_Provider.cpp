@@ -120,6 +120,30 @@ std::optional<QColor> QtDialogProvider::chooseColour(QWidget *owner, QColor init
     return chosen;
 }
 
+QList<QColor> QtDialogProvider::customColoursAfter(const QList<QColor> &shown)
+{
+    QList<QColor> after = shown;
+    for (int i = 0; i < after.size() && i < QColorDialog::customCount(); ++i)
+        after[i] = QColorDialog::customColor(i);
+    return after;
+}
+
+std::uint32_t QtDialogProvider::printFlagsAfter(std::uint32_t given, bool selection, bool pageRange,
+                                                bool toFile)
+{
+    constexpr std::uint32_t kSelection = 0x1;    // PD_SELECTION
+    constexpr std::uint32_t kPageNums = 0x2;     // PD_PAGENUMS
+    constexpr std::uint32_t kPrintToFile = 0x20; // PD_PRINTTOFILE
+    std::uint32_t flags = given & ~(kSelection | kPageNums | kPrintToFile);
+    if (selection)
+        flags |= kSelection;
+    else if (pageRange)
+        flags |= kPageNums;
+    if (toFile)
+        flags |= kPrintToFile;
+    return flags;
+}
+
 std::optional<QFont> QtDialogProvider::chooseFont(QWidget *owner, const QFont &initial)
 {
     bool ok = false;
@@ -152,9 +176,20 @@ PrintDialogAnswer QtDialogProvider::choosePrinter(const PrintDialogRequest &requ
             dialog.setFromTo(request.fromPage, request.toPage);
             dialog.setOption(QAbstractPrintDialog::PrintPageRange);
         }
+        // The range the flags ask for is the one the dialog starts on.
+        if (request.flags & 0x1) {
+            dialog.setOption(QAbstractPrintDialog::PrintSelection);
+            dialog.setPrintRange(QAbstractPrintDialog::Selection);
+        } else if ((request.flags & 0x2) && request.maxPage > 0) {
+            dialog.setPrintRange(QAbstractPrintDialog::PageRange);
+        }
         accepted = dialog.exec() == QDialog::Accepted;
         answer.fromPage = printer.fromPage();
         answer.toPage = printer.toPage();
+        answer.flags =
+            printFlagsAfter(request.flags, dialog.printRange() == QAbstractPrintDialog::Selection,
+                            dialog.printRange() == QAbstractPrintDialog::PageRange,
+                            !printer.outputFileName().isEmpty());
     }
     if (!accepted)
         return PrintDialogAnswer{};

@@ -79,6 +79,9 @@ struct PrintDialogAnswer
     CurrentPrinter printer;
     int fromPage = 0;
     int toPage = 0;
+    // The request's flags with the dialog's choices put in: page range,
+    // selection and print to file.
+    std::uint32_t flags = 0;
 };
 
 class DialogProvider
@@ -91,6 +94,9 @@ public:
     virtual std::optional<QString> chooseFolder(const FolderDialogRequest &request) = 0;
     virtual std::optional<QColor> chooseColour(QWidget *owner, QColor initial,
                                                const QList<QColor> &customColours) = 0;
+    // The custom colours as the last colour dialog left them, given those it
+    // was shown with; a provider without a dialog of its own changes none.
+    virtual QList<QColor> customColoursAfter(const QList<QColor> &shown) { return shown; }
     virtual std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) = 0;
     // A printer and its settings. Without print support in the build no
     // dialog exists and every request ends as cancelled.
@@ -111,8 +117,14 @@ public:
     std::optional<QString> chooseFolder(const FolderDialogRequest &request) override;
     std::optional<QColor> chooseColour(QWidget *owner, QColor initial,
                                        const QList<QColor> &customColours) override;
+    QList<QColor> customColoursAfter(const QList<QColor> &shown) override;
     std::optional<QFont> chooseFont(QWidget *owner, const QFont &initial) override;
     PrintDialogAnswer choosePrinter(const PrintDialogRequest &request) override;
+
+    // The print flags after the dialog: the given ones with the range
+    // (selection, page numbers or all) and print-to-file bits as chosen.
+    static std::uint32_t printFlagsAfter(std::uint32_t given, bool selection, bool pageRange,
+                                         bool toFile);
 
     // The Qt name filter for one description and pattern pair:
     // "Video (*.avi;*.mpg)" + "*.avi;*.mpg" -> "Video (*.avi *.mpg)".

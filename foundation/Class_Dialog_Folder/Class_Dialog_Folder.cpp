@@ -80,7 +80,12 @@ void Class_Dialog_Folder::DialogColor(int Modo)
         custom << platform::toQColor(c);
     // Modo only shaped the platform dialog's panes; Qt's dialog shows one.
     Q_UNUSED(Modo);
-    const auto chosen = DialogProvider::current().chooseColour(owner_, Qt::black, custom);
+    DialogProvider &dialogs = DialogProvider::current();
+    const auto chosen = dialogs.chooseColour(owner_, Qt::black, custom);
+    // Custom colours edited in the dialog stay with this instance.
+    const QList<QColor> after = dialogs.customColoursAfter(custom);
+    for (qsizetype i = 0; i < after.size() && i < qsizetype(customColors_.size()); ++i)
+        customColors_[size_t(i)] = platform::fromQColor(after[i]);
     cancel_ = !chosen;
     if (chosen)
         color_ = platform::fromQColor(*chosen);
@@ -215,6 +220,7 @@ void Class_Dialog_Folder::DialogPrint()
     if (!answer.accepted)
         return;
     currentPrinter() = answer.printer;
+    printerFlags_ = answer.flags;
     if (answer.fromPage > 0 || answer.toPage > 0) {
         setFromPage(answer.fromPage);
         setToPage(answer.toPage);

@@ -3,6 +3,7 @@
 #include "foundation/Module_Geral.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
 
+#include <QColorDialog>
 #include <QDialogButtonBox>
 #include <QFile>
 #include <QFileDialog>
@@ -309,8 +310,11 @@ TEST_F(DialogClasses, PrintDialogsStartFromAndChangeTheCurrentPrinter)
     folder.setMax(10);
     folder.setToPage(8);
     folder.setFromPage(1);
+    folder.setPrinterFlags(0x40001);
+    dialogs->print.flags = 0x40002; // page numbers chosen
     folder.DialogPrint();
     EXPECT_FALSE(folder.Cancel());
+    EXPECT_EQ(folder.PrinterFlags(), 0x40002u);
     EXPECT_EQ(dialogs->printRequests.back().maxPage, 10);
     EXPECT_EQ(dialogs->printRequests.back().toPage, 8);
     EXPECT_EQ(folder.FromPage(), 2);
@@ -318,6 +322,7 @@ TEST_F(DialogClasses, PrintDialogsStartFromAndChangeTheCurrentPrinter)
     dialogs->print = {};
     folder.DialogPrint();
     EXPECT_TRUE(folder.Cancel());
+    EXPECT_EQ(folder.PrinterFlags(), 0x40002u); // a cancel keeps them
 
     // No owner window: the set-up dialog is not shown at all.
     const size_t asked = dialogs->printRequests.size();
@@ -329,6 +334,44 @@ TEST_F(DialogClasses, PrintDialogsStartFromAndChangeTheCurrentPrinter)
     ASSERT_EQ(dialogs->printRequests.size(), asked + 1);
     EXPECT_TRUE(dialogs->printRequests.back().setupOnly);
     currentPrinter() = CurrentPrinter{};
+}
+
+TEST(QtDialogs, PrintFlagsTakeTheChosenRangeAndPrintToFile)
+{
+    struct Case
+    {
+        std::uint32_t given;
+        bool selection, pages, toFile;
+        std::uint32_t after;
+    };
+    const Case cases[] = {
+        {0x0, false, false, false, 0x0},
+        {0x100000, false, true, false, 0x100002}, // other bits stay
+        {0x2, true, false, false, 0x1},           // selection replaces pages
+        {0x1 | 0x20, false, false, false, 0x0},   // back to all, not to file
+        {0x0, false, true, true, 0x22},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(QtDialogProvider::printFlagsAfter(c.given, c.selection, c.pages, c.toFile),
+                  c.after)
+            << std::hex << c.given;
+}
+
+TEST(QtDialogs, CustomColoursEditedInARealColourDialogStayWithTheInstance)
+{
+    DialogProvider::setCurrent(nullptr);
+    Class_Dialog_Folder folder;
+    Class_Dialog_Folder other;
+    folder.setCustomColor(2, 0x0000FF);
+    whenShown<QColorDialog>([](QColorDialog *dialog) {
+        QColorDialog::setCustomColor(5, QColor(0x10, 0x20, 0x30));
+        dialog->reject();
+    });
+    folder.DialogColor(1);
+    EXPECT_TRUE(folder.Cancel());
+    EXPECT_EQ(folder.CustomColor(5), 0x302010);
+    EXPECT_EQ(folder.CustomColor(2), 0x0000FF);
+    EXPECT_NE(other.CustomColor(5), 0x302010); // each instance keeps its own
 }
 
 TEST(QtDialogs, NameFiltersAndARealOpenDialog)
