@@ -3,12 +3,15 @@
 
 #include "controls/Common/mouse_args.h"
 
+#include <QApplication>
+#include <QBuffer>
 #include <QHelpEvent>
 #include <QKeyEvent>
 #include <QKeySequence>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
+#include <QStyle>
 #include <QToolTip>
 
 namespace controls {
@@ -241,6 +244,40 @@ void isButton::updateAccessKey()
         shortcutId_ = grabShortcut(key);
 }
 
+namespace {
+
+// The standard information (1), warning (2) or error (3) icon as an inline
+// picture for the tip's rich text; nothing for any other value.
+QString tipIconHtml(int icon)
+{
+    QStyle::StandardPixmap which;
+    switch (icon) {
+    case 1:
+        which = QStyle::SP_MessageBoxInformation;
+        break;
+    case 2:
+        which = QStyle::SP_MessageBoxWarning;
+        break;
+    case 3:
+        which = QStyle::SP_MessageBoxCritical;
+        break;
+    default:
+        return QString();
+    }
+    constexpr int side = 16;
+    const QPixmap picture = QApplication::style()->standardIcon(which).pixmap(side, side);
+    QByteArray png;
+    QBuffer buffer(&png);
+    if (picture.isNull() || !buffer.open(QIODevice::WriteOnly) || !picture.save(&buffer, "PNG"))
+        return QString();
+    return QStringLiteral("<img src=\"data:image/png;base64,%1\" width=\"%2\" height=\"%2\" "
+                          "style=\"vertical-align: middle\">&nbsp;")
+        .arg(QString::fromLatin1(png.toBase64()))
+        .arg(side);
+}
+
+} // namespace
+
 void isButton::showToolTip(const QPoint &globalPos)
 {
     // The control's own tooltip: the title line in bold above the text, in
@@ -250,9 +287,11 @@ void isButton::showToolTip(const QPoint &globalPos)
         QToolTip::hideText();
         return;
     }
+    // The title line, led by the icon when one is chosen.
     QString html;
-    if (!toolTipTitle_.isEmpty())
-        html += QStringLiteral("<b>%1</b><br>").arg(toolTipTitle_.toHtmlEscaped());
+    const QString icon = tipIconHtml(toolTipIcon_);
+    if (!toolTipTitle_.isEmpty() || !icon.isEmpty())
+        html += icon + QStringLiteral("<b>%1</b><br>").arg(toolTipTitle_.toHtmlEscaped());
     QString text = toolTip().toHtmlEscaped();
     text.replace(QLatin1Char('\n'), QStringLiteral("<br>"));
     html += text;

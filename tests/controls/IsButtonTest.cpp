@@ -3,9 +3,15 @@
 #include "controls/isButton/isbutton.h"
 #include "ControlTestSupport.h"
 
+#include <QApplication>
+#include <QHelpEvent>
+#include <QImage>
+#include <QLabel>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextDocument>
 #include <gtest/gtest.h>
 #include <memory>
 
@@ -318,4 +324,59 @@ TEST(IsButtonAbout, ShowsItsOwnWindowUntilClicked)
     savePicture(QStringLiteral("isbutton_about"), about->grab().toImage(), 2);
     QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(300, 90));
     EXPECT_FALSE(about->isVisible());
+}
+
+namespace {
+
+// The text of the tip the button shows when asked for one.
+QString shownTip(isButton *button)
+{
+    QHelpEvent ask(QEvent::ToolTip, QPoint(5, 5), button->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(button, &ask);
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->objectName() == QLatin1String("qtooltip_label") && w->isVisible()) {
+            savePicture(QStringLiteral("isbutton_tooltip_icon_%1").arg(button->ToolTipIcon()),
+                        w->grab().toImage(), 2);
+            return static_cast<QLabel *>(w)->text();
+        }
+    return QString();
+}
+
+} // namespace
+
+TEST(IsButtonToolTip, IconOneToThreeLeadsTheTitleWithItsStandardPicture)
+{
+    Fixture f;
+    f.button->setToolTipText(QStringLiteral("Adds a film"));
+    f.button->setToolTipTitle(QStringLiteral("New"));
+    static const QRegularExpression source(QStringLiteral("<img src=\"([^\"]+)\""));
+    QList<QImage> pictures;
+    for (int icon : {0, 1, 2, 3, 4}) {
+        SCOPED_TRACE(icon);
+        f.button->setToolTipIcon(icon);
+        const QString tip = shownTip(f.button);
+        ASSERT_TRUE(tip.contains(QStringLiteral("<b>New</b>")));
+        EXPECT_TRUE(tip.contains(QStringLiteral("Adds a film")));
+        const QRegularExpressionMatch image = source.match(tip);
+        ASSERT_EQ(image.hasMatch(), icon >= 1 && icon <= 3) << tip.left(200).toStdString();
+        if (!image.hasMatch())
+            continue;
+        EXPECT_LT(image.capturedStart(), tip.indexOf(QStringLiteral("<b>New</b>")));
+        // The rich text can load the picture it names.
+        QTextDocument document;
+        document.setHtml(tip);
+        const QImage picture =
+            document.resource(QTextDocument::ImageResource, QUrl(image.captured(1)))
+                .value<QImage>();
+        EXPECT_FALSE(picture.isNull());
+        pictures << picture;
+    }
+    ASSERT_EQ(pictures.size(), 3);
+    EXPECT_NE(pictures[0], pictures[1]);
+    EXPECT_NE(pictures[1], pictures[2]);
+
+    // An icon with no title still gets its line.
+    f.button->setToolTipTitle(QString());
+    f.button->setToolTipIcon(2);
+    EXPECT_TRUE(shownTip(f.button).contains(QStringLiteral("<img")));
 }
