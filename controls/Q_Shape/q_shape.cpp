@@ -2,6 +2,7 @@
 
 #include "controls/Common/mouse_args.h"
 #include "controls/Common/surface.h"
+#include "platform/InputCodes.h"
 
 #include <QKeyEvent>
 #include <QPainter>
@@ -423,33 +424,12 @@ void Q_Shape::leaveEvent(QEvent *event)
 
 namespace {
 
-// The old virtual key codes of the keys that matter here.
+// The old runtime's key code; a key it has no code for passes on the
+// platform's own.
 int keyCode(const QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Left:
-        return 37;
-    case Qt::Key_Up:
-        return 38;
-    case Qt::Key_Right:
-        return 39;
-    case Qt::Key_Down:
-        return 40;
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Escape:
-        return 27;
-    case Qt::Key_Tab:
-        return 9;
-    default:
-        break;
-    }
-    const int key = event->key();
-    if ((key >= Qt::Key_0 && key <= Qt::Key_9) || (key >= Qt::Key_A && key <= Qt::Key_Z))
-        return key;
+    if (const int code = oldKeyCode(event->key()))
+        return code;
     return int(event->nativeVirtualKey());
 }
 

@@ -34,6 +34,25 @@ void pixels(Surface &s, std::initializer_list<QPoint> points, Color c)
         s.setPixel(p.x(), p.y(), c);
 }
 
+// The eight pixels that soften the corners, `inset` pixels in from the edge:
+// beside each corner on both its sides.
+void cornerNotches(Surface &s, int inset, Color c)
+{
+    const int near = inset;
+    const int right = s.width() - 1 - inset;
+    const int bottom = s.height() - 1 - inset;
+    pixels(s,
+           {{near, near + 1},
+            {near + 1, near},
+            {near + 1, bottom},
+            {near, bottom - 1},
+            {right, bottom - 1},
+            {right - 1, bottom},
+            {right - 1, near},
+            {right, near + 1}},
+           c);
+}
+
 // Style 5 disabled: a plain face in a one-pixel frame with softened corners.
 void paintStyle5Disabled(Surface &s, Color face, Color frame, Color corners)
 {
@@ -99,26 +118,8 @@ void isButton::PaintStyle5(int state)
     }
     // Border and softened corners.
     paintStyle5Outline(s, 0x743C00, 0x906E48);
-    pixels(s,
-           {{0, 1},
-            {1, 0},
-            {1, H - 1},
-            {0, H - 2},
-            {W - 1, H - 2},
-            {W - 2, H - 1},
-            {W - 2, 0},
-            {W - 1, 1}},
-           0xA28B6A);
-    pixels(s,
-           {{1, 2},
-            {2, 1},
-            {2, H - 2},
-            {1, H - 3},
-            {W - 2, H - 3},
-            {W - 3, H - 2},
-            {W - 3, 1},
-            {W - 2, 2}},
-           0xCAC7BF);
+    cornerNotches(s, 0, 0xA28B6A);
+    cornerNotches(s, 1, 0xCAC7BF);
     // The inner ring: orange while hot, blue while focused or the default.
     if (state == Hot) {
         s.DrawLine(2, 1, W - 2, 1, 0xCFF0FF);
@@ -179,16 +180,7 @@ void isButton::PaintStyle5Custom(int state)
     s.DrawLine(2, H - 1, W - 2, H - 1, O(-128));
     s.DrawLine(W - 1, 0, W - 1, H, O(-128));
     pixels(s, {{1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}}, O(-128));
-    pixels(s,
-           {{1, 0},
-            {W - 2, 0},
-            {0, 1},
-            {0, H - 2},
-            {1, H - 1},
-            {W - 2, H - 1},
-            {W - 1, 1},
-            {W - 1, H - 2}},
-           O(-21));
+    cornerNotches(s, 0, O(-21));
     if (state == Hot || (hasFocus_ && showFocus_)) {
         const Color L = state == Hot ? highlightColor_ : sysColor(COLOR_HIGHLIGHT);
         s.DrawLine(2, 1, W - 2, 1, OffsetColor(L, 85));
@@ -225,16 +217,7 @@ void isButton::PaintStyle7(int state)
         s.DrawLine(2, H - 1, W - 2, H - 1, K);
         s.DrawLine(W - 1, 0, W - 1, H, K);
         pixels(s, {{1, 1}, {1, H - 2}, {W - 2, 1}, {W - 2, H - 2}}, K);
-        pixels(s,
-               {{1, 0},
-                {W - 2, 0},
-                {0, 1},
-                {0, H - 2},
-                {1, H - 1},
-                {W - 2, H - 1},
-                {W - 1, 1},
-                {W - 1, H - 2}},
-               A);
+        cornerNotches(s, 0, A);
     };
     if (state == Pressed) {
         // The background colour stays as the previous paint left it.
