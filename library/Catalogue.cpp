@@ -87,6 +87,12 @@ std::optional<qint64> idOfRow(const FlexGrid &grid, int row)
     return parseId(grid.textRef(row, ColId));
 }
 
+int masterRowOf(const FlexGrid &master, const FlexGrid &view, int viewRow)
+{
+    const auto id = idOfRow(view, viewRow);
+    return id ? rowOf(master, *id) : -1;
+}
+
 int rowOf(const FlexGrid &grid, qint64 id)
 {
     // Ids are written in plain digits, so the text compares faster than a

@@ -83,6 +83,9 @@ qint64 nextId(const platform::FlexGrid &master);
 int rowOf(const platform::FlexGrid &grid, qint64 id);
 // The Id of a row of a grid, or nothing (header row, blank Id).
 std::optional<qint64> idOfRow(const platform::FlexGrid &grid, int row);
+// The master row of the film in row `viewRow` of the view, found by its Id;
+// -1 for the header row, a blank Id or a film the master does not hold.
+int masterRowOf(const platform::FlexGrid &master, const platform::FlexGrid &view, int viewRow);
 
 // --- Texts entering the catalogue --------------------------------------------
 

@@ -188,11 +188,8 @@ void Form_Principal::Preenche_Lista_Categorias()
         g.setTextMatrix(i + 2, 1, countText(textos.categorias[i], contagem.perCategory[i]));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->dados();
-    if (const auto id = idOfRow(lista, lista.Row())) {
-        const int linha = rowOf(MSFlexGrid1, *id);
-        if (linha > 0)
-            MSFlexGrid1.setRow(linha);
-    }
+    if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
+        MSFlexGrid1.setRow(linha);
 }
 
 void Form_Principal::Limpar_Campos()
@@ -210,8 +207,7 @@ void Form_Principal::Lista_Filmes_Click()
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     if (lista.Rows() < 2)
         return;
-    const auto id = idOfRow(lista, lista.Row());
-    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
+    const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
     if (linha < 1)
         return;
     if (MSFlexGrid1.Row() != linha)

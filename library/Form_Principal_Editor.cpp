@@ -74,8 +74,8 @@ void Form_Principal::Botao_Editar_Click()
     Repor_Imagens();
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     const auto id = idOfRow(lista, lista.Row());
-    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
-    if (lista.Rows() < 2 || linha < 1)
+    const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
+    if (!id || lista.Rows() < 2 || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
     Definir_Texto(Label_Registo, Textos_Biblioteca::Main("Title_Edit"));
@@ -175,8 +175,8 @@ void Form_Principal::Botao_Eliminar_Click()
         return;
     // The film is taken now: the answer cannot redirect the delete.
     const auto id = idOfRow(lista, lista.Row());
-    const int linha = id ? rowOf(MSFlexGrid1, *id) : -1;
-    if (linha < 1)
+    const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
+    if (!id || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
     if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_Record") +

@@ -12,11 +12,7 @@ namespace library {
 
 namespace {
 
-int masterRowOf(const platform::FlexGrid &master, const platform::FlexGrid &view, int viewRow)
-{
-    const auto id = catalogue::idOfRow(view, viewRow);
-    return id ? catalogue::rowOf(master, *id) : -1;
-}
+using catalogue::masterRowOf;
 
 void call(const std::function<void()> &step)
 {

@@ -3,7 +3,6 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "platform/FlexGrid.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -37,33 +36,13 @@ GalleryView::GalleryView(const GalleryViewControls &controls, platform::FlexGrid
     tiles_->setObjectName(QStringLiteral("Tiles_Galeria"));
     tiles_->setGrid(&grid_);
     refreshPlaceholder();
-    fitTilesToStrip();
-    tiles_->show();
-    for (QWidget *bar : c_.outline)
-        if (bar)
-            bar->raise();
-    c_.strip->installEventFilter(this);
+    attachTiles(*tiles_, c_);
     connect(c_.scroll, &QScrollBar::valueChanged, this, &GalleryView::Deslocar_Galeria);
-    connect(tiles_, &TileStrip::wheelTurned, this, [this](double notches) {
-        c_.scroll->setValue(c_.scroll->value() - qRound(notches * c_.scroll->singleStep()));
-    });
 }
 
 void GalleryView::refreshPlaceholder()
 {
     tiles_->setPlaceholder(Form_Skin::instance().picture(QStringLiteral("Imagem_Cover_Art")));
-}
-
-void GalleryView::fitTilesToStrip()
-{
-    tiles_->setGeometry(0, 0, c_.strip->width(), c_.strip->height());
-}
-
-bool GalleryView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == c_.strip && event->type() == QEvent::Resize)
-        fitTilesToStrip();
-    return QObject::eventFilter(watched, event);
 }
 
 void GalleryView::Preenche_Lista_Galeria(int gap)
@@ -74,24 +53,10 @@ void GalleryView::Preenche_Lista_Galeria(int gap)
         removeTiles();
         c_.strip->resize(c_.tileTemplate->width(), c_.strip->height());
         c_.strip->move(0, c_.strip->y());
-        c_.scroll->hide();
-        c_.strip->hide();
-        for (QWidget *w : c_.emptyLabels)
-            w->show();
-        for (QWidget *w : c_.clickHereLabels)
-            w->show();
-        for (QWidget *bar : c_.outline)
-            bar->hide();
+        showEmptyView(c_);
         return;
     }
-    c_.scroll->show();
-    c_.strip->show();
-    for (QWidget *w : c_.emptyLabels)
-        w->hide();
-    for (QWidget *w : c_.clickHereLabels)
-        w->hide();
-    c_.tileTemplate->hide();
-    c_.captionTemplate->hide();
+    showStrip(c_);
 
     GalleryGeometry g;
     g.tile = c_.tileTemplate->size();
@@ -118,8 +83,7 @@ void GalleryView::Preenche_Lista_Galeria(int gap)
     c_.scroll->setValue(0);
     Deslocar_Galeria();
     Posicionar_Contorno_Galeria(grid_.Row() - 1);
-    for (QWidget *bar : c_.outline)
-        bar->show();
+    setOutlineVisible(c_, true);
 }
 
 void GalleryView::Posicionar_Contorno_Galeria(int i)
@@ -127,13 +91,11 @@ void GalleryView::Posicionar_Contorno_Galeria(int i)
     if (i < 0)
         return;
     const int left = tiles_->tileRect(i).left();
-    for (QWidget *bar : c_.outline)
-        bar->hide();
+    setOutlineVisible(c_, false);
     for (int b = 0; b < 3; ++b)
         c_.outline[b]->move(left, c_.outline[b]->y());
     c_.outline[3]->move(left + tiles_->geometry().tile.width(), c_.outline[3]->y());
-    for (QWidget *bar : c_.outline)
-        bar->show();
+    setOutlineVisible(c_, true);
 }
 
 void GalleryView::Deslocar_Galeria()

@@ -3,12 +3,9 @@
 #include "library/Icons/CoverCache.h"
 #include "library/Icons/TileGeometry.h"
 #include "library/Icons/TileStrip.h"
+#include "library/Icons/TileViewControls.h"
 
 #include <QObject>
-
-#include <array>
-
-class QScrollBar;
 
 namespace platform {
 class FlexGrid;
@@ -16,21 +13,10 @@ class FlexGrid;
 
 namespace library {
 
-// The controls of the main window that the gallery works with.
-struct GalleryViewControls
-{
-    QWidget *page = nullptr;  // Frame_Galeria
-    QWidget *strip = nullptr; // Frame_Lista_Galeria: moves left as the view scrolls
-    QScrollBar *scroll = nullptr;
-    // Imagem_Cover_Art(0) and Label_Cover_Art(0): the first tile's place and
-    // size and the captions' top, width and colour. They stay hidden: every
-    // tile is painted.
-    QWidget *tileTemplate = nullptr;
-    QWidget *captionTemplate = nullptr;
-    std::array<QWidget *, 4> outline{};
-    std::array<QWidget *, 2> emptyLabels{};
-    std::array<QWidget *, 2> clickHereLabels{};
-};
+// The gallery's controls; its strip, Frame_Lista_Galeria, moves left as the
+// view scrolls, and its templates give the first tile's place and size and
+// the captions' top, width and colour.
+using GalleryViewControls = TileViewControls;
 
 // The painted tiles of the gallery: one row.
 class GalleryStrip : public TileStrip
@@ -71,9 +57,6 @@ public:
     const GalleryViewControls &controls() const { return c_; }
 
 private:
-    void fitTilesToStrip();
-    bool eventFilter(QObject *watched, QEvent *event) override;
-
     GalleryViewControls c_;
     platform::FlexGrid &grid_;
     CoverCache covers_;

@@ -3,7 +3,6 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "platform/FlexGrid.h"
 
-#include <QEvent>
 #include <QLabel>
 #include <QScrollBar>
 
@@ -45,17 +44,8 @@ IconView::IconView(const IconViewControls &controls, platform::FlexGrid &grid, Q
         tiles_->setCaptionStyle(caption->font(), Qt::black);
     refreshPlaceholder();
     readTemplate();
-    fitTilesToStrip();
-    tiles_->show();
-    // The outline lies over the tiles.
-    for (QWidget *bar : c_.outline)
-        if (bar)
-            bar->raise();
-    c_.strip->installEventFilter(this);
+    attachTiles(*tiles_, c_);
     connect(c_.scroll, &QScrollBar::valueChanged, this, &IconView::followScrollBar);
-    connect(tiles_, &TileStrip::wheelTurned, this, [this](double notches) {
-        c_.scroll->setValue(c_.scroll->value() - qRound(notches * c_.scroll->singleStep()));
-    });
 }
 
 void IconView::readTemplate()
@@ -70,18 +60,6 @@ void IconView::readTemplate()
 void IconView::refreshPlaceholder()
 {
     tiles_->setPlaceholder(Form_Skin::instance().picture(QStringLiteral("Icon_Sem_Capa")));
-}
-
-void IconView::fitTilesToStrip()
-{
-    tiles_->setGeometry(0, 0, c_.strip->width(), c_.strip->height());
-}
-
-bool IconView::eventFilter(QObject *watched, QEvent *event)
-{
-    if (watched == c_.strip && event->type() == QEvent::Resize)
-        fitTilesToStrip();
-    return QObject::eventFilter(watched, event);
 }
 
 void IconView::setStripHeight(int height)
@@ -113,25 +91,10 @@ void IconView::Preenche_Lista_Icons()
     covers_.forgetFailures();
     if (n < 1) {
         removeTiles();
-        c_.scroll->hide();
-        c_.strip->hide();
-        for (QWidget *w : c_.emptyLabels)
-            w->show();
-        for (QWidget *w : c_.clickHereLabels)
-            w->show();
-        for (QWidget *bar : c_.outline)
-            bar->hide();
+        showEmptyView(c_);
         return;
     }
-    c_.scroll->show();
-    c_.strip->show();
-    for (QWidget *w : c_.emptyLabels)
-        w->hide();
-    for (QWidget *w : c_.clickHereLabels)
-        w->hide();
-    c_.tileTemplate->hide();
-    c_.captionTemplate->hide();
-
+    showStrip(c_);
     readTemplate();
     for (int i = 0; i < n; ++i)
         if (grid_.textRef(i + 1, 8).isEmpty())
@@ -140,8 +103,7 @@ void IconView::Preenche_Lista_Icons()
     setStripHeight(tiles_->geometry().stripHeightAfterFill(n, tiles_->pageWidth()));
     updateScrollBar();
     Posicionar_Contorno_Icons(grid_.Row() - 1);
-    for (QWidget *bar : c_.outline)
-        bar->show();
+    setOutlineVisible(c_, true);
 }
 
 void IconView::Reposicionar_Icons()
@@ -153,8 +115,7 @@ void IconView::Reposicionar_Icons()
     setStripHeight(tiles_->geometry().stripHeightAfterReflow(n, tiles_->pageWidth()));
     updateScrollBar();
     Posicionar_Contorno_Icons(grid_.Row() - 1);
-    for (QWidget *bar : c_.outline)
-        bar->show();
+    setOutlineVisible(c_, true);
 }
 
 void IconView::Posicionar_Contorno_Icons(int i)
@@ -163,14 +124,12 @@ void IconView::Posicionar_Contorno_Icons(int i)
         return;
     const QRect tile = tiles_->tileRect(i);
     const QSize inner = tiles_->geometry().tile;
-    for (QWidget *bar : c_.outline)
-        bar->hide();
+    setOutlineVisible(c_, false);
     c_.outline[0]->move(tile.left(), tile.top());
     c_.outline[1]->move(tile.left(), tile.top() + inner.height());
     c_.outline[2]->move(tile.left(), tile.top());
     c_.outline[3]->move(tile.left() + inner.width(), tile.top());
-    for (QWidget *bar : c_.outline)
-        bar->show();
+    setOutlineVisible(c_, true);
 }
 
 void IconView::removeTiles()

@@ -3,15 +3,11 @@
 #include "library/Icons/CoverCache.h"
 #include "library/Icons/TileGeometry.h"
 #include "library/Icons/TileStrip.h"
+#include "library/Icons/TileViewControls.h"
 
 #include <QList>
 #include <QObject>
 #include <QPointer>
-
-#include <array>
-
-class QLabel;
-class QScrollBar;
 
 namespace platform {
 class FlexGrid;
@@ -19,21 +15,9 @@ class FlexGrid;
 
 namespace library {
 
-// The controls of the main window that the icon view works with.
-struct IconViewControls
-{
-    QWidget *page = nullptr;  // Frame_Icons
-    QWidget *strip = nullptr; // Frame_Lista_Icons: moves up as the view scrolls
-    QScrollBar *scroll = nullptr;
-    // Janela_Icon(0) and Label_Icon(0): the design's tile and caption, whose
-    // sizes every tile takes. They stay hidden: every tile is painted.
-    QWidget *tileTemplate = nullptr;
-    QWidget *captionTemplate = nullptr;
-    std::array<QWidget *, 4> outline{}; // top, bottom, left, right bars
-    // The empty-view texts of both views (icon page first).
-    std::array<QWidget *, 2> emptyLabels{};
-    std::array<QWidget *, 2> clickHereLabels{};
-};
+// The icon view's controls; its strip, Frame_Lista_Icons, moves up as the
+// view scrolls.
+using IconViewControls = TileViewControls;
 
 // The painted tiles of the icon view: rows that wrap at the page's width.
 class IconStrip : public TileStrip
@@ -84,11 +68,9 @@ public:
 
 private:
     void readTemplate();
-    void fitTilesToStrip();
     void setStripHeight(int height);
     void updateScrollBar();
     void followScrollBar(int value);
-    bool eventFilter(QObject *watched, QEvent *event) override;
 
     IconViewControls c_;
     platform::FlexGrid &grid_;

@@ -3,6 +3,7 @@
 #include "library/Drops/DropFiles.h"
 #include "platform/FlexGrid.h"
 
+#include <QEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPaintEvent>
@@ -17,6 +18,17 @@ TileStrip::TileStrip(CoverCache &covers, QWidget *parent) : QWidget(parent), cov
     setFocusPolicy(Qt::ClickFocus);
     setAttribute(Qt::WA_OpaquePaintEvent, false);
     connect(&covers_, &CoverCache::ready, this, qOverload<>(&QWidget::update));
+    if (parent) {
+        setGeometry(parent->rect());
+        parent->installEventFilter(this);
+    }
+}
+
+bool TileStrip::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        setGeometry(parentWidget()->rect());
+    return QWidget::eventFilter(watched, event);
 }
 
 void TileStrip::setCount(int count)

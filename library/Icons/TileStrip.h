@@ -70,6 +70,8 @@ protected:
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dragMoveEvent(QDragMoveEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    // Keeps the widget the size of the strip it is in.
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     CoverCache &covers_;

@@ -62,10 +62,8 @@ void TileViews::Apagar_Objectos_Criados()
          {g.strip, i.strip, i.tileTemplate, i.captionTemplate, g.captionTemplate, g.tileTemplate,
           static_cast<QWidget *>(i.scroll), static_cast<QWidget *>(g.scroll)})
         w->hide();
-    for (QWidget *bar : i.outline)
-        bar->hide();
-    for (QWidget *bar : g.outline)
-        bar->hide();
+    setOutlineVisible(i, false);
+    setOutlineVisible(g, false);
     icons_->removeTiles();
     gallery_->removeTiles();
 }
