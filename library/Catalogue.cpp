@@ -397,17 +397,19 @@ bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
 CategoryCounts countCategories(const FlexGrid &master,
                                const std::array<QString, kCategoryCount> &texts)
 {
-    // The first category of a text wins, as a walk of the list in order
-    // would find it.
-    QHash<QString, int> index;
-    for (int i = kCategoryCount - 1; i >= 0; --i)
-        index.insert(texts[i], i);
+    // A plain walk of the 18 texts in order (the first equal one wins): the
+    // length test rejects nearly every text at once, which is cheaper than
+    // hashing each film's category.
     CategoryCounts counts;
     counts.all = filmCount(master);
     for (int r = 1; r < master.Rows(); ++r) {
-        const auto it = index.constFind(master.textRef(r, ColCategory));
-        if (it != index.constEnd())
-            ++counts.perCategory[*it];
+        const QString &category = master.textRef(r, ColCategory);
+        for (int i = 0; i < kCategoryCount; ++i) {
+            if (texts[i].size() == category.size() && texts[i] == category) {
+                ++counts.perCategory[i];
+                break;
+            }
+        }
     }
     return counts;
 }
