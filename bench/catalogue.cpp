@@ -5,6 +5,8 @@
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
 
+#include "bench/BenchSupport.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -118,24 +120,10 @@ std::pair<double, double> measure(const std::function<void(int)> &figure,
     }
     return {median(figures), median(baselines)};
 }
-
-// As every durable atomic write does, after the rename.
-void syncFolder(const QString &file)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void report(const char *name, double ms, double baseline)
-{
-    std::printf("%s: %.2fx (%.1f ms vs %.1f ms baseline)\n", name, ms / baseline, ms, baseline);
-}
-
 } // namespace
+
+using bench::report;
+using bench::syncFolder;
 
 int main(int argc, char **argv)
 {

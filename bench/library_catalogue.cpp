@@ -9,6 +9,7 @@
 // figures: the filter and search with their tile rebuild and selection, the
 // recount with its language texts, the rating with its save and recount, and
 // a click's selection sync with stars, tile outlines and cover).
+#include "bench/BenchSupport.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
@@ -88,20 +89,8 @@ double medianMs(const std::function<void()> &work)
     return times[times.size() / 2];
 }
 
-void syncFolder(const QString &file)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(file).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-void report(const char *name, double ms, double baseline)
-{
-    std::printf("%s: %.2fx (%.2f ms vs %.2f ms baseline)\n", name, ms / baseline, ms, baseline);
-}
+using bench::report;
+using bench::syncFolder;
 
 // The cover panel's drawing: the picture stretched over 200 x 200 pixels.
 QPixmap drawCover(const QString &path)

@@ -6,6 +6,7 @@
 //           saving it (from the start click until it closes) vs the save
 //           alone of the same resulting catalogue
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_import
+#include "bench/BenchSupport.h"
 #include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Module_Geral.h"
@@ -42,13 +43,6 @@ double bestMs(const std::function<void()> &run, int runs)
         best = std::min(best, double(t.nsecsElapsed()) / 1e6);
     }
     return best;
-}
-
-void print(const char *name, double value, double baseline)
-{
-    std::printf("%s: %.2fx (%.1f ms vs %.1f ms baseline)\n", name, value / baseline, value,
-                baseline);
-    std::fflush(stdout);
 }
 
 void makeTree(const QString &root, int folders, int filesPerFolder, int aviEvery)
@@ -113,7 +107,7 @@ int main(int argc, char **argv)
         5);
     const double walkMs =
         bestMs([&] { walkFound = int(library::walkFolderTree(big, "avi").size()); }, 5);
-    print("walk", walkMs, findMs);
+    bench::report("walk", walkMs, findMs);
     if (walkFound != findFound)
         std::printf("walk found %d files, find %d\n", walkFound, findFound);
 
@@ -144,7 +138,7 @@ int main(int argc, char **argv)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
     const double importMs = double(importTimer.nsecsElapsed()) / 1e6;
     const double saveMs = bestMs([&] { catalogue::save(master, library, true); }, 3);
-    print("import", importMs, saveMs);
+    bench::report("import", importMs, saveMs);
     std::printf("imported %d films, saved: %s\n", catalogue::filmCount(master),
                 saved ? "yes" : "no");
     DialogProvider::setCurrent(nullptr);

@@ -9,6 +9,7 @@
 //   memory: resident memory with both views filled, scrolled over twenty
 //           pages each and their covers decoded vs before the views existed
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_tiles
+#include "bench/BenchSupport.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "library/Catalogue.h"
 #include "library/Icons/TileViews.h"
@@ -48,13 +49,6 @@ double medianMs(const std::function<void()> &run, int runs = kRuns)
     }
     std::sort(times.begin(), times.end());
     return times[times.size() / 2];
-}
-
-void print(const char *name, double value, double baseline, const char *unit = "ms")
-{
-    std::printf("%s: %.2fx (%.1f %s vs %.1f %s baseline)\n", name, value / baseline, value, unit,
-                baseline, unit);
-    std::fflush(stdout);
 }
 
 double residentMegabytes()
@@ -206,9 +200,9 @@ int main(int argc, char **argv)
         (void)page->grab();
     };
     const double iconSwitch = medianMs([&] { switchTo(v.iconPage, v.galleryPage, true); });
-    print("icons", iconSwitch, listSwitch);
+    bench::report("icons", iconSwitch, listSwitch);
     const double gallerySwitch = medianMs([&] { switchTo(v.galleryPage, v.iconPage, false); });
-    print("gallery", gallerySwitch, listSwitch);
+    bench::report("gallery", gallerySwitch, listSwitch);
 
     auto scrollPages = [&](QWidget *page, QScrollBar *bar, int step, int pages) {
         return medianMs(
@@ -221,16 +215,16 @@ int main(int argc, char **argv)
     };
     switchTo(v.iconPage, v.galleryPage, true);
     const double iconScroll = scrollPages(v.iconPage, v.iconScroll, kPageHeight, 21);
-    print("scroll icons", iconScroll, listScroll);
+    bench::report("scroll icons", iconScroll, listScroll);
     switchTo(v.galleryPage, v.iconPage, false);
     const double galleryScroll = scrollPages(v.galleryPage, v.galleryScroll, kPageWidth, 21);
-    print("scroll gallery", galleryScroll, listScroll);
+    bench::report("scroll gallery", galleryScroll, listScroll);
 
     t.icons().covers().waitForDecodes();
     t.gallery().covers().waitForDecodes();
     QCoreApplication::processEvents();
     const double rssAfter = residentMegabytes();
-    print("memory", rssAfter, rssBefore, "MB");
+    bench::report("memory", rssAfter, rssBefore, "MB");
     std::printf("covers decoded: %d icons (%.1f MB), %d gallery (%.1f MB)\n",
                 t.icons().covers().readyCount(), double(t.icons().covers().bytesUsed()) / 1e6,
                 t.gallery().covers().readyCount(), double(t.gallery().covers().bytesUsed()) / 1e6);
