@@ -10,11 +10,11 @@
 // recount with its language texts, the rating with its save and recount, and
 // a click's selection sync with stars, tile outlines and cover).
 #include "bench/BenchSupport.h"
-#include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
 #include "platform/FlexGrid.h"
 #include "platform/Pictures.h"
+#include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
 #include <QDir>
@@ -216,14 +216,9 @@ int main(int argc, char **argv)
     cover.fill(Qt::darkRed);
     cover.save(dir.filePath("other.jpg"), "JPG");
     save(master, folder.filePath("Data/Library.ini"), true);
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
-    Module_Geral::Caminho_Preferencias = folder.filePath("Options/Properties.ini");
-    Form_Principal window;
-    window.Terminar_Ao_Fechar = false;
-    window.Mostrar_Mensagem_Janela = [](const QString &, const QString &) {};
-    window.resize(1200, 800);
-    window.show();
-    QCoreApplication::processEvents();
+    const auto opened = test_support::OpenMainWindow(
+        folder.path(), [](const QString &, const QString &) {}, {1200, 800});
+    Form_Principal &window = *opened;
     platform::FlexGrid &categories = window.Lista_Categorias->dados();
     report("filter (window)", medianMs([&] {
                categories.setRow(9); // Drama

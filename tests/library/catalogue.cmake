@@ -7,4 +7,4 @@ quorlen_test(library_catalogue_tests
 quorlen_test(library_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalogue/LibraryWindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/Fixtures.h
-  LIBS quorlen_gui)
+  LIBS quorlen_window_test_support)

@@ -4,10 +4,10 @@ quorlen_test(library_views_tests
           ${CMAKE_CURRENT_LIST_DIR}/views/ImportTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/WindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/ViewFixture.h
-  LIBS quorlen_gui)
+  LIBS quorlen_window_test_support)
 
 # Pictures of both views for a person to look at; not a test.
 add_executable(library_views_capturas ${CMAKE_CURRENT_LIST_DIR}/views/Capturas.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/TempProgramFolder.cpp)
-target_link_libraries(library_views_capturas PRIVATE quorlen_gui)
+target_link_libraries(library_views_capturas PRIVATE quorlen_window_test_support)
 target_compile_definitions(library_views_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -3,7 +3,7 @@
 // look at. Usage: main_window_capturas <output folder>
 #include "main_window/Form_Principal.h"
 
-#include "foundation/Module_Geral.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -18,11 +18,8 @@ int main(int argc, char **argv)
                 "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
                 "Form_Height=9000\nForm_Width=11900\n[Preferences]\nLanguage=English\n"
                 "Check_For_Updates=0\nPosition_Sidebar=Left\n");
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
-    Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
-    Form_Principal janela;
-    janela.Terminar_Ao_Fechar = false;
-    janela.show();
+    const auto aberta = test_support::OpenMainWindow(pasta.path());
+    Form_Principal &janela = *aberta;
     const char *skins[4] = {"Pink", "Blue", "Green", "Orange"};
     const QSize tamanhos[2] = {{793, 600}, {1280, 800}};
     for (int s = 0; s < 4; ++s) {

@@ -4,6 +4,7 @@
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "main_window/Form_Principal.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QHostAddress>
@@ -50,15 +51,8 @@ struct JanelaPrincipal
     void Iniciar()
     {
         janela.reset();
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
-        Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
-        janela = std::make_unique<Form_Principal>();
-        janela->Terminar_Ao_Fechar = false;
-        janela->Mostrar_Mensagem_Janela = [this](const QString &tipo, const QString &texto) {
-            mensagens << tipo + ": " + texto;
-        };
-        janela->show();
-        QCoreApplication::processEvents();
+        janela =
+            test_support::OpenMainWindow(pasta.path(), test_support::RecordMessagesIn(mensagens));
     }
 
     // Gives the window a client size and lets the resize reach it.

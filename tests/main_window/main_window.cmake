@@ -5,10 +5,10 @@ quorlen_test(main_window_tests
           ${CMAKE_CURRENT_LIST_DIR}/ActualizacoesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SobreTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
-  LIBS quorlen_gui)
+  LIBS quorlen_window_test_support)
 
 # Pictures of every tab in every skin for a person to look at; not a test.
 add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/TempProgramFolder.cpp)
-target_link_libraries(main_window_capturas PRIVATE quorlen_gui)
+target_link_libraries(main_window_capturas PRIVATE quorlen_window_test_support)
 target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -10,6 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -42,19 +43,13 @@ struct Janela
     {
         w.reset();
         Class_Ini::setMessageHook([this](const QString &, const QString &t) { mensagens << t; });
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
-        Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
-        w = std::make_unique<Form_Principal>();
-        w->Terminar_Ao_Fechar = false;
-        w->Mostrar_Mensagem_Janela = [this](const QString &tipo, const QString &texto) {
+        const auto mensagem = [this](const QString &tipo, const QString &texto) {
             mensagens << tipo + ": " + texto;
             if (tipo == QLatin1String("Question"))
                 Module_Geral::Resposta_Mensagem =
                     respostas.isEmpty() ? QString() : respostas.takeFirst();
         };
-        w->resize(1100, 750);
-        w->show();
-        QCoreApplication::processEvents();
+        w = test_support::OpenMainWindow(pasta.path(), mensagem, {1100, 750});
     }
 
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }

@@ -8,6 +8,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Module_Geral.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>
@@ -42,12 +43,8 @@ int main(int argc, char **argv)
                 "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
                 "Form_Height=11400\nForm_Width=16500\n[Preferences]\nLanguage=English\n"
                 "Check_For_Updates=0\nPosition_Sidebar=Left\n");
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
-    Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
-    Form_Principal janela;
-    janela.Terminar_Ao_Fechar = false;
-    janela.show();
-    app.processEvents();
+    const auto aberta = test_support::OpenMainWindow(pasta.path());
+    Form_Principal &janela = *aberta;
 
     platform::FlexGrid &vista = janela.Lista_Filmes->dados();
     library::TileViews &views = janela.Vistas_Tiles();

@@ -7,6 +7,7 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDropEvent>
@@ -38,16 +39,8 @@ struct Window : testing::Test
     void start()
     {
         w.reset();
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
-        Module_Geral::Caminho_Preferencias = folder.file("Options/Properties.ini");
-        w = std::make_unique<Form_Principal>();
-        w->Terminar_Ao_Fechar = false;
-        w->Mostrar_Mensagem_Janela = [this](const QString &k, const QString &t) {
-            messages << k + ": " + t;
-        };
-        w->resize(1000, 700);
-        w->show();
-        QCoreApplication::processEvents();
+        w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
+                                         {1000, 700});
         w->Icon_Visao_Click(1);
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }

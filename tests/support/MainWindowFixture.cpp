@@ -1,0 +1,35 @@
+#include "tests/support/MainWindowFixture.h"
+
+#include "foundation/Module_Geral.h"
+
+#include <QCoreApplication>
+
+namespace test_support {
+
+void UseProgramFolder(const QString &folder)
+{
+    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder);
+    Module_Geral::Caminho_Preferencias = folder + QStringLiteral("/Options/Properties.ini");
+}
+
+std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
+                                               const WindowMessages &messages, QSize size)
+{
+    UseProgramFolder(folder);
+    auto window = std::make_unique<Form_Principal>();
+    window->Terminar_Ao_Fechar = false;
+    if (messages)
+        window->Mostrar_Mensagem_Janela = messages;
+    if (size.isValid())
+        window->resize(size);
+    window->show();
+    QCoreApplication::processEvents();
+    return window;
+}
+
+WindowMessages RecordMessagesIn(QStringList &log)
+{
+    return [&log](const QString &kind, const QString &text) { log << kind + ": " + text; };
+}
+
+} // namespace test_support

@@ -1,0 +1,37 @@
+#pragma once
+
+// Opening the real main window in a throw-away program folder, the way the
+// window tests, the picture tools and the benchmarks all need it. Kept free
+// of GoogleTest so that programs which are not tests can use it too.
+
+#include "main_window/Form_Principal.h"
+
+#include <QSize>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+namespace test_support {
+
+// What a message box of the window would have shown: its kind ("Question",
+// "Error", ...) and its text.
+using WindowMessages = std::function<void(const QString &kind, const QString &text)>;
+
+// Points the program at `folder`, its Options/Properties.ini the preferences
+// file, as the start routine does, so that the next window reads from there.
+void UseProgramFolder(const QString &folder);
+
+// Opens the main window on `folder`: closing it leaves the program running,
+// its message boxes go to `messages` (the window's own boxes when that is
+// empty), a valid `size` is given before it shows, and the show has been
+// processed on return.
+std::unique_ptr<Form_Principal>
+OpenMainWindow(const QString &folder, const WindowMessages &messages = {}, QSize size = {});
+
+// Records every message box as "kind: text" in `log`, which must outlive the
+// window.
+WindowMessages RecordMessagesIn(QStringList &log);
+
+} // namespace test_support
