@@ -14,6 +14,24 @@ inline void PrintTo(const QString &text, std::ostream *os)
 
 namespace {
 
+// Names the instances of a table of cases after each case's description, in
+// the characters test names allow.
+template <class Case> std::string CaseName(const ::testing::TestParamInfo<Case> &info)
+{
+    std::string name = info.param.name;
+    for (char &ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+// Gives the folder an Options/Properties.ini holding `bytes`; returns its path.
+QString WriteProperties(const TempProgramFolder &folder, const QByteArray &bytes)
+{
+    folder.write("Options/Properties.ini", bytes);
+    return folder.file("Options/Properties.ini");
+}
+
 struct ReadCase
 {
     const char *name;
@@ -31,8 +49,7 @@ TEST_P(LerIniRead, ReadsAsTheProfileFunctionsDo)
 {
     const ReadCase &c = GetParam();
     TempProgramFolder folder(false);
-    folder.write("Options/Properties.ini", c.file);
-    EXPECT_EQ(Ler_INI(c.section, c.key, folder.file("Options/Properties.ini")), c.expected);
+    EXPECT_EQ(Ler_INI(c.section, c.key, WriteProperties(folder, c.file)), c.expected);
 }
 
 const QString k300 = QString(300, QLatin1Char('x'));
@@ -60,13 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                  k300.left(254)},
         ReadCase{"UTF-8 with BOM", "\xEF\xBB\xBF[Main]\nK=Acção\n", "Main", "K", "Acção"},
         ReadCase{"Windows-1252 file", "[Main]\nK=Ac\xE7\xE3o \x80\n", "Main", "K", "Acção €"}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName<ReadCase>);
 
 TEST(LerIni, MissingFileOrFolderReadsEmptyAndCreatesNothing)
 {
@@ -82,8 +93,8 @@ TEST(LerIni, WholeReadKeepsLongAddresses)
 {
     TempProgramFolder folder(false);
     const QString url = "https://example.org/" + QString(400, QLatin1Char('a'));
-    folder.write("Options/Properties.ini", "[Download]\nExecutable_Program=" + url.toUtf8() + "\n");
-    const QString file = folder.file("Options/Properties.ini");
+    const QString file =
+        WriteProperties(folder, "[Download]\nExecutable_Program=" + url.toUtf8() + "\n");
     EXPECT_EQ(Ler_INI_Inteiro("download", "executable_program", file), url);
     EXPECT_EQ(Ler_INI("Download", "Executable_Program", file), url.left(254));
 }
@@ -107,8 +118,7 @@ TEST_P(EscreverIni, ChangesOnlyWhatItMust)
 {
     const WriteCase &c = GetParam();
     TempProgramFolder folder(false);
-    folder.write("Options/Properties.ini", c.before);
-    const QString file = folder.file("Options/Properties.ini");
+    const QString file = WriteProperties(folder, c.before);
     Escrever_INI(c.section, c.key, c.value, file);
     EXPECT_EQ(folder.read("Options/Properties.ini"), c.after);
     EXPECT_EQ(Ler_INI(c.section, c.key, file), c.readBack);
@@ -134,13 +144,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "K", "2", "\xEF\xBB\xBF[A]\nK=2\n", "2"},
         WriteCase{"Windows-1252 file becomes UTF-8", "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J", "é",
                   "[Main]\nK=Acção\nJ=é\n", "é"}),
-    [](const auto &info) {
-        std::string name = info.param.name;
-        for (char &ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    CaseName<WriteCase>);
 
 TEST(EscreverIniFiles, CreatesAMissingFileButNoMissingFolder)
 {
@@ -157,8 +161,7 @@ TEST(EscreverIniFiles, CreatesAMissingFileButNoMissingFolder)
 TEST(EscreverIniFiles, LeavesAReadOnlyFileAlone)
 {
     TempProgramFolder folder(false);
-    folder.write("Options/Properties.ini", "[A]\nK=1\n");
-    const QString file = folder.file("Options/Properties.ini");
+    const QString file = WriteProperties(folder, "[A]\nK=1\n");
     QFile::setPermissions(file, QFileDevice::ReadOwner);
     Escrever_INI("A", "K", "2", file);
     EXPECT_EQ(Ler_INI("A", "K", file), "1");
