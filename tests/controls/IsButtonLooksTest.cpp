@@ -107,6 +107,14 @@ void checkPixels(int style, const std::vector<PixelCase> &cases, int w = 75, int
 
 const BgrColor face = rgb(236, 233, 216);
 
+// Custom colours on: the back colour and the highlight of the hot look.
+void useCustomColours(isButton &b, BgrColor back, BgrColor highlight)
+{
+    b.setUseCustomColors(true);
+    b.setBackColor(back);
+    b.setHighlightColor(highlight);
+}
+
 } // namespace
 
 TEST(IsButtonStyle8, DrawsTheLightButtonOfTheWindows)
@@ -154,11 +162,7 @@ TEST(IsButtonStyle8, DrawsTheLightButtonOfTheWindows)
 TEST(IsButtonStyle8, TakesItsColoursFromTheCustomColours)
 {
     const auto black = [](BgrColor back) {
-        return [back](isButton &b) {
-            b.setUseCustomColors(true);
-            b.setBackColor(back);
-            b.setHighlightColor(0x0000FF); // pure red
-        };
+        return [back](isButton &b) { useCustomColours(b, back, 0x0000FF); }; // pure red
     };
     checkPixels(8,
                 {
@@ -245,9 +249,7 @@ TEST(IsButtonStyle5, CustomColoursDeriveFromTheBackColour)
 {
     const auto custom = [](BgrColor back, bool showFocus) {
         return [back, showFocus](isButton &b) {
-            b.setUseCustomColors(true);
-            b.setBackColor(back);
-            b.setHighlightColor(0x0000FF);
+            useCustomColours(b, back, 0x0000FF);
             b.setShowFocus(showFocus);
         };
     };
@@ -328,11 +330,7 @@ TEST(IsButtonInlineStyles, DrawEdgesAndFacesOfTheOlderLooks)
                     {Look::Pressed, 0, 0, sysColor(platform::COLOR_BTNSHADOW), "sunken edge"},
                     {Look::Default, 0, 0, 0x000000, "default button outline"},
                 },
-                75, 23, [](isButton &b) {
-                    b.setUseCustomColors(true);
-                    b.setBackColor(0x0000FF);
-                    b.setHighlightColor(0x00FF00);
-                });
+                75, 23, [](isButton &b) { useCustomColours(b, 0x0000FF, 0x00FF00); });
 }
 
 TEST(IsButtonLooks, StayWithinTheSurfaceAtTheSmallestSize)
@@ -375,9 +373,8 @@ TEST(IsButtonLooks, WriteASheetOfEveryStyleAndState)
                 Shown shown(style, looks[i], 96, 26, [custom](isButton &b) {
                     b.setCaption(QStringLiteral("&Button"));
                     if (custom) {
-                        b.setUseCustomColors(true);
-                        b.setBackColor(platform::bgr(120, 180, 230));
-                        b.setHighlightColor(platform::bgr(250, 200, 90));
+                        useCustomColours(b, platform::bgr(120, 180, 230),
+                                         platform::bgr(250, 200, 90));
                         b.setFontHighlightColor(platform::bgr(120, 0, 0));
                     }
                 });
