@@ -2,6 +2,7 @@
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QRegularExpression>
@@ -15,18 +16,8 @@ namespace {
 
 const QString kFixtures = QStringLiteral(QUORLEN_SOURCE_DIR "/tests/foundation/catalogue/data/");
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // The file's lines without the date and time lines, which change per save.
 QStringList stableLines(const QByteArray &bytes)

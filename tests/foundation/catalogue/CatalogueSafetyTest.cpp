@@ -2,6 +2,7 @@
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/FileBytes.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,11 +23,7 @@ namespace {
 
 const char *const kLoopVariable = "QUORLEN_CATALOGUE_SAVE_LOOP";
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using test_support::readFile;
 
 void makeCatalogue(FlexGrid &g, int films, const QString &tag)
 {

@@ -1,6 +1,7 @@
 #include "MessageCapture.h"
 #include "QtPrinting.h"
 #include "foundation/Class_Ini.h"
+#include "tests/support/FileBytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,18 +14,8 @@ namespace {
 
 const QString kParseError = QStringLiteral("Erro|") + Class_Ini::parseErrorText();
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &bytes)
-{
-    QFile f(path);
-    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-    f.write(bytes);
-}
+using test_support::readFile;
+using test_support::writeFile;
 
 // "name: k=v, k=v" per section, for compact comparisons.
 QStringList describe(const Class_Ini &ini)

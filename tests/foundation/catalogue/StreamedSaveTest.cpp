@@ -7,6 +7,7 @@
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/FileBytes.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -19,11 +20,7 @@ using platform::FlexGrid;
 
 namespace {
 
-QByteArray readFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
-}
+using test_support::readFile;
 
 // The file without its three banner lines (the date and time change).
 QByteArray withoutBanner(const QByteArray &bytes)
