@@ -8,6 +8,7 @@
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Ler_INI.h"
+#include "tests/support/FolderAnswer.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include "FolderSnapshot.h"
@@ -454,21 +455,7 @@ TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)
     EXPECT_EQ(endCode, 1);
 }
 
-// A folder dialog that answers without a person.
-class FolderAnswer : public QtDialogProvider
-{
-public:
-    explicit FolderAnswer(std::optional<QString> answer) : answer_(std::move(answer)) {}
-    std::optional<QString> chooseFolder(const FolderDialogRequest &request) override
-    {
-        prompts << request.prompt;
-        return answer_;
-    }
-    QStringList prompts;
-
-private:
-    std::optional<QString> answer_;
-};
+using test_support::FolderAnswer;
 
 TEST_F(FormDownloadTest, FolderButtonPutsTheChosenFolderWithAFinalSeparator)
 {

@@ -6,6 +6,7 @@
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/FolderAnswer.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -62,16 +63,7 @@ struct Tree
     }
 };
 
-// Answers the folder dialog with a fixed folder.
-class FolderAnswer : public QtDialogProvider
-{
-public:
-    explicit FolderAnswer(QString folder) : folder_(std::move(folder)) {}
-    std::optional<QString> chooseFolder(const FolderDialogRequest &) override { return folder_; }
-
-private:
-    QString folder_;
-};
+using test_support::FolderAnswer;
 
 struct ImportFixture : testing::Test
 {

@@ -7,6 +7,7 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "tests/support/FolderAnswer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -64,15 +65,7 @@ struct Window : testing::Test
     library::TileStrip *icons() const { return w->Vistas_Tiles().icons().tiles(); }
 };
 
-class FolderAnswer : public QtDialogProvider
-{
-public:
-    explicit FolderAnswer(QString folder) : folder_(std::move(folder)) {}
-    std::optional<QString> chooseFolder(const FolderDialogRequest &) override { return folder_; }
-
-private:
-    QString folder_;
-};
+using test_support::FolderAnswer;
 
 } // namespace
 
