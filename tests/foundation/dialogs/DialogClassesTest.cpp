@@ -67,17 +67,16 @@ protected:
     void SetUp() override
     {
         DialogProvider::setCurrent(dialogs);
-        saved = Module_Geral::Pasta_Programa();
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder("/opt/quorlen");
+        folderOverride.emplace("/opt/quorlen");
     }
     void TearDown() override
     {
         DialogProvider::setCurrent(nullptr);
-        Module_Geral::Pasta_Programa() = saved;
+        folderOverride.reset();
     }
 
     std::shared_ptr<ScriptedDialogs> dialogs = std::make_shared<ScriptedDialogs>();
-    platform::ProgramFolder saved;
+    std::optional<ProgramFolderOverride> folderOverride;
 };
 
 QString nul(int n)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/Module_Geral.h"
+
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QTimer>
@@ -7,6 +9,7 @@
 
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 
 // Runs `action` on the first visible top-level window of type W once the
 // event loop has shown it (a modal window blocks the caller meanwhile).
@@ -32,3 +35,20 @@ void whenShown(std::function<void(W *)> action,
             modal->close();
     });
 }
+
+// Points the program folder at `path` while it lives and puts the previous
+// one back after, so one fixture's folder never leaks into the next test.
+class ProgramFolderOverride
+{
+public:
+    explicit ProgramFolderOverride(const QString &path) : saved_(Module_Geral::Pasta_Programa())
+    {
+        Module_Geral::Pasta_Programa() = platform::ProgramFolder(path);
+    }
+    ~ProgramFolderOverride() { Module_Geral::Pasta_Programa() = saved_; }
+    ProgramFolderOverride(const ProgramFolderOverride &) = delete;
+    ProgramFolderOverride &operator=(const ProgramFolderOverride &) = delete;
+
+private:
+    platform::ProgramFolder saved_;
+};

@@ -18,13 +18,12 @@ protected:
     {
         folder.write("Languages/Testing.lng", "[Message]\r\nButton_Close=Close it\r\n"
                                               "Label_Yes=Yes\r\nLabel_Ok=Fine\r\nLabel_No=No\r\n");
-        saved = Module_Geral::Pasta_Programa();
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+        folderOverride.emplace(folder.path());
         Module_Geral::Lingua_Actual = "Testing";
     }
     void TearDown() override
     {
-        Module_Geral::Pasta_Programa() = saved;
+        folderOverride.reset();
         Module_Geral::Lingua_Actual.clear();
     }
 
@@ -64,7 +63,7 @@ protected:
     }
 
     TempProgramFolder folder;
-    platform::ProgramFolder saved;
+    std::optional<ProgramFolderOverride> folderOverride;
 };
 
 void clickButton(QWidget *button)

@@ -25,13 +25,12 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        saved = Module_Geral::Pasta_Programa();
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(dir.path());
+        folderOverride.emplace(dir.path());
         Module_Geral::Lingua_Actual.clear();
     }
     void TearDown() override
     {
-        Module_Geral::Pasta_Programa() = saved;
+        folderOverride.reset();
         Module_Geral::Lingua_Actual.clear();
     }
 
@@ -66,7 +65,7 @@ protected:
     }
 
     QTemporaryDir dir;
-    platform::ProgramFolder saved;
+    std::optional<ProgramFolderOverride> folderOverride;
     QStringList opened;
     int endStatus = -1;
 };
