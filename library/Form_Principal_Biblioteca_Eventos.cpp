@@ -4,6 +4,8 @@
 // backup buttons.
 #include "main_window/Form_Principal.h"
 
+#include "library/Lista/ColumnResizer.h"
+
 #include <QApplication>
 #include <QEvent>
 #include <QKeyEvent>
@@ -79,6 +81,8 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     connect(lista, &platform::FlexGrid::DblClick, this, [this] { Lista_Filmes_DblClick(); });
     connect(lista, &platform::FlexGrid::KeyDown, this,
             [this](int tecla, int shift) { Lista_Filmes_KeyDown(tecla, shift); });
+    // The user may widen the columns; their widths are kept at shutdown.
+    new ColumnResizer(Lista_Filmes);
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
