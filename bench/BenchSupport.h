@@ -1,15 +1,24 @@
 #pragma once
 
-// What every benchmark program shares: the figure line and the durable
-// folder flush that an atomic write ends with.
+// What every benchmark program shares: the figure line, the durable folder
+// flush that an atomic write ends with, the timing of runs and a made-up
+// catalogue of films.
 
+#include "platform/FlexGrid.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QString>
+#include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <unistd.h>
+#include <vector>
 
 namespace bench {
 
@@ -30,6 +39,71 @@ inline void syncFolder(const QString &file)
     if (fd >= 0) {
         ::fsync(fd);
         ::close(fd);
+    }
+}
+
+// The middle one of the timings (the upper middle of an even count).
+inline double median(std::vector<double> times)
+{
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
+inline double elapsedMs(const std::function<void()> &work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+// `work` run `runs` times in a row; the median of its times.
+inline double medianMs(const std::function<void()> &work, int runs)
+{
+    std::vector<double> times;
+    for (int i = 0; i < runs; ++i)
+        times.push_back(elapsedMs(work));
+    return median(times);
+}
+
+// The window programs measure offscreen unless the caller chose a platform.
+inline void offscreenUnlessChosen()
+{
+    if (qgetenv("QT_QPA_PLATFORM").isEmpty())
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+inline const QStringList kFilmCategories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
+
+// Whole words from `pool`, separated by blanks, cut to a length between the
+// two bounds.
+inline QString words(QRandomGenerator &random, const QStringList &pool, int minLength,
+                     int maxLength)
+{
+    const int length = int(random.bounded(minLength, maxLength + 1));
+    QString text;
+    while (text.size() < length)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
+                pool[int(random.bounded(int(pool.size())))];
+    return text.left(length);
+}
+
+// A header row and `films` made-up films in a grid of the catalogue's nine
+// columns, texts drawn from `pool`, every other film with a cover. The seed
+// is fixed, so every run measures the same catalogue.
+inline void fillFilms(platform::FlexGrid &g, int films, const QStringList &pool)
+{
+    QRandomGenerator random(1234);
+    g.setRows(films + 1);
+    g.setRowTexts(
+        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
+    for (int r = 1; r <= films; ++r) {
+        const QString name = words(random, pool, 10, 60);
+        g.setRowTexts(r, {QString::number(r), name,
+                          kFilmCategories[int(random.bounded(int(kFilmCategories.size())))],
+                          "Filme", QString::number(random.bounded(6)), words(random, pool, 0, 40),
+                          words(random, pool, 0, 250), "/home/user/Films/" + name + ".mkv",
+                          random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
     }
 }
 

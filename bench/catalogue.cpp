@@ -8,15 +8,12 @@
 #include "bench/BenchSupport.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -32,80 +29,46 @@ namespace {
 constexpr int kFilms = 32767;
 constexpr int kRuns = 7;
 
-QString words(QRandomGenerator &random, int minLength, int maxLength)
-{
-    static const QStringList pool = {"Cidade",
-                                     "de",
-                                     "Deus",
-                                     "Amélie",
-                                     "Le",
-                                     "fabuleux",
-                                     "destin",
-                                     "O",
-                                     "Auto",
-                                     "da",
-                                     "Compadecida",
-                                     "Crouching",
-                                     "Tiger",
-                                     "千と千尋の神隠し",
-                                     "Бриллиантовая",
-                                     "рука",
-                                     "Ça",
-                                     "ira",
-                                     "Smörgåsbord",
-                                     "Ελληνικά",
-                                     "naïve",
-                                     "café",
-                                     "über",
-                                     "jalapeño",
-                                     "night",
-                                     "the",
-                                     "of",
-                                     "and",
-                                     "return",
-                                     "king",
-                                     "river",
-                                     "summer",
-                                     "dreams",
-                                     "🎬"};
-    const int length = int(random.bounded(minLength, maxLength + 1));
-    QString text;
-    while (text.size() < length)
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
-                pool[int(random.bounded(int(pool.size())))];
-    return text.left(length);
-}
+// Words of many scripts and lengths for the made-up films.
+const QStringList kWords = {"Cidade",
+                            "de",
+                            "Deus",
+                            "Amélie",
+                            "Le",
+                            "fabuleux",
+                            "destin",
+                            "O",
+                            "Auto",
+                            "da",
+                            "Compadecida",
+                            "Crouching",
+                            "Tiger",
+                            "千と千尋の神隠し",
+                            "Бриллиантовая",
+                            "рука",
+                            "Ça",
+                            "ira",
+                            "Smörgåsbord",
+                            "Ελληνικά",
+                            "naïve",
+                            "café",
+                            "über",
+                            "jalapeño",
+                            "night",
+                            "the",
+                            "of",
+                            "and",
+                            "return",
+                            "king",
+                            "river",
+                            "summer",
+                            "dreams",
+                            "🎬"};
 
 void fill(FlexGrid &g)
 {
-    QRandomGenerator random(1234);
-    static const QStringList categories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
     g.setCols(9);
-    g.setRows(kFilms + 1);
-    g.setRowTexts(
-        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
-    for (int r = 1; r <= kFilms; ++r) {
-        const QString name = words(random, 10, 60);
-        g.setRowTexts(r, {QString::number(r), name,
-                          categories[int(random.bounded(int(categories.size())))], "Filme",
-                          QString::number(random.bounded(6)), words(random, 0, 40),
-                          words(random, 0, 250), "/home/user/Films/" + name + ".mkv",
-                          random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
-    }
-}
-
-double median(std::vector<double> times)
-{
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
-}
-
-double elapsedMs(const std::function<void()> &work)
-{
-    QElapsedTimer timer;
-    timer.start();
-    work();
-    return double(timer.nsecsElapsed()) / 1e6;
+    bench::fillFilms(g, kFilms, kWords);
 }
 
 // The figure and its baseline run in turn, so a busy machine slows both alike;
@@ -115,10 +78,10 @@ std::pair<double, double> measure(const std::function<void(int)> &figure,
 {
     std::vector<double> figures, baselines;
     for (int i = 0; i < kRuns; ++i) {
-        baselines.push_back(elapsedMs(baseline));
-        figures.push_back(elapsedMs([&] { figure(i); }));
+        baselines.push_back(bench::elapsedMs(baseline));
+        figures.push_back(bench::elapsedMs([&] { figure(i); }));
     }
-    return {median(figures), median(baselines)};
+    return {bench::median(figures), bench::median(baselines)};
 }
 } // namespace
 

@@ -18,17 +18,14 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QPixmap>
-#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -43,50 +40,21 @@ namespace {
 
 constexpr int kRuns = 9;
 
-QString words(QRandomGenerator &random, int minLength, int maxLength)
-{
-    static const QStringList pool = {
-        "Cidade", "de",       "Deus",   "Amélie", "Le",    "destin", "O",     "Auto",  "da",
-        "Tiger",  "千と千尋", "рука",   "Ça",     "naïve", "café",   "über",  "night", "the",
-        "of",     "and",      "return", "king",   "river", "summer", "dreams"};
-    const int length = int(random.bounded(minLength, maxLength + 1));
-    QString text;
-    while (text.size() < length)
-        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) +
-                pool[int(random.bounded(int(pool.size())))];
-    return text.left(length);
-}
-
-const QStringList kCategories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
+// Words of many scripts and lengths for the made-up films.
+const QStringList kWords = {"Cidade", "de",    "Deus",   "Amélie",   "Le",   "destin", "O",
+                            "Auto",   "da",    "Tiger",  "千と千尋", "рука", "Ça",     "naïve",
+                            "café",   "über",  "night",  "the",      "of",   "and",    "return",
+                            "king",   "river", "summer", "dreams"};
 
 void fill(FlexGrid &g)
 {
-    QRandomGenerator random(1234);
     shapeGrid(g);
-    g.setRows(kMaxFilms + 1);
-    g.setRowTexts(
-        0, {"Id", "Name", "Category", "Type", "Rating", "Actors", "Comments", "Path", "Cover"});
-    for (int r = 1; r <= kMaxFilms; ++r) {
-        const QString name = words(random, 10, 60);
-        g.setRowTexts(r, {QString::number(r), name,
-                          kCategories[int(random.bounded(int(kCategories.size())))], "Filme",
-                          QString::number(random.bounded(6)), words(random, 0, 40),
-                          words(random, 0, 250), "/home/user/Films/" + name + ".mkv",
-                          random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
-    }
+    bench::fillFilms(g, kMaxFilms, kWords);
 }
 
 double medianMs(const std::function<void()> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        work();
-        times.push_back(double(timer.nsecsElapsed()) / 1e6);
-    }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return bench::medianMs(work, kRuns);
 }
 
 using bench::report;
@@ -142,7 +110,8 @@ int main(int argc, char **argv)
     // recount
     std::array<QString, kCategoryCount> texts;
     for (int i = 0; i < kCategoryCount; ++i)
-        texts[i] = i < kCategories.size() ? kCategories[i] : QStringLiteral("C%1").arg(i);
+        texts[i] = i < bench::kFilmCategories.size() ? bench::kFilmCategories[i]
+                                                     : QStringLiteral("C%1").arg(i);
     int seen = 0;
     const double passBaseline = medianMs([&] {
         seen = 0;
