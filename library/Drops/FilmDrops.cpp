@@ -120,6 +120,11 @@ void refuseOverflow(const FilmCatalogue &catalogue, int refused)
                       Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio));
 }
 
+int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended)
+{
+    return noted >= 1 || appended.added == 0 ? noted : firstNewRow;
+}
+
 bool isCoverPicture(const QString &path)
 {
     const qsizetype slash =
@@ -138,18 +143,19 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
         return;
     platform::FlexGrid &view = *catalogue.view;
     platform::FlexGrid &master = *catalogue.master;
-    const int noted = view.Row();
+    const int firstNewRow = view.Rows();
     const AppendedFilms appended = appendFilms(master, view, files);
     if (appended.added == 0) {
         refuseOverflow(catalogue, appended.refused);
         return;
     }
-    const int masterRow = noted >= 1 ? masterRowOf(master, view, noted) : 0;
+    const int chosen = rowAfterAppend(view.Row(), firstNewRow, appended);
+    const int masterRow = chosen >= 1 ? masterRowOf(master, view, chosen) : 0;
     if (masterRow >= 0)
         master.setRow(masterRow);
     // Selecting from code raises the grid's events, which run the selection
     // sync as a user's click would.
-    view.select(noted, 0, noted, view.Cols() - 1);
+    view.select(chosen, 0, chosen, view.Cols() - 1);
     call(catalogue.rebuildTiles);
     call(catalogue.save);
     refuseOverflow(catalogue, appended.refused);

@@ -53,6 +53,10 @@ struct AppendedFilms
 };
 AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
                           const QStringList &paths);
+// The view row to select after films were appended at `firstNewRow`: the
+// film selected before (`noted`), or the first new film when none was, so
+// that Play, Edit and the stars never act on the heading row.
+int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended);
 // Tells the user that `refused` films did not fit in the catalogue (the
 // "catalogue full" message); nothing when none were refused.
 void refuseOverflow(const FilmCatalogue &catalogue, int refused);

@@ -287,6 +287,7 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
     Label_Adicionando->show();
     platform::FlexGrid *view = catalogue_.view;
     const int remembered = view ? view->Row() : 0;
+    const int firstNewRow = view ? view->Rows() : 0;
     ProgressBar1->setMax(n - 1);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -313,7 +314,8 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
         const library::AppendedFilms appended =
             library::appendFilms(*catalogue_.master, *view, present);
         ProgressBar1->hide();
-        view->select(remembered, 0, remembered, view->Cols() - 1);
+        const int chosen = library::rowAfterAppend(remembered, firstNewRow, appended);
+        view->select(chosen, 0, chosen, view->Cols() - 1);
         if (catalogue_.save)
             catalogue_.save();
         if (catalogue_.rebuildTiles)

@@ -1,3 +1,4 @@
 quorlen_test(library_journey_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/journey/ColumnResizeTest.cpp
-  LIBS quorlen_gui)
+          ${CMAKE_CURRENT_LIST_DIR}/journey/FirstFilmsTest.cpp
+  LIBS quorlen_window_test_support)
