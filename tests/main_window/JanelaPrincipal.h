@@ -5,6 +5,7 @@
 #include "foundation/Module_Geral.h"
 #include "main_window/Form_Principal.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QHostAddress>
@@ -14,28 +15,6 @@
 
 #include <memory>
 #include <ostream>
-
-// Readable failures for geometry values.
-inline void PrintTo(const QRect &r, std::ostream *os)
-{
-    *os << "(" << r.x() << ", " << r.y() << ") " << r.width() << "x" << r.height();
-}
-inline void PrintTo(const QSize &s, std::ostream *os)
-{
-    *os << s.width() << "x" << s.height();
-}
-inline void PrintTo(const QPoint &p, std::ostream *os)
-{
-    *os << "(" << p.x() << ", " << p.y() << ")";
-}
-inline void PrintTo(const QColor &c, std::ostream *os)
-{
-    *os << c.name().toStdString();
-}
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 
 // A main window started in a temporary program folder with the given
 // preferences file.

@@ -1,15 +1,13 @@
 #pragma once
 
+#include "tests/support/QtValuePrinters.h"
+
 #include <QString>
 #include <QStringList>
 
 #include <ostream>
 
 // Readable Qt texts in GoogleTest's failure messages.
-inline void PrintTo(const QString &text, std::ostream *out)
-{
-    *out << '"' << text.toStdString() << '"';
-}
 inline void PrintTo(const QStringList &texts, std::ostream *out)
 {
     *out << '{';

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "tests/support/QtValuePrinters.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -9,11 +11,6 @@
 inline std::ostream &operator<<(std::ostream &os, const QString &s)
 {
     return os << s.toStdString();
-}
-
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
 }
 
 inline void PrintTo(const QStringList &l, std::ostream *os)

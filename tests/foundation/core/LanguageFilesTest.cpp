@@ -1,5 +1,6 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDirIterator>
@@ -8,11 +9,6 @@
 #include <QSet>
 
 #include <gtest/gtest.h>
-
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

@@ -1,16 +1,11 @@
 #include "foundation/Ler_INI.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
-
-// Readable failure messages for texts.
-inline void PrintTo(const QString &text, std::ostream *os)
-{
-    *os << '"' << text.toStdString() << '"';
-}
 
 namespace {
 

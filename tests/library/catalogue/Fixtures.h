@@ -2,6 +2,7 @@
 
 #include "library/Catalogue.h"
 #include "platform/FlexGrid.h"
+#include "tests/support/QtValuePrinters.h"
 
 #include <QFile>
 #include <QString>
@@ -10,10 +11,6 @@
 #include <initializer_list>
 #include <ostream>
 
-inline void PrintTo(const QString &s, std::ostream *os)
-{
-    *os << '"' << s.toStdString() << '"';
-}
 inline void PrintTo(const QStringList &l, std::ostream *os)
 {
     *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']';
