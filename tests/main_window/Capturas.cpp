@@ -14,10 +14,7 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString saida = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("/tmp");
     TempProgramFolder pasta;
-    pasta.write("Options/Properties.ini",
-                "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
-                "Form_Height=9000\nForm_Width=11900\n[Preferences]\nLanguage=English\n"
-                "Check_For_Updates=0\nPosition_Sidebar=Left\n");
+    pasta.write("Options/Properties.ini", test_support::PicturePreferences(9000, 11900));
     const auto aberta = test_support::OpenMainWindow(pasta.path());
     Form_Principal &janela = *aberta;
     const char *skins[4] = {"Pink", "Blue", "Green", "Orange"};

@@ -27,6 +27,14 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     return window;
 }
 
+QByteArray PicturePreferences(int heightTwips, int widthTwips)
+{
+    return "[Settings]\nInstalled_Program=True\nFullScreen=False\nForm_Top=0\nForm_Left=0\n"
+           "Form_Height=" +
+           QByteArray::number(heightTwips) + "\nForm_Width=" + QByteArray::number(widthTwips) +
+           "\n[Preferences]\nLanguage=English\nCheck_For_Updates=0\nPosition_Sidebar=Left\n";
+}
+
 WindowMessages RecordMessagesIn(QStringList &log)
 {
     return [&log](const QString &kind, const QString &text) { log << kind + ": " + text; };

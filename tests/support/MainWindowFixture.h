@@ -30,6 +30,10 @@ void UseProgramFolder(const QString &folder);
 std::unique_ptr<Form_Principal>
 OpenMainWindow(const QString &folder, const WindowMessages &messages = {}, QSize size = {});
 
+// Preferences for the picture tools: a window of the given size in twips at
+// the top-left corner, in English, sidebar on the left, no update check.
+QByteArray PicturePreferences(int heightTwips, int widthTwips);
+
 // Records every message box as "kind: text" in `log`, which must outlive the
 // window.
 WindowMessages RecordMessagesIn(QStringList &log);
