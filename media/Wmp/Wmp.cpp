@@ -205,6 +205,11 @@ void Wmp::setFullScreen(bool fullScreen)
 {
     if (fullScreen == this->fullScreen())
         return;
+    // With no film open there is nothing to show: full screen would only
+    // black out the whole screen, so the player refuses it, as it refuses
+    // any request that needs a film.
+    if (fullScreen && url_.isEmpty())
+        return;
     if (fullScreen) {
         fullScreenWindow_ = std::make_unique<Janela_Tela_Cheia>(*this);
         QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
