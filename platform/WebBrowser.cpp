@@ -44,20 +44,19 @@ QWebEngineView &WebBrowser::view()
         setStatus(url.isEmpty() ? loadStatus_ : url);
     });
     connect(view_, &QWebEngineView::loadStarted, this, [this] {
-        loadStatus_ = tr("Opening page %1...").arg(view_->url().toDisplayString());
+        loadStatus_ = texts_.opening.arg(view_->url().toDisplayString());
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
     });
     connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
         if (percent >= 100)
             return;
-        loadStatus_ =
-            tr("Downloading %1 (%2%)...").arg(view_->url().toDisplayString()).arg(percent);
+        loadStatus_ = texts_.downloading.arg(view_->url().toDisplayString()).arg(percent);
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
     });
     connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
-        loadStatus_ = ok ? tr("Done") : tr("Cannot open the page");
+        loadStatus_ = ok ? texts_.done : texts_.failed;
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
         Q_EMIT loadFinished(ok);

@@ -21,6 +21,16 @@ class WebBrowser : public QWidget
     Q_OBJECT
 
 public:
+    // The texts the status is composed of, in the program's language: %1 is
+    // the page address, %2 the percentage loaded.
+    struct StatusTexts
+    {
+        QString opening = QStringLiteral("Opening page %1...");
+        QString downloading = QStringLiteral("Downloading %1 (%2%)...");
+        QString done = QStringLiteral("Done");
+        QString failed = QStringLiteral("Cannot open the page");
+    };
+
     explicit WebBrowser(QWidget *parent = nullptr);
     ~WebBrowser() override;
 
@@ -35,6 +45,8 @@ public:
     bool hasView() const { return view_ != nullptr; }
     QUrl currentAddress() const;
     QString statusText() const { return statusText_; }
+    void setStatusTexts(const StatusTexts &texts) { texts_ = texts; }
+    const StatusTexts &statusTexts() const { return texts_; }
     // Sets the variable that lets the engine run without its sandbox when
     // the program runs as root (the engine refuses to start otherwise); it
     // must run before the engine starts and does nothing for other users.
@@ -52,6 +64,7 @@ private:
     void setStatus(const QString &text);
 
     QWebEngineView *view_ = nullptr; // child widget, owned through Qt
+    StatusTexts texts_;
     QString hoveredLink_;
     QString loadStatus_;
     QString statusText_;

@@ -161,6 +161,24 @@ void ClubView::buildHomePage()
     connect(carousel_, &Carousel::backgroundClicked, this, &ClubView::closePopups);
 }
 
+// The browser composes its status line itself; without these it would speak
+// English whatever the program's language. A language file without the keys
+// keeps the browser's own texts.
+void ClubView::Textos_Navegador()
+{
+    platform::WebBrowser::StatusTexts textos;
+    const auto ler = [this](QString &destino, const char *chave) {
+        const QString valor = text(QString::fromLatin1(chave));
+        if (!valor.isEmpty())
+            destino = valor;
+    };
+    ler(textos.opening, "Browser_Opening");
+    ler(textos.downloading, "Browser_Downloading");
+    ler(textos.done, "Browser_Done");
+    ler(textos.failed, "Browser_Failed");
+    browser_->setStatusTexts(textos);
+}
+
 void ClubView::Carregar_Idioma()
 {
     int left = 0;
@@ -193,6 +211,7 @@ void ClubView::Carregar_Idioma()
         if (!caption.isEmpty())
             streamButtons_[i]->setCaption(caption);
     }
+    Textos_Navegador();
     const QString learnMore = text(QStringLiteral("Button_Learn_More"));
     if (!learnMore.isEmpty())
         carousel_->setLearnMoreText(learnMore);

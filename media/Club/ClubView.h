@@ -177,6 +177,7 @@ private:
     void buildResultPage();
     void buildDetailsPage();
     void buildBrowser();
+    void Textos_Navegador();
     QWidget *newPage(const QString &name, QLabel *&heading);
     void layoutPage();
     void scrollToTop();

@@ -1,0 +1,7 @@
+# A user's journeys through the real main window (window chrome, Preferences,
+# the club and its browser), driven offscreen.
+quorlen_test(main_window_journey_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/journey/ClubBrowserLanguageTest.cpp
+          ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp
+          ${CMAKE_SOURCE_DIR}/tests/media/club/TestHttpServer.cpp
+  LIBS quorlen_window_test_support)

@@ -1,0 +1,61 @@
+// A user's journey through the club's embedded browser in the real main
+// window: the status line under the page speaks the program's language, and
+// picking another language on the Preferences page changes it for the next
+// page load without a restart.
+#include "tests/main_window/JanelaPrincipal.h"
+#include "tests/media/club/SampleClub.h"
+#include "tests/media/club/TestHttpServer.h"
+
+#include "media/Club/ClubView.h"
+#include "platform/WebBrowser.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void Clicar(QWidget *w)
+{
+    ASSERT_NE(w, nullptr);
+    QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+}
+
+// The status line once the page in the browser has finished loading.
+QString Estado_Depois_De_Carregar(Form_Principal &w, platform::WebBrowser &browser)
+{
+    QString final;
+    QObject ligacao;
+    QObject::connect(&browser, &platform::WebBrowser::loadFinished, &ligacao,
+                     [&] { final = w.Label_Video_Stream->text(); });
+    if (!QTest::qWaitFor([&] { return !final.isEmpty(); }, 30000))
+        return QStringLiteral("<the page never finished loading>");
+    return final;
+}
+
+} // namespace
+
+TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    ASSERT_TRUE(servidor.listening());
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j("[Preferences]\nLanguage=Português\nCheck_For_Updates=0\n"
+                      "[Settings]\nFullScreen=False\n[Information]\nServer=" +
+                      servidor.root().toUtf8() + "\n");
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+
+    Clicar(w.Separadores[2]);
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    Clicar(loja.Picture_Resultado_Pesquisa(0));
+    ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+    platform::WebBrowser &browser = *loja.WebBrowser1();
+    Clicar(loja.Label_Assistir_Online());
+    EXPECT_EQ(Estado_Depois_De_Carregar(w, browser), QStringLiteral("Estado: Concluído"));
+
+    // Back to English on the Preferences page: the next load reports in it.
+    w.Text_Lingua->setText(QStringLiteral("English"));
+    w.Carregar_Idioma();
+    Clicar(w.Botao_Stream[1]);
+    EXPECT_EQ(Estado_Depois_De_Carregar(w, browser), QStringLiteral("Status: Done"));
+}
