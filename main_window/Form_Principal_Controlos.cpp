@@ -104,6 +104,12 @@ void Form_Principal::Criar_Barra_Titulo()
     Label_Loja = Legendas_Separadores[2];
     Label_Preferencias = Legendas_Separadores[3];
     Label_Sobre = Legendas_Separadores[4];
+    // On a narrow window with long captions (Portuguese at the minimum
+    // width) the last tab strip reaches under the view icons and the search
+    // box; they stay in front so they are whole and take their own clicks.
+    for (QWidget *w : Icon_Visao)
+        w->raise();
+    Barra_Pesquisa->raise();
 }
 
 void Form_Principal::Criar_Barra_Menu()

@@ -2,6 +2,7 @@
 # the club and its browser), driven offscreen.
 quorlen_test(main_window_journey_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/journey/ClubBrowserLanguageTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/journey/TitleBarJourneyTest.cpp
           ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp
           ${CMAKE_SOURCE_DIR}/tests/media/club/TestHttpServer.cpp
   LIBS quorlen_window_test_support)
