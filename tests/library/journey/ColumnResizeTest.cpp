@@ -7,6 +7,7 @@
 #include "library/Lista/ColumnResizer.h"
 #include "main_window/Form_Principal.h"
 #include "platform/FlexGridView.h"
+#include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QMouseEvent>
@@ -36,16 +37,8 @@ struct Janela
     {
         w.reset();
         Class_Ini::setMessageHook([this](const QString &, const QString &t) { mensagens << t; });
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(pasta.path());
-        Module_Geral::Caminho_Preferencias = pasta.file("Options/Properties.ini");
-        w = std::make_unique<Form_Principal>();
-        w->Terminar_Ao_Fechar = false;
-        w->Mostrar_Mensagem_Janela = [this](const QString &tipo, const QString &texto) {
-            mensagens << tipo + ": " + texto;
-        };
-        w->resize(1100, 750);
-        w->show();
-        QCoreApplication::processEvents();
+        w = test_support::OpenMainWindow(pasta.path(), test_support::RecordMessagesIn(mensagens),
+                                         QSize(1100, 750));
     }
 
     platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
