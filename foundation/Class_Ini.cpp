@@ -1,5 +1,6 @@
 #include "foundation/Class_Ini.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
 
 #include <QDateTime>
@@ -7,7 +8,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStringConverter>
 
 #include <algorithm>
@@ -88,15 +88,22 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
     }
 }
 
-// After the rename, the folder entry itself must reach the disk for the new
-// file to survive a power cut.
-void syncFolder(const QString &file)
+// The error number of a failed write, from the system's.
+int systemErrorNumber(int posixErrno)
 {
-    const QByteArray dir = QFile::encodeName(QFileInfo(file).absolutePath());
-    const int fd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
+    switch (posixErrno) {
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG:
+        return Class_Ini::kDiskFull;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Class_Ini::kPermissionDenied;
+    case EIO:
+        return Class_Ini::kDeviceIoError;
+    default:
+        return Class_Ini::kPathAccessError;
     }
 }
 
@@ -320,6 +327,11 @@ char *encodeLine(char *out, const char16_t *p, const char16_t *end, bool tabs)
 
 } // namespace
 
+QString Class_Ini::decodeText(const QByteArray &bytes)
+{
+    return decodeFile(bytes);
+}
+
 Class_Ini::Breaks Class_Ini::scanBreaks(QStringView text)
 {
     // Catalogue rows are hundreds of characters and there are tens of
@@ -468,6 +480,7 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
         index_.clear();
     }
     parseFailed_ = false;
+    replaced_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
 
@@ -475,7 +488,9 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
     // document received its keys by merging and is reported instead.
     const auto close = [&](const QString &problemHead) {
         const QString name = filling->Key();
-        if (name.isEmpty())
+        // Keys above every header belong to no section; a salvage keeps
+        // them, for a damaged header may be what left them there.
+        if (name.isEmpty() && (!salvage_ || filling->Count() == 0))
             return;
         if (!AddSection(name, filling))
             problem = problemHead + kCrLf + filling->Key() + kCrLf;
@@ -497,8 +512,12 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
             if (line.isEmpty() || line.front() == QLatin1Char(';'))
                 continue;
             if (line.front() == QLatin1Char('[')) {
-                if (line.size() < 2)
-                    throw ParseStop{};
+                if (line.size() < 2) {
+                    if (!salvage_)
+                        throw ParseStop{};
+                    parseFailed_ = true;
+                    continue;
+                }
                 close(QStringLiteral("Section already exists!"));
                 const QString name = line.mid(1, line.size() - 2).toString();
                 const auto it = index_.constFind(name.toLower());
@@ -513,7 +532,10 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals < 1)
                 continue;
-            filling->setItem(line.left(equals).toString(), line.mid(equals + 1).toString());
+            const QString key = line.left(equals).toString();
+            if (salvage_ && filling->Exists(key))
+                replaced_.push_back({filling->Key(), key, filling->Item(key)});
+            filling->setItem(key, line.mid(equals + 1).toString());
         }
         close(QStringLiteral("Secção já existe!"));
     } catch (const ParseStop &) {
@@ -575,7 +597,7 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
     file.close();
 
     const QString problem = FromString(decodeFile(bytes), bAppend);
-    if (!problem.isEmpty())
+    if (!problem.isEmpty() && !salvage_)
         showMessage(problem);
     return 0;
 }
@@ -645,14 +667,13 @@ void Class_Ini::ItemEncoder::put(QStringView text, bool tabs)
 // --- Streamed writing ----------------------------------------------------------------
 
 Class_Ini::FileWriter::FileWriter(const QString &sName, const QString &sApplication)
-    : file_(std::make_unique<QSaveFile>(sName)), buffer_(kWriteBuffer, Qt::Uninitialized)
+    : file_(std::make_unique<platform::AtomicFile>(sName)), buffer_(kWriteBuffer, Qt::Uninitialized)
 {
     out_ = buffer_.data();
     end_ = out_ + buffer_.size();
     // Our own buffer is the only one: the file's would copy every byte again.
-    errno = 0;
-    if (!file_->open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-        error_ = errorNumber(file_->error(), errno);
+    if (!file_->open()) {
+        error_ = systemErrorNumber(file_->error());
         return;
     }
 
@@ -765,8 +786,7 @@ void Class_Ini::FileWriter::write(const char *bytes, qsizetype size)
 {
     if (error_ != 0 || size == 0)
         return;
-    errno = 0;
-    if (file_->write(bytes, size) != size) {
+    if (!file_->write(bytes, size)) {
         fail();
         return;
     }
@@ -790,8 +810,8 @@ void Class_Ini::FileWriter::startWriteback()
 
 void Class_Ini::FileWriter::fail()
 {
-    error_ = errorNumber(file_->error(), errno);
-    file_->cancelWriting();
+    error_ = systemErrorNumber(file_->error());
+    file_->cancel();
 }
 
 int Class_Ini::FileWriter::commit()
@@ -800,12 +820,10 @@ int Class_Ini::FileWriter::commit()
     flush();
     if (error_ != 0)
         return error_;
-    errno = 0;
     if (!file_->commit()) {
         fail();
         return error_;
     }
-    syncFolder(file_->fileName());
     return 0;
 }
 

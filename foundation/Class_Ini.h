@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
-class QSaveFile;
+namespace platform {
+class AtomicFile;
+}
 
 // An INI document in memory: ordered sections of ordered keys, turned into
 // the program's INI text (a comment banner with the date and time of
@@ -104,7 +106,7 @@ public:
         void startWriteback();
         void fail();
 
-        std::unique_ptr<QSaveFile> file_;
+        std::unique_ptr<platform::AtomicFile> file_;
         QByteArray buffer_;
         char *out_ = nullptr;
         char *end_ = nullptr;
@@ -158,6 +160,25 @@ public:
     int Save(const QString &sName, const QString &sApplication);
     void Clone(const Class_Ini &cINI);
 
+    // A file's bytes as Load reads them: UTF-8 where they are valid UTF-8
+    // (a byte-order mark dropped), else Windows-1252.
+    static QString decodeText(const QByteArray &bytes);
+
+    // For reading a file whose every line counts (the catalogue): a faulty
+    // line is skipped rather than ending the parse, no box is shown (the
+    // caller reports), and the value of a key that a later line sets again
+    // is kept in Replaced(). ParseFailed() still tells of faulty lines.
+    void setSalvage(bool salvage) { salvage_ = salvage; }
+    struct ReplacedItem
+    {
+        QString section;
+        QString key;
+        QString value;
+    };
+    // In salvage mode: values that later lines of the same key replaced, in
+    // the order of the file.
+    const std::vector<ReplacedItem> &Replaced() const { return replaced_; }
+
 private:
     SectionPtr CreateSection(const QString &name);
     // Hands the pieces of ToString's text to `put`, in order.
@@ -169,4 +190,6 @@ private:
     QHash<QString, qsizetype> index_; // lower-case name -> position
     QString fileName_;
     bool parseFailed_ = false;
+    bool salvage_ = false;
+    std::vector<ReplacedItem> replaced_;
 };

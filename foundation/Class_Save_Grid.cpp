@@ -579,6 +579,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
         return false;
     }
     document_ = std::make_unique<Class_Ini>();
+    document_->setSalvage(true);
     if (document_->Load(sFileName, false) != 0) {
         outcome_ = LoadOutcome::Unreadable;
         return false;
@@ -594,8 +595,14 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     if (bLoadCellSettings && document_->SectionExists(QStringLiteral("CellLayout")))
         LoadCellLayout();
     bool dataComplete = true;
-    if (bLoadData)
-        dataComplete = document_->SectionExists(QStringLiteral("Data")) && LoadData();
+    if (bLoadData) {
+        // When the Data section cannot tell how many rows there should be,
+        // the layout's row count can.
+        const bool layoutRows =
+            bLoadLayout && document_->SectionExists(QStringLiteral("Layout")) &&
+            document_->Section(QStringLiteral("Layout"))->Exists(QStringLiteral("Rows"));
+        dataComplete = LoadData(layoutRows ? grid.Rows() : 0);
+    }
     grid.setRedraw(redraw);
 
     if (document_->ParseFailed())
@@ -671,64 +678,152 @@ void Class_Save_Grid::LoadCellLayout()
     }
 }
 
-bool Class_Save_Grid::LoadData()
+namespace {
+
+// One "row:N" line found in the file. Lines whose key a later line set again
+// are kept too: each may be a film of its own.
+struct DataLine
+{
+    int number;
+    bool replaced;
+    qsizetype order;
+    const QString *text;
+};
+
+// N of a key "row:N" (any letter case, 1 to 9 digits), or nothing.
+std::optional<int> rowNumber(const QString &key)
+{
+    if (key.size() < 5 || key.size() > 13 ||
+        !key.startsWith(QLatin1String("row:"), Qt::CaseInsensitive))
+        return std::nullopt;
+    int n = 0;
+    for (qsizetype i = 4; i < key.size(); ++i) {
+        const QChar ch = key.at(i);
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return std::nullopt;
+        n = n * 10 + (ch.unicode() - '0');
+    }
+    return n;
+}
+
+// A count from the Data section, or nothing when absent or not a sane size.
+std::optional<int> dataCount(const Class_Section &data, const QString &key)
+{
+    if (!data.Exists(key))
+        return std::nullopt;
+    const auto v = int32(data.Item(key));
+    return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
+}
+
+} // namespace
+
+bool Class_Save_Grid::LoadData(int layoutRows)
 {
     Grid &g = *grid_;
-    const auto section = document_->Section(QStringLiteral("Data"));
-    const auto rowsKey = QStringLiteral("rows"), colsKey = QStringLiteral("cols");
-    if (!section->Exists(rowsKey) || !section->Exists(colsKey))
+    const bool hasData = document_->SectionExists(QStringLiteral("Data"));
+    const auto data = document_->Section(QStringLiteral("Data"));
+    const auto declaredRows = dataCount(*data, QStringLiteral("rows"));
+    const auto declaredCols = dataCount(*data, QStringLiteral("cols"));
+    const int cols = dataColumns_ > 0 ? dataColumns_ : declaredCols.value_or(g.Cols());
+    bool clean = hasData && declaredRows && declaredCols && *declaredCols == cols;
+
+    // Every "row:N" line of the file counts, wherever it stands: a damaged
+    // section header must not hide the rows below it.
+    std::vector<DataLine> lines;
+    qsizetype order = 0;
+    for (const auto &section : *document_) {
+        const bool inData = section == data;
+        section->forEach([&](const QString &key, const QString &value) {
+            if (const auto n = rowNumber(key)) {
+                lines.push_back({*n, false, order++, &value});
+                clean = clean && inData;
+            }
+        });
+    }
+    for (const Class_Ini::ReplacedItem &item : document_->Replaced()) {
+        if (const auto n = rowNumber(item.key)) {
+            lines.push_back({*n, true, order++, &item.value});
+            clean = false;
+        }
+    }
+    // Row N of the file goes to row N of the grid when the file is whole; a
+    // gap closes up and a repeated row follows the one that replaced it.
+    std::stable_sort(lines.begin(), lines.end(), [](const DataLine &a, const DataLine &b) {
+        return a.number != b.number ? a.number < b.number : a.replaced < b.replaced;
+    });
+
+    // Rows the file should hold but does not.
+    const int expected = declaredRows.value_or(layoutRows);
+    int present = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const bool repeat = i > 0 && lines[i - 1].number == lines[i].number;
+        if (lines[i].number >= expected)
+            clean = false; // past the declared count: read all the same
+        else if (!repeat)
+            ++present;
+    }
+    skippedRows_ = std::max(0, expected - present);
+    clean = clean && skippedRows_ == 0;
+
+    const int header = !lines.empty() && lines.front().number == 0 && !lines.front().replaced;
+    const qint64 maxRows = std::min<qint64>(Grid::kMaxRows, Grid::kMaxCells / std::max(cols, 1));
+    const qint64 wanted = std::max<qint64>(1, qint64(lines.size()) + 1 - header);
+    const int rows = int(std::min(wanted, maxRows));
+    if (rows < wanted) {
+        skippedRows_ += int(wanted - rows);
+        clean = false;
+    }
+    if (cols != g.Cols() && !g.setCols(cols))
         return false;
-    const auto rows = int32(section->Item(rowsKey));
-    const auto cols = int32(section->Item(colsKey));
-    if (!rows || !cols || *rows < 0 || *cols < 0)
+    if (rows != g.Rows() && !g.setRows(rows))
         return false;
 
-    bool complete = true;
-    QString row;
-    QString key = QStringLiteral("row:");
     // Reused for every row: a catalogue has tens of thousands of them.
     QStringList fields;
-    fields.reserve(std::min(*cols, int(Grid::kMaxCols)));
-    for (int r = 0; r < *rows; ++r) {
-        if (r >= g.Rows()) {
-            // The old reader stopped at the first row outside the grid.
-            skippedRows_ += *rows - r;
-            return false;
-        }
-        key.truncate(4);
-        key += QString::number(r);
-        row = section->Item(key);
-        // With one column an empty cell is an empty value, and with none a
-        // row has nothing to hold: both are whole rows, with nothing to set.
-        if (row.isEmpty() && *cols <= 1 && section->Exists(key))
+    fields.reserve(std::min(cols, int(Grid::kMaxCols)));
+    int next = 1;
+    for (const DataLine &line : lines) {
+        if (line.number == 0 && line.replaced) {
+            ++skippedRows_; // a second heading: no film
+            clean = false;
             continue;
-        // Split at TAB; a row of any other number of fields is left alone.
-        const bool lineBreaks = row.contains(kLineSeparator);
-        fields.clear();
-        qsizetype start = 0;
-        while (!row.isEmpty() && fields.size() < *cols) {
-            qsizetype end = row.indexOf(kTab, start);
-            if (end < 0)
-                end = row.size();
-            fields.append(cellTextFromFile(QStringView(row).mid(start, end - start), lineBreaks));
-            start = end + 1;
-            if (end == row.size())
-                break;
         }
-        if (row.isEmpty() || fields.size() != *cols || start <= row.size()) {
+        const int r = line.number == 0 ? 0 : next++;
+        if (r >= rows)
+            break;
+        if (!applyRow(r, *line.text, cols, fields)) {
             ++skippedRows_;
-            complete = false;
-            continue;
+            clean = false;
         }
-        if (*cols == g.Cols()) {
-            g.setRowTexts(r, fields);
-            continue;
-        }
-        for (int c = 0; c < *cols; ++c)
-            if (!g.setTextMatrix(r, c, fields[c])) {
-                ++skippedRows_;
-                return false;
-            }
     }
-    return complete;
+    return clean;
+}
+
+// Splits a row at TAB into its cells; a row of any other number of cells is
+// left blank. An empty line is a blank row, which is no damage.
+bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, QStringList &fields)
+{
+    Grid &g = *grid_;
+    if (row.isEmpty())
+        return true;
+    const bool lineBreaks = row.contains(kLineSeparator);
+    fields.clear();
+    qsizetype start = 0;
+    while (fields.size() < cols) {
+        qsizetype end = row.indexOf(kTab, start);
+        if (end < 0)
+            end = row.size();
+        fields.append(cellTextFromFile(QStringView(row).mid(start, end - start), lineBreaks));
+        start = end + 1;
+        if (end == row.size())
+            break;
+    }
+    if (fields.size() != cols || start <= row.size())
+        return false;
+    if (cols == g.Cols())
+        return g.setRowTexts(r, fields);
+    for (int c = 0; c < cols; ++c)
+        if (!g.setTextMatrix(r, c, fields[c]))
+            return false;
+    return true;
 }

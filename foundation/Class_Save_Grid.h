@@ -4,6 +4,7 @@
 
 #include <QPointer>
 #include <QString>
+#include <QStringList>
 
 #include <memory>
 
@@ -28,8 +29,9 @@ public:
         Missing,     // no such file (or no file name): the grid is untouched
         NoGrid,      // FlexGrid was not set
         Unreadable,  // the file could not be opened or read: nothing applied
-        ParseFailed, // the text stopped at a faulty line: what came before is applied
-        Incomplete,  // read, but Data was absent or rows were missing or malformed
+        ParseFailed, // a faulty line was skipped: every row that could be read is applied
+        Incomplete,  // read, but Data was absent or damaged: rows missing, extra,
+                     // repeated or malformed; every row that could be read is applied
     };
 
     Class_Save_Grid();
@@ -52,8 +54,12 @@ public:
                       bool bSaveCellSettings);
 
     LoadOutcome lastLoadOutcome() const { return outcome_; }
-    // Data rows that were missing or did not hold `cols` fields.
+    // Data rows that the file should hold and did not, or that could not be
+    // read (another number of cells than the row's columns).
     int skippedDataRows() const { return skippedRows_; }
+    // Reads every Data row as this many cells, whatever the file's own
+    // count says; a file that says otherwise has been damaged. 0: the file's.
+    void setDataColumns(int cols) { dataColumns_ = cols; }
     // The error number of the last save's write (0 when it succeeded).
     int lastSaveError() const { return saveError_; }
 
@@ -67,11 +73,13 @@ private:
     void LoadGeneral();
     void LoadLayout();
     void LoadCellLayout();
-    bool LoadData();
+    bool LoadData(int layoutRows);
+    bool applyRow(int r, const QString &row, int cols, QStringList &fields);
 
     QPointer<platform::FlexGrid> grid_;
     std::unique_ptr<Class_Ini> document_;
     LoadOutcome outcome_ = LoadOutcome::Missing;
     int skippedRows_ = 0;
+    int dataColumns_ = 0;
     int saveError_ = 0;
 };

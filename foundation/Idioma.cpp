@@ -27,9 +27,19 @@ bool Nome_Valido(const QString &name)
 
 QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &name)
 {
-    if (!Nome_Valido(name))
-        return emptyLanguagePath(folder);
-    return folder.file(QStringLiteral("Languages/") + name + kExtension);
+    const auto path = [&folder](const QString &n) {
+        return folder.file(QStringLiteral("Languages/") + n + kExtension);
+    };
+    if (Nome_Valido(name) && QFileInfo(path(name)).isFile())
+        return path(name);
+    // A missing or damaged setting must not leave every caption blank: the
+    // English texts stand in, else the first language there is.
+    if (QFileInfo(path(QStringLiteral("English"))).isFile())
+        return path(QStringLiteral("English"));
+    const QStringList available = Listar_Idiomas(folder);
+    if (!available.isEmpty())
+        return path(available.first());
+    return Nome_Valido(name) ? path(name) : emptyLanguagePath(folder);
 }
 
 QStringList Listar_Idiomas(const platform::ProgramFolder &folder)

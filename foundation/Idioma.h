@@ -13,8 +13,9 @@ namespace Idioma {
 bool Nome_Valido(const QString &name);
 
 // The path of the language file for `name`: Languages/<name>.lng below
-// `folder`. A name that could leave Languages/ gives a path inside it that
-// names no file, so every lookup reads "" as for a missing language.
+// `folder`. A name that could leave Languages/, or that names no file, gives
+// English.lng when there is one, else the first language file listed; with
+// no language file at all, a path inside Languages/ that names no file.
 QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &name);
 
 // The language names offered to the user, sorted: one per "*.lng" file (exact

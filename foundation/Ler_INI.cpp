@@ -1,12 +1,12 @@
 #include "foundation/Ler_INI.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
-#include <QSaveFile>
 
 #include <sys/stat.h>
 
@@ -82,6 +82,8 @@ struct Stamp
     }
 };
 
+constexpr off_t kMaxIniBytes = 4 * 1024 * 1024;
+
 bool stampOf(const QString &path, Stamp &stamp)
 {
     struct stat info
@@ -110,6 +112,10 @@ public:
             if (found != cache_.end() && found->second.stamp == stamp)
                 return found->second.document;
         }
+        // Settings and language files are a few kilobytes; anything far
+        // larger is not one of ours and is read as holding nothing.
+        if (stamp.size > kMaxIniBytes)
+            return nullptr;
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return nullptr;
@@ -285,21 +291,27 @@ QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QStri
     return readValue(Seccao, Chave, Ficheiro);
 }
 
-void Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
+bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
                   const QString &Ficheiro)
 {
     if (Ficheiro.isEmpty())
-        return;
+        return false;
     const QFileInfo info(Ficheiro);
     if (!info.dir().exists() || info.isDir() || (info.exists() && isReadOnly(info)))
-        return;
+        return false;
 
     QByteArray bytes;
     if (info.exists()) {
+        // Every line not written now is kept, so the whole file must be in
+        // hand: a short read would shorten the file.
+        if (!info.isFile() || info.size() > kMaxIniBytes)
+            return false;
         QFile file(Ficheiro);
         if (!file.open(QIODevice::ReadOnly))
-            return;
+            return false;
         bytes = file.readAll();
+        if (file.error() != QFileDevice::NoError || bytes.size() != info.size())
+            return false;
     }
     // A file of the older program is turned into UTF-8 as a whole, so that the
     // new line and the old ones share one encoding.
@@ -310,13 +322,14 @@ void Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Va
     std::vector<RawLine> lines = splitLines(bytes);
     insertKey(lines, Seccao, Chave, oneLine(Chave) + '=' + oneLine(Valor), ending);
 
-    QSaveFile out(Ficheiro);
-    if (!out.open(QIODevice::WriteOnly))
-        return;
+    QByteArray text;
+    text.reserve(bytes.size() + Chave.size() + Valor.size() + 16);
     for (const RawLine &line : lines) {
-        out.write(line.text);
-        out.write(line.ending);
+        text += line.text;
+        text += line.ending;
     }
-    out.commit();
+    platform::AtomicFile out(Ficheiro);
+    const bool written = out.open() && out.write(text) && out.commit();
     cache().forget(Ficheiro);
+    return written;
 }

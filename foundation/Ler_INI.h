@@ -12,7 +12,8 @@
 QString Ler_INI(const QString &Seccao, const QString &Chave, const QString &Ficheiro);
 // The whole value, for addresses that must never be cut (the updater's URL).
 QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QString &Ficheiro);
-// Writes through a temporary file and a rename; a failure (missing folder,
-// read-only file) changes nothing and reports nothing.
-void Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
+// Writes through a temporary file and a rename, every write checked; a
+// failure (missing folder, read-only file, full disk) leaves the file as it
+// was and returns false.
+bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
                   const QString &Ficheiro);

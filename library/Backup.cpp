@@ -1,9 +1,11 @@
 #include "library/Backup.h"
 
+#include "platform/AtomicFile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <vector>
 
 namespace backup {
 
@@ -30,28 +32,39 @@ Result copyFile(const QString &from, const QString &to, const std::function<bool
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return {Outcome::Failed, 0};
-    QSaveFile copy(to);
-    if (!copy.open(QIODevice::WriteOnly))
+    const qint64 expected = source.size();
+    platform::AtomicFile copy(to);
+    if (!copy.open())
         return {Outcome::Failed, 0};
     qint64 copied = 0;
-    char block[64 * 1024];
+    std::vector<char> block(64 * 1024);
     for (;;) {
-        const qint64 got = source.read(block, sizeof block);
-        if (got < 0) {
-            copy.cancelWriting();
+        const qint64 got = source.read(block.data(), qint64(block.size()));
+        if (got < 0)
             return {Outcome::Failed, 0};
-        }
         if (got == 0)
             break;
-        if (copy.write(block, got) != got) {
-            copy.cancelWriting();
+        if (!copy.write(block.data(), got))
             return {Outcome::Failed, 0};
-        }
         copied += got;
     }
-    if (!copy.commit())
+    // A source that changed size while it was read is no faithful copy.
+    if (copied != expected || !copy.commit())
         return {Outcome::Failed, 0};
     return {Outcome::Copied, copied};
+}
+
+Result keepDamaged(const QString &file, const QString &backupsFolder, const QDateTime &when)
+{
+    const QString stem = backupsFolder + QStringLiteral("/Library(damaged ") +
+                         when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
+    for (int n = 1; n < 1000; ++n) {
+        const QString suffix = n == 1 ? QString() : QLatin1Char(' ') + QString::number(n);
+        const Result copy = copyFile(file, stem + suffix + QStringLiteral(").ini"), nullptr);
+        if (copy.outcome != Outcome::Declined)
+            return copy;
+    }
+    return {Outcome::Failed, 0};
 }
 
 } // namespace backup

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDate>
+#include <QDateTime>
 #include <QString>
 
 #include <functional>
@@ -32,5 +33,12 @@ struct Result
 // failed one.
 Result copyFile(const QString &from, const QString &to,
                 const std::function<bool()> &confirmReplace);
+
+// Keeps a damaged catalogue file as it is before anything is written over
+// it: a byte copy in `backupsFolder` named "Library(damaged yyyy-MM-dd
+// HH-mm-ss).ini" after `when`, with " 2", " 3"... added when that name is
+// taken, so an earlier copy is never replaced. The folder is created when
+// missing.
+Result keepDamaged(const QString &file, const QString &backupsFolder, const QDateTime &when);
 
 } // namespace backup

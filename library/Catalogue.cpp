@@ -2,8 +2,11 @@
 
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
+#include "library/Backup.h"
 #include "platform/FlexGrid.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -178,73 +181,88 @@ LoadReport tidyIds(FlexGrid &master)
 
 namespace {
 
-// After a load that left rows out: true when every row left out was blank in
-// the file, so that the catalogue in memory holds all the user's films. A
-// row of text that could not be read, or a Data section that could not be
-// read at all, would be lost by the next save.
-bool onlyBlankRowsLeftOut(const FlexGrid &master, const QString &file)
+LoadResult classify(const QString &file)
 {
-    Class_Ini document;
-    if (document.Load(file, false) != 0 || document.ParseFailed() ||
-        !document.SectionExists(QStringLiteral("Data")))
-        return false;
-    const auto data = document.Section(QStringLiteral("Data"));
-    bool numbers = false;
-    const int rows = data->Item(QStringLiteral("rows")).trimmed().toInt(&numbers);
-    bool colsOk = false;
-    const int cols = data->Item(QStringLiteral("cols")).trimmed().toInt(&colsOk);
-    if (!numbers || !colsOk || rows < 1 || cols < 1 || rows > master.Rows())
-        return false;
-    for (int r = 1; r < rows; ++r) {
-        const QString line = data->Item(QStringLiteral("row:") + QString::number(r));
-        if (line.count(QLatin1Char('\t')) != cols - 1 && !line.trimmed().isEmpty())
-            return false;
+    const QFileInfo info(file);
+    if (!info.exists())
+        return LoadResult::Empty; // a link to nothing is saved through
+    if (!info.isFile())
+        return LoadResult::NotAFile;
+    if (info.size() > kMaxFileBytes)
+        return LoadResult::Unreadable;
+    return LoadResult::Loaded;
+}
+
+LoadResult fromOutcome(Class_Save_Grid::LoadOutcome outcome)
+{
+    switch (outcome) {
+    case Class_Save_Grid::LoadOutcome::Loaded:
+        return LoadResult::Loaded;
+    case Class_Save_Grid::LoadOutcome::Missing: // gone since it was looked at
+        return LoadResult::Empty;
+    case Class_Save_Grid::LoadOutcome::Incomplete:
+    case Class_Save_Grid::LoadOutcome::ParseFailed:
+        return LoadResult::Damaged;
+    case Class_Save_Grid::LoadOutcome::NoGrid:
+    case Class_Save_Grid::LoadOutcome::Unreadable:
+        break;
     }
-    return true;
+    return LoadResult::Unreadable;
 }
 
 } // namespace
 
 LoadReport load(FlexGrid &master, const QString &file)
 {
-    Class_Save_Grid saver;
-    saver.setFlexGrid(&master);
-    saver.LoadSettings(file, true, true, true, true);
     LoadReport report;
-    switch (saver.lastLoadOutcome()) {
-    case Class_Save_Grid::LoadOutcome::Missing:
-        // The designed empty grid: its header row alone.
-        report.result = LoadResult::Empty;
-        master.setRows(1);
-        break;
-    case Class_Save_Grid::LoadOutcome::Loaded:
-        report.result = LoadResult::Loaded;
-        break;
-    case Class_Save_Grid::LoadOutcome::Incomplete:
-        // Blank rows stay blank and are dropped below; any other row that
-        // could not be read makes the file one that must not be written over.
-        report.result =
-            onlyBlankRowsLeftOut(master, file) ? LoadResult::Loaded : LoadResult::Failed;
-        break;
-    case Class_Save_Grid::LoadOutcome::NoGrid:
-    case Class_Save_Grid::LoadOutcome::Unreadable:
-    case Class_Save_Grid::LoadOutcome::ParseFailed:
-        report.result = LoadResult::Failed;
-        break;
-    }
-    shapeGrid(master);
+    report.result = classify(file);
     if (report.result == LoadResult::Loaded) {
-        const LoadReport tidy = tidyIds(master);
-        report.blankRowsDropped = tidy.blankRowsDropped;
-        report.idsRenumbered = tidy.idsRenumbered;
+        Class_Save_Grid saver;
+        saver.setFlexGrid(&master);
+        saver.setDataColumns(ColumnCount);
+        saver.LoadSettings(file, true, true, true, true);
+        report.result = fromOutcome(saver.lastLoadOutcome());
+        report.rowsNotRead = saver.skippedDataRows();
     }
+    if (report.result != LoadResult::Loaded && report.result != LoadResult::Damaged)
+        master.setRows(1); // the designed empty grid: its header row alone
+    shapeGrid(master);
+    const LoadReport tidy = tidyIds(master);
+    report.blankRowsDropped = tidy.blankRowsDropped;
+    report.idsRenumbered = tidy.idsRenumbered;
     return report;
 }
 
-SaveResult save(FlexGrid &master, const QString &file, bool loaded)
+SaveGuard guardAfter(LoadResult result)
 {
-    if (!loaded)
+    switch (result) {
+    case LoadResult::Empty:
+    case LoadResult::Loaded:
+        return SaveGuard::None;
+    case LoadResult::Damaged:
+    case LoadResult::Unreadable:
+        return SaveGuard::KeepOriginal;
+    case LoadResult::NotAFile:
+        break;
+    }
+    return SaveGuard::Refuse;
+}
+
+SaveResult save(FlexGrid &master, const QString &file, SaveGuard &guard,
+                const QString &backupsFolder)
+{
+    if (guard == SaveGuard::Refuse || classify(file) == LoadResult::NotAFile)
         return SaveResult::NotLoaded;
+    if (guard == SaveGuard::KeepOriginal) {
+        const backup::Outcome kept =
+            backup::keepDamaged(file, backupsFolder, QDateTime::currentDateTime()).outcome;
+        if (kept != backup::Outcome::Copied && kept != backup::Outcome::SourceMissing)
+            return SaveResult::OriginalNotKept;
+        guard = SaveGuard::None;
+    }
+    // The folder may have gone since the start, or never been made.
+    if (!QDir().mkpath(QFileInfo(file).absolutePath()))
+        return SaveResult::Failed;
     if (master.Rows() > 1) {
         Class_Save_Grid saver;
         saver.setFlexGrid(&master);
@@ -255,6 +273,12 @@ SaveResult save(FlexGrid &master, const QString &file, bool loaded)
     if (!info.exists() && !info.isSymLink())
         return SaveResult::Removed;
     return QFile::remove(file) ? SaveResult::Removed : SaveResult::Failed;
+}
+
+SaveResult save(FlexGrid &master, const QString &file, bool loaded)
+{
+    SaveGuard guard = loaded ? SaveGuard::None : SaveGuard::Refuse;
+    return save(master, file, guard, QString());
 }
 
 // --- Changes ----------------------------------------------------------------------------

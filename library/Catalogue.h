@@ -98,15 +98,23 @@ Registo_Filme cleanFilm(const Registo_Filme &film);
 
 // --- Load and save ---------------------------------------------------------------
 
+// A catalogue file far larger than any real one (32,767 films of long
+// texts stay well below it) is not read at all.
+constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
+
 enum class LoadResult {
-    Empty,  // no file: the normal first run
-    Loaded, // read; rows it could not read are left out
-    Failed, // unreadable or damaged: the file must not be written over
+    Empty,      // no file: the normal first run
+    Loaded,     // read whole
+    Damaged,    // read, but some rows were missing or could not be read:
+                // every film that could be read is there
+    Unreadable, // could not be read at all (or far too large): nothing loaded
+    NotAFile,   // a folder, device or pipe stands in its place: nothing loaded
 };
 
 struct LoadReport
 {
     LoadResult result = LoadResult::Empty;
+    int rowsNotRead = 0;      // rows the file should hold that could not be read
     int blankRowsDropped = 0; // rows with no cell text at all
     int idsRenumbered = 0;    // rows whose Id was missing or repeated
 };
@@ -120,15 +128,31 @@ LoadReport load(platform::FlexGrid &master, const QString &file);
 // next free Id. Returns the counts.
 LoadReport tidyIds(platform::FlexGrid &master);
 
+// What must happen before the catalogue file is next written, by how the
+// load went.
+enum class SaveGuard {
+    None,         // the file holds what was loaded (or nothing): write it
+    KeepOriginal, // damaged or unreadable: first keep it, as it is, in the backups
+    Refuse,       // not a file: never write over it
+};
+SaveGuard guardAfter(LoadResult result);
+
 enum class SaveResult {
-    Written,   // the catalogue was written whole (atomically)
-    Removed,   // the catalogue is empty: its file is gone
-    NotLoaded, // the catalogue was never loaded (or its load failed): nothing written
-    Failed,    // the write or the removal failed: the file is as it was
+    Written,         // the catalogue was written whole (atomically)
+    Removed,         // the catalogue is empty: its file is gone
+    NotLoaded,       // the file's place holds no file: nothing written
+    OriginalNotKept, // the damaged file could not be kept first: nothing written
+    Failed,          // the write or the removal failed: the file is as it was
 };
 
 // Writes the master grid to `file` when it holds a film, removes the file
-// when it holds none. Never writes when `loaded` is false.
+// when it holds none. With `guard` KeepOriginal, the file as it is is first
+// copied into `backupsFolder` under a name of its own (see
+// backup::keepDamaged); once that copy is whole the guard becomes None.
+SaveResult save(platform::FlexGrid &master, const QString &file, SaveGuard &guard,
+                const QString &backupsFolder);
+// The same for a catalogue that needs no original kept: written when
+// `loaded`, refused (NotLoaded) when not.
 SaveResult save(platform::FlexGrid &master, const QString &file, bool loaded);
 
 // --- Changes of films (master and view together) ---------------------------------

@@ -12,6 +12,7 @@
 #include "library/Backup.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
+#include "platform/AtomicFile.h"
 
 #include <QApplication>
 #include <QPainter>
@@ -93,24 +94,32 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 bool Form_Principal::Carrega_Base_Dados()
 {
     Ligar_Eventos_Biblioteca();
-    const LoadReport carga = load(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile());
-    if (carga.result == LoadResult::Failed) {
-        // Nothing of a file that could not be read is shown or kept: the
-        // file stays as it is and nothing is saved over it.
-        MSFlexGrid1.setRows(1);
-    }
+    const platform::ProgramFolder &pasta = Module_Geral::Pasta_Programa();
+    // Only this instance may save into the folder (it holds its lock), so a
+    // temporary file found there is what a killed save left behind.
+    for (const QString &folder : {pasta.file(QStringLiteral("Data")), pasta.backupsFolder(),
+                                  pasta.file(QStringLiteral("Options"))})
+        platform::AtomicFile::removeStaleTemporaries(folder);
+
+    const LoadReport carga = load(MSFlexGrid1, pasta.libraryFile());
+    Guarda_Catalogo = guardAfter(carga.result);
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = 1; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
-    if (carga.result == LoadResult::Failed) {
-        // Told once the window is up, over it, rather than before it shows.
-        QTimer::singleShot(0, this, [this] {
-            Mensagem_Biblioteca(QStringLiteral("Error"),
-                                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo));
-        });
-        return false;
-    }
-    return true;
+    if (carga.result == LoadResult::Empty || carga.result == LoadResult::Loaded)
+        return true;
+    // Told once the window is up, over it, rather than before it shows.
+    QString texto;
+    if (carga.result == LoadResult::Damaged)
+        texto =
+            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado, carga.rowsNotRead);
+    else if (carga.result == LoadResult::NotAFile)
+        texto = Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
+    else
+        texto = Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
+    QTimer::singleShot(0, this,
+                       [this, texto] { Mensagem_Biblioteca(QStringLiteral("Error"), texto); });
+    return false;
 }
 
 void Form_Principal::Preenche_Lista_Filmes()
@@ -126,11 +135,15 @@ void Form_Principal::Preenche_Lista_Filmes()
 
 void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
 {
+    const platform::ProgramFolder &pasta = Module_Geral::Pasta_Programa();
     const SaveResult gravacao =
-        save(MSFlexGrid1, Module_Geral::Pasta_Programa().libraryFile(), Catalogo_Carregado);
+        save(MSFlexGrid1, pasta.libraryFile(), Guarda_Catalogo, pasta.backupsFolder());
     if (gravacao == SaveResult::NotLoaded)
         Mensagem_Biblioteca(QStringLiteral("Error"),
                             Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
+    else if (gravacao == SaveResult::OriginalNotKept)
+        Mensagem_Biblioteca(QStringLiteral("Error"),
+                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Guardar_Original));
     else if (gravacao == SaveResult::Failed)
         Mensagem_Biblioteca(QStringLiteral("Error"),
                             Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
@@ -315,9 +328,8 @@ void Form_Principal::Botao_Reset_Click()
         clearAll(MSFlexGrid1, Lista_Filmes->dados());
         Formatar_Lista_Categorias();
         Limpar_Campos();
-        // Clearing is the user's choice to start anew, also after a load
-        // that failed: from here on the (empty) catalogue is saved.
-        Catalogo_Carregado = true;
+        // After a damaged load the file is still kept in the backups
+        // before the (empty) catalogue replaces it.
         Guardar_a_Bilbioteca_dos_Filmes();
     }
     Mensagem_Biblioteca(QStringLiteral("Information"),

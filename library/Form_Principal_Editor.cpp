@@ -147,9 +147,9 @@ void Form_Principal::Botao_Ok_Click()
             rewrite(MSFlexGrid1, lista, *id, filme);
     } else {
         if (!append(MSFlexGrid1, lista, filme)) {
-            Mensagem_Biblioteca(
-                QStringLiteral("Error"),
-                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio));
+            Mensagem_Biblioteca(QStringLiteral("Error"),
+                                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                                                            catalogue::filmCount(MSFlexGrid1)));
             return;
         }
         // With no film selected before, the new one is.

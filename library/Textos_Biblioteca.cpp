@@ -46,19 +46,57 @@ const Textos_Categorias &Categorias()
     return cache.textos;
 }
 
+namespace {
+
+struct Mensagem_Fixa
+{
+    Mensagem_Propria qual;
+    const char *chave;
+    const char *ingles; // for a language file without the key
+};
+
+const Mensagem_Fixa kMensagens[] = {
+    {Erro_Ler_Catalogo, "Error_Load_Library",
+     "The catalogue file Data/Library.ini could not be read. It is left as "
+     "it is, and it is kept in Data/Backups before the catalogue is next "
+     "saved."},
+    {Erro_Nao_Carregado, "Error_Library_Not_Saved",
+     "This change was not saved: Data/Library.ini is not a file (a folder "
+     "or a device stands in its place), and nothing is written there."},
+    {Erro_Gravar_Catalogo, "Error_Save_Library",
+     "The catalogue could not be saved (the disk may be full or the folder "
+     "read-only). The file on disk still holds the catalogue as it was "
+     "before this change."},
+    {Erro_Catalogo_Cheio, "Error_Library_Full",
+     "The catalogue is full: it holds %1 films, and it can hold at most "
+     "32767. Delete a film to make room for another."},
+    {Catalogo_Danificado, "Error_Library_Damaged",
+     "The catalogue file Data/Library.ini is damaged: %1 rows could not be "
+     "read. The films that could be read are shown. Before the catalogue is "
+     "next saved, the damaged file is kept as it is in Data/Backups."},
+    {Catalogo_Nao_Ficheiro, "Error_Library_Not_A_File",
+     "Data/Library.ini is not a file: a folder or a device stands in its "
+     "place. The catalogue starts empty, and nothing is written there."},
+    {Erro_Guardar_Original, "Error_Library_Original_Not_Kept",
+     "This change was not saved: the damaged catalogue file could not first "
+     "be kept in Data/Backups (the disk may be full), so it is left as it "
+     "was."},
+};
+
+const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
+{
+    for (const Mensagem_Fixa &m : kMensagens)
+        if (m.qual == qual)
+            return &m;
+    return nullptr;
+}
+
+} // namespace
+
 const char *Chave(Mensagem_Propria qual)
 {
-    switch (qual) {
-    case Erro_Ler_Catalogo:
-        return "Error_Load_Library";
-    case Erro_Nao_Carregado:
-        return "Error_Library_Not_Saved";
-    case Erro_Gravar_Catalogo:
-        return "Error_Save_Library";
-    case Erro_Catalogo_Cheio:
-        return "Error_Library_Full";
-    }
-    return "";
+    const Mensagem_Fixa *m = Procurar(qual);
+    return m ? m->chave : "";
 }
 
 QString Mensagem(Mensagem_Propria qual)
@@ -66,23 +104,13 @@ QString Mensagem(Mensagem_Propria qual)
     const QString texto = Mensagem_Texto(Chave(qual));
     if (!texto.isEmpty())
         return texto;
-    switch (qual) {
-    case Erro_Ler_Catalogo:
-        return QStringLiteral("The catalogue file Data/Library.ini could not be read. It is left "
-                              "as it is, and changes to the catalogue will not be saved until "
-                              "the catalogue is cleared.");
-    case Erro_Nao_Carregado:
-        return QStringLiteral("This change was not saved: the catalogue file could not be read "
-                              "when the program started, and it is left as it was.");
-    case Erro_Gravar_Catalogo:
-        return QStringLiteral("The catalogue could not be saved (the disk may be full or the "
-                              "folder read-only). The file on disk still holds the catalogue as "
-                              "it was before this change.");
-    case Erro_Catalogo_Cheio:
-        return QStringLiteral("The catalogue is full: it holds 32767 films, the most it can "
-                              "hold. Delete a film to make room for another.");
-    }
-    return {};
+    const Mensagem_Fixa *m = Procurar(qual);
+    return m ? QString::fromUtf8(m->ingles) : QString();
+}
+
+QString Mensagem(Mensagem_Propria qual, qint64 numero)
+{
+    return Mensagem(qual).replace(QStringLiteral("%1"), QString::number(numero));
 }
 
 int Largura_Coluna(int coluna)

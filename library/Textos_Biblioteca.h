@@ -27,12 +27,17 @@ const Textos_Categorias &Categorias();
 // under its key (below); a language file without the key gets the English
 // text, so the user is never left with an empty box.
 enum Mensagem_Propria {
-    Erro_Ler_Catalogo,    // Error_Load_Library: the catalogue file could not be read
-    Erro_Nao_Carregado,   // Error_Library_Not_Saved: a change not saved for that reason
-    Erro_Gravar_Catalogo, // Error_Save_Library: a save failed
-    Erro_Catalogo_Cheio,  // Error_Library_Full: no room for another film
+    Erro_Ler_Catalogo,     // Error_Load_Library: the catalogue file could not be read
+    Erro_Nao_Carregado,    // Error_Library_Not_Saved: a change not saved, no file in its place
+    Erro_Gravar_Catalogo,  // Error_Save_Library: a save failed
+    Erro_Catalogo_Cheio,   // Error_Library_Full: no room for another film (%1: films held)
+    Catalogo_Danificado,   // Error_Library_Damaged: rows could not be read (%1: how many)
+    Catalogo_Nao_Ficheiro, // Error_Library_Not_A_File: a folder or device in the file's place
+    Erro_Guardar_Original, // Error_Library_Original_Not_Kept: the damaged file not kept first
 };
 QString Mensagem(Mensagem_Propria qual);
+// The message with its %1 replaced by `numero`.
+QString Mensagem(Mensagem_Propria qual, qint64 numero);
 const char *Chave(Mensagem_Propria qual);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]

@@ -3,6 +3,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
+#include "library/Catalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/Pecas_Janela.h"
 
@@ -191,10 +192,13 @@ public:
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
     int Espaco_Galeria = 20;
-    // True only once the catalogue load step has run; the library never
-    // saves a catalogue that was not loaded, so a broken start-up cannot
-    // write a partial catalogue over the user's file.
+    // True once the catalogue file was read whole (or there was none).
     bool Catalogo_Carregado = false;
+    // What the next save must see to first: until the load step has run,
+    // nothing is saved, so a broken start-up cannot write a partial
+    // catalogue over the user's file; after a damaged load the file is kept
+    // in the backups before it is first written over.
+    catalogue::SaveGuard Guarda_Catalogo = catalogue::SaveGuard::Refuse;
     // Where the version check and the web-site button go; read from
     // [Information] of the preferences file at start-up.
     QString Servidor;

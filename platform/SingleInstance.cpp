@@ -16,28 +16,47 @@ QString canonical(const QString &path)
     return resolved.isEmpty() ? QDir::cleanPath(QDir(path).absolutePath()) : resolved;
 }
 
-QString lockFolder()
+// The program folder: the path itself when it names a folder, else the
+// folder that holds the program file.
+QString programFolderOf(const QString &programPath)
+{
+    const QString path = canonical(programPath);
+    return QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
+}
+
+QString runtimeFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
+std::unique_ptr<QLockFile> makeLock(const QString &path)
+{
+    auto lock = std::make_unique<QLockFile>(path);
+    // A running instance never lets its lock go stale; only a dead one's
+    // lock (its process gone) is taken over, which QLockFile checks itself.
+    lock->setStaleLockTime(0);
+    return lock;
+}
+
 } // namespace
 
 SingleInstance::SingleInstance(const QString &programPath)
-    : lock_(std::make_unique<QLockFile>(lockPathFor(programPath)))
+    : programPath_(programPath), lock_(makeLock(lockPathFor(programPath)))
 {
-    // A running instance never lets its lock go stale; only a dead one's
-    // lock (its process gone) is taken over, which QLockFile checks itself.
-    lock_->setStaleLockTime(0);
 }
 
 SingleInstance::~SingleInstance() = default;
 
 bool SingleInstance::anotherInstanceRuns()
 {
-    if (lock_->isLocked())
+    if (lock_->isLocked() || lock_->tryLock(0))
         return false;
+    if (lock_->error() == QLockFile::LockFailedError)
+        return true;
+    // The program folder cannot take the lock (read-only): the user's
+    // runtime folder holds it instead.
+    lock_ = makeLock(fallbackLockPathFor(programPath_));
     if (lock_->tryLock(0))
         return false;
     return lock_->error() == QLockFile::LockFailedError;
@@ -45,11 +64,16 @@ bool SingleInstance::anotherInstanceRuns()
 
 QString SingleInstance::lockPathFor(const QString &programPath)
 {
+    return programFolderOf(programPath) + QStringLiteral("/.Quorlen.lock");
+}
+
+QString SingleInstance::fallbackLockPathFor(const QString &programPath)
+{
     const QByteArray hash =
         QCryptographicHash::hash(canonical(programPath).toUtf8(), QCryptographicHash::Sha256)
             .toHex()
             .left(32);
-    return lockFolder() + QStringLiteral("/quorlen-") + QString::fromLatin1(hash) +
+    return runtimeFolder() + QStringLiteral("/quorlen-") + QString::fromLatin1(hash) +
            QStringLiteral(".lock");
 }
 

@@ -8,10 +8,13 @@ class QLockFile;
 
 namespace platform {
 
-// One running instance per program file: the first instance holds a lock
-// named after the program's path in the user's runtime folder for as long as
-// it runs; a later start finds it held. A lock left by an instance that died
-// is taken over. Checking writes nothing when another instance runs.
+// One running instance per program folder: the first instance holds a lock
+// file in the program folder, beside the catalogue and the settings it
+// protects, for as long as it runs; a later start finds it held, whatever
+// its environment (another session, user or runtime folder). Only when the
+// program folder cannot take the lock (read-only) does the user's runtime
+// folder hold it. A lock left by an instance that died is taken over.
+// Checking writes nothing when another instance runs.
 class SingleInstance
 {
 public:
@@ -27,10 +30,13 @@ public:
     // rather than refuse to start).
     bool anotherInstanceRuns();
 
-    // Where the lock of `programPath` lives (for tests and diagnostics).
+    // Where the lock of `programPath` lives (for tests and diagnostics), and
+    // where it lives when the program folder is read-only.
     static QString lockPathFor(const QString &programPath);
+    static QString fallbackLockPathFor(const QString &programPath);
 
 private:
+    QString programPath_;
     std::unique_ptr<QLockFile> lock_;
 };
 

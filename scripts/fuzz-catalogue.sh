@@ -23,7 +23,7 @@ done
 flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
        -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
        -I"$top" $(pkg-config --cflags Qt6Core))
-sources=("$top/platform/FlexGrid.cpp" "$work/moc_FlexGrid.cpp"
+sources=("$top/platform/FlexGrid.cpp" "$work/moc_FlexGrid.cpp" "$top/platform/AtomicFile.cpp"
          "$top/platform/TextEncoding.cpp" "$top/foundation/Class_Ini.cpp"
          "$top/foundation/Class_Section.cpp" "$top/foundation/Class_Save_Grid.cpp"
          "$top/tests/foundation/catalogue/CatalogueFuzzTarget.cpp")

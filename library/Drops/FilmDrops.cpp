@@ -117,7 +117,8 @@ void refuseOverflow(const FilmCatalogue &catalogue, int refused)
     if (refused <= 0 || !catalogue.message)
         return;
     catalogue.message(QStringLiteral("Error"),
-                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio));
+                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                                                  catalogue::filmCount(*catalogue.master)));
 }
 
 int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended)

@@ -59,19 +59,20 @@ TEST(Sobre, WebSiteButtonOpensOnlyAWebAddress)
 
 TEST(Sobre, AboutTextHoldsTheVersionOfTheBuild)
 {
-    // No language chosen: every language text is empty, the fixed parts stay.
+    // No language chosen: the English texts stand in, so no caption is
+    // blank, and the fixed parts are there.
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=0\n");
     const QStringList linhas = j.janela->Text_About->toPlainText().split('\n');
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas[0].trimmed(), "Quorlen");
-    EXPECT_EQ(linhas[1].trimmed(), QStringLiteral("%1.%2.%3")
+    EXPECT_EQ(linhas[1].trimmed(), QStringLiteral("Version %1.%2.%3")
                                        .arg(QUORLEN_VERSION_MAJOR)
                                        .arg(QUORLEN_VERSION_MINOR)
                                        .arg(QUORLEN_VERSION_REVISION));
     EXPECT_TRUE(j.janela->Text_About->toPlainText().contains(QUORLEN_LEGAL_COPYRIGHT));
     EXPECT_TRUE(j.janela->Text_About->isReadOnly());
-    // The tab strips narrow to their icons and margins.
-    EXPECT_EQ(j.janela->Separadores[0]->width(), 15 + 0 + 40);
+    // The tab strips hold their captions beside their icons and margins.
+    EXPECT_GT(j.janela->Separadores[0]->width(), 15 + 0 + 40);
 }
 
 #include "SobreTest.moc"

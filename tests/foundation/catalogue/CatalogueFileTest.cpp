@@ -315,14 +315,14 @@ TEST_F(CatalogueFile, TruncatedFileLoadsWhatItHoldsAndSaysSo)
         const auto outcome = load(back, file);
         EXPECT_NE(outcome, Class_Save_Grid::LoadOutcome::Loaded) << cut;
         if (cut == row30 + 12) {
-            EXPECT_EQ(back.Rows(), 51);
+            EXPECT_EQ(back.Rows(), 31); // rows 0 to 30 of the file
             EXPECT_EQ(back.rowTexts(29), g.rowTexts(29));
             EXPECT_EQ(back.TextMatrix(30, 1), QString()); // the cut row is not half-applied
         }
     }
 }
 
-TEST_F(CatalogueFile, SectionNamedTwiceMergesAndShowsTheProblem)
+TEST_F(CatalogueFile, SectionNamedTwiceKeepsBothRowsAndSaysSo)
 {
     FlexGrid g;
     makeCatalogue(g, 3);
@@ -331,10 +331,13 @@ TEST_F(CatalogueFile, SectionNamedTwiceMergesAndShowsTheProblem)
     bytes.append("\r\n[data]\r\nrow:2=2\tRenamed\tDrama\tFilme\t3\t\t\t/films/2.mkv\t\r\n");
     writeFile(file, bytes);
     FlexGrid back;
-    EXPECT_EQ(load(back, file), Class_Save_Grid::LoadOutcome::Loaded);
+    // The later row 2 takes its place and the one it replaced follows it:
+    // neither is lost, and the load is not clean. The caller reports it.
+    EXPECT_EQ(load(back, file), Class_Save_Grid::LoadOutcome::Incomplete);
     EXPECT_EQ(back.TextMatrix(2, 1), "Renamed");
-    ASSERT_EQ(boxes.shown.size(), 1);
-    EXPECT_TRUE(boxes.shown[0].contains("Data")) << boxes.shown[0].toStdString();
+    EXPECT_EQ(back.TextMatrix(3, 1), "Film 2");
+    EXPECT_EQ(back.TextMatrix(4, 1), "Film 3");
+    EXPECT_TRUE(boxes.shown.isEmpty());
 }
 
 // Files edited by hand or damaged in one place: each case names a change to
@@ -357,24 +360,24 @@ TEST_F(CatalogueFile, DamagedSectionsFailOnlyWhereTheyAre)
              EXPECT_EQ(g.TextMatrix(2, 1), "");
              EXPECT_EQ(g.TextMatrix(3, 1), "Film 3");
          }},
-        {"missing row key", [](QString &t) { t.remove(QRegularExpression("row:5=[^\r]*\r\n")); },
-         O::Incomplete,
+        {"missing row key: the rows after it close up",
+         [](QString &t) { t.remove(QRegularExpression("row:5=[^\r]*\r\n")); }, O::Incomplete,
          [](const FlexGrid &g) {
-             EXPECT_EQ(g.TextMatrix(5, 1), "");
-             EXPECT_EQ(g.TextMatrix(6, 1), "Film 6");
+             EXPECT_EQ(g.Rows(), 6);
+             EXPECT_EQ(g.TextMatrix(4, 1), "Film 4");
+             EXPECT_EQ(g.TextMatrix(5, 1), "Film 6");
          }},
-        {"no Data section: layout applies, rows are empty",
+        {"no Data section: layout applies, no rows",
          [](QString &t) { t.truncate(t.indexOf("\r\n\r\n[Data]") + 2); }, O::Incomplete,
          [](const FlexGrid &g) {
-             EXPECT_EQ(g.Rows(), 7);
+             EXPECT_EQ(g.Rows(), 1);
              EXPECT_EQ(g.ColWidth(1), 3000);
-             EXPECT_EQ(g.TextMatrix(1, 1), "");
          }},
-        {"layout Rows 3 but Data rows 7: rows 0 to 2 set",
-         [](QString &t) { t.replace("\r\nRows=7\r\n", "\r\nRows=3\r\n"); }, O::Incomplete,
+        {"layout Rows 3 but Data rows 7: every row set",
+         [](QString &t) { t.replace("\r\nRows=7\r\n", "\r\nRows=3\r\n"); }, O::Loaded,
          [](const FlexGrid &g) {
-             EXPECT_EQ(g.Rows(), 3);
-             EXPECT_EQ(g.TextMatrix(2, 1), "Film 2");
+             EXPECT_EQ(g.Rows(), 7);
+             EXPECT_EQ(g.TextMatrix(6, 1), "Film 6");
          }},
         {"CellLayout entry of two parts stops CellLayout only",
          [](QString &t) { t.replace("FontBold=1:1:True", "FontBold=1:1\t2:1:True"); }, O::Loaded,
@@ -396,19 +399,19 @@ TEST_F(CatalogueFile, DamagedSectionsFailOnlyWhereTheyAre)
              EXPECT_EQ(g.ColWidth(0), FlexGrid::kDefaultColWidth);
              EXPECT_EQ(g.ColWidth(1), 3000);
          }},
-        {"rows not a number: no text set", [](QString &t) { t.replace("rows=7", "rows=seven"); },
-         O::Incomplete, [](const FlexGrid &g) { EXPECT_EQ(g.TextMatrix(1, 1), ""); }},
+        {"rows not a number: every row read", [](QString &t) { t.replace("rows=7", "rows=seven"); },
+         O::Incomplete, [](const FlexGrid &g) { EXPECT_EQ(g.TextMatrix(6, 1), "Film 6"); }},
         {"absurd sizes are refused, not allocated",
          [](QString &t) {
              t.replace("\r\nRows=7\r\n", "\r\nRows=2000000000\r\n");
              t.replace("rows=7", "rows=2000000000");
          },
-         O::Incomplete, [](const FlexGrid &g) { EXPECT_EQ(g.Rows(), 2); }},
-        {"lone [ line stops the parse", [](QString &t) { t.replace("[Data]", "[\r\n[Data]"); },
+         O::Incomplete, [](const FlexGrid &g) { EXPECT_EQ(g.Rows(), 7); }},
+        {"lone [ line is skipped and said", [](QString &t) { t.replace("[Data]", "[\r\n[Data]"); },
          O::ParseFailed,
          [](const FlexGrid &g) {
-             EXPECT_EQ(g.Rows(), 7); // layout was complete before the stop
-             EXPECT_EQ(g.TextMatrix(1, 1), "");
+             EXPECT_EQ(g.Rows(), 7);
+             EXPECT_EQ(g.TextMatrix(6, 1), "Film 6");
          }},
     };
     FlexGrid g;

@@ -2,9 +2,11 @@
 // clang and libFuzzer by scripts/fuzz-catalogue.sh; the g++ test build runs
 // the same function over the stored inputs and a bounded set of mutations.
 //
-// Beyond not crashing, it checks two properties:
+// Beyond not crashing, it checks three properties:
 // - text that the document wrote reads back to the same text;
-// - a catalogue that we saved loads back completely, with the same cells.
+// - a catalogue that we saved loads back completely, with the same cells;
+// - however damaged the input, every intact film line in it ("row:N=" with
+//   nine cells) is in the loaded catalogue, unless the load read nothing.
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
@@ -13,8 +15,10 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QSet>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -40,6 +44,51 @@ void parserRoundTrip(const QString &text)
     check(second.ToString() == written, "our own text read back differently");
 }
 
+// The film rows a reader of the text can see: lines "row:N=" (N from 1, in
+// digits) whose value holds the nine cells of a film.
+QStringList intactFilmLines(const QString &text)
+{
+    QStringList rows;
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (QString line : lines) {
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        const qsizetype equals = line.indexOf(QLatin1Char('='));
+        if (equals < 5 || equals > 13 ||
+            !line.startsWith(QLatin1String("row:"), Qt::CaseInsensitive))
+            continue;
+        const QStringView number = QStringView(line).mid(4, equals - 4);
+        if (!std::all_of(number.begin(), number.end(),
+                         [](QChar c) { return c.isDigit() && c.unicode() < 128; }) ||
+            number.toInt() == 0)
+            continue;
+        QString value = line.mid(equals + 1);
+        if (value.count(QLatin1Char('\t')) != 8)
+            continue;
+        value.replace(QChar(0x2028), QLatin1Char('\n'));
+        rows << value;
+    }
+    return rows;
+}
+
+void intactRowsAreKept(const QByteArray &bytes, const QString &input)
+{
+    platform::FlexGrid grid;
+    Class_Save_Grid loader;
+    loader.setFlexGrid(&grid);
+    loader.setDataColumns(9);
+    loader.LoadSettings(input, true, true, true, true);
+    const auto outcome = loader.lastLoadOutcome();
+    if (outcome == Class_Save_Grid::LoadOutcome::Unreadable ||
+        outcome == Class_Save_Grid::LoadOutcome::Missing)
+        return; // nothing shown, and the file is kept before any save
+    QSet<QString> loaded;
+    for (int r = 1; r < grid.Rows(); ++r)
+        loaded.insert(grid.rowTexts(r).join(QLatin1Char('\t')));
+    for (const QString &row : intactFilmLines(Class_Ini::decodeText(bytes)))
+        check(loaded.contains(row), "an intact film line was not loaded");
+}
+
 void catalogueRoundTrip(const QByteArray &bytes)
 {
     // In memory where the system offers it: each save flushes to disk.
@@ -54,6 +103,7 @@ void catalogueRoundTrip(const QByteArray &bytes)
             return;
         f.write(bytes);
     }
+    intactRowsAreKept(bytes, input);
     platform::FlexGrid grid;
     Class_Save_Grid loader;
     loader.setFlexGrid(&grid);

@@ -188,6 +188,25 @@ TEST(LanguageFiles, NoNameLeadsOutOfTheLanguagesFolder)
     EXPECT_EQ(Idioma::Caminho_Ficheiro(folder, ""), languages + ".lng");
 }
 
+// A missing, damaged or hostile setting never leaves the captions blank:
+// English stands in, else the first language there is.
+TEST(LanguageFiles, AnUnusableNameFallsBackToALanguageThatExists)
+{
+    TempProgramFolder temp(false);
+    const platform::ProgramFolder folder(temp.path());
+    temp.write("Languages/Deutsch.lng", "[Main]\nK=Deutsch\n");
+    temp.write("Languages/Zulu.lng", "[Main]\nK=Zulu\n");
+    const QStringList unusable = {"", "Klingon", "../Options/Properties", "Deutsch.lng"};
+    for (const QString &name : unusable)
+        EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, name)), "Deutsch")
+            << name.toStdString();
+    temp.write("Languages/English.lng", "[Main]\nK=English\n");
+    for (const QString &name : unusable)
+        EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, name)), "English")
+            << name.toStdString();
+    EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, "Zulu")), "Zulu");
+}
+
 TEST(LanguageFiles, ShippedFilesLoadThroughTheProgramFolder)
 {
     TempProgramFolder temp;

@@ -9,6 +9,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -160,7 +161,13 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
     ASSERT_TRUE(waitForFile(lock, 60000)) << "the first start never claimed the program";
     const QStringList before = filesBelow(folder.path());
 
+    // Another session or user (ssh, sudo) has another runtime folder: the
+    // program folder is still in use.
+    QTemporaryDir otherRuntime;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_RUNTIME_DIR", otherRuntime.path());
     QProcess second;
+    second.setProcessEnvironment(environment);
     second.start(folder.file("Quorlen"), {});
     ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
     EXPECT_EQ(second.exitCode(), 0);

@@ -147,11 +147,12 @@ TEST_F(MessageBox, AVeryLongLineIsWrappedToTheScreen)
     EXPECT_GT(seen.text.height(), 3 * QFontMetrics(QFont()).height());
 }
 
-TEST_F(MessageBox, MissingLanguageLeavesCaptionsEmptyButWorks)
+// A language that is not there: the English captions stand in.
+TEST_F(MessageBox, MissingLanguageFallsBackToEnglish)
 {
     Module_Geral::Lingua_Actual = "Nowhere";
     const Seen seen =
         show("Question", "Sure?", [](Form_Mensagem *b) { clickButton(b->Botao_Nao); });
-    EXPECT_TRUE(seen.yesCaption.isEmpty());
+    EXPECT_EQ(seen.yesCaption, "Yes");
     EXPECT_EQ(Module_Geral::Resposta_Mensagem, "Nao");
 }

@@ -3,7 +3,13 @@
 #include "foundation/Class_Ini.h"
 #include "tests/support/TempProgramFolder.h"
 
+#include <QDateTime>
 #include <QDir>
+
+#include <algorithm>
+#include <functional>
+
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
@@ -65,35 +71,247 @@ TEST(CatalogueLoad, MissingFileIsAnEmptyCatalogue)
     EXPECT_EQ(master.Cols(), ColumnCount);
 }
 
-// A file that holds films the load cannot read is a failed load: saving
-// over it would lose them. Rows that were blank in the file are no loss.
-TEST(CatalogueLoad, DamagedFilesFailUnlessOnlyBlankRowsWereLeftOut)
+namespace {
+
+// A saved catalogue of `count` films "Film 1".. with Ids 1.., as bytes.
+QByteArray SavedCatalogue(const TempProgramFolder &folder, int count)
+{
+    FlexGrid master;
+    Fill(master, {});
+    for (int i = 1; i <= count; ++i) {
+        master.setRows(i + 1);
+        master.setRowTexts(
+            i, Film(QString::number(i), QStringLiteral("Film %1").arg(i), "Drama").cells());
+    }
+    const QString file = folder.file("Data/Library.ini");
+    EXPECT_EQ(save(master, file, true), SaveResult::Written);
+    return ReadAll(file);
+}
+
+QStringList Names(const FlexGrid &master)
+{
+    return Cells(master, ColName);
+}
+
+QStringList FilmNames(std::initializer_list<int> numbers)
+{
+    QStringList names;
+    for (const int n : numbers)
+        names << QStringLiteral("Film %1").arg(n);
+    return names;
+}
+
+QStringList FilmRange(int first, int last, std::initializer_list<int> without = {})
+{
+    QStringList names;
+    for (int n = first; n <= last; ++n)
+        if (std::find(without.begin(), without.end(), n) == without.end())
+            names << QStringLiteral("Film %1").arg(n);
+    return names;
+}
+
+QStringList BackupsOf(const TempProgramFolder &folder)
+{
+    return QDir(folder.file("Data/Backups")).entryList(QDir::Files | QDir::Hidden);
+}
+
+} // namespace
+
+// Files damaged by hand or by the disk: every row that can still be read
+// loads, the load says it was not clean and how many rows were lost, and
+// the next save first keeps the damaged file, byte for byte, in the backups.
+TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
 {
     struct Case
     {
         const char *name;
-        QByteArray from, to;
-        LoadResult expected;
+        std::function<void(QByteArray &)> damage;
+        QStringList films; // names loaded, in order
+        int notRead;
+    };
+    const auto cut = [](const char *at, int extra) {
+        return [at, extra](QByteArray &b) { b.truncate(b.indexOf(at) + extra); };
     };
     const Case cases[] = {
-        {"rows not a number", "rows=7", "rows=seven", LoadResult::Failed},
-        {"a film row of eight cells", "\tC:\\Filmes\\Auto.avi\t\r\n", "\tC:\\Filmes\\Auto.avi\r\n",
-         LoadResult::Failed},
-        {"no Data section", "[Data]", "[Dados]", LoadResult::Failed},
-        {"a line that stops the parse", "[Data]", "[\r\n[Data]", LoadResult::Failed},
-        {"a blank row only", "row:2=2\tO Auto", "row:2=\r\nx=2\tO Auto", LoadResult::Loaded},
+        {"a row key changed", [](QByteArray &b) { b.replace("row:4=", "row:4-"); },
+         FilmRange(1, 8, {4}), 1},
+        {"the row count too small", [](QByteArray &b) { b.replace("rows=9", "rows=3"); },
+         FilmRange(1, 8), 0},
+        {"the row count too large", [](QByteArray &b) { b.replace("rows=9", "rows=12"); },
+         FilmRange(1, 8), 3},
+        {"the row count not a number", [](QByteArray &b) { b.replace("rows=9", "rows=nine"); },
+         FilmRange(1, 8), 0},
+        {"a row of seven cells",
+         [](QByteArray &b) {
+             b.replace("Film 5\tDrama\tFilme\t0\t\t\t", "Film 5\tDrama\tFilme\t0\t");
+         },
+         FilmRange(1, 8, {5}), 1},
+        {"a row of ten cells", [](QByteArray &b) { b.replace("Film 6\t", "Film 6\tx\t"); },
+         FilmRange(1, 8, {6}), 1},
+        {"a row repeated", [](QByteArray &b) { b.replace("row:7=7\tFilm 7", "row:2=7\tFilm 7"); },
+         FilmNames({1, 7, 2, 3, 4, 5, 6, 8}), 1},
+        {"the Data header zeroed",
+         [](QByteArray &b) { b.replace("[Data]", QByteArray("[D\0\0a]", 6)); }, FilmRange(1, 8), 0},
+        {"zero bytes over a row",
+         [](QByteArray &b) {
+             const qsizetype at = b.indexOf("row:3=");
+             b.replace(at, 12, QByteArray(12, '\0'));
+         },
+         FilmRange(1, 8, {3}), 1},
+        {"a lone [ line", [](QByteArray &b) { b.replace("row:2=", "[\r\nrow:2="); },
+         FilmRange(1, 8), 0},
+        {"cut inside a row", cut("row:6=", 9), FilmRange(1, 5), 3},
+        {"cut after a row", cut("row:4=", 0), FilmRange(1, 3), 5},
+        {"cut inside the Data header", cut("[Data]", 3), {}, 9},
+        {"cut in the layout", cut("[layout]", 20), {}, 0},
     };
-    QuietIniBoxes boxes;
-    const QByteArray original = ReadAll(DataFile("older_library.ini"));
     for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
         TempProgramFolder folder;
-        QByteArray bytes = original;
-        ASSERT_TRUE(bytes.contains(c.from)) << c.name;
-        bytes.replace(c.from, c.to);
+        QByteArray bytes = SavedCatalogue(folder, 8);
+        c.damage(bytes);
+        const QString file = folder.file("Data/Library.ini");
         folder.write("Data/Library.ini", bytes);
+
         FlexGrid master;
-        EXPECT_EQ(load(master, folder.file("Data/Library.ini")).result, c.expected) << c.name;
+        const LoadReport report = load(master, file);
+        EXPECT_EQ(report.result, LoadResult::Damaged);
+        EXPECT_EQ(report.rowsNotRead, c.notRead);
+        EXPECT_EQ(Names(master), c.films);
+
+        // Going on: the next save keeps the damaged file first, then writes.
+        SaveGuard guard = guardAfter(report.result);
+        master.setRows(master.Rows() + 1);
+        master.setRowTexts(master.Rows() - 1, Film("99", "New", "Drama").cells());
+        ASSERT_EQ(save(master, file, guard, folder.file("Data/Backups")), SaveResult::Written);
+        EXPECT_EQ(guard, SaveGuard::None);
+        const QStringList kept = BackupsOf(folder);
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept[0].startsWith("Library(damaged ")) << kept[0].toStdString();
+        EXPECT_EQ(ReadAll(folder.file("Data/Backups/" + kept[0])), bytes);
+        FlexGrid back;
+        EXPECT_EQ(load(back, file).result, LoadResult::Loaded);
+        EXPECT_EQ(Names(back), Names(master));
+
+        // Only the first save after the load keeps a copy.
+        ASSERT_EQ(save(master, file, guard, folder.file("Data/Backups")), SaveResult::Written);
+        EXPECT_EQ(BackupsOf(folder).size(), 1);
     }
+}
+
+// Blank rows and an older program's file are no damage.
+TEST(CatalogueLoad, BlankRowsAreNoDamage)
+{
+    QByteArray bytes = ReadAll(DataFile("older_library.ini"));
+    bytes.replace("row:2=2\tO Auto", "row:2=\r\nx=2\tO Auto");
+    TempProgramFolder folder;
+    folder.write("Data/Library.ini", bytes);
+    FlexGrid master;
+    const LoadReport report = load(master, folder.file("Data/Library.ini"));
+    EXPECT_EQ(report.result, LoadResult::Loaded);
+    EXPECT_EQ(report.rowsNotRead, 0);
+}
+
+// A damaged copy never replaces an earlier one, and when it cannot be made
+// nothing is written over the damaged file.
+TEST(CatalogueSave, TheDamagedOriginalIsKeptOrNothingIsWritten)
+{
+    TempProgramFolder folder;
+    QByteArray bytes = SavedCatalogue(folder, 3);
+    bytes.replace("row:2=", "row:2-");
+    const QString file = folder.file("Data/Library.ini");
+    folder.write("Data/Library.ini", bytes);
+    FlexGrid master;
+    SaveGuard guard = guardAfter(load(master, file).result);
+
+    const QDateTime when = QDateTime::currentDateTime();
+    folder.write("Data/Backups/Library(damaged " + when.toString("yyyy-MM-dd HH-mm-ss") + ").ini",
+                 "an earlier copy");
+    // The backups' place is taken by a file: no copy, so no save.
+    folder.write("Data/Elsewhere", "x");
+    EXPECT_EQ(save(master, file, guard, folder.file("Data/Elsewhere")),
+              SaveResult::OriginalNotKept);
+    EXPECT_EQ(guard, SaveGuard::KeepOriginal);
+    EXPECT_EQ(ReadAll(file), bytes);
+
+    ASSERT_EQ(save(master, file, guard, folder.file("Data/Backups")), SaveResult::Written);
+    const QStringList kept = BackupsOf(folder);
+    ASSERT_GE(kept.size(), 2);
+    EXPECT_TRUE(kept.contains(
+        QStringLiteral("Library(damaged %1).ini").arg(when.toString("yyyy-MM-dd HH-mm-ss"))));
+    int copies = 0;
+    for (const QString &name : kept) {
+        const QByteArray held = ReadAll(folder.file("Data/Backups/" + name));
+        copies += held == bytes;
+        EXPECT_TRUE(held == bytes || held == "an earlier copy") << name.toStdString();
+    }
+    EXPECT_EQ(copies, 1);
+}
+
+// What stands at the catalogue's place: only a regular file (or a link to
+// one, saved through) is ever read or written.
+TEST(CatalogueLoad, OnlyARegularFileIsReadOrWritten)
+{
+    TempProgramFolder folder;
+    const QString file = folder.file("Data/Library.ini");
+    FlexGrid films;
+    Fill(films, {Film("1", "Alpha", "Drama")});
+
+    const auto loadAndSave = [&](LoadResult expected) {
+        FlexGrid master;
+        const LoadReport report = load(master, file);
+        EXPECT_EQ(report.result, expected);
+        SaveGuard guard = guardAfter(report.result);
+        return save(films, file, guard, folder.file("Data/Backups"));
+    };
+
+    // A link to a device, a pipe, a folder: reported, and never replaced.
+    ASSERT_TRUE(QFile::link("/dev/zero", file));
+    EXPECT_EQ(loadAndSave(LoadResult::NotAFile), SaveResult::NotLoaded);
+    EXPECT_EQ(QFileInfo(file).symLinkTarget(), "/dev/zero");
+    QFile::remove(file);
+    ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    EXPECT_EQ(loadAndSave(LoadResult::NotAFile), SaveResult::NotLoaded);
+    EXPECT_FALSE(QFileInfo(file).isFile());
+    QFile::remove(file);
+    QDir().mkpath(file);
+    EXPECT_EQ(loadAndSave(LoadResult::NotAFile), SaveResult::NotLoaded);
+    EXPECT_TRUE(QFileInfo(file).isDir());
+    QDir(file).removeRecursively();
+
+    // A link to a regular file: read and written through; the link stays.
+    folder.write("Data/Real.ini", "");
+    ASSERT_EQ(save(films, folder.file("Data/Real.ini"), true), SaveResult::Written);
+    ASSERT_TRUE(QFile::link(folder.file("Data/Real.ini"), file));
+    EXPECT_EQ(loadAndSave(LoadResult::Loaded), SaveResult::Written);
+    EXPECT_TRUE(QFileInfo(file).isSymLink());
+    FlexGrid back;
+    EXPECT_EQ(load(back, folder.file("Data/Real.ini")).result, LoadResult::Loaded);
+    EXPECT_EQ(Names(back), QStringList({"Alpha"}));
+    QFile::remove(file);
+
+    // Far larger than any catalogue: refused at once, without reading it.
+    {
+        QFile huge(file);
+        ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(huge.resize(kMaxFileBytes + 1));
+    }
+    FlexGrid master;
+    EXPECT_EQ(load(master, file).result, LoadResult::Unreadable);
+    EXPECT_EQ(master.Rows(), 1);
+}
+
+// The Data folder is made when the user removed it.
+TEST(CatalogueSave, MakesTheDataFolder)
+{
+    TempProgramFolder folder;
+    QDir(folder.file("Data")).removeRecursively();
+    FlexGrid master;
+    Fill(master, {Film("1", "Alpha", "Drama")});
+    SaveGuard guard = SaveGuard::None;
+    EXPECT_EQ(save(master, folder.file("Data/Library.ini"), guard, folder.file("Data/Backups")),
+              SaveResult::Written);
+    EXPECT_TRUE(QFileInfo(folder.file("Data/Library.ini")).isFile());
 }
 
 TEST(CatalogueIds, NextIdIsOneMoreThanTheHighest)
@@ -224,18 +442,17 @@ TEST(CatalogueSave, WritesRemovesOrRefuses)
     EXPECT_EQ(save(master, file, true), SaveResult::Removed);
 }
 
-TEST(CatalogueSave, AFailedWriteOrRemovalSaysSo)
+TEST(CatalogueSave, AFolderInTheFilesPlaceIsNeitherWrittenNorRemoved)
 {
     TempProgramFolder folder;
-    // A folder in the file's place can be neither written over nor removed.
     const QString file = folder.file("Data/Library.ini");
     QDir().mkpath(file + "/inside");
     FlexGrid master;
     Fill(master, {Film("1", "Alpha", "Drama")});
-    EXPECT_EQ(save(master, file, true), SaveResult::Failed);
+    EXPECT_EQ(save(master, file, true), SaveResult::NotLoaded);
     master.setRows(1);
-    EXPECT_EQ(save(master, file, true), SaveResult::Failed);
-    EXPECT_TRUE(QFileInfo(file).isDir());
+    EXPECT_EQ(save(master, file, true), SaveResult::NotLoaded);
+    EXPECT_TRUE(QFileInfo(folder.file("Data/Library.ini/inside")).isDir());
 }
 
 TEST(CatalogueView, FilterSearchAndCounts)

@@ -205,30 +205,40 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     EXPECT_EQ(j.Mestre().TextMatrix(j.Mestre().Rows() - 1, ColId), "9");
 }
 
-TEST(LibraryWindow, AFailedLoadKeepsTheFileUntouched)
+// A damaged catalogue shows every film that can be read and says so; the
+// user goes on working, and the first save keeps the damaged file as it
+// was in the backups.
+TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
 {
     QByteArray damaged = Antigo();
-    damaged.replace("rows=7", "rows=seven");
+    damaged.replace("row:3=", "row:3-");
     Janela j(damaged);
     EXPECT_FALSE(j.w->Catalogo_Carregado);
     ASSERT_EQ(j.mensagens.size(), 1);
-    EXPECT_TRUE(j.mensagens[0].startsWith("Error: ")) << j.mensagens[0].toStdString();
-    EXPECT_EQ(j.Lista().Rows(), 1);
+    EXPECT_TRUE(j.mensagens[0].startsWith(
+        "Error: The catalogue file Data/Library.ini is damaged: 1 rows could not be read."))
+        << j.mensagens[0].toStdString();
+    EXPECT_EQ(j.Lista().Rows(), 5); // four of the five films
+    EXPECT_EQ(j.Categoria(1), "All (4)");
+    EXPECT_EQ(j.Ficheiro(), damaged); // loading writes nothing
 
     j.mensagens.clear();
-    j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Text_Nome, "New");
-    j.Escrever(j.w->Text_Categoria, "Drama");
-    j.Escrever(j.w->Text_Tipo, "Film");
-    j.Clicar(j.w->Botao_Ok);
-    EXPECT_EQ(j.Lista().Rows(), 2);   // the film is there while the program runs...
-    ASSERT_EQ(j.mensagens.size(), 1); // ...and the user is told it was not saved
-    EXPECT_TRUE(j.mensagens[0].startsWith("Error: "));
-    EXPECT_EQ(j.Ficheiro(), damaged);
+    j.Selecionar(1);
+    j.Clicar(j.w->Image_Star[3]);
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+    const QStringList kept =
+        QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), damaged);
+    ASSERT_EQ(j.Filmes_No_Ficheiro().size(), 4);
+    EXPECT_EQ(j.Filmes_No_Ficheiro()[0][ColRating], "4");
 
+    // The saved catalogue is whole again.
+    j.mensagens.clear();
     j.Iniciar();
-    EXPECT_EQ(j.Ficheiro(), damaged);
-    EXPECT_FALSE(j.w->Catalogo_Carregado);
+    EXPECT_TRUE(j.w->Catalogo_Carregado);
+    EXPECT_TRUE(j.mensagens.isEmpty());
+    EXPECT_EQ(j.Categoria(1), "All (4)");
 }
 
 TEST(LibraryWindow, AFailedSaveSaysSoAndTheProgramGoesOn)
@@ -510,8 +520,11 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
 {
     Janela j;
     platform::FlexGrid &m = j.Mestre();
-    m.setRows(kMaxFilms + 1);
-    for (int r = 1; r <= kMaxFilms; ++r)
+    // More than the most it can hold, as a file of another program may: the
+    // message gives the real count.
+    const int held = kMaxFilms + 5;
+    m.setRows(held + 1);
+    for (int r = 1; r <= held; ++r)
         m.setRowTexts(r, Film(QString::number(r), "F", "Drama").cells());
     j.Clicar(j.w->Botao_Novo);
     j.Escrever(j.w->Text_Nome, "One too many");
@@ -519,8 +532,9 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     j.Escrever(j.w->Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.mensagens.size(), 1);
-    EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full"));
-    EXPECT_EQ(m.Rows(), kMaxFilms + 1);
+    EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full: it holds 32772 films"))
+        << j.mensagens[0].toStdString();
+    EXPECT_EQ(m.Rows(), held + 1);
     EXPECT_TRUE(j.w->Frame_Dados->isVisible());
     EXPECT_EQ(j.w->Text_Nome->text(), "One too many");
 }

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+// A small file system of its own (tmpfs) for tests of a full disk, mounted
+// on a temporary folder and unmounted when it goes. Mounting needs the
+// right to mount (root in CI); without it `mounted()` is false and the test
+// skips.
+class SmallDisk
+{
+public:
+    explicit SmallDisk(int kilobytes)
+    {
+        if (!dir_.isValid())
+            return;
+        mounted_ =
+            QProcess::execute(QStringLiteral("mount"),
+                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                               QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
+                               dir_.path()}) == 0;
+    }
+    ~SmallDisk()
+    {
+        if (mounted_)
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir_.path()});
+    }
+    SmallDisk(const SmallDisk &) = delete;
+    SmallDisk &operator=(const SmallDisk &) = delete;
+
+    bool mounted() const { return mounted_; }
+    QString path() const { return dir_.path(); }
+    QString file(const QString &relative) const { return dir_.filePath(relative); }
+
+    // Takes every free block, so that the next write that needs one fails.
+    void fill() const
+    {
+        QFile filler(file(QStringLiteral(".filler")));
+        if (!filler.open(QIODevice::WriteOnly | QIODevice::Append | QIODevice::Unbuffered))
+            return;
+        const QByteArray block(4096, 'x');
+        while (filler.write(block) == block.size()) {
+        }
+        // The last partial block, byte by byte.
+        while (filler.write("x", 1) == 1) {
+        }
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+};
