@@ -335,14 +335,6 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
              server.setAnswer(QStringLiteral("/Quorlen"), {404, "Not Found"});
          },
          ServerAnswer},
-        {"a stalled body",
-         [&] {
-             LocalHttpServer::Answer stalled;
-             stalled.stallAfter = 6000;
-             publishProgram(stalled);
-         },
-         DownloadFailed,
-         [](Form_Download &window) { window.dl->setStallTimeout(std::chrono::milliseconds(300)); }},
         {"a release of another program", [&] { publishProgram({}, QStringLiteral("Update")); },
          OtherProgram},
         {"an older release", [&] { publishProgram({}, QStringLiteral("Quorlen"), "0.0.1"); },
@@ -387,6 +379,14 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
                               QString());
          },
          NoAddress},
+        {"a stalled body",
+         [&] {
+             LocalHttpServer::Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         DownloadFailed,
+         [](Form_Download &window) { window.dl->setStallTimeout(std::chrono::milliseconds(300)); }},
     };
     const auto expected = [&](Message m) {
         const QString failed = english("Error_Download_Program");
