@@ -142,11 +142,12 @@ void Form_Download::dl_DownloadErrors(const QString &strError)
         text = textoIdioma(key);
         if (text.isEmpty())
             text = strError;
-        // Replaced as plain text: a translation may leave a value out.
+        // Replaced as plain text, the last value first: a translation may
+        // leave a value out, and a program name may hold a "%2".
+        text.replace(QLatin1String("%2"), dl->runningVersion().text());
         text.replace(QLatin1String("%1"), dl->failure() == DownloadControl::Failure::NotNewer
                                               ? dl->offeredVersion().text()
                                               : Nome_Programa);
-        text.replace(QLatin1String("%2"), dl->runningVersion().text());
     }
     mostrarErroEFim(text);
 }

@@ -1,12 +1,12 @@
 #pragma once
 
+#include "Actualizador/dl/ReleaseCheck.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
-
-#include "Actualizador/dl/ReleaseCheck.h"
 
 #include <chrono>
 #include <functional>
