@@ -1,5 +1,6 @@
 #include "Actualizador/Module_Geral.h"
 
+#include "Actualizador/EndSignals.h"
 #include "Actualizador/Form_Download/Form_Download.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -31,13 +32,18 @@ void Iniciar(const QString &ownFolder)
     ::Module_Geral::Caminho_Preferencias = Caminho_Preferencias;
 }
 
-int Main()
+int Main(const std::function<void(Form_Download &)> &shown)
 {
     Iniciar(QCoreApplication::applicationDirPath());
     Form_Download window;
     QObject::connect(&window, &Form_Download::Terminar_Actualizador, qApp,
                      [](int code) { QCoreApplication::exit(code); });
+    // Asked to end from outside: as Cancel, so no work file stays behind.
+    EndSignals endSignals;
+    QObject::connect(&endSignals, &EndSignals::received, &window, &Form_Download::Cancelar);
     window.show();
+    if (shown)
+        shown(window);
     return QApplication::exec();
 }
 

@@ -2,6 +2,12 @@
 
 #include <QString>
 
+#include <functional>
+
+namespace Actualizador {
+class Form_Download;
+}
+
 // The updater's program-wide values and its start routine. The updater runs
 // from the main program's Options folder and reads that program's
 // preferences file; it never writes it.
@@ -24,6 +30,7 @@ void Iniciar(const QString &ownFolder);
 
 // The entry point: Iniciar with the folder of the running updater, then the
 // window. Returns the window's exit code once the updater has ended.
-int Main();
+// `shown` runs once the window is on screen (tests press OK through it).
+int Main(const std::function<void(Form_Download &)> &shown = {});
 
 } // namespace Actualizador::Module_Geral

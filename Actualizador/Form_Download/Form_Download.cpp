@@ -3,6 +3,8 @@
 #include "Actualizador/Form_Skin/Form_Skin.h"
 #include "Actualizador/Module_Geral.h"
 #include "Actualizador/dl/DownloadControl.h"
+#include "Actualizador/dl/ReleaseCheck.h"
+#include "Actualizador/dl/WorkFile.h"
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_ProgressBar/q_progressbar.h"
 #include "controls/isButton/isbutton.h"
@@ -135,6 +137,7 @@ void Form_Download::Form_Load()
     Desenhar_Formulario();
     Arredondar_Cantos(this);
     Nome_Programa = preferencia("Information", "Program");
+    removerRestosAnteriores();
     ::Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     // Read whole: a long install folder must not be cut.
@@ -151,6 +154,18 @@ void Form_Download::Form_Load()
     ProgressBar1->setBackColor(
         QString::number(Form_Skin::corDoTema(preferencia("Settings", "Skin"))));
     centreOnScreen();
+}
+
+void Form_Download::removerRestosAnteriores()
+{
+    // Work files of earlier runs that were killed or crashed mid-download;
+    // those of a run still going stay (each holds a lock on its own).
+    const QString folder =
+        Ler_INI_Inteiro(QStringLiteral("Path"), QStringLiteral("Location_Of_Program"),
+                        Module_Geral::Caminho_Preferencias);
+    if (ReleaseCheck::isPlainFileName(Nome_Programa) && !folder.isEmpty() &&
+        QFileInfo(folder).isDir())
+        WorkFile::removeLeftovers(folder, Nome_Programa);
 }
 
 void Form_Download::Carregar_Idioma()
@@ -193,15 +208,15 @@ void Form_Download::closeButtonClicked()
     Terminar(0);
 }
 
-// Esc and the window system's close end the updater as the close button does.
+// Esc and the window system's close end the updater as Cancel does.
 void Form_Download::escapePressed()
 {
-    Terminar(0);
+    Cancelar();
 }
 
 void Form_Download::closeEvent(QCloseEvent *event)
 {
-    Terminar(0);
+    Cancelar();
     event->accept();
 }
 

@@ -52,6 +52,10 @@ public:
 
     void Botao_Ok_Click();
     void Carregar_Idioma();
+    // What Cancel does, for every other way to end the updater (the window
+    // system's close, SIGTERM and SIGINT): a running download stops and its
+    // work file goes, then the updater ends.
+    void Cancelar();
 
     // Starts the new program without waiting for it; false when it could not
     // be started. Tests put their own in place.
@@ -77,6 +81,7 @@ protected:
 
 private:
     void Form_Load();
+    void removerRestosAnteriores();
     void criarControlos();
     void Botao_Pesquisar_Click();
     void Check_Iniciar_Programa_Click();

@@ -26,25 +26,35 @@ QString textoIdioma(const char *key)
 }
 
 // The language key that says why an update was refused, or nothing for a
-// plain failed download. A refusal before anything came down names its own
-// reason: "check your connection" or "not a genuine release" would mislead.
-struct Refusal
+// lost connection, which the download-failed text describes. Every refusal
+// names its own reason: "check your connection" would mislead the user.
+const char *refusalKey(DownloadControl::Failure failure)
 {
-    const char *key = nullptr;
-    bool beforeDownload = false;
-};
-
-Refusal refusalOf(const QString &error)
-{
-    namespace T = DownloadTexts;
-    if (error == T::addressNotAllowed())
-        return {"Error_Address_Not_Allowed", true};
-    if (error == T::noPublicKey())
-        return {"Error_No_Release_Key", true};
-    if (error == T::signatureMissing() || error == T::signatureInvalid() ||
-        error == T::notAProgram())
-        return {"Error_Verify_Program", false};
-    return {};
+    using F = DownloadControl::Failure;
+    switch (failure) {
+    case F::Address:
+        return "Error_Address_Not_Allowed";
+    case F::Redirect:
+        return "Error_Redirect_Not_Allowed";
+    case F::NoKey:
+        return "Error_No_Release_Key";
+    case F::NotGenuine:
+        return "Error_Verify_Program";
+    case F::OtherProgram:
+        return "Error_Other_Program";
+    case F::NotNewer:
+        return "Error_Not_Newer";
+    case F::ServerAnswer:
+        return "Error_Server_Answer";
+    case F::NotEnoughSpace:
+        return "Error_Not_Enough_Space";
+    case F::Disk:
+        return "Error_Write_Program";
+    case F::None:
+    case F::Connection:
+        break;
+    }
+    return nullptr;
 }
 
 } // namespace
@@ -128,16 +138,26 @@ void Form_Download::dl_DowloadComplete()
 void Form_Download::dl_DownloadErrors(const QString &strError)
 {
     QString text = Texto_Erro_Transferencia;
-    if (const Refusal refusal = refusalOf(strError); refusal.key) {
-        QString reason = textoIdioma(refusal.key);
-        if (reason.isEmpty())
-            reason = strError;
-        text = refusal.beforeDownload ? reason : text + QStringLiteral("\r\n\r\n") + reason;
+    if (const char *key = refusalKey(dl->failure())) {
+        text = textoIdioma(key);
+        if (text.isEmpty())
+            text = strError;
+        // Replaced as plain text, the last value first: a translation may
+        // leave a value out, and a program name may hold a "%2".
+        text.replace(QLatin1String("%2"), dl->runningVersion().text());
+        text.replace(QLatin1String("%1"), dl->failure() == DownloadControl::Failure::NotNewer
+                                              ? dl->offeredVersion().text()
+                                              : Nome_Programa);
     }
     mostrarErroEFim(text);
 }
 
 void Form_Download::Botao_Cancelar_Click()
+{
+    Cancelar();
+}
+
+void Form_Download::Cancelar()
 {
     if (ProgressBar1->isVisible())
         dl->cancel();

@@ -2,6 +2,7 @@
 
 #include "Actualizador/dl/ReleaseCheck.h"
 #include "Actualizador/dl/WorkFile.h"
+#include "platform/Version.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -11,6 +12,7 @@
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
+#include <QTimer>
 #include <QUrl>
 
 #include <utility>
@@ -57,6 +59,25 @@ QString otherError(const QString &description)
 QString addressNotAllowed()
 {
     return QStringLiteral("The update must come over https (or from this computer).");
+}
+QString redirectNotAllowed()
+{
+    return QStringLiteral("The server sent the update on to an address that is not accepted.");
+}
+QString stalled()
+{
+    return QStringLiteral("The server stopped sending.");
+}
+QString otherProgram(const QString &program)
+{
+    return QStringLiteral("The update is a release of another program, not of %1; it is refused.")
+        .arg(program);
+}
+QString notNewer(const QString &offered, const QString &running)
+{
+    return QStringLiteral("The update (version %1) is not newer than the running version %2; it "
+                          "is refused.")
+        .arg(offered, running);
 }
 QString noLength()
 {
@@ -208,7 +229,10 @@ struct DownloadControl::Transfer
     QUrl redirectTo;
 };
 
-DownloadControl::DownloadControl(QObject *parent) : QObject(parent), freeSpace_(freeSpaceOfVolume)
+DownloadControl::DownloadControl(QObject *parent)
+    : QObject(parent), freeSpace_(freeSpaceOfVolume), runningVersion_{platform::Version::major(),
+                                                                      platform::Version::minor(),
+                                                                      platform::Version::revision()}
 {
 }
 
@@ -222,6 +246,11 @@ void DownloadControl::setPublicKey(const QString &base64)
 void DownloadControl::setFreeSpaceQuery(FreeSpaceQuery query)
 {
     freeSpace_ = std::move(query);
+}
+
+void DownloadControl::setRunningVersion(const ReleaseCheck::ReleaseVersion &version)
+{
+    runningVersion_ = version;
 }
 
 void DownloadControl::cancel()
@@ -270,6 +299,7 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
                                    const QString &UserName, const QString &Password)
 {
     cancelled_ = false;
+    failure_ = Failure::None;
     Transfer transfer;
     current_ = &transfer;
     const auto clear = qScopeGuard([this] { current_ = nullptr; });
@@ -281,16 +311,17 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
 
     transfer.url = QUrl(strURL, QUrl::StrictMode);
     if (!ReleaseCheck::isAllowedAddress(transfer.url)) {
-        raiseError(DownloadTexts::addressNotAllowed());
+        raiseError(DownloadTexts::addressNotAllowed(), Failure::Address);
         return false;
     }
     if (publicKey_.isEmpty()) {
-        raiseError(DownloadTexts::noPublicKey());
+        raiseError(DownloadTexts::noPublicKey(), Failure::NoKey);
         return false;
     }
     const QFileInfo destination(strDestination);
     if (!destination.isAbsolute() || destination.fileName().isEmpty() || destination.isDir()) {
-        raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")));
+        raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")),
+                   Failure::Disk);
         return false;
     }
     transfer.destination = destination.absoluteFilePath();
@@ -299,10 +330,11 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
     if (!Password.isEmpty())
         transfer.url.setPassword(Password);
 
-    if (!receiveBody(transfer))
+    // The statement first: a release that would be refused is not fetched.
+    ReleaseCheck::ReleaseStatement statement;
+    if (!fetchStatement(transfer.url, destination.fileName(), &statement))
         return false;
-    QByteArray signature;
-    if (!fetchSignature(transfer.url, &signature) || !checkAndReplace(transfer, signature))
+    if (!receiveBody(transfer) || !checkAndReplace(transfer, statement))
         return false;
     if (!cancelled_)
         Q_EMIT DowloadComplete();
@@ -338,7 +370,8 @@ bool DownloadControl::receiveBody(Transfer &transfer)
             return false;
         url = transfer.redirectTo;
     }
-    raiseError(DownloadTexts::otherError(QStringLiteral("too many redirects")));
+    raiseError(DownloadTexts::otherError(QStringLiteral("too many redirects")),
+               Failure::ServerAnswer);
     return false;
 }
 
@@ -352,12 +385,12 @@ bool DownloadControl::finishBody(Transfer &transfer)
     if (cancelled_)
         return false;
     if (transfer.received != transfer.announced) {
-        raiseError(DownloadTexts::connectionReset());
+        raiseError(DownloadTexts::connectionReset(), Failure::Connection);
         return false;
     }
     QString error;
     if (!transfer.work.finish(&error)) {
-        raiseError(error);
+        raiseError(error, Failure::Disk);
         return false;
     }
     return true;
@@ -375,9 +408,9 @@ bool DownloadControl::checkHeader(Transfer &transfer)
         if (!reply->isFinished())
             return false; // nothing has arrived yet
         if (isConnectionFailure(reply->error()))
-            raiseError(DownloadTexts::cannotConnect());
+            raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
         else
-            raiseError(DownloadTexts::otherError(reply->errorString()));
+            raiseError(DownloadTexts::otherError(reply->errorString()), Failure::Connection);
         return false;
     }
     const int status = statusValue.toInt();
@@ -385,7 +418,7 @@ bool DownloadControl::checkHeader(Transfer &transfer)
     // target once this reply has ended.
     if (const QUrl target = redirectTarget(reply); target.isValid()) {
         if (!ReleaseCheck::isAllowedAddress(target)) {
-            raiseError(DownloadTexts::addressNotAllowed());
+            raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
             return false;
         }
         transfer.redirectTo = target;
@@ -397,46 +430,49 @@ bool DownloadControl::checkHeader(Transfer &transfer)
     case 206:
         break;
     case 204:
-        raiseError(DownloadTexts::nothingToDownload());
+        raiseError(DownloadTexts::nothingToDownload(), Failure::ServerAnswer);
         return false;
     case 401:
-        raiseError(DownloadTexts::authorizationFailed());
+        raiseError(DownloadTexts::authorizationFailed(), Failure::ServerAnswer);
         return false;
     case 404:
-        raiseError(DownloadTexts::notFound(transfer.url.toString(QUrl::RemovePassword)));
+        raiseError(DownloadTexts::notFound(transfer.url.toString(QUrl::RemovePassword)),
+                   Failure::ServerAnswer);
         return false;
     default:
-        raiseError(DownloadTexts::serverResponse(statusLine(reply, status)));
+        raiseError(DownloadTexts::serverResponse(statusLine(reply, status)), Failure::ServerAnswer);
         return false;
     }
 
     const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity") {
-        raiseError(DownloadTexts::otherError(QStringLiteral("the file arrived compressed")));
+        raiseError(DownloadTexts::otherError(QStringLiteral("the file arrived compressed")),
+                   Failure::ServerAnswer);
         return false;
     }
     bool lengthOk = false;
     transfer.announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
     if (!lengthOk || transfer.announced <= 0) {
-        raiseError(DownloadTexts::noLength());
+        raiseError(DownloadTexts::noLength(), Failure::ServerAnswer);
         return false;
     }
     if (status == 206 && !isWholeRange(reply->rawHeader("Content-Range"), transfer.announced)) {
-        raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")));
+        raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")),
+                   Failure::ServerAnswer);
         return false;
     }
 
     const QString folder = QFileInfo(transfer.destination).absolutePath();
     const qint64 free = freeSpace_ ? freeSpace_(nearestExistingFolder(folder)) : -1;
     if (free < transfer.announced) {
-        raiseError(DownloadTexts::notEnoughSpace());
+        raiseError(DownloadTexts::notEnoughSpace(), Failure::NotEnoughSpace);
         return false;
     }
     if (QFileInfo(folder).isDir())
         WorkFile::removeLeftovers(folder, QFileInfo(transfer.destination).fileName());
     QString error;
     if (!transfer.work.create(transfer.destination, &error)) {
-        raiseError(error);
+        raiseError(error, Failure::Disk);
         return false;
     }
     return true;
@@ -461,7 +497,7 @@ bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 si
 {
     QString error;
     if (!transfer.work.append(piece, size, &error)) {
-        raiseError(error);
+        raiseError(error, Failure::Disk);
         return false;
     }
     if (cancelled_)
@@ -471,61 +507,103 @@ bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 si
     return !cancelled_ && !transfer.failed;
 }
 
-bool DownloadControl::fetchSignature(const QUrl &url, QByteArray *signature)
+bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
+                                     ReleaseCheck::ReleaseStatement *statement)
 {
-    QUrl signatureUrl = url;
-    signatureUrl.setPath(url.path() + QLatin1String(".sig"));
+    QUrl statementUrl = url;
+    statementUrl.setPath(url.path() + QLatin1String(".sig"));
     for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
-        QNetworkReply *raw = network_.get(requestFor(signatureUrl));
+        QNetworkReply *raw = network_.get(requestFor(statementUrl));
         const auto release = releaseLater(raw);
-        connect(raw, &QNetworkReply::readyRead, this, [raw] {
-            if (raw->bytesAvailable() > largestSignatureFile)
+        raw->setReadBufferSize(largestSignatureFile + 1);
+        bool tooLong = false;
+        connect(raw, &QNetworkReply::readyRead, this, [raw, &tooLong] {
+            if (raw->bytesAvailable() > largestSignatureFile) {
+                tooLong = true;
                 raw->abort();
+            }
         });
         if (!waitFor(raw) || cancelled_)
             return false;
-        const QUrl target = redirectTarget(raw);
-        if (target.isValid() && ReleaseCheck::isAllowedAddress(target)) {
-            signatureUrl = target;
+        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (const QUrl target = redirectTarget(raw); target.isValid()) {
+            if (!ReleaseCheck::isAllowedAddress(target)) {
+                raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
+                return false;
+            }
+            statementUrl = target;
             continue;
         }
-        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (raw->error() != QNetworkReply::NoError || status != 200) {
-            raiseError(DownloadTexts::signatureMissing());
+        if (!tooLong && (status == 0 || isConnectionFailure(raw->error()))) {
+            raiseError(isConnectionFailure(raw->error())
+                           ? DownloadTexts::cannotConnect()
+                           : DownloadTexts::otherError(raw->errorString()),
+                       Failure::Connection);
             return false;
         }
-        *signature = ReleaseCheck::signatureFromText(raw->read(largestSignatureFile + 1));
-        if (signature->isEmpty()) {
-            raiseError(DownloadTexts::signatureInvalid());
+        if (status == 404 || status == 410) {
+            raiseError(DownloadTexts::signatureMissing(), Failure::NotGenuine);
+            return false;
+        }
+        if (status != 200) {
+            raiseError(DownloadTexts::serverResponse(statusLine(raw, status)),
+                       Failure::ServerAnswer);
+            return false;
+        }
+        if (!tooLong && raw->error() != QNetworkReply::NoError) {
+            raiseError(DownloadTexts::otherError(raw->errorString()), Failure::Connection);
+            return false;
+        }
+        const QByteArray text = tooLong ? QByteArray() : raw->read(largestSignatureFile + 1);
+        switch (ReleaseCheck::readStatement(text, publicKey_, statement)) {
+        case ReleaseCheck::StatementResult::Valid:
+            break;
+        case ReleaseCheck::StatementResult::Unreadable:
+        case ReleaseCheck::StatementResult::BadSignature:
+            raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
+            return false;
+        }
+        if (statement->program != program) {
+            raiseError(DownloadTexts::otherProgram(program), Failure::OtherProgram);
+            return false;
+        }
+        if (statement->version <= runningVersion_) {
+            offered_ = statement->version;
+            raiseError(DownloadTexts::notNewer(statement->version.text(), runningVersion_.text()),
+                       Failure::NotNewer);
             return false;
         }
         return true;
     }
-    raiseError(DownloadTexts::signatureMissing());
+    raiseError(DownloadTexts::otherError(QStringLiteral("too many redirects")),
+               Failure::ServerAnswer);
     return false;
 }
 
-bool DownloadControl::checkAndReplace(Transfer &transfer, const QByteArray &signature)
+bool DownloadControl::checkAndReplace(Transfer &transfer,
+                                      const ReleaseCheck::ReleaseStatement &statement)
 {
     qint64 size = 0;
     const uchar *data = transfer.work.map(&size);
     if (!data || size != transfer.announced) {
-        raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")));
+        raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")),
+                   Failure::Disk);
         return false;
     }
     if (!ReleaseCheck::isProgramForThisMachine(data, size)) {
-        raiseError(DownloadTexts::notAProgram());
+        raiseError(DownloadTexts::notAProgram(), Failure::NotGenuine);
         return false;
     }
-    if (!ReleaseCheck::verifySignature(publicKey_, signature, data, size)) {
-        raiseError(DownloadTexts::signatureInvalid());
+    // The bytes on disk, as they will be run, must be the ones signed for.
+    if (ReleaseCheck::sha256(data, size) != statement.sha256) {
+        raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
         return false;
     }
     if (cancelled_)
         return false;
     QString error;
     if (!transfer.work.replace(&error)) {
-        raiseError(error);
+        raiseError(error, Failure::Disk);
         return false;
     }
     return true;
@@ -536,6 +614,16 @@ bool DownloadControl::waitFor(QNetworkReply *reply)
     if (!reply->isFinished()) {
         QEventLoop loop;
         connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        // A server that stops sending is a lost connection: every arrival
+        // restarts the count.
+        QTimer stall;
+        stall.setSingleShot(true);
+        stall.setInterval(stallTimeout_);
+        connect(&stall, &QTimer::timeout, this,
+                [this] { raiseError(DownloadTexts::stalled(), Failure::Connection); });
+        connect(reply, &QNetworkReply::metaDataChanged, &stall, qOverload<>(&QTimer::start));
+        connect(reply, &QNetworkReply::readyRead, &stall, qOverload<>(&QTimer::start));
+        stall.start();
         running_ = reply;
         waiting_ = &loop;
         loop.exec();
@@ -555,8 +643,9 @@ bool DownloadControl::waitFor(QNetworkReply *reply)
     return !cancelled_;
 }
 
-void DownloadControl::raiseError(const QString &text)
+void DownloadControl::raiseError(const QString &text, Failure why)
 {
+    failure_ = why;
     // Undo everything first: the message the error leads to may stay on
     // screen for long, and the process may end right after it.
     if (current_) {

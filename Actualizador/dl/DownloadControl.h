@@ -1,11 +1,14 @@
 #pragma once
 
+#include "Actualizador/dl/ReleaseCheck.h"
+
 #include <QByteArray>
 #include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
+#include <chrono>
 #include <functional>
 #include <memory>
 
@@ -24,8 +27,11 @@ class WorkFile;
 // Cancel can stop the transfer; the four signals are raised from inside it.
 //
 // A download is accepted only when it came over https (or from this machine),
-// has exactly the announced length, is an executable for this machine and
-// carries a valid Ed25519 signature in `<URL>.sig` for the release key.
+// has exactly the announced length, is an executable for this machine and is
+// the file that the release statement in `<URL>.sig` describes: signed with
+// the release key, for the program of the destination's file name and newer
+// than the running version. The statement is fetched and checked first, so a
+// refused release is not downloaded at all.
 class DownloadControl : public QObject
 {
     Q_OBJECT
@@ -34,6 +40,22 @@ public:
     // it cannot be told. Tests replace it to act out a full disk.
     using FreeSpaceQuery = std::function<qint64(const QString &folder)>;
 
+    // Why the last download failed, for the window to say so in the user's
+    // language (the error texts themselves are fixed English).
+    enum class Failure {
+        None,
+        Connection,     // no connection, reset, stalled, cut short
+        ServerAnswer,   // the server answered, but not with the file
+        Address,        // the configured address is not an accepted one
+        Redirect,       // the server sent the download to an address not accepted
+        NoKey,          // no release key is installed
+        NotGenuine,     // no valid statement, or the file is not the one it names
+        OtherProgram,   // a genuine release of another program
+        NotNewer,       // a genuine release, not newer than the running one
+        NotEnoughSpace, // the volume cannot hold the file
+        Disk,           // the work file could not be made, written or put in place
+    };
+
     explicit DownloadControl(QObject *parent = nullptr);
     ~DownloadControl() override;
 
@@ -41,6 +63,16 @@ public:
     // 32-byte Ed25519 public key.
     void setPublicKey(const QString &base64);
     void setFreeSpaceQuery(FreeSpaceQuery query);
+    // The version a release must be newer than: this build's own unless set.
+    void setRunningVersion(const ReleaseCheck::ReleaseVersion &version);
+    // How long a transfer may go without a byte before it is given up as a
+    // lost connection.
+    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
+
+    Failure failure() const { return failure_; }
+    // The version the refused release offered (Failure::NotNewer).
+    ReleaseCheck::ReleaseVersion offeredVersion() const { return offered_; }
+    ReleaseCheck::ReleaseVersion runningVersion() const { return runningVersion_; }
 
     // Asks a running download to stop; it stops at once, removing its work
     // file, and raises no further event.
@@ -63,10 +95,11 @@ private:
     bool checkHeader(Transfer &transfer);
     void readPieces(Transfer &transfer, bool toTheEnd);
     bool takePiece(Transfer &transfer, const char *piece, qint64 size);
-    bool fetchSignature(const QUrl &url, QByteArray *signature);
-    bool checkAndReplace(Transfer &transfer, const QByteArray &signature);
+    bool fetchStatement(const QUrl &url, const QString &program,
+                        ReleaseCheck::ReleaseStatement *statement);
+    bool checkAndReplace(Transfer &transfer, const ReleaseCheck::ReleaseStatement &statement);
     bool waitFor(QNetworkReply *reply);
-    void raiseError(const QString &text);
+    void raiseError(const QString &text, Failure why);
     auto releaseLater(QNetworkReply *reply);
     static void stopLater(QNetworkReply *reply);
     void yield();
@@ -74,6 +107,10 @@ private:
     QNetworkAccessManager network_;
     QByteArray publicKey_;
     FreeSpaceQuery freeSpace_;
+    ReleaseCheck::ReleaseVersion runningVersion_;
+    ReleaseCheck::ReleaseVersion offered_;
+    std::chrono::milliseconds stallTimeout_{30000};
+    Failure failure_ = Failure::None;
     bool cancelled_ = false;
     QPointer<QNetworkReply> running_;
     Transfer *current_ = nullptr;
@@ -93,6 +130,10 @@ QString notEnoughSpace();
 QString connectionReset();
 QString otherError(const QString &description);
 QString addressNotAllowed();
+QString redirectNotAllowed();
+QString stalled();
+QString otherProgram(const QString &program);
+QString notNewer(const QString &offered, const QString &running);
 QString noLength();
 QString noPublicKey();
 QString signatureMissing();

@@ -1,6 +1,7 @@
 #include "Actualizador/dl/ReleaseCheck.h"
 
 #include <QHostAddress>
+#include <QRegularExpression>
 
 #include <elf.h>
 #include <memory>
@@ -99,6 +100,88 @@ bool verifySignature(const QByteArray &publicKey, const QByteArray &signature, c
     return EVP_DigestVerify(context.get(),
                             reinterpret_cast<const unsigned char *>(signature.constData()),
                             signatureSize, data ? data : &nothing, size_t(size)) == 1;
+}
+
+QString ReleaseVersion::text() const
+{
+    return QStringLiteral("%1.%2.%3").arg(major).arg(minor).arg(revision);
+}
+
+std::optional<ReleaseVersion> ReleaseVersion::parse(const QString &text)
+{
+    static const QRegularExpression form(QStringLiteral("^(\\d{1,9})\\.(\\d{1,9})\\.(\\d{1,9})$"));
+    const auto match = form.match(text);
+    if (!match.hasMatch())
+        return std::nullopt;
+    return ReleaseVersion{match.captured(1).toLongLong(), match.captured(2).toLongLong(),
+                          match.captured(3).toLongLong()};
+}
+
+namespace {
+
+// The value of a "Name: value" line, or nothing when the line is another.
+std::optional<QByteArray> valueOf(const QByteArray &line, const QByteArray &name)
+{
+    const QByteArray start = name + ": ";
+    if (!line.startsWith(start))
+        return std::nullopt;
+    return line.mid(start.size());
+}
+
+} // namespace
+
+StatementResult readStatement(const QByteArray &text, const QByteArray &publicKey,
+                              ReleaseStatement *statement)
+{
+    constexpr qsizetype largestStatement = 4096;
+    if (text.size() > largestStatement)
+        return StatementResult::Unreadable;
+    // Four lines, the last line feed optional; a CR before a line feed is
+    // tolerated for the lines' values but the signature covers LF lines.
+    QList<QByteArray> lines = text.split('\n');
+    if (!lines.isEmpty() && lines.last().isEmpty())
+        lines.removeLast();
+    if (lines.size() != 4)
+        return StatementResult::Unreadable;
+    for (QByteArray &line : lines)
+        if (line.endsWith('\r'))
+            line.chop(1);
+    const auto program = valueOf(lines[0], "Program");
+    const auto version = valueOf(lines[1], "Version");
+    const auto hash = valueOf(lines[2], "SHA-256");
+    const auto signatureText = valueOf(lines[3], "Signature");
+    if (!program || !version || !hash || !signatureText)
+        return StatementResult::Unreadable;
+
+    ReleaseStatement read;
+    read.program = QString::fromUtf8(*program);
+    const auto parsedVersion = ReleaseVersion::parse(QString::fromLatin1(*version));
+    static const QRegularExpression hexHash(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    const QByteArray signature = signatureFromText(*signatureText);
+    if (!isPlainFileName(read.program) || read.program.toUtf8() != *program || !parsedVersion ||
+        !hexHash.match(QString::fromLatin1(*hash)).hasMatch() || signature.isEmpty())
+        return StatementResult::Unreadable;
+    read.version = *parsedVersion;
+    read.sha256 = QByteArray::fromHex(*hash);
+
+    const QByteArray message = lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n';
+    if (!verifySignature(publicKey, signature, reinterpret_cast<const uchar *>(message.constData()),
+                         message.size()))
+        return StatementResult::BadSignature;
+    *statement = read;
+    return StatementResult::Valid;
+}
+
+QByteArray sha256(const uchar *data, qint64 size)
+{
+    // OpenSSL's: it uses the processor's hash instructions where there are.
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    static const unsigned char nothing = 0;
+    if (size < 0 || EVP_Digest(data ? data : &nothing, size_t(size), digest, &length, EVP_sha256(),
+                               nullptr) != 1)
+        return {};
+    return QByteArray(reinterpret_cast<const char *>(digest), int(length));
 }
 
 bool isProgramForThisMachine(const uchar *data, qint64 size)

@@ -4,6 +4,9 @@
 #include <QString>
 #include <QUrl>
 
+#include <compare>
+#include <optional>
+
 // The checks a downloaded program must pass before it may replace the
 // installed one. A program file is code the user will run, so it is taken
 // only from a trusted channel, only when complete, only when signed with the
@@ -29,6 +32,46 @@ QByteArray signatureFromText(const QByteArray &text);
 // True when `signature` is the Ed25519 signature of `data` under `publicKey`.
 bool verifySignature(const QByteArray &publicKey, const QByteArray &signature, const uchar *data,
                      qint64 size);
+
+// A release's version: Major.Minor.Revision, compared part by part.
+struct ReleaseVersion
+{
+    qint64 major = 0;
+    qint64 minor = 0;
+    qint64 revision = 0;
+    auto operator<=>(const ReleaseVersion &) const = default;
+    QString text() const;
+    // "1.2.3": three whole numbers of up to nine digits; nothing else.
+    static std::optional<ReleaseVersion> parse(const QString &text);
+};
+
+// What the release statement (the `.sig` file served beside the release)
+// says of the file, once its signature has been checked:
+//
+//     Program: Quorlen
+//     Version: 1.2.0
+//     SHA-256: <64 hex digits of the file's hash>
+//     Signature: <base64 of the Ed25519 signature of the three lines above>
+//
+// The signature covers the three lines exactly as written, each ending in
+// one line feed, so a signed file cannot be passed off as another program's
+// or as another version.
+struct ReleaseStatement
+{
+    QString program;
+    ReleaseVersion version;
+    QByteArray sha256; // 32 raw bytes
+};
+
+enum class StatementResult { Valid, Unreadable, BadSignature };
+
+// Reads `text` (the whole .sig file) and checks its signature under
+// `publicKey`; `statement` is filled only when the result is Valid.
+StatementResult readStatement(const QByteArray &text, const QByteArray &publicKey,
+                              ReleaseStatement *statement);
+
+// The SHA-256 of `size` bytes at `data`.
+QByteArray sha256(const uchar *data, qint64 size);
 
 // True when the bytes begin with an ELF header of an executable (or a
 // position-independent executable) for the machine this updater runs on.

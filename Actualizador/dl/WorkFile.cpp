@@ -6,9 +6,11 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace Actualizador {
 
@@ -64,7 +66,26 @@ void WorkFile::removeLeftovers(const QString &folder, const QString &programName
     const auto names = dir.entryList({prefix + QLatin1String("??????")},
                                      QDir::Files | QDir::Hidden | QDir::System);
     for (const QString &name : names)
-        QFile::remove(dir.filePath(name));
+        removeIfAbandoned(encoded(dir.filePath(name)));
+}
+
+void WorkFile::removeIfAbandoned(const QByteArray &path)
+{
+    // A running download holds a lock on its work file for as long as the
+    // file exists; the kernel drops it when that process ends, however it
+    // ends. A file nobody holds is left over from a run that is gone.
+    const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat opened = {};
+    struct stat named = {};
+    // Still the same file under that name once the lock is ours: it may have
+    // been renamed into place or replaced meanwhile.
+    if (::fstat(fd, &opened) == 0 && S_ISREG(opened.st_mode) &&
+        ::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::lstat(path.constData(), &named) == 0 &&
+        named.st_dev == opened.st_dev && named.st_ino == opened.st_ino)
+        ::unlink(path.constData());
+    ::close(fd);
 }
 
 bool WorkFile::create(const QString &destination, QString *error)
@@ -77,12 +98,28 @@ bool WorkFile::create(const QString &destination, QString *error)
             return fail(error);
         createdFolder_ = folder;
     }
-    QByteArray name = encoded(folder + QLatin1Char('/') + workFilePrefix(target.fileName()) +
-                              QLatin1String("XXXXXX"));
-    fd_ = ::mkostemp(name.data(), O_CLOEXEC);
-    if (fd_ < 0)
+    const QByteArray pattern = encoded(folder + QLatin1Char('/') +
+                                       workFilePrefix(target.fileName()) + QLatin1String("XXXXXX"));
+    // The lock tells other runs that this file is in use. Another run that
+    // cleans up between the file's making and its locking removes it: then
+    // the name is gone (no links) and a new one is made.
+    for (int attempt = 0; attempt < 3 && fd_ < 0; ++attempt) {
+        QByteArray name = pattern;
+        const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+        if (fd < 0)
+            return fail(error);
+        struct stat info = {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &info) == 0 && info.st_nlink > 0) {
+            fd_ = fd;
+            path_ = QFile::decodeName(name);
+        } else {
+            ::close(fd);
+        }
+    }
+    if (fd_ < 0) {
+        errno = EAGAIN;
         return fail(error);
-    path_ = QFile::decodeName(name);
+    }
     buffer_.reserve(bufferSize);
     return true;
 }
@@ -164,16 +201,15 @@ bool WorkFile::replace(QString *error)
     if (::stat(encoded(destination_).constData(), &old) == 0)
         mode = old.st_mode & 0777;
     mode |= (mode & 0444) >> 2;
-    if (::fchmod(fd_, mode) != 0 || ::close(fd_) != 0) {
-        const int saved = errno;
-        fd_ = -1;
-        errno = saved;
+    if (::fchmod(fd_, mode) != 0)
         return fail(error);
-    }
-    fd_ = -1;
+    // Renamed while still open and locked, so no cleanup by another run can
+    // take it away in between; closed right after, before it is started (a
+    // program file open for writing cannot be run).
     if (::rename(encoded(path_).constData(), encoded(destination_).constData()) != 0)
         return fail(error);
     replaced_ = true;
+    ::close(std::exchange(fd_, -1)); // written and synced already
     syncFolder(QFileInfo(destination_).absolutePath());
     return true;
 }
@@ -181,13 +217,14 @@ bool WorkFile::replace(QString *error)
 void WorkFile::discard()
 {
     unmap();
+    // Unlinked before its lock goes with the close.
+    if (!replaced_ && !path_.isEmpty())
+        ::unlink(encoded(path_).constData());
+    path_.clear();
     if (fd_ >= 0)
         ::close(fd_);
     fd_ = -1;
     buffer_.clear();
-    if (!replaced_ && !path_.isEmpty())
-        ::unlink(encoded(path_).constData());
-    path_.clear();
     if (!replaced_ && !createdFolder_.isEmpty())
         ::rmdir(encoded(createdFolder_).constData());
     createdFolder_.clear();

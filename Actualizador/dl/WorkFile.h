@@ -12,7 +12,8 @@ namespace Actualizador {
 // checked, made executable and then renamed over it in one step, so the
 // folder holds either the old program or the new one, never a mixture.
 // Until `replace` succeeds, destroying the object removes the work file (and
-// the folder, when this object made it and it is still empty).
+// the folder, when this object made it and it is still empty). While it
+// exists the work file is locked (flock), which marks it as in use.
 class WorkFile
 {
 public:
@@ -37,10 +38,12 @@ public:
 
     QString path() const { return path_; }
     static QString workFilePrefix(const QString &programName);
-    // Work files of an earlier run that was killed during its download.
+    // Removes the work files in `folder` that no running download holds
+    // (left by a run that was killed or crashed); those in use stay.
     static void removeLeftovers(const QString &folder, const QString &programName);
 
 private:
+    static void removeIfAbandoned(const QByteArray &path);
     bool flushBuffer(QString *error);
     void unmap();
 

@@ -7,12 +7,17 @@
 
 #include <QDir>
 #include <QFile>
+#include <QTcpServer>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 
+#include <chrono>
+#include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 using Actualizador::DownloadControl;
 namespace Texts = Actualizador::DownloadTexts;
@@ -52,6 +57,7 @@ protected:
         QFile(target()).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         writeFile(folder.filePath(QStringLiteral("Options/Properties.ini")), "[Settings]\n");
         control.setPublicKey(signer.publicKeyBase64());
+        control.setRunningVersion({1, 0, 0});
         before = FolderSnapshot::of(folder.path());
     }
 
@@ -65,12 +71,15 @@ protected:
         file.write(bytes);
     }
 
-    // Serves `answer` at /release/Quorlen with a signature of `signed_`.
-    void publish(const LocalHttpServer::Answer &answer, const QByteArray &signedBytes)
+    // Serves `answer` at /release/Quorlen with a release statement for
+    // `signedBytes` of that program and version.
+    void publish(const LocalHttpServer::Answer &answer, const QByteArray &signedBytes,
+                 const QString &program = QStringLiteral("Quorlen"),
+                 const QString &version = QStringLiteral("1.0.1"))
     {
         server.setAnswer(QStringLiteral("/release/Quorlen"), answer);
         LocalHttpServer::Answer signature;
-        signature.body = signer.signatureFile(signedBytes);
+        signature.body = signer.signatureFile(signedBytes, program, version);
         server.setAnswer(QStringLiteral("/release/Quorlen.sig"), signature);
     }
     void publish(const LocalHttpServer::Answer &answer) { publish(answer, answer.body); }
@@ -153,8 +162,9 @@ TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswer
             QDir(folder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot).size(),
             1);
     }
-    // The whole file was asked for, uncompressed.
-    const QByteArray request = server.requests().first().toLower();
+    // The whole file was asked for, uncompressed (after its statement).
+    ASSERT_GE(server.requests().size(), 2);
+    const QByteArray request = server.requests().at(1).toLower();
     EXPECT_TRUE(request.contains("\r\nrange: bytes=0-\r\n") || request.endsWith("bytes=0-"));
     EXPECT_TRUE(request.contains("accept-encoding: identity"));
 }
@@ -203,8 +213,8 @@ TEST_F(DownloadControlTest, SignatureAddressAddsSigToThePathAndKeepsTheQuery)
 
     EXPECT_TRUE(outcome.result);
     EXPECT_EQ(outcome.errors, QStringList());
-    EXPECT_TRUE(server.requests().last().startsWith("GET /release/Quorlen.sig?channel=stable "))
-        << server.requests().last().constData();
+    EXPECT_TRUE(server.requests().first().startsWith("GET /release/Quorlen.sig?channel=stable "))
+        << server.requests().first().constData();
 }
 
 TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
@@ -320,6 +330,24 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
          [] { return Texts::signatureInvalid(); }},
         {"signature of other bytes", [&] { publish(programAnswer(), program + "x"); },
          [] { return Texts::signatureInvalid(); }},
+        {"a release of another program",
+         [&] { publish(programAnswer(), program, QStringLiteral("Update")); },
+         [] { return Texts::otherProgram(QStringLiteral("Quorlen")); }},
+        {"the running version again",
+         [&] { publish(programAnswer(), program, QStringLiteral("Quorlen"), "1.0.0"); },
+         [] { return Texts::notNewer(QStringLiteral("1.0.0"), QStringLiteral("1.0.0")); }},
+        {"an older version",
+         [&] { publish(programAnswer(), program, QStringLiteral("Quorlen"), "0.9.12"); },
+         [] { return Texts::notNewer(QStringLiteral("0.9.12"), QStringLiteral("1.0.0")); }},
+        {"a statement whose version was changed after signing",
+         [&] {
+             publish(programAnswer());
+             Answer altered;
+             altered.body = signer.signatureFile(program, QStringLiteral("Quorlen"), "1.0.0")
+                                .replace("Version: 1.0.0", "Version: 2.0.0");
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), altered);
+         },
+         [] { return Texts::signatureInvalid(); }},
         {"signature file not base64",
          [&] {
              publish(programAnswer());
@@ -351,14 +379,26 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              Answer moved{302, "Found"};
              moved.headers = {{"Location", "http://192.0.2.1/release/Quorlen"}};
              server.setAnswer(QStringLiteral("/moved/Quorlen"), moved);
+             server.setAnswer(QStringLiteral("/moved/Quorlen.sig"),
+                              {200, "OK", {}, signer.signatureFile(program, "Quorlen", "1.0.1")});
          },
-         [] { return Texts::addressNotAllowed(); }, server.url(QStringLiteral("/moved/Quorlen"))},
+         [] { return Texts::redirectNotAllowed(); }, server.url(QStringLiteral("/moved/Quorlen"))},
+        {"statement redirected to plain http on another machine",
+         [&] {
+             publish(programAnswer());
+             Answer moved{302, "Found"};
+             moved.headers = {{"Location", "http://192.0.2.1/release/Quorlen.sig"}};
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), moved);
+         },
+         [] { return Texts::redirectNotAllowed(); }},
         {"redirects without end",
          [&] {
              publish(programAnswer());
              Answer loop{302, "Found"};
              loop.headers = {{"Location", "/loop/Quorlen"}};
              server.setAnswer(QStringLiteral("/loop/Quorlen"), loop);
+             server.setAnswer(QStringLiteral("/loop/Quorlen.sig"),
+                              {200, "OK", {}, signer.signatureFile(program, "Quorlen", "1.0.1")});
          },
          [] { return Texts::otherError(QStringLiteral("too many redirects")); },
          server.url(QStringLiteral("/loop/Quorlen"))},
@@ -394,6 +434,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         c.arrange();
         const QString url =
             c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url;
+        const qsizetype requestsBefore = server.requests().size();
 
         const Outcome outcome = run(url, target());
 
@@ -401,6 +442,11 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
         EXPECT_EQ(outcome.errorLoopLevels, QList<int>{outcome.startLoopLevel});
         expectUntouched(outcome);
+        // A release refused for what it is, is not fetched at all.
+        if (control.failure() == DownloadControl::Failure::OtherProgram ||
+            control.failure() == DownloadControl::Failure::NotNewer) {
+            EXPECT_EQ(server.requests().size(), requestsBefore + 1);
+        }
         control.setPublicKey(signer.publicKeyBase64());
         control.setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
     }
@@ -428,6 +474,60 @@ TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWor
     EXPECT_EQ(outcome.errors, QStringList());
     EXPECT_EQ(outcome.progress.size(), 2); // 3000 bytes: two full pieces, then the stall
     expectUntouched(outcome);
+}
+
+TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
+{
+    using namespace std::chrono_literals;
+    // The connection stays open and nothing more comes: the release's body
+    // after some bytes, its statement, or the answer's head.
+    QTcpServer silent;
+    ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
+    const QString silentUrl =
+        QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(silent.serverPort());
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString url;
+    };
+    const QList<Case> cases = {
+        {"body",
+         [&] {
+             LocalHttpServer::Answer answer = programAnswer();
+             answer.stallAfter = 3000;
+             publish(answer, program);
+         },
+         {}},
+        {"statement",
+         [&] {
+             publish(programAnswer());
+             LocalHttpServer::Answer statement;
+             statement.body = signer.signatureFile(program, "Quorlen", "1.0.1");
+             statement.stallAfter = 20;
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), statement);
+         },
+         {}},
+        {"head", [] {}, silentUrl},
+    };
+    control.setStallTimeout(300ms);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.arrange();
+        // Only a safety net: the control must give up long before.
+        QTimer safety;
+        safety.setSingleShot(true);
+        QObject::connect(&safety, &QTimer::timeout, &control, &DownloadControl::cancel);
+        safety.start(60s);
+
+        const Outcome outcome =
+            run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target());
+
+        EXPECT_TRUE(safety.isActive()) << "the download never gave up";
+        EXPECT_EQ(outcome.errors, QStringList{Texts::stalled()});
+        EXPECT_EQ(control.failure(), DownloadControl::Failure::Connection);
+        expectUntouched(outcome);
+    }
 }
 
 TEST_F(DownloadControlTest, CancelBeforeTheServerAnswersRaisesNothing)
@@ -467,14 +567,22 @@ TEST_F(DownloadControlTest, MissingFolderIsMadeButAMissingParentIsAWriteFailure)
     expectUntouched(failed);
 }
 
-TEST_F(DownloadControlTest, WorkFilesLeftByAKilledRunAreRemovedByTheNextDownload)
+TEST_F(DownloadControlTest, WorkFilesOfEndedRunsGoButThoseOfARunningDownloadStay)
 {
     const QString leftover = folder.filePath(QStringLiteral(".Quorlen.update-AbC123"));
     writeFile(leftover, "half a program");
+    // Another download still running holds a lock on its work file.
+    const QString inUse = folder.filePath(QStringLiteral(".Quorlen.update-XyZ789"));
+    writeFile(inUse, "a third of a program");
+    const int held = ::open(QFile::encodeName(inUse).constData(), O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
     publish(programAnswer());
 
     EXPECT_TRUE(run().result);
     EXPECT_FALSE(QFile::exists(leftover));
+    EXPECT_TRUE(QFile::exists(inUse));
+    ::close(held);
 }
 
 } // namespace

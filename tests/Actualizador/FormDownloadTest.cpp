@@ -25,9 +25,18 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QProcess>
+#include <QWindow>
+
+#include <chrono>
+#include <csignal>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
 #include <optional>
+#include <sys/file.h>
+#include <sys/prctl.h>
+#include <unistd.h>
 
 using Actualizador::Form_Download;
 
@@ -101,14 +110,16 @@ protected:
                        .toUtf8());
     }
 
-    void publishProgram(const LocalHttpServer::Answer &answer = {})
+    void publishProgram(const LocalHttpServer::Answer &answer = {},
+                        const QString &name = QStringLiteral("Quorlen"),
+                        const QString &version = QStringLiteral("900.0.0"))
     {
         LocalHttpServer::Answer release = answer;
         if (release.body.isEmpty())
             release.body = program;
         server.setAnswer(QStringLiteral("/Quorlen"), release);
         LocalHttpServer::Answer signature;
-        signature.body = signer.signatureFile(release.body);
+        signature.body = signer.signatureFile(release.body, name, version);
         server.setAnswer(QStringLiteral("/Quorlen.sig"), signature);
     }
 
@@ -295,14 +306,25 @@ TEST_F(FormDownloadTest, UntickingTheBoxInstallsWithoutStarting)
 
 TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderAsItWas)
 {
-    // Failed downloads say so; a file that came down but is not a genuine
-    // release adds why; a refusal before any download says only why.
-    enum Message { DownloadFailed, NotGenuine, NoKey, AddressRefused, NoAddress };
+    // A lost connection says so; every refusal says only its own reason.
+    enum Message {
+        DownloadFailed,
+        NotGenuine,
+        NoKey,
+        AddressRefused,
+        NoAddress,
+        OtherProgram,
+        NotNewer,
+        RedirectRefused,
+        ServerAnswer,
+        CannotWrite,
+    };
     struct Case
     {
         const char *name;
         std::function<void()> arrange;
         Message message;
+        std::function<void(Form_Download &)> onWindow = {};
     };
     const QString plainHttp =
         server.url(QStringLiteral("/Quorlen"))
@@ -312,7 +334,22 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
          [&] {
              server.setAnswer(QStringLiteral("/Quorlen"), {404, "Not Found"});
          },
-         DownloadFailed},
+         ServerAnswer},
+        {"a release of another program", [&] { publishProgram({}, QStringLiteral("Update")); },
+         OtherProgram},
+        {"an older release", [&] { publishProgram({}, QStringLiteral("Quorlen"), "0.0.1"); },
+         NotNewer},
+        {"a redirect to plain http on another machine",
+         [&] {
+             LocalHttpServer::Answer moved{302, "Found"};
+             moved.headers = {{"Location", "http://192.0.2.1/Quorlen"}};
+             server.setAnswer(QStringLiteral("/Quorlen"), moved);
+         },
+         RedirectRefused},
+        {"a folder that cannot be made", [] {}, CannotWrite,
+         [&](Form_Download &window) {
+             window.Text_Pasta_Destino->setText(prog.file(QStringLiteral("missing/folder")));
+         }},
         {"short body",
          [&] {
              LocalHttpServer::Answer answer;
@@ -342,18 +379,41 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
                               QString());
          },
          NoAddress},
+        {"a stalled body",
+         [&] {
+             LocalHttpServer::Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         DownloadFailed,
+         [](Form_Download &window) { window.dl->setStallTimeout(std::chrono::milliseconds(300)); }},
     };
     const auto expected = [&](Message m) {
         const QString failed = english("Error_Download_Program");
         switch (m) {
         case NotGenuine:
-            return failed + QStringLiteral("\r\n\r\n") + english("Error_Verify_Program");
+            return english("Error_Verify_Program");
         case NoKey:
             return english("Error_No_Release_Key");
         case AddressRefused:
             return english("Error_Address_Not_Allowed");
         case NoAddress:
             return english("Error_No_Download_Address");
+        case OtherProgram:
+            return english("Error_Other_Program").replace("%1", "Quorlen");
+        case NotNewer:
+            return english("Error_Not_Newer")
+                .replace("%1", "0.0.1")
+                .replace("%2", QStringLiteral("%1.%2.%3")
+                                   .arg(QUORLEN_VERSION_MAJOR)
+                                   .arg(QUORLEN_VERSION_MINOR)
+                                   .arg(QUORLEN_VERSION_REVISION));
+        case RedirectRefused:
+            return english("Error_Redirect_Not_Allowed");
+        case ServerAnswer:
+            return english("Error_Server_Answer");
+        case CannotWrite:
+            return english("Error_Write_Program");
         default:
             return failed;
         }
@@ -366,6 +426,8 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
         endCode.reset();
         const FolderSnapshot before = FolderSnapshot::of(prog.path());
         const auto window = open();
+        if (c.onWindow)
+            c.onWindow(*window);
         MessageWatcher watcher(prog.path());
 
         QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
@@ -402,43 +464,118 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
     }
 }
 
-TEST_F(FormDownloadTest, CancelDuringAStalledDownloadEndsQuietlyAndKeepsTheOldProgram)
+// The ways a user can end the updater besides its own buttons behave as
+// Cancel: the window system's close (WM_DELETE_WINDOW, Alt+F4) and Esc.
+const std::pair<const char *, std::function<void(Form_Download &)>> kWaysToEnd[] = {
+    {"Cancel", [](Form_Download &w) { QTest::mouseClick(w.Botao_Cancelar, Qt::LeftButton); }},
+    {"close button", [](Form_Download &w) { QTest::mouseClick(w.Botao_Fechar, Qt::LeftButton); }},
+    // As a window manager asks: through the platform window's close.
+    {"window system close", [](Form_Download &w) { w.windowHandle()->close(); }},
+    {"Esc", [](Form_Download &w) { QTest::keyClick(&w, Qt::Key_Escape); }},
+};
+
+TEST_F(FormDownloadTest, EndingDuringAStalledDownloadIsQuietAndKeepsTheOldProgram)
 {
     LocalHttpServer::Answer stalled;
     stalled.body = program;
     stalled.stallAfter = 6000;
     publishProgram(stalled);
     const FolderSnapshot before = FolderSnapshot::of(prog.path());
-    const auto window = open();
-    MessageWatcher watcher(prog.path());
-    QObject::connect(window->dl, &Actualizador::DownloadControl::DownloadProgress, [&] {
-        if (window->ProgressBar1->Value() > 0 && !window->property("cancelling").toBool()) {
-            window->setProperty("cancelling", true);
-            QTimer::singleShot(30, window.get(),
-                               [&] { QTest::mouseClick(window->Botao_Cancelar, Qt::LeftButton); });
-        }
-    });
-
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
-
-    EXPECT_EQ(endCode, 0);
-    EXPECT_EQ(watcher.texts, QStringList());
-    EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
-    EXPECT_EQ(started, QStringList());
-}
-
-TEST_F(FormDownloadTest, CancelOrCloseBeforeOkEndsAtOnce)
-{
-    for (const bool viaCloseButton : {false, true}) {
+    for (const auto &[name, end] : kWaysToEnd) {
+        SCOPED_TRACE(name);
         endCode.reset();
         const auto window = open();
-        QTest::mouseClick(viaCloseButton ? static_cast<QWidget *>(window->Botao_Fechar)
-                                         : static_cast<QWidget *>(window->Botao_Cancelar),
-                          Qt::LeftButton);
+        MessageWatcher watcher(prog.path());
+        bool ended = false;
+        bool workFileSeen = false;
+        QObject::connect(window->dl, &Actualizador::DownloadControl::DownloadProgress, [&] {
+            if (ended)
+                return;
+            ended = true;
+            workFileSeen =
+                !QDir(prog.path())
+                     .entryList({QStringLiteral(".Quorlen.update-*")}, QDir::Files | QDir::Hidden)
+                     .isEmpty();
+            QTimer::singleShot(30, window.get(), [&] { end(*window); });
+        });
+
+        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+
+        EXPECT_TRUE(workFileSeen);
+        EXPECT_EQ(endCode, 0);
+        EXPECT_FALSE(window->isVisible());
+        EXPECT_EQ(watcher.texts, QStringList());
+        EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
+        EXPECT_EQ(started, QStringList());
+    }
+}
+
+TEST_F(FormDownloadTest, EndingBeforeOkEndsAtOnce)
+{
+    for (const auto &[name, end] : kWaysToEnd) {
+        SCOPED_TRACE(name);
+        endCode.reset();
+        const auto window = open();
+        end(*window);
         EXPECT_EQ(endCode, 0);
         EXPECT_FALSE(window->isVisible());
     }
     EXPECT_TRUE(server.requests().isEmpty());
+}
+
+TEST_F(FormDownloadTest, OpeningRemovesWorkFilesOfEndedRunsOnly)
+{
+    // One left by a killed run; one that a running download holds locked.
+    prog.write(QStringLiteral(".Quorlen.update-AbC123"), "half a program");
+    prog.write(QStringLiteral(".Quorlen.update-XyZ789"), "a third of a program");
+    const int held = ::open(QFile::encodeName(prog.file(".Quorlen.update-XyZ789")).constData(),
+                            O_RDONLY | O_CLOEXEC);
+    ASSERT_GE(held, 0);
+    ASSERT_EQ(::flock(held, LOCK_EX | LOCK_NB), 0);
+    prog.write(QStringLiteral(".Other.update-AbC123"), "another program's");
+
+    const auto window = open();
+
+    EXPECT_FALSE(QFile::exists(prog.file(QStringLiteral(".Quorlen.update-AbC123"))));
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral(".Quorlen.update-XyZ789"))));
+    EXPECT_TRUE(QFile::exists(prog.file(QStringLiteral(".Other.update-AbC123"))));
+    EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == "the old program");
+    ::close(held);
+}
+
+// The updater itself, as a process: asked to end by SIGTERM or SIGINT in the
+// middle of a download it ends as Cancel does.
+TEST_F(FormDownloadTest, TheUpdaterEndedBySigtermOrSigintLeavesTheFolderAsItWas)
+{
+    LocalHttpServer::Answer stalled;
+    stalled.stallAfter = 6000;
+    publishProgram(stalled);
+    const QString updater = prog.file(QStringLiteral("Options/Update"));
+    ASSERT_TRUE(QFile::copy(QStringLiteral(UPDATER_PRESSING_OK), updater));
+    const FolderSnapshot before = FolderSnapshot::of(prog.path());
+    const auto workFiles = [&] {
+        return QDir(prog.path())
+            .entryList({QStringLiteral(".Quorlen.update-*")}, QDir::Files | QDir::Hidden);
+    };
+    for (const int signalNumber : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(signalNumber);
+        QProcess process;
+        process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+        process.start(updater, {});
+        ASSERT_TRUE(process.waitForStarted());
+        // The event loop turns meanwhile, so the server serves the download.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !workFiles().isEmpty(); }, 60000))
+            << "the download never started: " << process.readAllStandardError().toStdString();
+
+        ::kill(pid_t(process.processId()), signalNumber);
+
+        ASSERT_TRUE(
+            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(process.exitCode(), 0);
+        EXPECT_EQ(workFiles(), QStringList());
+        EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
+    }
 }
 
 TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)

@@ -3,6 +3,7 @@
 #include "TestSigner.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -74,7 +75,7 @@ TEST(ReleaseCheck, SignatureMatchesOnlyItsKeyAndItsBytes)
     const QByteArray data("\x7f"
                           "ELF a release",
                           14);
-    const QByteArray signature = Check::signatureFromText(signer.signatureFile(data));
+    const QByteArray signature = Check::signatureFromText(signer.sign(data));
     ASSERT_EQ(signature.size(), 64);
     const auto verify = [](const QByteArray &k, const QByteArray &s, const QByteArray &d) {
         return Check::verifySignature(k, s, reinterpret_cast<const uchar *>(d.constData()),
@@ -97,6 +98,82 @@ TEST(ReleaseCheck, SignatureMatchesOnlyItsKeyAndItsBytes)
     EXPECT_TRUE(Check::signatureFromText(signature.left(63).toBase64()).isEmpty());
     EXPECT_TRUE(Check::signatureFromText("@@not base64@@").isEmpty());
     EXPECT_TRUE(Check::publicKeyFromBase64(QStringLiteral("c2hvcnQ=")).isEmpty());
+}
+
+TEST(ReleaseCheck, VersionsAreThreeWholeNumbersComparedInOrder)
+{
+    using V = Check::ReleaseVersion;
+    EXPECT_LT(*V::parse("1.0.0"), *V::parse("1.0.1"));
+    EXPECT_LT(*V::parse("1.9.0"), *V::parse("1.10.0")); // not as text
+    EXPECT_LT(*V::parse("0.99.99"), *V::parse("1.0.0"));
+    EXPECT_EQ(*V::parse("01.2.3"), *V::parse("1.2.3"));
+    EXPECT_EQ(V::parse("999999999.0.0")->text(), QStringLiteral("999999999.0.0"));
+    for (const char *bad : {"", "1", "1.0", "1.0.0.0", "1.0.x", " 1.0.0", "1.0.0 ", "-1.0.0",
+                            "1.+1.0", "1234567890.0.0", "1..0"})
+        EXPECT_FALSE(V::parse(QString::fromLatin1(bad))) << bad;
+}
+
+// The statement is read only in its one form, and only with a valid
+// signature over its first three lines.
+TEST(ReleaseCheck, StatementNamesProgramVersionAndHashUnderItsSignature)
+{
+    const TestSigner signer;
+    const QByteArray key = Check::publicKeyFromBase64(signer.publicKeyBase64());
+    const QByteArray file("\x7f"
+                          "ELF a release",
+                          14);
+    const QByteArray hash = QCryptographicHash::hash(file, QCryptographicHash::Sha256);
+    const QByteArray good = signer.signatureFile(file, "Quorlen", "2.3.4");
+    const QList<QByteArray> lines = good.split('\n');
+    const auto signedAs = [&](const QByteArray &statement) {
+        return statement + "Signature: " + signer.sign(statement) + "\n";
+    };
+    using R = Check::StatementResult;
+    struct Case
+    {
+        const char *name;
+        QByteArray text;
+        R expected;
+    };
+    const QList<Case> cases = {
+        {"as the signer writes it", good, R::Valid},
+        {"without the last line feed", good.chopped(1), R::Valid},
+        {"with CR LF line ends", QByteArray(good).replace("\n", "\r\n"), R::Valid},
+        {"program changed after signing",
+         QByteArray(good).replace("Program: Quorlen", "Program: Update"), R::BadSignature},
+        {"version changed after signing",
+         QByteArray(good).replace("Version: 2.3.4", "Version: 9.3.4"), R::BadSignature},
+        {"hash changed after signing", QByteArray(good).replace(hash.toHex(), QByteArray(64, 'a')),
+         R::BadSignature},
+        {"signed by another key", TestSigner().signatureFile(file, "Quorlen", "2.3.4"),
+         R::BadSignature},
+        {"the signature of the file's bytes only", "Signature: " + signer.sign(file) + "\n",
+         R::Unreadable},
+        {"lines in another order", lines[1] + "\n" + lines[0] + "\n" + lines[2] + "\n" + lines[3],
+         R::Unreadable},
+        {"an extra line", signedAs(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\nNote: x\n"),
+         R::Unreadable},
+        {"a program name with a folder",
+         signedAs("Program: ../Quorlen\n" + lines[1] + "\n" + lines[2] + "\n"), R::Unreadable},
+        {"a short hash",
+         signedAs(lines[0] + "\n" + lines[1] + "\nSHA-256: " + hash.toHex().left(62) + "\n"),
+         R::Unreadable},
+        {"a version of two parts", signedAs(lines[0] + "\nVersion: 2.3\n" + lines[2] + "\n"),
+         R::Unreadable},
+        {"far too long", good + QByteArray(5000, '\n'), R::Unreadable},
+        {"empty", QByteArray(), R::Unreadable},
+    };
+    for (const Case &c : cases) {
+        Check::ReleaseStatement statement;
+        EXPECT_EQ(Check::readStatement(c.text, key, &statement), c.expected) << c.name;
+        if (c.expected != R::Valid)
+            continue;
+        EXPECT_EQ(statement.program, QStringLiteral("Quorlen")) << c.name;
+        EXPECT_EQ(statement.version, (Check::ReleaseVersion{2, 3, 4})) << c.name;
+        EXPECT_TRUE(statement.sha256 == hash) << c.name;
+    }
+    EXPECT_TRUE(Check::sha256(reinterpret_cast<const uchar *>(file.constData()), file.size()) ==
+                hash);
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 set(updater_test_dir ${CMAKE_CURRENT_LIST_DIR})
 
 add_executable(updater_standin ${updater_test_dir}/support/StandIn.cpp)
+add_executable(updater_pressing_ok ${updater_test_dir}/support/UpdaterPressingOk.cpp)
+target_link_libraries(updater_pressing_ok PRIVATE quorlen_update)
 
 add_library(updater_test_support STATIC
   ${updater_test_dir}/support/LocalHttpServer.cpp
@@ -23,6 +25,7 @@ target_compile_definitions(updater_download_tests PRIVATE
 quorlen_test(updater_window_tests
   SOURCES ${updater_test_dir}/FormDownloadTest.cpp
   LIBS quorlen_update updater_test_support)
-add_dependencies(updater_window_tests updater_standin)
+add_dependencies(updater_window_tests updater_standin updater_pressing_ok)
 target_compile_definitions(updater_window_tests PRIVATE
-  UPDATER_STANDIN="$<TARGET_FILE:updater_standin>")
+  UPDATER_STANDIN="$<TARGET_FILE:updater_standin>"
+  UPDATER_PRESSING_OK="$<TARGET_FILE:updater_pressing_ok>")

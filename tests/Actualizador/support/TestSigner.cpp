@@ -1,5 +1,7 @@
 #include "TestSigner.h"
 
+#include <QCryptographicHash>
+
 #include <openssl/evp.h>
 #include <stdexcept>
 
@@ -27,14 +29,24 @@ QString TestSigner::publicKeyBase64() const
         QByteArray(reinterpret_cast<const char *>(raw), qsizetype(size)).toBase64());
 }
 
-QByteArray TestSigner::signatureFile(const QByteArray &data) const
+QByteArray TestSigner::sign(const QByteArray &message) const
 {
     unsigned char signature[64];
     size_t size = sizeof signature;
     EVP_MD_CTX *context = EVP_MD_CTX_new();
     EVP_DigestSignInit(context, nullptr, nullptr, nullptr, key_->pkey);
     EVP_DigestSign(context, signature, &size,
-                   reinterpret_cast<const unsigned char *>(data.constData()), size_t(data.size()));
+                   reinterpret_cast<const unsigned char *>(message.constData()),
+                   size_t(message.size()));
     EVP_MD_CTX_free(context);
-    return QByteArray(reinterpret_cast<const char *>(signature), qsizetype(size)).toBase64() + "\n";
+    return QByteArray(reinterpret_cast<const char *>(signature), qsizetype(size)).toBase64();
+}
+
+QByteArray TestSigner::signatureFile(const QByteArray &data, const QString &program,
+                                     const QString &version) const
+{
+    const QByteArray statement =
+        "Program: " + program.toUtf8() + "\nVersion: " + version.toUtf8() +
+        "\nSHA-256: " + QCryptographicHash::hash(data, QCryptographicHash::Sha256).toHex() + "\n";
+    return statement + "Signature: " + sign(statement) + "\n";
 }
