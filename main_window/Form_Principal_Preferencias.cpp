@@ -7,6 +7,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -126,9 +127,14 @@ void Form_Principal::Botao_Actualizar_Click()
     Ocultar_Objectos();
     const QString programa = Module_Geral::Pasta_Programa().updaterProgram();
     const QFileInfo info(programa);
-    Actualizador_Falhou =
-        !info.isFile() || !info.isExecutable() ||
-        !QProcess::startDetached(programa, {}, Module_Geral::Pasta_Programa().file("Options"));
+    Actualizador_Falhou = !info.isFile() || !info.isExecutable() ||
+                          !QProcess::startDetached(programa,
+                                                   {QStringLiteral("--installed-version"),
+                                                    QStringLiteral("%1.%2.%3")
+                                                        .arg(platform::Version::major())
+                                                        .arg(platform::Version::minor())
+                                                        .arg(platform::Version::revision())},
+                                                   Module_Geral::Pasta_Programa().file("Options"));
     if (Actualizador_Falhou) {
         // The window stays open: closing it for an update that will not
         // happen would only lose the user's place.

@@ -3,6 +3,7 @@
 #include "Actualizador/Form_Skin/Form_Skin.h"
 #include "Actualizador/Module_Geral.h"
 #include "Actualizador/dl/DownloadControl.h"
+
 #include "Actualizador/dl/ReleaseCheck.h"
 #include "Actualizador/dl/WorkFile.h"
 #include "controls/Q_Image/q_image.h"
@@ -12,6 +13,7 @@
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Screen.h"
+#include <QCoreApplication>
 
 #include <QCheckBox>
 #include <QCloseEvent>
@@ -120,6 +122,8 @@ void Form_Download::criarControlos()
 
     dl = new DownloadControl(this);
     dl->setObjectName(QStringLiteral("dl"));
+    dl->setRunningVersion(
+        ReleaseCheck::installedVersion(QCoreApplication::arguments(), dl->runningVersion()));
     connect(dl, &DownloadControl::DownloadErrors, this, &Form_Download::dl_DownloadErrors);
     connect(dl, &DownloadControl::DownloadEvents, this, &Form_Download::dl_DownloadEvents);
     connect(dl, &DownloadControl::DowloadComplete, this, &Form_Download::dl_DowloadComplete);

@@ -7,6 +7,8 @@
 #include <memory>
 #include <openssl/evp.h>
 
+#include <algorithm>
+
 namespace Actualizador::ReleaseCheck {
 
 namespace {
@@ -200,6 +202,15 @@ bool isProgramForThisMachine(const uchar *data, qint64 size)
     const quint16 type = half(EI_NIDENT);
     const quint16 machine = half(EI_NIDENT + 2);
     return (type == ET_EXEC || type == ET_DYN) && machine == thisMachine;
+}
+
+ReleaseVersion installedVersion(const QStringList &arguments, const ReleaseVersion &own)
+{
+    const qsizetype at = arguments.indexOf(QStringLiteral("--installed-version"));
+    if (at < 0 || at + 1 >= arguments.size())
+        return own;
+    const auto named = ReleaseVersion::parse(arguments.at(at + 1));
+    return named ? std::max(*named, own) : own;
 }
 
 } // namespace Actualizador::ReleaseCheck

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 
 #include <compare>
@@ -44,6 +45,12 @@ struct ReleaseVersion
     // "1.2.3": three whole numbers of up to nine digits; nothing else.
     static std::optional<ReleaseVersion> parse(const QString &text);
 };
+
+// The version a release must be newer than: this build's own (`own`), or
+// the program's when it names a newer one as "--installed-version X.Y.Z" in
+// the updater's arguments. The updater never replaces itself, so after an
+// update the program is newer than it. An argument can only raise the bar.
+ReleaseVersion installedVersion(const QStringList &arguments, const ReleaseVersion &own);
 
 // What the release statement (the `.sig` file served beside the release)
 // says of the file, once its signature has been checked:

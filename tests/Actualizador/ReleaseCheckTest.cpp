@@ -113,6 +113,24 @@ TEST(ReleaseCheck, VersionsAreThreeWholeNumbersComparedInOrder)
         EXPECT_FALSE(V::parse(QString::fromLatin1(bad))) << bad;
 }
 
+// After an update the program is newer than the updater, which never
+// replaces itself: the version the program names is the one to beat, and a
+// lower or unreadable one changes nothing.
+TEST(ReleaseCheck, TheInstalledVersionOnlyRaisesTheBar)
+{
+    using V = Check::ReleaseVersion;
+    const V own{1, 0, 0};
+    const auto with = [&own](QStringList arguments) {
+        arguments.prepend("Update");
+        return Check::installedVersion(arguments, own);
+    };
+    EXPECT_EQ(with({}), own);
+    EXPECT_EQ(with({"--installed-version", "1.4.2"}), (V{1, 4, 2}));
+    EXPECT_EQ(with({"--installed-version", "0.9.0"}), own);
+    EXPECT_EQ(with({"--installed-version", "latest"}), own);
+    EXPECT_EQ(with({"--installed-version"}), own);
+}
+
 // The statement is read only in its one form, and only with a valid
 // signature over its first three lines.
 TEST(ReleaseCheck, StatementNamesProgramVersionAndHashUnderItsSignature)
