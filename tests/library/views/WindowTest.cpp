@@ -249,11 +249,14 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::blue));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::blue));
 
-    // Edited by another program while shown: the film selected again and
-    // the tile painted again show the new picture, without a restart.
+    // Edited by another program while shown: a click on the film in the
+    // list and the tile painted again show the new picture, without a
+    // restart.
     writeCover(cover, Qt::green, 20);
-    QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
-    QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(0).center());
+    w->Icon_Visao_Click(0);
+    QTest::mouseClick(w->Lista_Filmes->viewport(), Qt::LeftButton, {},
+                      w->Lista_Filmes->cellRect(1, 1).center());
+    w->Icon_Visao_Click(1);
     ASSERT_EQ(w->Lista_Filmes->dados().Row(), 1);
     EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::green));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
