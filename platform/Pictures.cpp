@@ -98,6 +98,9 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // The network thread stops reading while this much waits unread, so an
+    // endless body cannot pile up faster than it is counted below.
+    reply->setReadBufferSize(256 * 1024);
 
     QByteArray bytes;
     bool failed = false;

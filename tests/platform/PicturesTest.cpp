@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -171,6 +172,20 @@ TEST(Pictures, LoadsFromAWebAddress)
     const QByteArray png = pngBytes(5, 6);
     OnePageServer ok(httpResponse("200 OK", png));
     EXPECT_EQ(load(ok.url()).size(), QSize(5, 6));
+
+    // A body many times the reader's buffer arrives whole.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    QRandomGenerator random(16);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    QByteArray big;
+    QBuffer bigBuffer(&big);
+    bigBuffer.open(QIODevice::WriteOnly);
+    noise.save(&bigBuffer, "PNG");
+    ASSERT_GT(big.size(), 512 * 1024);
+    OnePageServer large(httpResponse("200 OK", big));
+    EXPECT_EQ(load(large.url()), noise.convertToFormat(load(large.url()).format()));
 
     OnePageServer missing(httpResponse("404 Not Found", png));
     EXPECT_TRUE(load(missing.url()).isNull());
