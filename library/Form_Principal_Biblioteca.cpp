@@ -11,11 +11,12 @@
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "library/Catalogue.h"
+#include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/AtomicFile.h"
+#include "platform/Pictures.h"
 
 #include <QApplication>
-#include <QPainter>
 #include <QTimer>
 
 using namespace catalogue;
@@ -32,29 +33,24 @@ struct Ampulheta
 };
 
 // The cover panel's picture: the cover stretched over the whole panel, or
-// the no-cover picture when there is none or it cannot be read. The path
-// drawn last is remembered, so the several cell events of one click load
-// the picture once.
+// the no-cover picture when there is none or it cannot be read. What was
+// drawn last is remembered by path, panel size and the file's stamp (size,
+// modification time), so the several cell events of one click load the
+// picture once, while a cover written again under the same path is drawn
+// anew at the next selection.
 void Mostrar_Capa(QLabel *painel, const QString &caminho)
 {
-    const QSize tamanho = painel->size().isEmpty() ? QSize(200, 200) : painel->size();
-    const QString chave = caminho + QLatin1Char('|') + QString::number(tamanho.width()) +
-                          QLatin1Char('x') + QString::number(tamanho.height());
+    const platform::Pictures::Stamp marca = platform::Pictures::stampOf(caminho);
+    const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
+                          QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
+                          QString::number(marca.size) + QLatin1Char('|') +
+                          QString::number(marca.modifiedNs);
     if (painel->property("capa_mostrada").toString() == chave)
         return;
     painel->setProperty("capa_mostrada", chave);
-    const QImage capa = caminho.isEmpty() ? QImage() : Module_Geral::Carregar_Imagem(caminho);
-    if (capa.isNull()) {
-        painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
-        return;
-    }
-    QPixmap esticada(tamanho);
-    esticada.fill(Qt::white);
-    QPainter p(&esticada);
-    p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(esticada.rect(), capa);
-    p.end();
-    painel->setPixmap(esticada);
+    painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+    if (!caminho.isEmpty())
+        library::RedimPicture(painel, caminho);
 }
 
 // Lights the first `n` of five star pictures; any other text than "0" to

@@ -9,6 +9,7 @@
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
+#include "platform/Pictures.h"
 #include "platform/WebBrowser.h"
 
 void Form_Principal::Criar_Loja()
@@ -25,6 +26,13 @@ void Form_Principal::Criar_Loja()
     };
     host.Imagem_Skin = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
+    };
+    // The club's pictures come through the program's picture loader, with
+    // the club's own time-out.
+    host.Carregar_Imagem = [](const QUrl &endereco, int tempoMs) {
+        platform::Pictures::Limits limites;
+        limites.timeoutMs = tempoMs;
+        return platform::Pictures::load(endereco.toString(QUrl::FullyEncoded), limites);
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host), club::ClubServer(Servidor));

@@ -38,10 +38,25 @@ private:
     int fd_;
 };
 
+Stamp stampFrom(const struct stat &info)
+{
+    return Stamp{static_cast<qint64>(info.st_size),
+                 static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+QString localPath(const QString &source)
+{
+    return source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+               ? QUrl(source).toLocalFile()
+               : source;
+}
+
 // Reads a regular file of at most maxBytes. The file is opened without
 // blocking (a FIFO would otherwise wait for a writer) and checked to be a
 // regular file on the open descriptor, so a swapped path cannot slip through.
-std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
+// The stamp is taken on that descriptor too: it belongs to the bytes read.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
+                                          Stamp *stamp = nullptr)
 {
     if (path.isEmpty())
         return std::nullopt;
@@ -52,7 +67,11 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes)
     struct stat info
     {
     };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size > maxBytes)
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (stamp)
+        *stamp = stampFrom(info);
+    if (info.st_size > maxBytes)
         return std::nullopt;
     QByteArray bytes;
     bytes.reserve(static_cast<qsizetype>(info.st_size));
@@ -79,6 +98,9 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // The network thread stops reading while this much waits unread, so an
+    // endless body cannot pile up faster than it is counted below.
+    reply->setReadBufferSize(256 * 1024);
 
     QByteArray bytes;
     bool failed = false;
@@ -116,7 +138,31 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
     return bytes;
 }
 
+// Reads the source's bytes: a download for a web address, a bounded read of
+// a regular file otherwise.
+std::optional<QByteArray> readSource(const QString &source, const Limits &limits, Stamp *stamp)
+{
+    if (isWebAddress(source)) {
+        const QUrl url(source);
+        return url.isValid() ? download(url, limits) : std::nullopt;
+    }
+    return readRegularFile(localPath(source), limits.maxBytes, stamp);
+}
+
 } // namespace
+
+Stamp stampOf(const QString &source)
+{
+    if (source.isEmpty() || isWebAddress(source))
+        return {};
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(localPath(source)).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    return stampFrom(info);
+}
 
 bool isWebAddress(const QString &source)
 {
@@ -139,17 +185,38 @@ QImage decode(const QByteArray &bytes, const Limits &limits)
 
 QImage load(const QString &source, const Limits &limits)
 {
-    std::optional<QByteArray> bytes;
-    if (isWebAddress(source)) {
-        const QUrl url(source);
-        if (url.isValid())
-            bytes = download(url, limits);
-    } else if (source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
-        bytes = readRegularFile(QUrl(source).toLocalFile(), limits.maxBytes);
-    } else {
-        bytes = readRegularFile(source, limits.maxBytes);
-    }
+    const std::optional<QByteArray> bytes = readSource(source, limits, nullptr);
     return bytes ? decode(*bytes, limits) : QImage();
+}
+
+QImage loadStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
+{
+    if (stamp)
+        *stamp = {};
+    if (size.isEmpty())
+        return {};
+    const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(*bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAllocationLimit(limits.maxDecodedMegabytes);
+    reader.setAutoTransform(true);
+    // The decoder works on the picture as stored: a quarter turn swaps the
+    // sides of the size it is asked for.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize stored = turned ? size.transposed() : size;
+    const QSize full = reader.size();
+    if (full.isValid() && full.width() >= stored.width() && full.height() >= stored.height())
+        reader.setScaledSize(stored);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {};
+    if (image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return image;
 }
 
 } // namespace platform::Pictures

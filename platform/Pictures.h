@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QImage>
+#include <QSize>
 #include <QString>
 
 // Pictures from a file path or a web address, bounded in time and size so
@@ -18,6 +19,20 @@ struct Limits
     int maxDecodedMegabytes = 256;
 };
 
+// What tells one picture file from the next one written under the same path:
+// its size and modification time. A web address, or a file that is not
+// there, has the empty stamp. Caches of decoded pictures keep the stamp of
+// the bytes they decoded and decode again when the file's stamp differs.
+struct Stamp
+{
+    qint64 size = -1;
+    qint64 modifiedNs = 0;
+    bool operator==(const Stamp &) const = default;
+};
+
+// The stamp of the local file at a path or "file:" address, as it is now.
+Stamp stampOf(const QString &source);
+
 // True for "http:" and "https:" addresses (the ones read over the network).
 bool isWebAddress(const QString &source);
 
@@ -26,6 +41,15 @@ bool isWebAddress(const QString &source);
 // slow, not a picture). Never throws. A download runs a local event loop
 // until it ends, as the window waits for the picture anyway.
 QImage load(const QString &source, const Limits &limits = {});
+
+// The picture at `source` (as load()) stretched to `size`; the aspect ratio
+// is not kept, as the covers have always been drawn. A large picture is
+// shrunk while it is decoded (JPEG decodes at 1/2, 1/4, 1/8), which is much
+// faster than decoding it whole; a rotation flag is applied first, so the
+// size is that of the picture as it is meant to be seen. When `stamp` is
+// given it receives the stamp of the bytes that were decoded (or tried).
+QImage loadStretched(const QString &source, QSize size, const Limits &limits = {},
+                     Stamp *stamp = nullptr);
 
 // The picture in `bytes` (null when it is not one or would decode too big).
 QImage decode(const QByteArray &bytes, const Limits &limits = {});

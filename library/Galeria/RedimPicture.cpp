@@ -1,6 +1,6 @@
 #include "library/Galeria/RedimPicture.h"
 
-#include "library/Icons/CoverCache.h"
+#include "platform/Pictures.h"
 
 #include <QLabel>
 #include <QPixmap>
@@ -9,11 +9,13 @@ namespace library {
 
 bool RedimPicture(QLabel *Pict, const QString &Caminho)
 {
-    if (!Pict)
+    if (!Pict || Pict->size().isEmpty())
         return false;
-    const QImage image = CoverCache::decodeStretched(Caminho, Pict->size());
+    const QImage image = platform::Pictures::loadStretched(Caminho, Pict->size());
     if (image.isNull())
         return false;
+    // The stretched drawing is the picture: a later resize of the box does
+    // not rescale it.
     Pict->setScaledContents(false);
     Pict->setPixmap(QPixmap::fromImage(image));
     return true;

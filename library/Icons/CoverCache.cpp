@@ -2,23 +2,15 @@
 
 #include "platform/Pictures.h"
 
-#include <QFileInfo>
-#include <QImageReader>
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
-#include <QUrl>
 
 #include <algorithm>
 
 namespace library {
 
-namespace {
-
-// The same bound the program applies to every picture file it reads.
-constexpr qint64 kMaxFileBytes = 32 * 1024 * 1024;
-
-} // namespace
+using platform::Pictures::Stamp;
 
 CoverCache::CoverCache(QSize tileSize, qint64 budgetBytes, QObject *parent)
     : QObject(parent), tileSize_(tileSize), budget_(budgetBytes)
@@ -42,13 +34,27 @@ void CoverCache::setTileSize(QSize size)
     clear();
 }
 
+bool CoverCache::changed(const QString &path, const Stamp &stamp)
+{
+    // A web address has no stamp to compare: it stays as decoded.
+    return !platform::Pictures::isWebAddress(path) && platform::Pictures::stampOf(path) != stamp;
+}
+
 QImage CoverCache::find(const QString &path)
 {
     auto it = images_.find(path);
     if (it == images_.end())
         return {};
     order_.splice(order_.begin(), order_, it->position);
+    if (!it->stale && changed(path, it->stamp))
+        it->stale = true;
     return it->image;
+}
+
+bool CoverCache::failed(const QString &path) const
+{
+    const auto it = failed_.constFind(path);
+    return it != failed_.constEnd() && !changed(path, *it);
 }
 
 void CoverCache::beginRequests()
@@ -59,8 +65,10 @@ void CoverCache::beginRequests()
 
 void CoverCache::request(const QString &path)
 {
-    if (path.isEmpty() || images_.contains(path) || failed_.contains(path) ||
-        collectingSet_.contains(path))
+    if (path.isEmpty() || collectingSet_.contains(path) || failed(path))
+        return;
+    const auto it = images_.constFind(path);
+    if (it != images_.constEnd() && !it->stale)
         return;
     collectingSet_.insert(path);
     collecting_.append(path);
@@ -78,45 +86,50 @@ void CoverCache::startDecodes()
 {
     while (!wishes_.isEmpty() && inFlight_.size() < maxInFlight_) {
         const QString path = wishes_.takeFirst();
-        if (inFlight_.contains(path) || images_.contains(path) || failed_.contains(path))
+        const auto it = images_.constFind(path);
+        if (inFlight_.contains(path) || (it != images_.constEnd() && !it->stale) || failed(path))
             continue;
         inFlight_.insert(path);
         const QSize size = tileSize_;
         QPointer<CoverCache> self(this);
         pool_.start([self, path, size] {
-            const QImage image = decodeStretched(path, size);
+            Stamp stamp;
+            const QImage image = decodeStretched(path, size, &stamp);
             // Delivered on the window thread; the cache waits for its pool
             // before it goes, so the pointer is still valid when queued.
             if (self)
                 QMetaObject::invokeMethod(
                     self.data(),
-                    [self, path, size, image] {
+                    [self, path, size, image, stamp] {
                         if (self)
-                            self->decoded(path, size, image);
+                            self->decoded(path, size, image, stamp);
                     },
                     Qt::QueuedConnection);
         });
     }
 }
 
-void CoverCache::decoded(const QString &path, QSize size, const QImage &image)
+void CoverCache::decoded(const QString &path, QSize size, const QImage &image, Stamp stamp)
 {
     inFlight_.remove(path);
     if (size == tileSize_) {
-        if (image.isNull())
-            failed_.insert(path);
-        else
-            insert(path, image);
+        if (image.isNull()) {
+            // The old cover goes: its file is no longer a picture.
+            invalidate(path);
+            failed_.insert(path, stamp);
+        } else {
+            insert(path, image, stamp);
+        }
     }
     startDecodes();
     Q_EMIT ready();
 }
 
-void CoverCache::insert(const QString &path, const QImage &image)
+void CoverCache::insert(const QString &path, const QImage &image, Stamp stamp)
 {
     invalidate(path);
     order_.push_front(path);
-    images_.insert(path, Entry{image, order_.begin()});
+    images_.insert(path, Entry{image, stamp, order_.begin()});
     bytes_ += image.sizeInBytes();
     while (bytes_ > budget_ && order_.size() > 1) {
         const QString oldest = order_.back();
@@ -149,36 +162,10 @@ void CoverCache::waitForDecodes()
     pool_.waitForDone();
 }
 
-QImage CoverCache::decodeStretched(const QString &path, QSize size)
+QImage CoverCache::decodeStretched(const QString &path, QSize size, Stamp *stamp)
 {
-    if (path.isEmpty() || size.isEmpty())
-        return {};
-    QImage image;
-    if (platform::Pictures::isWebAddress(path)) {
-        image = platform::Pictures::load(path);
-    } else {
-        const QString local = path.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
-                                  ? QUrl(path).toLocalFile()
-                                  : path;
-        const QFileInfo info(local);
-        // Only regular files of a sane size: a FIFO or a device would block
-        // or never end.
-        if (!info.isFile() || info.size() > kMaxFileBytes)
-            return {};
-        QImageReader reader(local);
-        reader.setDecideFormatFromContent(true);
-        const QSize full = reader.size();
-        // Shrinking in the decoder (JPEG scales by 1/2, 1/4, 1/8 as it
-        // reads) is much faster than decoding whole and scaling after.
-        if (full.isValid() && full.width() >= size.width() && full.height() >= size.height())
-            reader.setScaledSize(size);
-        image = reader.read();
-    }
-    if (image.isNull())
-        return {};
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+    const QImage image = platform::Pictures::loadStretched(path, size, {}, stamp);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 
 } // namespace library

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Pictures.h"
+
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -23,6 +25,13 @@ namespace library {
 // view to paint again when decodes arrive. Only the latest paint's wishes
 // are decoded, so a fast scroll never leaves a backlog of covers nobody
 // sees.
+//
+// A cover is known by its path and the stamp (size, modification time) of
+// the file it was decoded from: when the file at the path changes, the next
+// paint still shows the old cover but asks for the new one, which replaces
+// it when decoded. Covers come through the program's picture loader, so a
+// tile shows a picture exactly as the cover panel does (rotation flags, the
+// same size and decode bounds).
 class CoverCache : public QObject
 {
     Q_OBJECT
@@ -35,11 +44,14 @@ public:
     // Changes the size of the covers; everything decoded is dropped.
     void setTileSize(QSize size);
 
-    // The decoded cover, or a null image when it is not ready (yet).
+    // The decoded cover, or a null image when it is not ready (yet). A cover
+    // whose file changed since it was decoded is still given, marked to be
+    // decoded again at the next request().
     QImage find(const QString &path);
     // True when the cover was tried and cannot be read (missing file, not a
-    // picture): the tile keeps its placeholder.
-    bool failed(const QString &path) const { return failed_.contains(path); }
+    // picture) and its file has not changed since: the tile keeps its
+    // placeholder.
+    bool failed(const QString &path) const;
 
     // Collects the covers a paint is missing; endRequests() makes them the
     // wishes to decode, in order, replacing the previous paint's.
@@ -58,17 +70,22 @@ public:
     // Blocks until every decode started so far has arrived (tests, bench).
     void waitForDecodes();
 
-    // The picture at a path or web address stretched to `size`; null when it
-    // cannot be read. Large JPEG files are decoded at a reduced scale.
-    static QImage decodeStretched(const QString &path, QSize size);
+    // The picture at a path or web address stretched to `size`, ready to
+    // paint; null when it cannot be read. `stamp` receives the stamp of the
+    // file that was read.
+    static QImage decodeStretched(const QString &path, QSize size,
+                                  platform::Pictures::Stamp *stamp = nullptr);
 
 Q_SIGNALS:
     void ready();
 
 private:
     void startDecodes();
-    void decoded(const QString &path, QSize size, const QImage &image);
-    void insert(const QString &path, const QImage &image);
+    void decoded(const QString &path, QSize size, const QImage &image,
+                 platform::Pictures::Stamp stamp);
+    void insert(const QString &path, const QImage &image, platform::Pictures::Stamp stamp);
+    // True when the file at `path` is no longer the one decoded as `stamp`.
+    static bool changed(const QString &path, const platform::Pictures::Stamp &stamp);
 
     QSize tileSize_;
     qint64 budget_;
@@ -78,10 +95,14 @@ private:
     struct Entry
     {
         QImage image;
+        platform::Pictures::Stamp stamp;
         std::list<QString>::iterator position;
+        // The file changed since the decode: decode again when asked.
+        bool stale = false;
     };
     QHash<QString, Entry> images_;
-    QSet<QString> failed_;
+    // Covers that could not be read, with the stamp of the file then.
+    QHash<QString, platform::Pictures::Stamp> failed_;
     QSet<QString> inFlight_;
     QStringList wishes_;
     QStringList collecting_;

@@ -64,7 +64,13 @@ library::FilmCatalogue Form_Principal::Catalogo_Filmes()
         Preenche_Lista_Galeria();
     };
     c.syncSelection = [this] { Lista_Filmes_Click(); };
-    c.coverChanged = [this](const QString &path) { Vistas_Tiles().coverChanged(path); };
+    // A cover dropped again under the same path is read again everywhere:
+    // the tiles forget it, and the cover panel draws it anew at the
+    // selection sync that follows the drop.
+    c.coverChanged = [this](const QString &path) {
+        Vistas_Tiles().coverChanged(path);
+        Imagem_Capa->setProperty("capa_mostrada", QVariant());
+    };
     c.message = [this](const QString &kind, const QString &text) {
         Mensagem_Biblioteca(kind, text);
     };

@@ -38,7 +38,11 @@ QWidget *makePlate(QWidget *page, const QString &name, const QPixmap &icon, cons
     iconLabel->setPixmap(icon);
     iconLabel->resize(icon.size());
     iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
+    // The caption and icon carry the names the language and skin code use.
+    iconLabel->setObjectName(
+        QString(name).replace(QLatin1String("Botao_"), QLatin1String("Image_")));
     label = new ClickLabel(plate);
+    label->setObjectName(QString(name).replace(QLatin1String("Botao_"), QLatin1String("Label_")));
     label->setText(caption);
     QFont font = label->font();
     font.setPointSize(10);
@@ -104,25 +108,33 @@ void ClubView::buildDetailsPage()
     voltar_->setObjectName(QStringLiteral("Label_Voltar"));
     voltar_->setText(QStringLiteral("< Voltar"));
     voltar_->setCursor(Qt::PointingHandCursor);
-    voltar_->adjustSize();
-    voltar_->move(kLeft + kPicture.width() - voltar_->width(),
-                  labelFilme_->y() + (labelFilme_->height() - voltar_->height()) / 2);
     voltar_->hide();
     connect(voltar_, &ClickLabel::clicked, this, &ClubView::Label_Voltar_Click);
 
-    const int platesTop = detailsText_->y() + detailsText_->height() + 10;
     ClickLabel *plateLabel = nullptr;
     watchPlate_ = makePlate(frameFilme_, QStringLiteral("Botao_Assistir_Online"), pictures::watch(),
                             QStringLiteral("Assistir online"), watchLabel_, watchIcon_);
-    layoutPlate(watchPlate_, watchIcon_, watchLabel_, kLeft, platesTop);
     plateLabel = static_cast<ClickLabel *>(watchPlate_);
     connect(plateLabel, &ClickLabel::clicked, this, &ClubView::Label_Assistir_Online_Click);
     likePlate_ = makePlate(frameFilme_, QStringLiteral("Botao_Like"), pictures::like(),
                            QStringLiteral("Eu gosto"), likeLabel_, likeIcon_);
-    layoutPlate(likePlate_, likeIcon_, likeLabel_, watchPlate_->x() + watchPlate_->width() + 10,
-                platesTop);
     plateLabel = static_cast<ClickLabel *>(likePlate_);
     connect(plateLabel, &ClickLabel::clicked, this, &ClubView::Label_Like_Click);
+    layoutDetailCaptions();
+}
+
+void ClubView::layoutDetailCaptions()
+{
+    // The back link ends where the picture ends, whatever its caption.
+    voltar_->adjustSize();
+    voltar_->move(detailsPicture_->x() + detailsPicture_->width() - voltar_->width(),
+                  labelFilme_->y() + (labelFilme_->height() - voltar_->height()) / 2);
+    // The plates start under the text and sit side by side, each as wide as
+    // its icon and caption with their margins.
+    const int platesTop = detailsText_->y() + detailsText_->height() + 10;
+    layoutPlate(watchPlate_, watchIcon_, watchLabel_, detailsText_->x(), platesTop);
+    layoutPlate(likePlate_, likeIcon_, likeLabel_, watchPlate_->x() + watchPlate_->width() + 10,
+                platesTop);
 }
 
 void ClubView::buildBrowser()

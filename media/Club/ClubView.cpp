@@ -153,6 +153,7 @@ void ClubView::buildHeader()
 void ClubView::buildHomePage()
 {
     frameHome_ = newPage(QStringLiteral("Frame_Home"), labelHome_);
+    labelHome_->setObjectName(QStringLiteral("Label_Home"));
     labelHome_->setText(QStringLiteral("FILMES EM DESTAQUE"));
     carousel_ = new Carousel(frameHome_, kPageWidth, kWidePicture, kContentLeft);
     carousel_->move(0, kContentTop);
@@ -181,23 +182,19 @@ void ClubView::Textos_Navegador()
 
 void ClubView::Carregar_Idioma()
 {
+    // As every caption of the window: the language file's text, empty when
+    // the key is missing (the built-in captions are never kept).
     int left = 0;
     for (int i = 0; i < kHeaderLinks; ++i) {
         ClickLabel *label = header_[static_cast<size_t>(i)];
-        if (i % 2 == 0) {
-            const QString caption =
-                text(QString::fromLatin1(kLinks[static_cast<size_t>(i / 2)].key));
-            if (!caption.isEmpty())
-                label->setText(caption);
-        }
+        if (i % 2 == 0)
+            label->setText(text(QString::fromLatin1(kLinks[static_cast<size_t>(i / 2)].key)));
         label->adjustSize();
         label->move(left, kHeaderTop);
         left += label->width() + kHeaderGap;
     }
     const auto apply = [this](QLabel *label, const char *key) {
-        const QString value = text(QString::fromLatin1(key));
-        if (!value.isEmpty())
-            label->setText(value);
+        label->setText(text(QString::fromLatin1(key)));
     };
     apply(labelHome_, "Label_Featured_Movies");
     apply(nenhumFilme_[0], "Label_No_Movie_Found");
@@ -206,15 +203,11 @@ void ClubView::Carregar_Idioma()
     apply(watchLabel_, "Button_Watch_Online");
     apply(likeLabel_, "Button_I_Like");
     const std::array<const char *, 2> streamKeys = {"Button_Close_Stream", "Button_Refresh_Stream"};
-    for (size_t i = 0; i < streamButtons_.size(); ++i) {
-        const QString caption = text(QString::fromLatin1(streamKeys[i]));
-        if (!caption.isEmpty())
-            streamButtons_[i]->setCaption(caption);
-    }
+    for (size_t i = 0; i < streamButtons_.size(); ++i)
+        streamButtons_[i]->setCaption(text(QString::fromLatin1(streamKeys[i])));
     Textos_Navegador();
-    const QString learnMore = text(QStringLiteral("Button_Learn_More"));
-    if (!learnMore.isEmpty())
-        carousel_->setLearnMoreText(learnMore);
+    carousel_->setLearnMoreText(text(QStringLiteral("Button_Learn_More")));
+    layoutDetailCaptions();
     layoutPage();
     Aplicar_Skin();
 }
@@ -447,7 +440,7 @@ QImage ClubView::loadPicture(const QString &file)
     if (!address.isValid())
         return {};
     if (host_.Carregar_Imagem)
-        return host_.Carregar_Imagem(address);
+        return host_.Carregar_Imagem(address, server_.timeoutMs());
     const platform::HttpResponse answer = server_.get(address);
     if (!answer.completed()) {
         serverDown_ = true;

@@ -43,8 +43,10 @@ struct ClubHost
     std::function<QString(const QString &section, const QString &key)> texto;
     // "Information", "Error" or "Question", and the text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
-    // A picture by address; a null image when it cannot be loaded.
-    std::function<QImage(const QUrl &address)> Carregar_Imagem;
+    // A picture by address, given up after `timeoutMs`; a null image when
+    // it cannot be loaded. The main window gives its picture loader, so the
+    // club's pictures are read as every other picture of the program.
+    std::function<QImage(const QUrl &address, int timeoutMs)> Carregar_Imagem;
     // The current skin's picture of a name the club asks for: "Bola" (the
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
@@ -176,6 +178,9 @@ private:
     void buildHomePage();
     void buildResultPage();
     void buildDetailsPage();
+    // Sizes the details page's back link and its two plates to their
+    // captions and places them again.
+    void layoutDetailCaptions();
     void buildBrowser();
     void Textos_Navegador();
     QWidget *newPage(const QString &name, QLabel *&heading);

@@ -1,8 +1,12 @@
 #include "platform/Pictures.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/TurnedJpeg.h"
 
 #include <QBuffer>
+#include <QDateTime>
 #include <QElapsedTimer>
+#include <QFileInfo>
+#include <QRandomGenerator>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -100,11 +104,88 @@ TEST(Pictures, BoundsTheFileAndThePixels)
     EXPECT_FALSE(load(folder.file("Data/cover.png")).isNull());
 }
 
+// Covers are drawn stretched over their box, turned as their rotation flag
+// asks, whether the picture is smaller than the box or large enough to be
+// shrunk while it is decoded; the bounds hold as for load().
+TEST(Pictures, StretchesTurnedPicturesToTheBox)
+{
+    using test_support::NearColour;
+    TempProgramFolder folder(false);
+    struct Case
+    {
+        const char *name;
+        QSize stored;
+        QSize box;
+    };
+    for (const Case &c :
+         {Case{"small.jpg", {40, 20}, {90, 130}}, Case{"large.jpg", {1600, 800}, {90, 130}},
+          Case{"wide-box.jpg", {1600, 800}, {300, 50}}}) {
+        folder.write(QString("Data/") + c.name, test_support::TurnedJpeg(c.stored));
+        const QImage image =
+            platform::Pictures::loadStretched(folder.file(QString("Data/") + c.name), c.box);
+        ASSERT_EQ(image.size(), c.box) << c.name;
+        const int w = c.box.width(), h = c.box.height();
+        EXPECT_TRUE(NearColour(image.pixel(w * 3 / 4, h / 5), Qt::red)) << c.name;
+        EXPECT_TRUE(NearColour(image.pixel(w / 4, h * 4 / 5), Qt::blue)) << c.name;
+    }
+    // The panel's and the tiles' loader reads the same way as load().
+    EXPECT_EQ(load(folder.file("Data/small.jpg")).size(), QSize(20, 40));
+    Limits small;
+    small.maxBytes = 100;
+    EXPECT_TRUE(platform::Pictures::loadStretched(folder.file("Data/large.jpg"), {90, 130}, small)
+                    .isNull());
+    EXPECT_TRUE(
+        platform::Pictures::loadStretched(folder.file("Data/none.jpg"), {90, 130}).isNull());
+}
+
+// A file's stamp tells one picture from the next written under its path,
+// and is the one of the bytes that were read.
+TEST(Pictures, StampsTellRewrittenFilesApart)
+{
+    using platform::Pictures::Stamp;
+    using platform::Pictures::stampOf;
+    TempProgramFolder folder(false);
+    const QString path = folder.file("Data/cover.png");
+    EXPECT_EQ(stampOf(path), Stamp{});
+    folder.write("Data/cover.png", pngBytes(4, 3));
+    const Stamp first = stampOf(path);
+    EXPECT_EQ(first.size, QFileInfo(path).size());
+    Stamp read;
+    EXPECT_FALSE(platform::Pictures::loadStretched(path, {8, 8}, {}, &read).isNull());
+    EXPECT_EQ(read, first);
+    EXPECT_EQ(stampOf(QUrl::fromLocalFile(path).toString()), first);
+
+    // The same size written again later is another picture.
+    folder.write("Data/cover.png", pngBytes(4, 3));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(5),
+                                 QFileDevice::FileModificationTime));
+    file.close();
+    EXPECT_EQ(stampOf(path).size, first.size);
+    EXPECT_NE(stampOf(path), first);
+    EXPECT_EQ(stampOf("http://127.0.0.1:1/cover.png"), Stamp{});
+}
+
 TEST(Pictures, LoadsFromAWebAddress)
 {
     const QByteArray png = pngBytes(5, 6);
     OnePageServer ok(httpResponse("200 OK", png));
     EXPECT_EQ(load(ok.url()).size(), QSize(5, 6));
+
+    // A body many times the reader's buffer arrives whole.
+    QImage noise(600, 600, QImage::Format_RGB32);
+    QRandomGenerator random(16);
+    for (int y = 0; y < noise.height(); ++y)
+        for (int x = 0; x < noise.width(); ++x)
+            noise.setPixel(x, y, random.generate() | 0xFF000000u);
+    QByteArray big;
+    QBuffer bigBuffer(&big);
+    bigBuffer.open(QIODevice::WriteOnly);
+    noise.save(&bigBuffer, "PNG");
+    ASSERT_GT(big.size(), 512 * 1024);
+    OnePageServer large(httpResponse("200 OK", big));
+    EXPECT_EQ(load(large.url()), noise.convertToFormat(load(large.url()).format()));
 
     OnePageServer missing(httpResponse("404 Not Found", png));
     EXPECT_TRUE(load(missing.url()).isNull());

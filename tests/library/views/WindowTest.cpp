@@ -10,7 +10,9 @@
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/TurnedJpeg.h"
 
+#include <QDateTime>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
@@ -63,7 +65,45 @@ struct Window : testing::Test
     }
     int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
     library::TileStrip *icons() const { return w->Vistas_Tiles().icons().tiles(); }
+
+    // The colour at a fraction of a tile's cover, once the paints have had
+    // the covers they asked for decoded.
+    QRgb tilePixel(int tile, double x, double y) const
+    {
+        library::CoverCache &covers = w->Vistas_Tiles().icons().covers();
+        (void)icons()->grab();
+        covers.waitForDecodes();
+        QCoreApplication::processEvents();
+        const QRect r = icons()->tileRect(tile);
+        return icons()->grab().toImage().pixel(r.x() + int(r.width() * x),
+                                               r.y() + int(r.height() * y));
+    }
+    // The colour at a fraction of the cover panel's picture.
+    QRgb panelPixel(double x, double y) const
+    {
+        const QImage panel = w->Imagem_Capa->pixmap().toImage();
+        return panel.pixel(int(panel.width() * x), int(panel.height() * y));
+    }
+    // Waits for tile `tile` to show `colour` at a fraction of its cover.
+    bool tileShows(int tile, double x, double y, QColor colour) const
+    {
+        return QTest::qWaitFor(
+            [&] { return test_support::NearColour(tilePixel(tile, x, y), colour); }, 5000);
+    }
 };
+
+// Writes a one-colour JPEG at `path` whose modification time is `age`
+// seconds from now, so that two writes in one second still differ.
+void writeCover(const QString &path, QColor colour, int age)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    ASSERT_TRUE(image.save(path, "JPG"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(age),
+                                 QFileDevice::FileModificationTime));
+}
 
 using test_support::FolderAnswer;
 
@@ -167,6 +207,59 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
     EXPECT_EQ(w->Contorno_Cover_Art[0]->x(),
               w->Vistas_Tiles().gallery().tiles()->tileRect(2).left());
+}
+
+// A phone photo stored on its side with a rotation flag shows upright both
+// on its tile and in the cover panel.
+TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
+{
+    using test_support::NearColour;
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("photo.jpg");
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(test_support::TurnedJpeg({160, 80}));
+    file.close();
+    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(icons(), icons()->tileRect(0).center(), {photo});
+    ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
+
+    // Upright: red above, blue below (on its side it would be red left).
+    EXPECT_TRUE(NearColour(panelPixel(0.75, 0.2), Qt::red));
+    EXPECT_TRUE(NearColour(panelPixel(0.25, 0.8), Qt::blue));
+    EXPECT_TRUE(tileShows(0, 0.75, 0.2, Qt::red));
+    EXPECT_TRUE(NearColour(tilePixel(0, 0.25, 0.8), Qt::blue));
+}
+
+// A cover is known by its file, not only by its path: a picture dropped
+// again under the same path shows at once in the panel and on the tile, and
+// a picture changed on disk shows at the next selection and the next paint.
+TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
+{
+    QTemporaryDir dir;
+    const QString cover = dir.filePath("cover.jpg");
+    writeCover(cover, Qt::red, 0);
+    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi"});
+    drop(icons(), icons()->tileRect(0).center(), {cover});
+    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::red));
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
+
+    writeCover(cover, Qt::blue, 10);
+    drop(icons(), icons()->tileRect(0).center(), {cover});
+    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::blue));
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::blue));
+
+    // Edited by another program while shown: a click on the film in the
+    // list and the tile painted again show the new picture, without a
+    // restart.
+    writeCover(cover, Qt::green, 20);
+    w->Icon_Visao_Click(0);
+    QTest::mouseClick(w->Lista_Filmes->viewport(), Qt::LeftButton, {},
+                      w->Lista_Filmes->cellRect(1, 1).center());
+    w->Icon_Visao_Click(1);
+    ASSERT_EQ(w->Lista_Filmes->dados().Row(), 1);
+    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::green));
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
 }
 
 // The view icons look pressed while held; on release only the current

@@ -11,7 +11,10 @@
 #include "media/Wmp/Wmp.h"
 #include "platform/WebBrowser.h"
 
+#include <QLabel>
 #include <QTemporaryDir>
+
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace {
@@ -131,6 +134,106 @@ TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
     EXPECT_EQ(j.janela->Clube->server().root(), servidor.root());
     Clicar(j.janela->Separadores[2]);
     EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 5);
+}
+
+namespace {
+
+// Picks a language on the Preferences page as the user does: the arrow
+// opens the list, a click on the language's row applies it.
+void Escolher_Lingua(Form_Principal &w, const QString &lingua)
+{
+    Clicar(w.Separadores[3]);
+    Clicar(w.Seta_Lingua);
+    ASSERT_TRUE(w.Lista_Linguas->isVisible());
+    const platform::FlexGrid &g = w.Lista_Linguas->dados();
+    int linha = 0;
+    for (int r = 1; r < g.Rows(); ++r)
+        linha = g.TextMatrix(r, 1) == lingua ? r : linha;
+    ASSERT_GT(linha, 0) << lingua.toStdString();
+    QTest::mouseClick(w.Lista_Linguas->viewport(), Qt::LeftButton, {},
+                      w.Lista_Linguas->cellRect(linha, 1).center());
+    ASSERT_EQ(w.Text_Lingua->text(), lingua);
+}
+
+// The club's back link and plates as laid out now: the back link's width
+// against its text and its right edge against the details picture's, each
+// plate's caption width against its text and the room right of it.
+struct Legendas_Detalhes
+{
+    explicit Legendas_Detalhes(club::ClubView &loja)
+    {
+        auto *voltar = qobject_cast<QLabel *>(loja.Label_Voltar());
+        const QWidget *imagem = loja.findChild<QWidget *>("Picture_Filme_Selecionado");
+        textoVoltar = voltar->text();
+        folgaVoltar = voltar->width() - voltar->sizeHint().width();
+        fimVoltar = voltar->geometry().right() - imagem->geometry().right();
+        for (QWidget *placa : {loja.Label_Assistir_Online(), loja.Label_Like()}) {
+            const QString nome = placa->objectName().mid(QStringLiteral("Botao_").size());
+            const auto *legenda = placa->findChild<QLabel *>("Label_" + nome);
+            const auto *icone = placa->findChild<QLabel *>("Image_" + nome);
+            textos << legenda->text();
+            folgas << legenda->width() - legenda->sizeHint().width();
+            margens << QList<int>{icone->x(), legenda->x() - icone->geometry().right() - 1,
+                                  placa->width() - legenda->geometry().right() - 1};
+        }
+        entrePlacas = loja.Label_Like()->x() - loja.Label_Assistir_Online()->geometry().right() - 1;
+    }
+    QString textoVoltar;
+    int folgaVoltar = 0;
+    int fimVoltar = 0;
+    QStringList textos;
+    QList<int> folgas;
+    QList<QList<int>> margens;
+    int entrePlacas = 0;
+};
+
+} // namespace
+
+// The club's captions follow the language as every other caption of the
+// window: after a switch from Portuguese to English the back link fits
+// "< Back" and ends where the details picture ends, and the Watch and Like
+// plates keep 10 pixels around icon and caption. A key the language file
+// lacks empties its caption, in the club as elsewhere.
+TEST(VideoClubWindow, ClubCaptionsFollowTheLanguageAndFitTheirTexts)
+{
+    JanelaPrincipal j(
+        QByteArray(Preferencias_Base).replace("Language=English", "Language=Português"));
+    // A language file without some of the club's keys (and the club tab's),
+    // in the folder from the start so that the list offers it.
+    QByteArray parcial;
+    const QList<QByteArray> sem = {
+        "Tab_Club=", "Button_Action=", "Label_Featured_Movies=", "Label_Back=", "Button_I_Like="};
+    for (const QByteArray &linha : j.pasta.read("Languages/English.lng").split('\n'))
+        if (std::none_of(sem.begin(), sem.end(),
+                         [&](const QByteArray &k) { return linha.trimmed().startsWith(k); }))
+            parcial += linha + '\n';
+    j.pasta.write("Languages/Partial.lng", parcial);
+    j.Iniciar();
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    EXPECT_EQ(Legendas_Detalhes(loja).textoVoltar, "< Voltar");
+
+    Escolher_Lingua(w, "English");
+    const Legendas_Detalhes ingles(loja);
+    EXPECT_EQ(ingles.textoVoltar, "< Back");
+    EXPECT_EQ(ingles.folgaVoltar, 0);
+    EXPECT_EQ(ingles.fimVoltar, 0);
+    EXPECT_EQ(ingles.textos, (QStringList{"Watch online", "I like it"}));
+    EXPECT_EQ(ingles.folgas, (QList<int>{0, 0}));
+    EXPECT_EQ(ingles.margens, (QList<QList<int>>{{10, 10, 10}, {10, 10, 10}}));
+    EXPECT_EQ(ingles.entrePlacas, 10);
+    EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "Action");
+
+    Escolher_Lingua(w, "Partial");
+    EXPECT_EQ(w.Legendas_Separadores[2]->text(), "");
+    EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "");
+    EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(4))->text(), "Animation");
+    EXPECT_EQ(loja.findChild<QLabel *>("Label_Home")->text(), "");
+    const Legendas_Detalhes parcialmente(loja);
+    EXPECT_EQ(parcialmente.textoVoltar, "");
+    EXPECT_EQ(parcialmente.fimVoltar, 0);
+    EXPECT_EQ(parcialmente.textos, (QStringList{"Watch online", ""}));
+    EXPECT_EQ(parcialmente.margens[1], (QList<int>{10, 10, 10}));
 }
 
 namespace {
