@@ -441,4 +441,22 @@ TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
         Shown shown(0, c.look, 75, 23, withIcon(c.align, c.mask, c.type));
         EXPECT_EQ(shown.at(c.x, c.y), c.expected) << c.what;
     }
+    // For a person to look at: the icon enabled, then disabled as an icon
+    // and as a bitmap.
+    QImage sheet(3 * 80, 23, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const std::pair<Look, isButton::PictureType> looks[] = {
+        {Look::Normal, isButton::PictureType::Icon},
+        {Look::Disabled, isButton::PictureType::Icon},
+        {Look::Disabled, isButton::PictureType::Bitmap}};
+    for (int i = 0; i < 3; ++i) {
+        Shown shown(0, looks[i].first, 75, 23, [&](isButton &b) {
+            withIcon(1, false, looks[i].second)(b);
+            b.setCaption(QStringLiteral("Play"));
+        });
+        painter.drawImage(i * 80, 0, shown.button->surface());
+    }
+    painter.end();
+    savePicture(QStringLiteral("isbutton_disabled_icon"), sheet);
 }
