@@ -1,5 +1,6 @@
 #include "main_window/Pecas_Janela.h"
 
+#include <QAbstractScrollArea>
 #include <QEnterEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -127,6 +128,15 @@ private:
     std::function<void(QPoint, Qt::MouseButton)> fn_;
 };
 
+// The viewport of a text box or list is a bare QWidget too, but its mouse
+// events belong to the box around it (caret, selection, copy).
+bool E_Viewport(const QObject *obj)
+{
+    const auto *w = static_cast<const QWidget *>(obj);
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
 // A label or a bare panel with handlers keeps its mouse events to itself, as
 // a control does: a click must not also reach the panel behind it, whose
 // click closes the pop-ups this one may just have opened, nor a move the
@@ -144,7 +154,9 @@ protected:
         if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
             tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
             return false;
-        return qobject_cast<QLabel *>(obj) || obj->metaObject() == &QWidget::staticMetaObject;
+        if (qobject_cast<QLabel *>(obj))
+            return true;
+        return obj->metaObject() == &QWidget::staticMetaObject && !E_Viewport(obj);
     }
 };
 

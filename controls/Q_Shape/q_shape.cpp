@@ -4,6 +4,7 @@
 #include "controls/Common/surface.h"
 #include "platform/InputCodes.h"
 
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QPointer>
@@ -389,6 +390,12 @@ void Q_Shape::mouseReleaseEvent(QMouseEvent *event)
     Q_EMIT Click();
     if (!self) // the handler closed the window
         return;
+    // A handler that hid the button (the toolbar swaps its buttons) leaves
+    // it unhovered: shown again later, it must not keep the hover look.
+    if (!isVisible()) {
+        forgetPointer();
+        return;
+    }
     setEstado(inside ? Hover : Normal);
 }
 
@@ -408,14 +415,28 @@ void Q_Shape::enterEvent(QEnterEvent *event)
         setEstado(Hover);
 }
 
-void Q_Shape::leaveEvent(QEvent *event)
+void Q_Shape::forgetPointer()
 {
-    QWidget::leaveEvent(event);
     ratoSobre_ = false;
     mouseInside_ = false;
     estado_ = Normal;
     shown_ = ShowsNormal;
     redraw();
+}
+
+// A button hidden under the pointer gets no leave: it drops its hover look
+// itself. A minimised window (a spontaneous hide) keeps it.
+void Q_Shape::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    if (!event->spontaneous())
+        forgetPointer();
+}
+
+void Q_Shape::leaveEvent(QEvent *event)
+{
+    QWidget::leaveEvent(event);
+    forgetPointer();
     QPointer<Q_Shape> self(this);
     Q_EMIT MouseLeave();
     if (self)

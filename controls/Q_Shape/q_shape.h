@@ -137,12 +137,15 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void enterEvent(QEnterEvent *event) override;
     void leaveEvent(QEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void keyReleaseEvent(QKeyEvent *event) override;
 
 private:
     enum Shown { NoPicture, ShowsNormal, ShowsHover, ShowsDown };
     void setEstado(int estado);
+    // Back to the look of a button the pointer is not over.
+    void forgetPointer();
     void showPicture(Shown which);
     // A picture that is on show sizes the button: fit again, else redraw.
     void refitWhenShown(Shown which);

@@ -61,9 +61,10 @@ void isButton::setCaption(const QString &newCaption)
     layoutButton();
 }
 
-void isButton::setIcon(const QPixmap &newIcon)
+void isButton::setIcon(const QPixmap &newIcon, PictureType type)
 {
     icon_ = newIcon;
+    iconType_ = type;
     layoutButton();
 }
 
@@ -319,8 +320,11 @@ void isButton::ReadProperties(const PropertyBag &bag)
 {
     state_ = Normal;
     Reader r{bag};
-    if (bag.contains(QStringLiteral("Icon")))
+    if (bag.contains(QStringLiteral("Icon"))) {
+        // A stored picture comes back as an icon: the bag keeps no kind.
         icon_ = bag.read(QStringLiteral("Icon")).value<QPixmap>();
+        iconType_ = PictureType::Icon;
+    }
     r.integer(QStringLiteral("Style"), 3, style_);
     r.text(QStringLiteral("Caption"), caption_, caption_);
     r.integer(QStringLiteral("IconSize"), 16, iconSize_);
@@ -408,6 +412,7 @@ void isButton::WriteProperties(PropertyBag &bag) const
 void isButton::InitProperties()
 {
     icon_ = QPixmap();
+    iconType_ = PictureType::Icon;
     style_ = 0;
     caption_ = objectName();
     iconSize_ = 16;

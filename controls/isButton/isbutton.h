@@ -60,11 +60,16 @@ public:
 
     static QString Version() { return QStringLiteral("3.7.2"); }
 
+    // What kind of picture `Icon` holds, as it was given: an icon (drawn
+    // grey when disabled, whether or not it has transparent pixels) or a
+    // bitmap (not drawn while disabled).
+    enum class PictureType { Icon, Bitmap };
+
     // Draws a grey copy of `icon` into `dest` at (x, y), `width` by `height`
     // (0 means the icon's own size). False when there is nothing to draw or
-    // the picture is not an icon (it has no transparency mask).
+    // the picture is a bitmap rather than an icon.
     static bool PaintIconGrayscale(QImage &dest, const QPixmap &icon, int x, int y, int height,
-                                   int width);
+                                   int width, PictureType type = PictureType::Icon);
 
     void Refresh();
     // Shows the About box, a small window of its own (for designers).
@@ -77,7 +82,8 @@ public:
     QString Caption() const { return caption_; }
     void setCaption(const QString &newCaption);
     QPixmap Icon() const { return icon_; }
-    void setIcon(const QPixmap &newIcon);
+    void setIcon(const QPixmap &newIcon, PictureType type = PictureType::Icon);
+    PictureType IconType() const { return iconType_; }
     int IconAlign() const { return iconAlign_; }
     void setIconAlign(int newIconAlign);
     int IconSize() const { return iconSize_; }
@@ -198,6 +204,7 @@ private:
     Surface surface_;
     QString caption_;
     QPixmap icon_;
+    PictureType iconType_ = PictureType::Icon;
     int style_ = 8;
     int iconAlign_ = 1;
     int iconSize_ = 16;

@@ -34,11 +34,6 @@ int qtTextFlags(int format)
     return flags;
 }
 
-bool hasMask(const QPixmap &picture)
-{
-    return picture.hasAlphaChannel();
-}
-
 } // namespace
 
 void isButton::Refresh()
@@ -245,9 +240,9 @@ void drawPictureMasked(Surface &dest, int x, int y, int width, int height, const
 } // namespace
 
 bool isButton::PaintIconGrayscale(QImage &dest, const QPixmap &icon, int x, int y, int height,
-                                  int width)
+                                  int width, PictureType type)
 {
-    if (dest.isNull() || icon.isNull() || !hasMask(icon))
+    if (dest.isNull() || icon.isNull() || type != PictureType::Icon)
         return false;
     static const Color kept[] = {0x000000, 0x101010, 0x202020, 0x303030, 0x404040, 0x505050,
                                  0x606060, 0x707070, 0x808080, 0xA0A0A0, 0xB0B0B0, 0xC0C0C0,
@@ -334,7 +329,7 @@ void isButton::drawIcon()
         QPainter painter(&surface_.image());
         painter.drawPixmap(QRect(x, y, is, is), icon_);
     } else {
-        PaintIconGrayscale(surface_.image(), icon_, x, y, is, is);
+        PaintIconGrayscale(surface_.image(), icon_, x, y, is, is, iconType_);
     }
 }
 

@@ -10,6 +10,7 @@
 #include "platform/Screen.h"
 #include "platform/Version.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -290,6 +291,7 @@ void Form_Setup::Botao_Ok_Click()
     Escrever_INI("Preferences", "Language", language,
                  Module_Geral::Pasta_Programa().preferencesFile());
     Module_Geral::Lingua_Actual = language;
+    chosen_ = true;
     if (openMainWindow_)
         openMainWindow_(language);
     close();
@@ -303,13 +305,22 @@ void Form_Setup::Botao_Cancelar_Click()
 void Form_Setup::closeButtonClicked()
 {
     close();
-    endProgram(0);
 }
 
 void Form_Setup::escapePressed()
 {
     close();
-    endProgram(0);
+}
+
+// Every close but the one after OK ends the program: the close button, Esc
+// and a window manager's close (Alt+F4, the taskbar) alike. The window does
+// not count for quitting on the last window closed, so without this a
+// closed setup would leave the program running with no window.
+void Form_Setup::closeEvent(QCloseEvent *event)
+{
+    FramedDialog::closeEvent(event);
+    if (event->isAccepted() && !chosen_)
+        endProgram(0);
 }
 
 bool Form_Setup::previewKey(QKeyEvent *event)

@@ -14,7 +14,8 @@ class isButton;
 // The first-run setup window: makes sure the program's folders exist, lets
 // the user pick the interface language from the language files present,
 // stores it as [Preferences] Language and opens the main window with it.
-// Cancel, the close button and Esc end the program without writing anything.
+// Cancel, the close button, Esc and a close by the window manager end the
+// program without writing anything.
 class Form_Setup : public FramedDialog
 {
     Q_OBJECT
@@ -68,6 +69,7 @@ protected:
     void escapePressed() override;
     bool previewKey(QKeyEvent *event) override;
     void closeButtonClicked() override;
+    void closeEvent(QCloseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
     void showEvent(QShowEvent *event) override;
 
@@ -80,4 +82,5 @@ private:
     OpenMainWindow openMainWindow_;
     EndProgram endProgram_;
     bool loaded_ = false;
+    bool chosen_ = false; // OK was pressed: closing hands over to the main window
 };

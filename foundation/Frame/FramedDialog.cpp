@@ -160,7 +160,10 @@ void FramedDialog::hideEvent(QHideEvent *event)
         previewInstalled_ = false;
     }
     QWidget::hideEvent(event);
-    if (modalLoop_)
+    // A window manager that minimises the window hides it only from the
+    // screen (a spontaneous hide; the window stays visible to Qt): a modal
+    // question is still waiting for its answer then.
+    if (modalLoop_ && !isVisible())
         modalLoop_->quit();
 }
 

@@ -51,8 +51,6 @@ void GalleryView::Preenche_Lista_Galeria(int gap)
     covers_.forgetFailures();
     if (n < 1) {
         removeTiles();
-        c_.strip->resize(c_.tileTemplate->width(), c_.strip->height());
-        c_.strip->move(0, c_.strip->y());
         showEmptyView(c_);
         return;
     }
@@ -107,6 +105,10 @@ void GalleryView::Deslocar_Galeria()
 void GalleryView::removeTiles()
 {
     tiles_->setCount(0);
+    // The page's layout shows the scroll bar when the strip is wider than
+    // the page: an empty view's strip must not keep the last list's width.
+    c_.strip->resize(c_.tileTemplate->width(), c_.strip->height());
+    c_.strip->move(0, c_.strip->y());
 }
 
 } // namespace library

@@ -136,6 +136,11 @@ void IconView::removeTiles()
 {
     tiles_->setCount(0);
     withoutCover_.clear();
+    // The page's layout shows the scroll bar when the strip is taller than
+    // the page: an empty view's strip must not keep the last list's height.
+    setStripHeight(0);
+    c_.scroll->setValue(0);
+    followScrollBar(0);
 }
 
 } // namespace library

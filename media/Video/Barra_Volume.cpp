@@ -118,6 +118,21 @@ bool Barra_Volume::eventFilter(QObject *watched, QEvent *event)
     return QWidget::eventFilter(watched, event);
 }
 
+void Barra_Volume::mousePressEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void Barra_Volume::mouseReleaseEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
+void Barra_Volume::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    event->accept();
+}
+
 void Barra_Volume::Slide_Som_MouseDown(double y)
 {
     arrastar_ = true;

@@ -17,6 +17,8 @@ constexpr int Coluna_Nome = 1;
 constexpr int Coluna_Video = 7;
 const QString Legenda_Vazia = QStringLiteral("__:__");
 const QString Separador_Tempo = QStringLiteral("  /  ");
+// Both time captions read as one line, "00:42  /  01:30": one grey.
+const QColor Cor_Tempo(128, 128, 128);
 
 QLabel *Legenda(QWidget *parent, const QColor &cor)
 {
@@ -36,9 +38,8 @@ QLabel *Legenda(QWidget *parent, const QColor &cor)
 VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     : host_(std::move(host)), janela_(janela), frame_(new Frame_Video(janela)),
       wmp_(frame_->Player()), strip_(new Botao_FullScreen(janela)),
-      barra_(new Barra_Progresso(barraBotoes)),
-      tempoEstimado_(Legenda(barraBotoes, QColor(128, 128, 128))),
-      labelDuracao_(Legenda(barraBotoes, Qt::white)), volume_(new Barra_Volume(janela)),
+      barra_(new Barra_Progresso(barraBotoes)), tempoEstimado_(Legenda(barraBotoes, Cor_Tempo)),
+      labelDuracao_(Legenda(barraBotoes, Cor_Tempo)), volume_(new Barra_Volume(janela)),
       sair_(new QShortcut(QKeySequence(Qt::Key_Escape), janela))
 {
     frame_->hide();

@@ -232,9 +232,18 @@ TEST(GreyIcon, KeepsTheSixteenGreyLevelsAndGreysTheRest)
     EXPECT_EQ(pixelAt(dest, 3, 0), 0x545454u);
     EXPECT_EQ(pixelAt(dest, 4, 0), rgb(1, 2, 3));
 
-    // A picture without transparency is no icon: nothing is drawn.
-    QImage bitmap(4, 1, QImage::Format_RGB32);
-    bitmap.fill(Qt::red);
-    EXPECT_FALSE(isButton::PaintIconGrayscale(dest, QPixmap::fromImage(bitmap), 0, 0, 0, 0));
+    // An icon is judged by how it was given, not by its pixels: a fully
+    // opaque one is greyed too; the same picture given as a bitmap is not
+    // drawn at all.
+    QImage opaque(2, 1, QImage::Format_RGB32);
+    opaque.fill(Qt::red);
+    QImage target(2, 1, QImage::Format_RGB32);
+    target.fill(QColor(1, 2, 3));
+    ASSERT_TRUE(isButton::PaintIconGrayscale(target, QPixmap::fromImage(opaque), 0, 0, 0, 0));
+    EXPECT_EQ(pixelAt(target, 1, 0), 0x545454u);
+    target.fill(QColor(1, 2, 3));
+    EXPECT_FALSE(isButton::PaintIconGrayscale(target, QPixmap::fromImage(opaque), 0, 0, 0, 0,
+                                              isButton::PictureType::Bitmap));
+    EXPECT_EQ(pixelAt(target, 1, 0), rgb(1, 2, 3));
     EXPECT_FALSE(isButton::PaintIconGrayscale(dest, QPixmap(), 0, 0, 0, 0));
 }

@@ -403,10 +403,11 @@ TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
     picture.fill(QColor(255, 0, 0));
     picture.setPixel(0, 0, qRgb(0xC0, 0xC0, 0xC0));
     const QPixmap icon = QPixmap::fromImage(picture);
-    const auto withIcon = [&icon](int align, bool mask) {
-        return [&icon, align, mask](isButton &b) {
+    const auto withIcon = [&icon](int align, bool mask,
+                                  isButton::PictureType type = isButton::PictureType::Icon) {
+        return [&icon, align, mask, type](isButton &b) {
             b.setStyle(0);
-            b.setIcon(icon);
+            b.setIcon(icon, type);
             b.setIconAlign(align);
             b.setMaskColor(0xC0C0C0);
             b.setUseMaskColor(mask);
@@ -420,6 +421,7 @@ TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
         int x, y;
         BgrColor expected;
         const char *what;
+        isButton::PictureType type = isButton::PictureType::Icon;
     };
     const Case cases[] = {
         {Look::Normal, 5, false, 0, 0, 0xC0C0C0, "any other alignment: top-left corner"},
@@ -429,10 +431,32 @@ TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
         {Look::Normal, 1, true, 4, 4, 0x0000FF, "masked: the rest is drawn"},
         {Look::Pressed, 1, false, 4, 5, 0xC0C0C0, "pressed: one pixel right and down"},
         {Look::Disabled, 1, true, 4, 4, 0x4C4C4C, "disabled and masked: grey"},
+        {Look::Disabled, 1, false, 4, 4, 0x545454, "disabled opaque icon: grey"},
+        {Look::Disabled, 1, false, 3, 4, 0xC0C0C0, "disabled opaque icon: a kept grey level"},
+        {Look::Disabled, 1, false, 4, 4, sysColor(platform::COLOR_BTNFACE),
+         "disabled bitmap: not drawn", isButton::PictureType::Bitmap},
         {Look::Normal, 2, false, 56, 4, 0xC0C0C0, "right: 75 - 16 - 3"},
     };
     for (const Case &c : cases) {
-        Shown shown(0, c.look, 75, 23, withIcon(c.align, c.mask));
+        Shown shown(0, c.look, 75, 23, withIcon(c.align, c.mask, c.type));
         EXPECT_EQ(shown.at(c.x, c.y), c.expected) << c.what;
     }
+    // For a person to look at: the icon enabled, then disabled as an icon
+    // and as a bitmap.
+    QImage sheet(3 * 80, 23, QImage::Format_RGB32);
+    sheet.fill(Qt::white);
+    QPainter painter(&sheet);
+    const std::pair<Look, isButton::PictureType> looks[] = {
+        {Look::Normal, isButton::PictureType::Icon},
+        {Look::Disabled, isButton::PictureType::Icon},
+        {Look::Disabled, isButton::PictureType::Bitmap}};
+    for (int i = 0; i < 3; ++i) {
+        Shown shown(0, looks[i].first, 75, 23, [&](isButton &b) {
+            withIcon(1, false, looks[i].second)(b);
+            b.setCaption(QStringLiteral("Play"));
+        });
+        painter.drawImage(i * 80, 0, shown.button->surface());
+    }
+    painter.end();
+    savePicture(QStringLiteral("isbutton_disabled_icon"), sheet);
 }

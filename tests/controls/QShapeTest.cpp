@@ -151,6 +151,36 @@ TEST(QShape, FillsWithTheColourOfItsState)
     EXPECT_EQ(f.shape->surface().pixel(3, 12), qRgb(255, 0, 0));
 }
 
+// A button hidden under the pointer gets no leave from the window system: it
+// must not come back with the hover look, whether its own click hid it (the
+// toolbar swaps its buttons) or something else did.
+TEST(QShape, ComesBackUnhoveredWhenHiddenUnderThePointer)
+{
+    for (bool byItsClick : {true, false}) {
+        SCOPED_TRACE(byItsClick ? "hidden by its click" : "hidden while hovered");
+        Fixture f;
+        f.shape->setPicture_Normal(solid(16, 16, Qt::red));
+        f.shape->setPicture_Hover(solid(16, 16, Qt::green));
+        f.shape->setGraphical(true);
+        enter(f.shape);
+        ASSERT_EQ(f.fill(), 0xE0E0E0u);
+        if (byItsClick) {
+            QObject::connect(f.shape, &Q_Shape::Click, f.shape, &QWidget::hide);
+            QTest::mouseClick(f.shape, Qt::LeftButton, {}, {5, 5});
+        } else {
+            f.shape->hide();
+        }
+        ASSERT_FALSE(f.shape->isVisible());
+        f.shape->show();
+        EXPECT_EQ(f.fill(), 0xEFF1F2u);
+        EXPECT_EQ(f.shape->CurPicture(), 3);
+        EXPECT_FALSE(f.shape->MouseInside());
+        // The next visit hovers it again.
+        enter(f.shape);
+        EXPECT_EQ(f.fill(), 0xE0E0E0u);
+    }
+}
+
 TEST(QShape, SwapsPicturesWithThePointer)
 {
     Fixture f;

@@ -4,7 +4,10 @@
 
 #include "media/Club/ClubView.h"
 
+#include <QClipboard>
 #include <QCursor>
+#include <QPlainTextEdit>
+#include <QTextCursor>
 #include <gtest/gtest.h>
 
 namespace {
@@ -134,10 +137,85 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         SCOPED_TRACE(a.controlo->objectName().toStdString());
         Clicar(w.Separadores[a.separador]);
         Abrir_Pop_Ups(w);
-        Clicar(a.controlo, {a.controlo->width() / 2, a.controlo->height() - 2});
+        const QPoint ponto(a.controlo->width() / 2, a.controlo->height() - 2);
+        Clicar(a.controlo, ponto);
         for (QWidget *p : Pop_Ups(w))
             EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+        // A text box's viewport passes the click on to its box: the caret
+        // goes where the click was.
+        if (a.controlo == w.Text_About->viewport()) {
+            EXPECT_EQ(w.Text_About->textCursor().position(),
+                      w.Text_About->cursorForPosition(ponto).position());
+        }
     }
+}
+
+namespace {
+
+// A left-button drag inside a widget, as the pointer gives it.
+void Arrastar(QWidget *w, QPoint de, QPoint para)
+{
+    QTest::mousePress(w, Qt::LeftButton, {}, de);
+    QMouseEvent mover(QEvent::MouseMove, QPointF(para), w->mapToGlobal(QPointF(para)), Qt::NoButton,
+                      Qt::LeftButton, {});
+    QCoreApplication::sendEvent(w, &mover);
+    QTest::mouseRelease(w, Qt::LeftButton, {}, para);
+}
+
+} // namespace
+
+// The editor's Comments box and the About text take the mouse like any text
+// box, and a click in them still closes the pop-ups.
+TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+
+    // Comments: a click between two letters puts the caret there.
+    w.Editando_Registo = true;
+    Clicar(w.Separadores[4]);
+    Clicar(w.Separadores[0]);
+    ASSERT_TRUE(w.Text_Observacoes->isVisible());
+    w.Text_Observacoes->setFocus();
+    QTest::keyClicks(w.Text_Observacoes, QStringLiteral("abcdefghij"));
+    QTextCursor depois_de_ab(w.Text_Observacoes->document());
+    depois_de_ab.setPosition(2);
+    const QRect caret = w.Text_Observacoes->cursorRect(depois_de_ab);
+    Abrir_Pop_Ups(w);
+    Clicar(w.Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
+    for (QWidget *p : Pop_Ups(w))
+        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+    QTest::keyClicks(w.Text_Observacoes, QStringLiteral("XYZ"));
+    EXPECT_EQ(w.Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
+    w.Editando_Registo = false;
+
+    // About: a drag selects, Ctrl+C copies, a double click selects a word.
+    Clicar(w.Separadores[4]);
+    QPlainTextEdit *sobre = w.Text_About;
+    ASSERT_FALSE(sobre->toPlainText().isEmpty());
+    QTextCursor inicio(sobre->document());
+    const QRect primeira = sobre->cursorRect(inicio);
+    QTextCursor fim_da_linha(sobre->document());
+    fim_da_linha.movePosition(QTextCursor::EndOfLine);
+    const QRect ultima = sobre->cursorRect(fim_da_linha);
+    Abrir_Pop_Ups(w);
+    Arrastar(sobre->viewport(), {primeira.left() + 1, primeira.center().y()},
+             {ultima.left(), ultima.center().y()});
+    for (QWidget *p : Pop_Ups(w))
+        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+    const QString linha = sobre->toPlainText().section(QLatin1Char('\n'), 0, 0);
+    ASSERT_FALSE(linha.isEmpty());
+    EXPECT_EQ(sobre->textCursor().selectedText(), linha);
+    QApplication::clipboard()->clear();
+    QTest::keyClick(sobre, Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), linha);
+
+    QTextCursor palavra(sobre->document());
+    palavra.movePosition(QTextCursor::EndOfWord);
+    const QString primeira_palavra = sobre->toPlainText().left(palavra.position());
+    QTest::mouseDClick(sobre->viewport(), Qt::LeftButton, {},
+                       {primeira.left() + 2, primeira.center().y()});
+    EXPECT_EQ(sobre->textCursor().selectedText(), primeira_palavra);
 }
 
 TEST(Separadores, OpenersToggleTheirOwnPopUp)
@@ -166,6 +244,56 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     EXPECT_TRUE(w.Barra_Volume->isVisible());
     Clicar(w.Botao_Mudo, {5, 5});
     EXPECT_FALSE(w.Barra_Volume->isVisible());
+}
+
+// Only a click outside the volume pop-up closes it: its background, its
+// number and its track keep it open.
+TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[1]);
+    Clicar(w.Botao_Mudo, {5, 5});
+    ASSERT_TRUE(w.Barra_Volume->isVisible());
+    const struct
+    {
+        QWidget *alvo;
+        QPoint ponto;
+    } dentro[] = {
+        {w.Barra_Volume, {2, 2}},
+        {w.Barra_Volume, {2, w.Barra_Volume->height() - 3}},
+        {w.Label_Slide_Som, w.Label_Slide_Som->rect().center()},
+        {w.Picture_Slide_Som, {2, w.Picture_Slide_Som->height() - 3}},
+    };
+    for (const auto &d : dentro) {
+        SCOPED_TRACE(d.alvo->objectName().toStdString());
+        Clicar(d.alvo, d.ponto);
+        QTest::mouseDClick(d.alvo, Qt::LeftButton, {}, d.ponto);
+        EXPECT_TRUE(w.Barra_Volume->isVisible());
+    }
+    Clicar(w.Frame_Video, w.Frame_Video->rect().center());
+    EXPECT_FALSE(w.Barra_Volume->isVisible());
+}
+
+// A toolbar button hidden under the pointer (the editor swaps the toolbar)
+// comes back without its hover look.
+TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    Clicar(w.Separadores[0]);
+    controls::Q_Shape *novo = w.Botao_Novo;
+    ASSERT_TRUE(novo->isVisible());
+    const auto normal = novo->BackColorNormal();
+    QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(novo->mapToGlobal(QPoint(5, 5))));
+    QCoreApplication::sendEvent(novo, &entrar);
+    ASSERT_NE(novo->BackColorNormal(), normal);
+    Clicar(novo, {5, 5}); // opens the editor, which hides the button
+    ASSERT_TRUE(w.Frame_Dados->isVisible());
+    EXPECT_FALSE(novo->isVisible());
+    Clicar(w.Botao_Cancelar, {5, 5});
+    ASSERT_TRUE(novo->isVisible());
+    EXPECT_EQ(novo->BackColorNormal(), normal);
 }
 
 TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)

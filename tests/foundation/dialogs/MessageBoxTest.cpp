@@ -7,6 +7,7 @@
 
 #include <QScreen>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 namespace {
@@ -87,6 +88,18 @@ TEST_F(MessageBox, RepliesAfterAnEarlierYes)
         {"no", "Question", [](Form_Mensagem *b) { clickButton(b->Botao_Nao); }, "Nao"},
         {"esc", "Question", [](Form_Mensagem *b) { QTest::keyClick(b, Qt::Key_Escape); }, ""},
         {"close", "Question", [](Form_Mensagem *b) { clickButton(b->Botao_Fechar); }, ""},
+        {"window manager's close", "Question",
+         [](Form_Mensagem *b) { EXPECT_TRUE(b->windowHandle()->close()); }, ""},
+        // Minimising is no answer: the box waits until it is answered.
+        {"minimised, then yes", "Question",
+         [](Form_Mensagem *b) {
+             b->showMinimized();
+             QTimer::singleShot(100, b, [b] {
+                 b->showNormal();
+                 clickButton(b->Botao_Sim);
+             });
+         },
+         "Sim"},
         {"ok", "Information", [](Form_Mensagem *b) { clickButton(b->Botao_Ok); }, ""},
     };
     for (const Case &c : cases) {

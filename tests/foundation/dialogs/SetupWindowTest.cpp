@@ -3,7 +3,10 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
+#include "platform/Events.h"
+#include "platform/ProgramFolder.h"
 #include "platform/Screen.h"
+#include "platform/SingleInstance.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
 
 #include <QDir>
@@ -11,6 +14,8 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -196,6 +201,9 @@ TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
         },
         [](Form_Setup *w) { QTest::mouseClick(w->Botao_Fechar, Qt::LeftButton); },
         [](Form_Setup *w) { QTest::keyClick(w->Text_Lingua, Qt::Key_Escape); },
+        // A window manager's close (Alt+F4, the taskbar) arrives as a close
+        // event through the window system.
+        [](Form_Setup *w) { EXPECT_TRUE(w->windowHandle()->close()); },
     };
     for (const auto &act : actions) {
         endStatus = -1;
@@ -209,6 +217,33 @@ TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
         EXPECT_TRUE(opened.isEmpty());
         EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
     }
+}
+
+// The whole first run, closed by the window manager: the event loop ends
+// and the single-instance lock is free for the next start.
+TEST_F(SetupWindow, AWindowManagerCloseEndsTheRunAndFreesTheLock)
+{
+    installLanguages();
+    std::unique_ptr<Form_Setup> setup;
+    Module_Geral::Janelas_Iniciais windows;
+    windows.Mostrar_Setup = [&] {
+        setup = std::make_unique<Form_Setup>([this](const QString &l) { opened << l; },
+                                             &platform::endProgram);
+        setup->show();
+    };
+    windows.Mostrar_Principal = [] { ADD_FAILURE() << "the main window was asked for"; };
+    whenShown<Form_Setup>([](Form_Setup *w) { w->windowHandle()->close(); });
+    // A run that goes on after the close is cut short here, and fails.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    guard.start(10000);
+    EXPECT_EQ(Module_Geral::Executar(platform::ProgramFolder(dir.path()), windows), 0);
+    EXPECT_FALSE(setup->isVisible());
+    EXPECT_TRUE(opened.isEmpty());
+    EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
+    platform::SingleInstance next(dir.filePath("Quorlen"));
+    EXPECT_FALSE(next.anotherInstanceRuns());
 }
 
 TEST_F(SetupWindow, LayoutMatchesTheShippedPictures)

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWindow>
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
@@ -236,19 +237,26 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     EXPECT_EQ(catalogue::filmCount(master), 10 + found);
     EXPECT_EQ(saves, found > 0 ? 1 : 0);
 
-    // A new opening starts afresh; closed mid-walk it adds nothing.
+    // A new opening starts afresh; closed mid-walk, by Esc or by the window
+    // manager, it adds nothing.
     const int before = catalogue::filmCount(master);
-    saves = 0;
-    window = std::make_unique<Form_Adicionar_Pasta>(
-        FilmCatalogue{&master, &view, [this] { ++saves; }, {}, {}, {}, {}});
-    window->show();
-    EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
-    chooseFolder(dir.path());
-    clickStart();
-    QTest::keyClick(window.get(), Qt::Key_Escape);
-    EXPECT_FALSE(window->isVisible());
-    QTest::qWait(50);
-    EXPECT_EQ(catalogue::filmCount(master), before);
-    EXPECT_EQ(saves, 0);
-    window.reset(); // waits for the walk's thread
+    const std::function<void(Form_Adicionar_Pasta *)> closers[] = {
+        [](Form_Adicionar_Pasta *w) { QTest::keyClick(w, Qt::Key_Escape); },
+        [](Form_Adicionar_Pasta *w) { EXPECT_TRUE(w->windowHandle()->close()); },
+    };
+    for (const auto &close : closers) {
+        saves = 0;
+        window = std::make_unique<Form_Adicionar_Pasta>(
+            FilmCatalogue{&master, &view, [this] { ++saves; }, {}, {}, {}, {}});
+        window->show();
+        EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
+        chooseFolder(dir.path());
+        clickStart();
+        close(window.get());
+        EXPECT_FALSE(window->isVisible());
+        QTest::qWait(50);
+        EXPECT_EQ(catalogue::filmCount(master), before);
+        EXPECT_EQ(saves, 0);
+        window.reset(); // waits for the walk's thread
+    }
 }

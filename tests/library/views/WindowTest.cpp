@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QUrl>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -142,6 +143,46 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     catalogue::load(reread, folder.file("Data/Library.ini"));
     EXPECT_EQ(catalogue::filmCount(reread), 3);
     EXPECT_EQ(reread.TextMatrix(3, 8), "/covers/up.jpg");
+}
+
+// An icon view emptied after a long list (a search with no match, a clear)
+// has no scroll bar, also after the window is resized.
+TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
+{
+    QStringList files;
+    for (int i = 0; i < 60; ++i)
+        files << QStringLiteral("/films/Film %1.avi").arg(i);
+    drop(w->Frame_Icons, {50, 300}, files);
+    ASSERT_EQ(films(), 60);
+    ASSERT_TRUE(w->Scroll_Lista_Icons->isVisible());
+    const struct
+    {
+        const char *how;
+        std::function<void()> empty;
+    } ways[] = {
+        {"search with no match",
+         [this] {
+             w->Text_Pesquisa->setText(QStringLiteral("no such film"));
+             QTest::mouseClick(w->Image_Lupa, Qt::LeftButton, {}, {4, 4});
+         }},
+        {"clear", [this] { w->Limpar_Campos(); }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.how);
+        start(); // a fresh window on the long list
+        ASSERT_TRUE(w->Scroll_Lista_Icons->isVisible());
+        way.empty();
+        EXPECT_FALSE(w->Scroll_Lista_Icons->isVisible());
+        for (QSize size : {QSize(1010, 720), QSize(900, 650)}) {
+            w->resize(size);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(w->Scroll_Lista_Icons->isVisible()) << size.width();
+        }
+        w->Icon_Visao_Click(2);
+        w->resize(1000, 700);
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(w->Scroll_Frame_Galeria->isVisible());
+    }
 }
 
 // The Add Folder button opens the import window modally; its import lands in

@@ -1,6 +1,7 @@
 // The title bar of the real main window at its smallest size in each shipped
-// language: the long Portuguese tab captions push the last tab strip under
-// the view icons and the search box, which must stay whole and clickable.
+// language: the long Portuguese tab captions would push the last tab strip
+// under the view icons; the strips give way instead, and the icons and the
+// search box stay whole and clickable.
 #include "tests/main_window/JanelaPrincipal.h"
 
 #include <gtest/gtest.h>
@@ -30,10 +31,15 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
                         << (topo ? topo->objectName().toStdString() : "nothing");
                 }
         }
-        if (QString::fromUtf8(lingua) == QStringLiteral("Português")) {
-            EXPECT_TRUE(ultimo->geometry().intersects(w.Icon_Visao[0]->geometry()))
-                << "the captions no longer reach the icons; this case tests nothing";
-        }
+        // The last strip ends before the view icons, its caption whole inside
+        // it; where there is room the strips keep their designed widths.
+        EXPECT_LT(ultimo->geometry().right(), w.Icon_Visao[0]->x());
+        QLabel *legenda = w.Legendas_Separadores[4];
+        EXPECT_LE(legenda->geometry().right(), ultimo->width() - 4);
+        // On a wide window nothing gives way.
+        j.Redimensionar({1200, 700});
+        EXPECT_EQ(ultimo->width(),
+                  w.Icones_Separadores[4]->width() + legenda->width() + 10 + 10 + 20);
         // A click on the lower part of a view icon switches the view, not the tab.
         QTest::mouseClick(w.Icon_Visao[1], Qt::LeftButton, {},
                           {w.Icon_Visao[1]->width() / 2, w.Icon_Visao[1]->height() - 3});

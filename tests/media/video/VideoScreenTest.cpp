@@ -360,6 +360,35 @@ TEST_F(VideoScreenTest, TimersMoveTheKnobAndWriteTheCaptions)
     EXPECT_EQ(seekBar()->Image_Progresso()->width(), expected);
 }
 
+// "__:__  /  __:__" reads as one caption: both halves are drawn in one grey.
+TEST_F(VideoScreenTest, TimeCaptionsShareOneGrey)
+{
+    bar->setAutoFillBackground(true);
+    QPalette dark = bar->palette();
+    dark.setColor(QPalette::Window, QColor(0x19, 0x19, 0x19));
+    bar->setPalette(dark);
+    QLabel *captions[] = {screen->Tempo_Estimado(), screen->Label_Duracao()};
+    for (QLabel *c : captions) {
+        c->show();
+        c->adjustSize();
+    }
+    captions[0]->move(26, 30);
+    captions[1]->move(captions[0]->x() + captions[0]->width(), 30);
+    const QImage picture = bar->grab().toImage();
+    // The lightest pixel of each caption is its text colour (the underscores
+    // are solid strokes).
+    QRgb lightest[2] = {0, 0};
+    for (int i = 0; i < 2; ++i) {
+        const QRect r = captions[i]->geometry();
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            for (int x = r.left(); x <= r.right(); ++x)
+                if (qGray(picture.pixel(x, y)) > qGray(lightest[i]))
+                    lightest[i] = picture.pixel(x, y);
+    }
+    EXPECT_GT(qGray(lightest[0]), 0x19 + 40) << "no text was drawn";
+    EXPECT_EQ(QColor(lightest[0]), QColor(lightest[1]));
+}
+
 TEST_F(VideoScreenTest, VolumePopUpSetsThePlayerVolumeInSteps)
 {
     Barra_Volume *popup = screen->Barra_Volume_();
