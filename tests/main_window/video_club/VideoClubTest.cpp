@@ -3,7 +3,7 @@
 // films written by the test and the sample club on a local server.
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
-#include "tests/media/club/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 #include "tests/media/video/TestFilm.h"
 
 #include "media/Club/ClubView.h"
