@@ -79,6 +79,9 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // The network thread reads no further ahead than this: an endless body
+    // stops at the bound instead of piling up in the reply.
+    reply->setReadBufferSize(64 * 1024);
 
     QByteArray bytes;
     bool failed = false;

@@ -2,6 +2,9 @@
 #include "main_window/Verificacao_Versao.h"
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "tests/support/HostileAnswers.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
@@ -65,6 +68,29 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     w.Botao_Actualizar->show();
     w.Verificar_Actualizacoes();
     EXPECT_FALSE(w.Botao_Actualizar->isVisible());
+}
+
+// A hostile server cannot hold the start-up past the check's time-out nor
+// swell the program: the check gives up and the update button stays hidden.
+TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
+{
+    using Stream = TestHttpServer::Stream;
+    constexpr int kTimeout = 2000;
+    for (const Stream stream :
+         {Stream::EndlessChunked, Stream::EndlessBody, Stream::EndlessHeaders, Stream::Trickle}) {
+        SCOPED_TRACE(int(stream));
+        TestHttpServer::Reply reply = stream == Stream::Trickle
+                                          ? hostile::slowBody(QByteArray(4096, '9'), 1, 20)
+                                          : hostile::endless(stream);
+        TestHttpServer servidor([&](const QByteArray &) { return reply; });
+        const hostile::PeakMemory memoria;
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(Verificacao_Versao::Verificar(servidor.root(), kTimeout),
+                  Verificacao_Versao::Resultado::Ocultar);
+        EXPECT_LT(relogio.elapsed(), kTimeout + 1000);
+        EXPECT_LT(memoria.growthMiB(), 32.0);
+    }
 }
 
 TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
