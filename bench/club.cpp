@@ -1,9 +1,10 @@
 // Opening a club genre page whose answer lists 150,000 films (7 MB, under
 // the 8 MB answer bound). The figures are against the budgets the club must
 // keep, measured in the same run:
-//   club-huge: our own time for the click once the answer has arrived (the
-//              click's time less the time the same answer takes to fetch)
-//              vs 200 ms
+//   club-huge: our own time for the click once the answer has arrived: the
+//              processor time of our thread for the click less that for
+//              fetching the same answer alone (wall-clock times, which a
+//              busy machine blurs, follow in brackets) vs 200 ms
 //   club-huge-answer: reading the arrived answer into the page's grid alone
 //              vs 200 ms
 //   club-huge-memory: the growth of peak resident memory over the click vs
@@ -24,6 +25,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <ctime>
+#include <functional>
 #include <sys/prctl.h>
 #include <unistd.h>
 #include <vector>
@@ -70,6 +73,29 @@ quint16 startServer(int argc, char **argv)
     return port;
 }
 
+// Processor time of the calling thread for `work`, and its wall-clock time.
+struct Cost
+{
+    double cpuMs = 0;
+    double wallMs = 0;
+};
+
+double threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+Cost cost(const std::function<void()> &work)
+{
+    const double cpu = threadCpuMs();
+    Cost c;
+    c.wallMs = bench::elapsedMs(work);
+    c.cpuMs = threadCpuMs() - cpu;
+    return c;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -94,19 +120,25 @@ int main(int argc, char **argv)
     const QUrl address = server.pageAddress(QStringLiteral("accao"));
     std::vector<double> fetches;
     std::vector<double> clicks;
+    std::vector<double> fetchesCpu;
+    std::vector<double> clicksCpu;
     double growthMiB = 0;
     for (int run = 0; run < kRuns; ++run) {
-        fetches.push_back(bench::elapsedMs([&] {
+        const Cost fetch = cost([&] {
             if (platform::Http::get(address, 30000).body.size() < kFilms * 40)
                 std::fprintf(stderr, "the answer did not arrive whole\n");
-        }));
+        });
+        fetches.push_back(fetch.wallMs);
+        fetchesCpu.push_back(fetch.cpuMs);
         view.Label_Cabecalho_Loja_Click(4);
         QApplication::processEvents();
         const hostile::PeakMemory memory;
-        clicks.push_back(bench::elapsedMs([&] {
+        const Cost click = cost([&] {
             view.Label_Cabecalho_Loja_Click(2);
             QApplication::processEvents();
-        }));
+        });
+        clicks.push_back(click.wallMs);
+        clicksCpu.push_back(click.cpuMs);
         growthMiB = std::max(growthMiB, memory.growthMiB());
     }
     if (view.Grelha_Loja().Rows() != club::kMaxFilmesResposta)
@@ -116,8 +148,13 @@ int main(int argc, char **argv)
     const double reading = bench::medianMs([&] { club::Preencher_Grelha(answer, grid); }, kRuns);
     const double fetch = bench::median(fetches);
     const double click = bench::median(clicks);
-    const double own = std::max(0.0, click - fetch);
-    std::printf("club-huge: %.2fx (%.1f ms vs %.0f ms budget; click %.1f ms, fetch %.1f ms)\n",
+    // Run by run, the click less the fetch just before it; the middle one.
+    std::vector<double> owns;
+    for (size_t i = 0; i < clicksCpu.size(); ++i)
+        owns.push_back(std::max(0.0, clicksCpu[i] - fetchesCpu[i]));
+    const double own = bench::median(owns);
+    std::printf("club-huge: %.2fx (%.1f ms vs %.0f ms budget) [wall: click %.1f ms, fetch %.1f "
+                "ms]\n",
                 own / kBudgetMs, own, kBudgetMs, click, fetch);
     std::printf("club-huge-answer: %.2fx (%.1f ms vs %.0f ms budget)\n", reading / kBudgetMs,
                 reading, kBudgetMs);

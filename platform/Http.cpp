@@ -120,6 +120,10 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // The manager outlives the request; nothing one server sets is kept for
+    // the next, as when each request had a manager of its own.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
     std::unique_ptr<QNetworkReply, DeleteLater> reply(manager().get(request));
     // The network thread reads ahead no further than this; the rest waits in
     // the socket until we have taken what came.
