@@ -2,17 +2,81 @@
 
 #include "platform/TextEncoding.h"
 
+#include <QCoreApplication>
+#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
 #include <QTimer>
+
+#include <algorithm>
+#include <memory>
 
 namespace platform {
 
 namespace {
 
+// The network thread reads at most this much ahead of us.
+constexpr qint64 kReadBufferBytes = 64 * 1024;
+constexpr int kMaxRedirects = 5;
+
 bool requestRunning = false;
+
+struct DeleteLater
+{
+    void operator()(QObject *object) const { object->deleteLater(); }
+};
+
+// A manager lets go of its network thread only after that thread has
+// ended, waiting up to five seconds for it; a thread fed endless headers
+// does not end soon. A manager whose request was cut off is therefore
+// handed to a thread of its own to be deleted there, while ours goes on.
+class Retirement
+{
+public:
+    Retirement() { thread_.start(); }
+    ~Retirement()
+    {
+        thread_.quit();
+        thread_.wait();
+    }
+    Retirement(const Retirement &) = delete;
+    Retirement &operator=(const Retirement &) = delete;
+
+    void retire(QNetworkAccessManager *manager)
+    {
+        manager->setParent(nullptr);
+        manager->moveToThread(&thread_);
+        manager->deleteLater();
+    }
+
+private:
+    QThread thread_;
+};
+
+QPointer<QNetworkAccessManager> sharedManager;
+
+// One manager for the requests that end normally: a manager per request
+// would wait for its thread at every request's end.
+QNetworkAccessManager &manager()
+{
+    if (!sharedManager)
+        sharedManager = new QNetworkAccessManager(QCoreApplication::instance());
+    return *sharedManager;
+}
+
+// Its thread may still be busy with the answer cut off: the next request
+// gets a new manager instead of queueing behind it.
+void retireManager()
+{
+    static Retirement retirement;
+    if (sharedManager)
+        retirement.retire(sharedManager.data());
+    sharedManager.clear();
+}
 
 class RunningFlag
 {
@@ -48,33 +112,63 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
         return response;
     }
     const RunningFlag running;
+    // The clock starts before anything else: connecting, headers and body
+    // all come out of the same time-out.
+    const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
 
-    QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
                          QNetworkRequest::NoLessSafeRedirectPolicy);
-    QNetworkReply *reply = manager.get(request);
+    request.setMaximumRedirectsAllowed(kMaxRedirects);
+    // The manager outlives the request; nothing one server sets is kept for
+    // the next, as when each request had a manager of its own.
+    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    std::unique_ptr<QNetworkReply, DeleteLater> reply(manager().get(request));
+    // The network thread reads ahead no further than this; the rest waits in
+    // the socket until we have taken what came.
+    reply->setReadBufferSize(kReadBufferBytes);
     response.readyState = 1;
 
     QEventLoop loop;
+    bool tooLarge = false;
+    const auto stop = [&](bool &why) {
+        if (reply->isFinished())
+            return;
+        why = true;
+        reply->abort();
+    };
+    const auto checkClock = [&] {
+        if (deadline.hasExpired())
+            stop(response.timedOut);
+    };
+    // Counts the bytes as they arrive, whatever the answer announced or left
+    // out, so a chunked or endless body stops at the bound.
+    const auto takeArrived = [&] {
+        while (!tooLarge && reply->bytesAvailable() > 0) {
+            const qint64 room = maxBytes + 1 - response.body.size();
+            response.body += reply->read(std::min(reply->bytesAvailable(), room));
+            if (response.body.size() > maxBytes)
+                stop(tooLarge);
+        }
+        checkClock();
+    };
     QTimer timer;
     timer.setSingleShot(true);
-    bool tooLarge = false;
-    QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-        response.timedOut = true;
-        reply->abort();
-    });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, &loop, [&](qint64 received, qint64) {
-        if (received > maxBytes && !tooLarge) {
-            tooLarge = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    timer.start(timeoutMs);
-    if (!reply->isFinished())
+    timer.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&timer, &QTimer::timeout, &loop, checkClock);
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, takeArrived);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, checkClock);
+    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, checkClock);
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished()) {
+        timer.start(std::max<qint64>(0, deadline.remainingTime()));
         loop.exec(QEventLoop::ExcludeUserInputEvents);
+    }
     timer.stop();
+    if (!response.timedOut && !tooLarge)
+        takeArrived();
+    const bool cutOff = response.timedOut || tooLarge;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -85,23 +179,23 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
          error <= QNetworkReply::UnknownContentError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     const bool complete = status.isValid() && (error == QNetworkReply::NoError || httpStatusError);
-    if (response.timedOut) {
-        response.error = QStringLiteral("timed out");
-    } else if (tooLarge) {
-        response.error = QStringLiteral("answer too large");
-    } else if (!complete) {
-        response.error = reply->errorString();
+    if (response.timedOut || tooLarge || !complete) {
+        const QString reason = response.timedOut ? QStringLiteral("timed out")
+                               : tooLarge        ? QStringLiteral("answer too large")
+                                                 : reply->errorString();
+        const bool timedOut = response.timedOut;
+        response = HttpResponse{};
+        response.readyState = 1;
+        response.timedOut = timedOut;
+        response.error = reason;
     } else {
         response.readyState = 4;
         response.status = status.toInt();
-        response.body = reply->readAll();
-        if (response.body.size() > maxBytes) {
-            response = HttpResponse{};
-            response.readyState = 1;
-            response.error = QStringLiteral("answer too large");
-        }
     }
-    reply->deleteLater();
+    if (cutOff) {
+        reply.reset();
+        retireManager();
+    }
     return response;
 }
 

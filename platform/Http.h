@@ -29,7 +29,13 @@ struct HttpResponse
 // A plain GET without body that returns only when the answer is complete,
 // the way a synchronous request object behaves. The window keeps painting
 // meanwhile (a nested event loop), but user input waits until the request
-// has ended, so no click can start work in the middle of it.
+// has ended, so no click can start work in the middle of it. Only the
+// program's main thread calls it.
+//
+// Whatever the server sends, the answer costs at most its bound in memory
+// (the bytes are counted as they arrive, chunked, endless or announced)
+// and returns by its time-out, which counts from the call on: connecting,
+// headers and body together.
 class Http
 {
 public:

@@ -1,12 +1,16 @@
 #include "platform/Pictures.h"
 
+#include "platform/Http.h"
+
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
 #include <QImageReader>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QThread>
 #include <QTimer>
 #include <QUrl>
 
@@ -91,6 +95,16 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
 
 std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
 {
+    // On the window's thread the program's one request path serves, with its
+    // shared connection manager: a manager of its own per picture could hold
+    // the window for seconds when it is dropped after a hostile server.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread() && !Http::busy()) {
+        const HttpResponse answer = Http::get(url, limits.timeoutMs, limits.maxBytes);
+        if (!answer.completed() || answer.status < 200 || answer.status >= 300)
+            return std::nullopt;
+        return answer.body;
+    }
     QNetworkAccessManager manager;
     QNetworkRequest request(url);
     request.setTransferTimeout(limits.timeoutMs);
@@ -98,9 +112,9 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
                          QNetworkRequest::NoLessSafeRedirectPolicy);
     request.setMaximumRedirectsAllowed(5);
     std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    // The network thread stops reading while this much waits unread, so an
-    // endless body cannot pile up faster than it is counted below.
-    reply->setReadBufferSize(256 * 1024);
+    // The network thread reads no further ahead than this: an endless body
+    // stops at the bound instead of piling up in the reply.
+    reply->setReadBufferSize(64 * 1024);
 
     QByteArray bytes;
     bool failed = false;

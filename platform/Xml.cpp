@@ -2,6 +2,8 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+
 namespace platform {
 
 namespace {
@@ -11,14 +13,44 @@ pugi::xml_node toPugi(pugi::xml_node_struct *node)
     return pugi::xml_node(node);
 }
 
+// Walks the tree in document order with a loop, never a call per level: an
+// answer's nesting must not decide how deep our stack goes.
+template <typename Visit> void walkBelow(const pugi::xml_node &top, Visit visit)
+{
+    pugi::xml_node node = top.first_child();
+    int depth = 1;
+    while (node && depth > 0) {
+        visit(node, depth);
+        if (node.first_child()) {
+            node = node.first_child();
+            ++depth;
+            continue;
+        }
+        while (node && depth > 0 && !node.next_sibling()) {
+            node = node.parent();
+            --depth;
+        }
+        if (node && depth > 0)
+            node = node.next_sibling();
+    }
+}
+
 void appendText(const pugi::xml_node &node, std::string &out)
 {
-    for (const pugi::xml_node &child : node.children()) {
-        if (child.type() == pugi::node_pcdata || child.type() == pugi::node_cdata)
-            out += child.value();
-        else if (child.type() == pugi::node_element)
-            appendText(child, out);
-    }
+    walkBelow(node, [&out](const pugi::xml_node &below, int) {
+        if (below.type() == pugi::node_pcdata || below.type() == pugi::node_cdata)
+            out += below.value();
+    });
+}
+
+int depthOf(const pugi::xml_node &document)
+{
+    int deepest = 0;
+    walkBelow(document, [&deepest](const pugi::xml_node &node, int depth) {
+        if (node.type() == pugi::node_element)
+            deepest = std::max(deepest, depth);
+    });
+    return deepest;
 }
 
 QList<pugi::xml_node> select(const pugi::xml_node &from, const QString &path)
@@ -75,8 +107,28 @@ XmlDocument::~XmlDocument() = default;
 
 bool XmlDocument::loadXML(const QString &text)
 {
+    return parse(text.toUtf8(), false);
+}
+
+bool XmlDocument::loadXML(const QString &text, const QString &record, int limit)
+{
+    const QString closing = QStringLiteral("</") + record + QLatin1Char('>');
+    qsizetype end = 0;
+    for (int found = 0; found < limit && end >= 0; ++found) {
+        end = text.indexOf(closing, end);
+        if (end >= 0)
+            end += closing.size();
+    }
+    if (end <= 0 || end >= text.size())
+        return loadXML(text);
+    if (parse(QStringView(text).left(end).toUtf8(), true))
+        return true;
+    return loadXML(text);
+}
+
+bool XmlDocument::parse(const QByteArray &utf8, bool start)
+{
     document_->reset();
-    const QByteArray utf8 = text.toUtf8();
     // parse_default keeps the document type declaration out of the tree and
     // never resolves entities beyond the five predefined ones and character
     // references. parse_ws_pcdata keeps a value of blanks alone as it was
@@ -84,7 +136,13 @@ bool XmlDocument::loadXML(const QString &text)
     const pugi::xml_parse_result result =
         document_->load_buffer(utf8.constData(), static_cast<size_t>(utf8.size()),
                                pugi::parse_default | pugi::parse_ws_pcdata, pugi::encoding_utf8);
-    if (!result || !document_->document_element()) {
+    // The start of a document ends inside its open elements, which the
+    // parser reports at the very last character; any other fault is one.
+    const bool readToItsEnd = start && result.status == pugi::status_end_element_mismatch &&
+                              result.offset == static_cast<ptrdiff_t>(utf8.size()) - 1 &&
+                              utf8.endsWith('>');
+    if ((!result && !readToItsEnd) || !document_->document_element() ||
+        depthOf(*document_) > MaxDepth) {
         document_->reset();
         return false;
     }

@@ -229,7 +229,7 @@ void ClubView::Picture_Resultado_Pesquisa_Click(int index)
     closePopups();
     scrollToTop();
     const WaitCursor wait;
-    serverDown_ = false;
+    const ActionBudget action(*this);
     Mostrar_Detalhes_do_Filme(grelhaLoja_, tiles_[static_cast<size_t>(index)].linha);
     Ocultar_Frames_Loja();
     frameCategorias_->show();
@@ -244,7 +244,7 @@ void ClubView::Label_Saiba_Mais_Click(int index)
     closePopups();
     scrollToTop();
     const WaitCursor wait;
-    serverDown_ = false;
+    const ActionBudget action(*this);
     Ocultar_Frames_Loja();
     frameCategorias_->show();
     frameFilme_->show();
@@ -268,8 +268,10 @@ void ClubView::Label_Like_Click()
         return;
     closePopups();
     const WaitCursor wait;
+    const ActionBudget action(*this);
     busy_ = true;
-    const platform::HttpResponse answer = server_.get(server_.voteAddress(idFilme_));
+    const platform::HttpResponse answer =
+        server_.get(server_.voteAddress(idFilme_), actionDeadline_);
     busy_ = false;
     if (votoAceite(answer) && host_.Mostrar_Mensagem) {
         host_.Mostrar_Mensagem(

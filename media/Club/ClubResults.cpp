@@ -20,6 +20,11 @@ constexpr int kTileTitleHeight = 18;
 constexpr int kPageButtonSide = 36;
 constexpr int kPageButtonGap = 6;
 constexpr QColor kTileBorder(0xE0, 0xE0, 0xE0);
+// The most pages an answer can fill keep their buttons on the page's row.
+static_assert(kContentLeft + (kMaxPaginas - 1) * (kPageButtonSide + kPageButtonGap) +
+                      kPageButtonSide <=
+                  kPageWidth,
+              "the page buttons of the longest answer leave the page");
 
 void setBorder(QFrame *frame, const QColor &colour)
 {
@@ -218,7 +223,7 @@ void ClubView::Label_Pagina_Click(int index)
         return;
     closePopups();
     const WaitCursor wait;
-    serverDown_ = false;
+    const ActionBudget action(*this);
     emptyTiles();
     Mostrar_Pagina_Resultados(grelhaLoja_, index * kFilmesPorPagina);
     scrollToTop();

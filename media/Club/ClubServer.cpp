@@ -6,6 +6,8 @@
 
 #include <QUrlQuery>
 
+#include <algorithm>
+
 namespace club {
 
 namespace {
@@ -22,8 +24,8 @@ QString segment(const QString &text)
 
 } // namespace
 
-ClubServer::ClubServer(const QString &root, int timeoutMs)
-    : root_(root.trimmed()), timeoutMs_(timeoutMs)
+ClubServer::ClubServer(const QString &root, int timeoutMs, int actionBudgetMs)
+    : root_(root.trimmed()), timeoutMs_(timeoutMs), actionBudgetMs_(actionBudgetMs)
 {
     while (root_.endsWith(QLatin1Char('/')))
         root_.chop(1);
@@ -68,6 +70,20 @@ platform::HttpResponse ClubServer::get(const QUrl &address) const
     return platform::Http::get(address, timeoutMs_);
 }
 
+platform::HttpResponse ClubServer::get(const QUrl &address, const QDeadlineTimer &budget) const
+{
+    if (budget.hasExpired()) {
+        platform::HttpResponse none;
+        none.timedOut = true;
+        none.error = QStringLiteral("timed out");
+        return none;
+    }
+    const qint64 left = budget.isForever() ? timeoutMs_ : budget.remainingTime();
+    ClubServer bounded(*this);
+    bounded.timeoutMs_ = static_cast<int>(std::min<qint64>(timeoutMs_, left));
+    return bounded.get(address);
+}
+
 void Formatar_Grelha(platform::FlexGrid &grid)
 {
     grid.setCols(kColunasRegisto);
@@ -90,19 +106,19 @@ int Preencher_Grelha(const platform::HttpResponse &answer, platform::FlexGrid &g
     Formatar_Grelha(grid);
 
     platform::XmlDocument document;
-    if (!document.loadXML(body))
+    if (!document.loadXML(body, QStringLiteral("resultado"), kMaxFilmesResposta))
         return 0;
-    const QList<platform::XmlNode> films =
-        document.selectNodes(QStringLiteral("/pesquisa/resultado"));
+    QList<platform::XmlNode> films = document.selectNodes(QStringLiteral("/pesquisa/resultado"));
+    if (films.size() > kMaxFilmesResposta)
+        films.resize(kMaxFilmesResposta);
+    if (!grid.setRows(static_cast<int>(films.size())))
+        return 0;
     const auto &names = nomesColunas();
-    for (const platform::XmlNode &film : films) {
-        const int row = grid.Rows();
-        if (!grid.setRows(row + 1))
-            break;
+    for (int row = 0; row < films.size(); ++row) {
         for (int col = 0; col < kColunasRegisto; ++col) {
-            const platform::XmlNode cell = film.selectSingleNode(names[col]);
+            const platform::XmlNode cell = films[row].selectSingleNode(names[col]);
             if (!cell.isNull())
-                grid.setTextMatrix(row, col, cell.text());
+                grid.setTextMatrix(row, col, cell.text().left(kMaxCaracteresCampo));
         }
     }
     return grid.Rows();

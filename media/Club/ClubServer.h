@@ -1,6 +1,9 @@
 #pragma once
 
+#include "media/Club/Registo_Filme_Loja.h"
 #include "platform/Http.h"
+
+#include <QDeadlineTimer>
 
 #include <QString>
 #include <QUrl>
@@ -11,6 +14,17 @@ class FlexGrid;
 
 namespace club {
 
+// A club answer may list any number of films; a genre page has one row of
+// page buttons, and no more than this many fit on it. Films past the last
+// button could never be reached, so an answer's later films are not read:
+// opening a page costs the same for a list of a hundred films or of a
+// hundred thousand.
+constexpr int kMaxPaginas = 19;
+constexpr int kMaxFilmesResposta = kMaxPaginas * kFilmesPorPagina;
+// A field longer than this (no title, synopsis or address is) is cut: the
+// page lays out what it shows, and no label should lay out megabytes.
+constexpr int kMaxCaracteresCampo = 4096;
+
 // The club's addresses and requests against one server root (scheme and
 // host, e.g. "http://127.0.0.1:8080"). Every text that comes from the server
 // or the user goes into an address percent-encoded as one path segment or
@@ -20,11 +34,17 @@ class ClubServer
 {
 public:
     ClubServer() = default;
-    explicit ClubServer(const QString &root, int timeoutMs = platform::Http::DefaultTimeoutMs);
+    // The time one user action may spend on the server, its page and all
+    // its pictures together.
+    static constexpr int DefaultActionBudgetMs = 15000;
+
+    explicit ClubServer(const QString &root, int timeoutMs = platform::Http::DefaultTimeoutMs,
+                        int actionBudgetMs = DefaultActionBudgetMs);
 
     QString root() const { return root_; }
     bool isConfigured() const;
     int timeoutMs() const { return timeoutMs_; }
+    int actionBudgetMs() const { return actionBudgetMs_; }
 
     // <root>/quorlen/videoclub/servidor/<key>.asp
     QUrl pageAddress(const QString &key) const;
@@ -36,19 +56,25 @@ public:
     // One blocking GET (the window waits); an unset root answers at once
     // with a failure.
     platform::HttpResponse get(const QUrl &address) const;
+    // The same within what is left of a user action's time: the request's
+    // own time-out or the time left, whichever is shorter; no request at
+    // all once the time is up.
+    platform::HttpResponse get(const QUrl &address, const QDeadlineTimer &budget) const;
 
 private:
     QUrl withPath(const QString &encodedPath) const;
 
     QString root_;
     int timeoutMs_ = platform::Http::DefaultTimeoutMs;
+    int actionBudgetMs_ = DefaultActionBudgetMs;
 };
 
 // The acceptance tests and the parse of a club answer into a grid of
 // Registo_Filme_Loja rows: "false", a body holding "HTTP Error", anything but
 // a complete 200 answer, text that is not XML and XML without
 // /pesquisa/resultado all leave the grid with 11 columns and no rows.
-// Returns the number of films stored.
+// Only the first kMaxFilmesResposta films are read. Returns the number of
+// films stored.
 int Preencher_Grelha(const platform::HttpResponse &answer, platform::FlexGrid &grid);
 
 // Sets the grid to 11 columns and no rows.

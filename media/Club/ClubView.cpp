@@ -1,5 +1,7 @@
 #include "media/Club/ClubView.h"
 
+#include <algorithm>
+
 #include "controls/Q_Shape/q_shape.h"
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
@@ -349,7 +351,7 @@ void ClubView::Label_Cabecalho_Loja_Click(int index)
     cabecalhoSelecionado_ = index;
     const WaitCursor wait;
     removePageButtons();
-    serverDown_ = false;
+    const ActionBudget action(*this);
     if (index > 0) {
         Carregar_Filmes_por_Categoria(
             index, QString::fromLatin1(kLinks[static_cast<size_t>(index / 2)].page));
@@ -418,7 +420,7 @@ void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexG
     // Let the emptied page paint before the request blocks; clicks wait.
     QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     busy_ = true;
-    const platform::HttpResponse answer = server_.get(server_.pageAddress(pagina));
+    const platform::HttpResponse answer = server_.get(server_.pageAddress(pagina), actionDeadline_);
     busy_ = false;
     if (!answer.completed())
         serverDown_ = true;
@@ -432,16 +434,35 @@ void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexG
         addPageButton(k);
 }
 
+// A picture's own time-out, cut to what is left of the action's budget.
+int ClubView::pictureTimeoutMs() const
+{
+    const qint64 left = actionDeadline_.remainingTime();
+    const int own = server_.timeoutMs();
+    return left < 0 ? own : int(std::clamp<qint64>(left, 1, own));
+}
+
+ClubView::ActionBudget::ActionBudget(ClubView &view) : view_(view)
+{
+    view_.serverDown_ = false;
+    view_.actionDeadline_ = QDeadlineTimer(view_.server_.actionBudgetMs(), Qt::PreciseTimer);
+}
+
+ClubView::ActionBudget::~ActionBudget()
+{
+    view_.actionDeadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
+}
+
 QImage ClubView::loadPicture(const QString &file)
 {
-    if (file.isEmpty() || serverDown_)
+    if (file.isEmpty() || serverDown_ || actionDeadline_.hasExpired())
         return {};
     const QUrl address = server_.coverAddress(file);
     if (!address.isValid())
         return {};
     if (host_.Carregar_Imagem)
-        return host_.Carregar_Imagem(address, server_.timeoutMs());
-    const platform::HttpResponse answer = server_.get(address);
+        return host_.Carregar_Imagem(address, pictureTimeoutMs());
+    const platform::HttpResponse answer = server_.get(address, actionDeadline_);
     if (!answer.completed()) {
         serverDown_ = true;
         return {};

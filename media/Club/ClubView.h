@@ -5,6 +5,7 @@
 #include "platform/FlexGrid.h"
 
 #include <QColor>
+#include <QDeadlineTimer>
 #include <QImage>
 #include <QWidget>
 
@@ -199,6 +200,20 @@ private:
     QString text(const QString &key) const;
     void closePopups() const;
     QImage loadPicture(const QString &file);
+    // From a user action's start to its end: the server gets a new chance
+    // and the action its time budget. Outside an action each request has
+    // its own time-out only.
+    class ActionBudget
+    {
+    public:
+        explicit ActionBudget(ClubView &view);
+        ~ActionBudget();
+        ActionBudget(const ActionBudget &) = delete;
+        ActionBudget &operator=(const ActionBudget &) = delete;
+
+    private:
+        ClubView &view_;
+    };
 
     ClubHost host_;
     ClubServer server_;
@@ -215,6 +230,11 @@ private:
     // slow; the action's further picture loads are skipped instead of waiting
     // out the time-out again each.
     bool serverDown_ = false;
+    // One time budget for everything a user action fetches (its page and
+    // all its pictures): when it is spent, the action's remaining pictures
+    // are skipped rather than each waiting out its own time-out.
+    QDeadlineTimer actionDeadline_{QDeadlineTimer::Forever};
+    int pictureTimeoutMs() const;
 
     QWidget *frameCategorias_ = nullptr;
     std::array<ClickLabel *, kHeaderLinks> header_{};

@@ -2,12 +2,28 @@
 #include "main_window/Verificacao_Versao.h"
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "tests/support/HostileAnswers.h"
+
+#include <QElapsedTimer>
 #include <QFile>
 #include <gtest/gtest.h>
 
 namespace {
 
 const QByteArray Sem_Verificacao = "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n";
+
+TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
+{
+    return {estado, corpo, "text/plain"};
+}
+
+// A server that takes the request and never answers within any time-out.
+TestHttpServer::Reply Sem_Resposta()
+{
+    TestHttpServer::Reply resposta = Resposta(200, "");
+    resposta.delayMs = 600000;
+    return resposta;
+}
 
 } // namespace
 
@@ -29,36 +45,33 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     struct Caso
     {
         const char *nome;
-        QByteArray resposta;
-        bool responder;
+        TestHttpServer::Reply resposta;
         bool visivel_antes;
         bool visivel_depois;
     };
     const Caso casos[] = {
-        {"newer", Servidor_Http::Resposta(200, mais), true, false, true},
-        {"same", Servidor_Http::Resposta(200, local.toLatin1()), true, true, false},
-        {"older", Servidor_Http::Resposta(200, menos), true, true, false},
-        {"older but longer as text", Servidor_Http::Resposta(200, "99"), true, true, false},
-        {"newer with a line break", Servidor_Http::Resposta(200, mais + "\r\n"), true, false, true},
-        {"HTML page", Servidor_Http::Resposta(200, "<html><body>HTTP Error 500</body></html>"),
-         true, true, false},
-        {"empty body", Servidor_Http::Resposta(200, ""), true, true, false},
-        {"404 keeps the button hidden", Servidor_Http::Resposta(404, mais), true, false, false},
-        {"404 keeps the button shown", Servidor_Http::Resposta(404, ""), true, true, true},
-        {"time-out", "", false, true, false},
+        {"newer", Resposta(200, mais), false, true},
+        {"same", Resposta(200, local.toLatin1()), true, false},
+        {"older", Resposta(200, menos), true, false},
+        {"older but longer as text", Resposta(200, "99"), true, false},
+        {"newer with a line break", Resposta(200, mais + "\r\n"), false, true},
+        {"HTML page", Resposta(200, "<html><body>HTTP Error 500</body></html>"), true, false},
+        {"empty body", Resposta(200, ""), true, false},
+        {"404 keeps the button hidden", Resposta(404, mais), false, false},
+        {"404 keeps the button shown", Resposta(404, ""), true, true},
+        {"time-out", Sem_Resposta(), true, false},
     };
     JanelaPrincipal j(Sem_Verificacao);
     Form_Principal &w = *j.janela;
     w.Tempo_Limite_Versao_ms = 300;
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
-        Servidor_Http servidor(c.resposta, c.responder);
-        w.Servidor = servidor.Endereco();
+        TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
+        w.Servidor = servidor.root();
         w.Botao_Actualizar->setVisible(c.visivel_antes);
         w.Verificar_Actualizacoes();
         EXPECT_EQ(w.Botao_Actualizar->isVisible(), c.visivel_depois);
-        ASSERT_EQ(servidor.pedidos.size(), 1);
-        EXPECT_EQ(servidor.pedidos[0], "GET /quorlen/servidor/verificarversao.asp? HTTP/1.1");
+        EXPECT_EQ(servidor.requests(), QList<QByteArray>{"/quorlen/servidor/verificarversao.asp?"});
     }
     // No server at all: hidden, no waiting beyond the time-out.
     w.Servidor = "http://127.0.0.1:1";
@@ -67,16 +80,40 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     EXPECT_FALSE(w.Botao_Actualizar->isVisible());
 }
 
+// A hostile server cannot hold the start-up past the check's time-out nor
+// swell the program: the check gives up and the update button stays hidden.
+TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
+{
+    using Stream = TestHttpServer::Stream;
+    constexpr int kTimeout = 2000;
+    for (const Stream stream :
+         {Stream::EndlessChunked, Stream::EndlessBody, Stream::EndlessHeaders, Stream::Trickle}) {
+        SCOPED_TRACE(int(stream));
+        TestHttpServer::Reply reply = stream == Stream::Trickle
+                                          ? hostile::slowBody(QByteArray(4096, '9'), 1, 20)
+                                          : hostile::endless(stream);
+        TestHttpServer servidor([&](const QByteArray &) { return reply; });
+        const hostile::PeakMemory memoria;
+        QElapsedTimer relogio;
+        relogio.start();
+        EXPECT_EQ(Verificacao_Versao::Verificar(servidor.root(), kTimeout),
+                  Verificacao_Versao::Resultado::Ocultar);
+        EXPECT_LT(relogio.elapsed(), kTimeout + 1000);
+        EXPECT_LT(memoria.growthMiB(), 32.0);
+    }
+}
+
 TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
 {
     const QString local = Verificacao_Versao::Texto_Versao_Local();
     for (const bool marcado : {true, false}) {
         SCOPED_TRACE(marcado);
-        Servidor_Http servidor(
-            Servidor_Http::Resposta(200, QByteArray::number(local.toLongLong() + 1)));
+        const TestHttpServer::Reply resposta =
+            Resposta(200, QByteArray::number(local.toLongLong() + 1));
+        TestHttpServer servidor([&](const QByteArray &) { return resposta; });
         JanelaPrincipal j("[Preferences]\nCheck_For_Updates=" + QByteArray(marcado ? "1" : "0") +
-                          "\n[Information]\nServer=" + servidor.Endereco().toLatin1() + "\n");
-        EXPECT_EQ(servidor.pedidos.size(), marcado ? 1 : 0);
+                          "\n[Information]\nServer=" + servidor.root().toLatin1() + "\n");
+        EXPECT_EQ(servidor.requests().size(), marcado ? 1 : 0);
         EXPECT_EQ(j.janela->Botao_Actualizar->isVisible(), marcado);
     }
 }
@@ -87,14 +124,14 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     const QByteArray pasta(300, 'p');
     const QByteArray sitio = "https://example.org/" + QByteArray(300, 's');
     const QString local = Verificacao_Versao::Texto_Versao_Local();
-    Servidor_Http servidor(
-        Servidor_Http::Resposta(200, QByteArray::number(local.toLongLong() + 1)));
+    const TestHttpServer::Reply resposta =
+        Resposta(200, QByteArray::number(local.toLongLong() + 1));
+    TestHttpServer servidor([&](const QByteArray &) { return resposta; });
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
-                      servidor.Endereco().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
+                      servidor.root().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
     EXPECT_EQ(j.janela->Website, QString::fromLatin1(sitio));
-    ASSERT_EQ(servidor.pedidos.size(), 1);
-    EXPECT_EQ(servidor.pedidos[0],
-              "GET /" + pasta + "/quorlen/servidor/verificarversao.asp? HTTP/1.1");
+    EXPECT_EQ(servidor.requests(),
+              QList<QByteArray>{"/" + pasta + "/quorlen/servidor/verificarversao.asp?"});
 }
 
 TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)

@@ -8,9 +8,6 @@
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
-#include <QHostAddress>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
 
 #include <memory>
@@ -56,48 +53,4 @@ struct JanelaPrincipal
     TempProgramFolder pasta;
     std::unique_ptr<Form_Principal> janela;
     QStringList mensagens;
-};
-
-// A one-shot HTTP server on 127.0.0.1 that answers every request with the
-// same bytes (or never answers) and records the request lines.
-class Servidor_Http : public QObject
-{
-public:
-    explicit Servidor_Http(QByteArray resposta, bool responder = true)
-        : resposta_(std::move(resposta)), responder_(responder)
-    {
-        servidor_.listen(QHostAddress::LocalHost, 0);
-        connect(&servidor_, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *s = servidor_.nextPendingConnection()) {
-                connect(s, &QTcpSocket::readyRead, s, [this, s] {
-                    pedido_ += s->readAll();
-                    if (!pedido_.contains("\r\n\r\n"))
-                        return;
-                    pedidos << QString::fromLatin1(pedido_.left(pedido_.indexOf("\r\n")));
-                    pedido_.clear();
-                    if (!responder_)
-                        return;
-                    s->write(resposta_);
-                    s->disconnectFromHost();
-                });
-            }
-        });
-    }
-    QString Endereco() const
-    {
-        return QStringLiteral("http://127.0.0.1:%1").arg(servidor_.serverPort());
-    }
-    static QByteArray Resposta(int estado, const QByteArray &corpo)
-    {
-        return "HTTP/1.1 " + QByteArray::number(estado) +
-               " X\r\nContent-Length: " + QByteArray::number(corpo.size()) +
-               "\r\nConnection: close\r\n\r\n" + corpo;
-    }
-    QStringList pedidos;
-
-private:
-    QTcpServer servidor_;
-    QByteArray resposta_;
-    QByteArray pedido_;
-    bool responder_;
 };

@@ -5,7 +5,7 @@ quorlen_test(main_window_tests
           ${CMAKE_CURRENT_LIST_DIR}/ActualizacoesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SobreTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
-  LIBS quorlen_window_test_support)
+  LIBS quorlen_window_test_support quorlen_test_http)
 
 # Pictures of every tab in every skin for a person to look at; not a test.
 add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp

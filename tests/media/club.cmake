@@ -2,16 +2,16 @@
 # libraries, so that they do not wait on the rest of the window.
 file(GLOB club_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/Club/*.cpp
      ${CMAKE_SOURCE_DIR}/media/Club/*.h)
-set(club_server_sources ${CMAKE_CURRENT_LIST_DIR}/club/TestHttpServer.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/club/TestHttpServer.h
-    ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.cpp ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.h)
+set(club_server_sources ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.h)
 
 quorlen_test(media_club_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubPagesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/CarouselTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
           ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform_web Qt6::Network)
+  LIBS quorlen_controls quorlen_platform_web quorlen_test_http)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
@@ -19,10 +19,10 @@ target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
           ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform_web Qt6::Network)
+  LIBS quorlen_controls quorlen_platform_web quorlen_test_http)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].
 add_executable(quorlen_club_server ${CMAKE_CURRENT_LIST_DIR}/club/club_server_main.cpp
                ${club_server_sources})
-target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui Qt6::Network quorlen_warnings)
+target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui quorlen_test_http)

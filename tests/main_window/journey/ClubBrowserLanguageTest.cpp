@@ -4,7 +4,7 @@
 // page load without a restart.
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
-#include "tests/media/club/TestHttpServer.h"
+#include "tests/support/TestHttpServer.h"
 
 #include "media/Club/ClubView.h"
 #include "platform/WebBrowser.h"

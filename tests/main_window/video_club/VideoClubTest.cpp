@@ -3,8 +3,8 @@
 // films written by the test and the sample club on a local server.
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
-#include "tests/media/club/TestHttpServer.h"
 #include "tests/media/video/TestFilm.h"
+#include "tests/support/TestHttpServer.h"
 
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"

@@ -1,12 +1,37 @@
 // Serves the sample club on 127.0.0.1 for trying the video club by hand:
-//   quorlen_club_server [port [featured films]]
+//   quorlen_club_server [port [featured films [page=kind ...]]]
 // then set [Information] Server in Options/Properties.ini to the address it
-// prints.
+// prints. Each page=kind makes one page key ("accao", "destaque", ...) a
+// hostile answer: nested (100,000 nested elements), films (150,000 films),
+// cell (a 7 MB title), chunked (an endless chunked body), headers (endless
+// headers) or slow (a body that trickles); covers=slow answers every picture
+// after 12 seconds.
+#include "HostileAnswers.h"
 #include "SampleClub.h"
 #include "TestHttpServer.h"
 
 #include <QGuiApplication>
 #include <QTextStream>
+
+namespace {
+
+TestHttpServer::Reply hostileReply(const QByteArray &kind)
+{
+    using Stream = TestHttpServer::Stream;
+    if (kind == "nested")
+        return {200, hostile::nestedXml(100000)};
+    if (kind == "films")
+        return {200, hostile::manyFilms(150000)};
+    if (kind == "cell")
+        return {200, hostile::hugeCell(7 * 1024 * 1024)};
+    if (kind == "chunked")
+        return hostile::endless(Stream::EndlessChunked);
+    if (kind == "headers")
+        return hostile::endless(Stream::EndlessHeaders);
+    return hostile::slowBody(hostile::manyFilms(5000), 64, 50);
+}
+
+} // namespace
 
 int main(int argc, char **argv)
 {
@@ -17,7 +42,24 @@ int main(int argc, char **argv)
     // A shorter or longer carousel than the usual five.
     if (argc > 2)
         club.setFeatured(QByteArray(argv[2]).toInt());
-    TestHttpServer server([&club](const QByteArray &target) { return club.reply(target); }, port);
+    bool slowCovers = false;
+    for (int i = 3; i < argc; ++i) {
+        const QList<QByteArray> choice = QByteArray(argv[i]).split('=');
+        if (choice.size() != 2)
+            continue;
+        if (choice[0] == "covers")
+            slowCovers = choice[1] == "slow";
+        else
+            club.setPageReply(QString::fromLatin1(choice[0]), hostileReply(choice[1]));
+    }
+    TestHttpServer server(
+        [&club, slowCovers](const QByteArray &target) {
+            TestHttpServer::Reply reply = club.reply(target);
+            if (slowCovers && target.contains("/capas/"))
+                reply.delayMs = 12000;
+            return reply;
+        },
+        port);
     if (!server.listening()) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;

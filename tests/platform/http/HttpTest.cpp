@@ -1,5 +1,6 @@
 #include "platform/Http.h"
 
+#include "HostileAnswers.h"
 #include "TestHttpServer.h"
 
 #include <QApplication>
@@ -122,6 +123,52 @@ TEST(Http, WaitKeepsTimersRunningAndRefusesReentry)
     EXPECT_FALSE(nested.completed());
     EXPECT_FALSE(nested.error.isEmpty());
     EXPECT_EQ(server.requests(), QList<QByteArray>{"/outer"});
+}
+
+// A server that never ends its answer: the request gives up at the size
+// bound or the time-out, whichever the answer reaches first, the time-out
+// holds while the server floods us, and the memory taken meanwhile stays
+// near the bound whatever the server sends.
+TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
+{
+    using Stream = TestHttpServer::Stream;
+    struct Hostile
+    {
+        const char *name;
+        TestHttpServer::Reply reply;
+        int timeoutMs;
+        bool timesOut; // else: too large
+    };
+    const QList<Hostile> cases = {
+        {"endless chunked body", hostile::endless(Stream::EndlessChunked), 20000, false},
+        {"endless body without length", hostile::endless(Stream::EndlessBody), 20000, false},
+        {"endless headers", hostile::endless(Stream::EndlessHeaders), 1500, true},
+        {"slow body", hostile::slowBody(QByteArray(1024 * 1024, 'x'), 512, 20), 1500, true},
+    };
+    for (const Hostile &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&](const QByteArray &target) {
+            return target == "/next" ? TestHttpServer::Reply{200, "next"} : c.reply;
+        });
+        const hostile::PeakMemory memory;
+        QElapsedTimer clock;
+        clock.start();
+        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), c.timeoutMs);
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_FALSE(r.completed());
+        EXPECT_EQ(r.status, 0);
+        EXPECT_TRUE(r.body.isEmpty());
+        EXPECT_EQ(r.timedOut, c.timesOut);
+        EXPECT_EQ(r.error,
+                  c.timesOut ? QStringLiteral("timed out") : QStringLiteral("answer too large"));
+        EXPECT_LT(elapsed, c.timeoutMs + 1000);
+        // The bound, a copy of it as the answer ends, and the buffers.
+        EXPECT_LT(memory.growthMiB(), 2 * Http::DefaultMaxBytes / 1048576.0 + 16);
+        EXPECT_FALSE(Http::busy());
+        // Nothing of the hostile answer is left to hold up the next one.
+        const HttpResponse next = Http::get(QUrl(server.root() + "/next"), 3000);
+        EXPECT_EQ(next.body, "next") << next.error.toStdString();
+    }
 }
 
 TEST(Http, BodyTextIsUtf8OrWindows1252)

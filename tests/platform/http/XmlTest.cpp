@@ -1,5 +1,7 @@
 #include "platform/Xml.h"
 
+#include "HostileAnswers.h"
+
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -59,4 +61,30 @@ TEST(Xml, NeverExpandsExternalEntities)
     doc.loadXML(text);
     for (const XmlNode &node : doc.selectNodes(QStringLiteral("//Titulo")))
         EXPECT_FALSE(node.text().contains(QStringLiteral("TOP-SECRET")));
+}
+
+// Nesting is bounded: a document as deep as the bound still reads, one level
+// deeper (or a hundred thousand) is refused as unreadable, and neither
+// costs a call per level.
+TEST(Xml, RefusesNestingBeyondTheBound)
+{
+    const auto wrapped = [](int levels) {
+        QString xml;
+        for (int i = 0; i < levels; ++i)
+            xml += QStringLiteral("<e>");
+        xml += QStringLiteral("deep");
+        for (int i = 0; i < levels; ++i)
+            xml += QStringLiteral("</e>");
+        return xml;
+    };
+    XmlDocument doc;
+    ASSERT_TRUE(doc.loadXML(wrapped(XmlDocument::MaxDepth)));
+    EXPECT_EQ(doc.documentElement().text(), QStringLiteral("deep"));
+    EXPECT_FALSE(doc.loadXML(wrapped(XmlDocument::MaxDepth + 1)));
+    EXPECT_TRUE(doc.documentElement().isNull());
+    for (const int depth : {100000, 1000000}) {
+        SCOPED_TRACE(depth);
+        EXPECT_FALSE(doc.loadXML(QString::fromLatin1(hostile::nestedXml(depth))));
+        EXPECT_TRUE(doc.selectNodes(QStringLiteral("/pesquisa/resultado")).isEmpty());
+    }
 }

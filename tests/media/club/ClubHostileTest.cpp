@@ -1,0 +1,108 @@
+// The club against a hostile or slow server: no answer crashes it, holds the
+// window or swells it, and one click waits no longer than its time budget.
+#include "ClubFixture.h"
+#include "HostileAnswers.h"
+
+#include "media/Club/ClubServer.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace {
+
+struct Hostile
+{
+    const char *name;
+    TestHttpServer::Reply reply;
+    int rows;
+    int pages;
+    int titleLength; // of the first film; -1: no film
+};
+
+} // namespace
+
+// A genre page fed each hostile answer: the films it can take, else the
+// nothing-found text, and never more than a bounded time and memory after
+// the click, however much the answer holds.
+TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
+{
+    using Stream = TestHttpServer::Stream;
+    const int most = club::kMaxFilmesResposta;
+    const QList<Hostile> cases = {
+        {"100,000 nested elements", {200, hostile::nestedXml(100000)}, 0, 0, -1},
+        {"nested one level too deep", {200, hostile::nestedXml(260)}, 0, 0, -1},
+        {"150,000 films", {200, hostile::manyFilms(150000)}, most, club::kMaxPaginas, 2},
+        {"a 7 MB title",
+         {200, hostile::hugeCell(7 * 1024 * 1024)},
+         1,
+         1,
+         club::kMaxCaracteresCampo},
+        {"endless chunked answer", hostile::endless(Stream::EndlessChunked), 0, 0, -1},
+        {"endless headers", hostile::endless(Stream::EndlessHeaders), 0, 0, -1},
+        {"slow answer", hostile::slowBody(hostile::manyFilms(2000), 256, 20), 0, 0, -1},
+    };
+    // Long enough for 8 MB on a busy machine, short enough for the endless
+    // answers to end soon.
+    constexpr int kTimeout = 3000;
+    view->setServer(club::ClubServer(server.root(), kTimeout));
+    for (const Hostile &c : cases) {
+        SCOPED_TRACE(c.name);
+        club.setPageReply("accao", c.reply);
+        const hostile::PeakMemory memory;
+        QElapsedTimer clock;
+        clock.start();
+        clickHeader(2);
+        const qint64 elapsed = clock.elapsed();
+        EXPECT_EQ(view->Grelha_Loja().Rows(), c.rows);
+        EXPECT_EQ(shownTiles(), std::min(c.rows, 6));
+        EXPECT_EQ(pageCaptions().size(), c.pages);
+        EXPECT_EQ(view->Label_Nenhum_Filme(1)->isHidden(), c.rows > 0);
+        if (c.titleLength >= 0) {
+            EXPECT_EQ(view->Label_Resultado_Pesquisa(0).size(), c.titleLength);
+        }
+        // Bounds, not a race: the faults took a minute and gigabytes.
+        EXPECT_LT(elapsed, kTimeout + 2000);
+        EXPECT_LT(memory.growthMiB(), 96.0);
+    }
+    // The last page of the films taken is the last button's.
+    club.setPageReply("accao", {200, hostile::manyFilms(150000)});
+    clickHeader(2);
+    ASSERT_EQ(view->pageButtonCount(), club::kMaxPaginas);
+    click(view->Label_Pagina(club::kMaxPaginas - 1));
+    EXPECT_EQ(view->Label_Resultado_Pesquisa(0),
+              QStringLiteral("F%1").arg((club::kMaxPaginas - 1) * club::kFilmesPorPagina));
+}
+
+// Pictures that each come slowly share the click's one budget: once it is
+// spent the rest are skipped, and the window keeps painting meanwhile.
+TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
+{
+    constexpr int kBudget = 1500;
+    constexpr int kPictureDelay = 700;
+    view->setServer(club::ClubServer(server.root(), 5000, kBudget));
+    server.setHandler([this](const QByteArray &target) {
+        TestHttpServer::Reply reply = club.reply(target);
+        if (target.contains("/capas/"))
+            reply.delayMs = kPictureDelay;
+        return reply;
+    });
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
+    ticker.start(50);
+    QElapsedTimer clock;
+    clock.start();
+    clickHeader(2);
+    const qint64 elapsed = clock.elapsed();
+    EXPECT_EQ(shownTiles(), 6);
+    EXPECT_LT(elapsed, kBudget + 1000);
+    const int asked = int(requestsUnder("/quorlen/videoclub/capas/").size());
+    EXPECT_GE(asked, 1);
+    EXPECT_LT(asked, 6);
+    EXPECT_TRUE(view->tileImage(5).isNull());
+    EXPECT_GE(ticks, int(elapsed / 50) / 2);
+    // The next click has a budget of its own.
+    server.clearRequests();
+    clickHeader(4);
+    EXPECT_GE(requestsUnder("/quorlen/videoclub/capas/").size(), 1);
+}

@@ -1,0 +1,91 @@
+#pragma once
+
+// The answers a hostile or broken server can send, for the tests of every
+// part that talks HTTP, and a probe of the memory a test process reached.
+
+#include "TestHttpServer.h"
+
+#include <QByteArray>
+#include <QFile>
+
+namespace hostile {
+
+// A club answer whose one film's title holds `depth` nested elements.
+inline QByteArray nestedXml(int depth)
+{
+    QByteArray xml = "<pesquisa><resultado><Titulo>";
+    xml.reserve(depth * 7 + 100);
+    for (int i = 0; i < depth; ++i)
+        xml += "<a>";
+    xml += "deep";
+    for (int i = 0; i < depth; ++i)
+        xml += "</a>";
+    return xml + "</Titulo></resultado></pesquisa>";
+}
+
+// A club answer with `films` films of a title each, in as few bytes as it
+// takes: 150,000 films fill 7 MB, under the 8 MB bound.
+inline QByteArray manyFilms(int films)
+{
+    QByteArray xml = "<pesquisa>";
+    xml.reserve(films * 48 + 32);
+    for (int i = 0; i < films; ++i)
+        xml += "<resultado><Titulo>F" + QByteArray::number(i) + "</Titulo></resultado>";
+    return xml + "</pesquisa>";
+}
+
+// A club answer of one film whose title is `bytes` long.
+inline QByteArray hugeCell(int bytes)
+{
+    return "<pesquisa><resultado><Id_Filme>1</Id_Filme><Titulo>" + QByteArray(bytes, 'W') +
+           "</Titulo></resultado></pesquisa>";
+}
+
+inline TestHttpServer::Reply endless(TestHttpServer::Stream stream)
+{
+    TestHttpServer::Reply reply{200, {}, "text/xml"};
+    reply.stream = stream;
+    return reply;
+}
+
+// `body` a piece of `bytes` every `everyMs`.
+inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int everyMs)
+{
+    TestHttpServer::Reply reply{200, body, "text/xml"};
+    reply.stream = TestHttpServer::Stream::Trickle;
+    reply.trickleBytes = bytes;
+    reply.trickleMs = everyMs;
+    return reply;
+}
+
+// The peak resident memory of this process from the probe's start on, in
+// MiB: the start resets the kernel's high-water mark to the memory in use.
+class PeakMemory
+{
+public:
+    PeakMemory()
+    {
+        QFile reset(QStringLiteral("/proc/self/clear_refs"));
+        if (reset.open(QIODevice::WriteOnly))
+            reset.write("5");
+        start_ = field("VmHWM:");
+    }
+    double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
+
+private:
+    // A line of /proc/self/status in kB.
+    static qint64 field(const QByteArray &name)
+    {
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (!status.open(QIODevice::ReadOnly))
+            return 0;
+        for (const QByteArray &line : status.readAll().split('\n')) {
+            if (line.startsWith(name))
+                return line.mid(name.size()).trimmed().split(' ').value(0).toLongLong();
+        }
+        return 0;
+    }
+    qint64 start_ = 0;
+};
+
+} // namespace hostile
