@@ -97,12 +97,20 @@ int rowOf(const FlexGrid &grid, qint64 id)
 {
     // Ids are written in plain digits, so the text compares faster than a
     // parse of every row; a stray form (" 7", "007") falls back to the parse.
+    // A loaded catalogue's Ids are unique (tidyIds), and a film stands in the
+    // row of its Id unless films before it were deleted, which only moves it
+    // up: the search starts there, going up, then takes the rows below. With
+    // unique Ids the order finds the same row as a walk from the top, and a
+    // selection in a long list no longer walks the whole catalogue.
     const QString text = QString::number(id);
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString &cell = grid.textRef(r, ColId);
-        if (cell == text)
+    const int rows = grid.Rows();
+    const int start = int(std::clamp<qint64>(id, 1, std::max(1, rows - 1)));
+    for (int r = start; r >= 1 && r < rows; --r)
+        if (grid.textRef(r, ColId) == text)
             return r;
-    }
+    for (int r = start + 1; r < rows; ++r)
+        if (grid.textRef(r, ColId) == text)
+            return r;
     for (int r = 1; r < grid.Rows(); ++r)
         if (parseId(grid.textRef(r, ColId)) == id)
             return r;
@@ -368,6 +376,41 @@ template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Ke
     view.setRedraw(redraw);
 }
 
+bool isAscii(QStringView text)
+{
+    for (const QChar ch : text)
+        if (ch.unicode() >= 0x80)
+            return false;
+    return true;
+}
+
+char16_t asciiLower(char16_t ch)
+{
+    return ch >= u'A' && ch <= u'Z' ? char16_t(ch | 0x20) : ch;
+}
+
+// Whether `name` holds `needle` (plain ASCII, lower case) when the case of
+// letters is ignored; nothing when the name holds other characters, whose
+// case folding has more rules than this (the Kelvin sign folds to 'k').
+std::optional<bool> containsAsciiFolded(QStringView name, QStringView needle)
+{
+    const char16_t *h = name.utf16();
+    const qsizetype m = name.size();
+    for (qsizetype i = 0; i < m; ++i)
+        if (h[i] >= 0x80)
+            return std::nullopt;
+    const char16_t *n = needle.utf16();
+    const qsizetype k = needle.size();
+    for (qsizetype i = 0; i + k <= m; ++i) {
+        qsizetype j = 0;
+        while (j < k && asciiLower(h[i + j]) == n[j])
+            ++j;
+        if (j == k)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void showAll(const FlexGrid &master, FlexGrid &view)
@@ -385,10 +428,18 @@ bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
     if (text.trimmed().isEmpty())
         return false;
     // Case folding compares as lower-casing both would, without a lower-case
-    // copy of every name.
-    const QStringMatcher wanted(text.toLower(), Qt::CaseInsensitive);
-    rebuild(master, view,
-            [&](int r) { return wanted.indexIn(QStringView(master.textRef(r, ColName))) >= 0; });
+    // copy of every name. Most names are plain ASCII, where folding is only
+    // the letters A to Z: those are compared directly, the rest folded.
+    const QString lower = text.toLower();
+    const QStringMatcher wanted(lower, Qt::CaseInsensitive);
+    const bool asciiText = isAscii(lower);
+    rebuild(master, view, [&](int r) {
+        const QStringView name(master.textRef(r, ColName));
+        if (asciiText)
+            if (const auto found = containsAsciiFolded(name, lower))
+                return *found;
+        return wanted.indexIn(name) >= 0;
+    });
     return true;
 }
 
