@@ -173,6 +173,11 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
+    // For a profiler: the program folders stay, and where they are is said.
+    if (qEnvironmentVariableIsSet("BENCH_KEEP_FOLDERS")) {
+        dir.setAutoRemove(false);
+        std::printf("program folders in %s\n", qPrintable(dir.path()));
+    }
     const QString empty = dir.filePath(QStringLiteral("empty"));
     const QString full = dir.filePath(QStringLiteral("full"));
     if (!copyProgramFolder(QStringLiteral(QUORLEN_PROGRAM_DIR), empty) ||
