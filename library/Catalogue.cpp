@@ -376,34 +376,43 @@ template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Ke
     view.setRedraw(redraw);
 }
 
-bool isAscii(QStringView text)
+// The needle folded as the case-insensitive matcher folds it, one UTF-16
+// unit at a time; nothing when it holds a surrogate pair, which folds as a
+// pair.
+std::optional<QString> foldedNeedle(const QString &text)
 {
-    for (const QChar ch : text)
-        if (ch.unicode() >= 0x80)
-            return false;
-    return true;
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSurrogate())
+            return std::nullopt;
+        folded[i] = text[i].toCaseFolded();
+    }
+    return folded;
 }
 
-char16_t asciiLower(char16_t ch)
+char16_t folded(char16_t ch)
 {
-    return ch >= u'A' && ch <= u'Z' ? char16_t(ch | 0x20) : ch;
+    if (ch < 0x80)
+        return ch >= u'A' && ch <= u'Z' ? char16_t(ch | 0x20) : ch;
+    return QChar(ch).toCaseFolded().unicode();
 }
 
-// Whether `name` holds `needle` (plain ASCII, lower case) when the case of
-// letters is ignored; nothing when the name holds other characters, whose
-// case folding has more rules than this (the Kelvin sign folds to 'k').
-std::optional<bool> containsAsciiFolded(QStringView name, QStringView needle)
+// Whether `name` holds `needle` (folded) when both are case folded: the same
+// answer as the case-insensitive matcher, without its table set-up and with
+// plain ASCII compared directly. Nothing when the name holds a surrogate
+// pair; the matcher decides those.
+std::optional<bool> containsFolded(QStringView name, QStringView needle)
 {
     const char16_t *h = name.utf16();
     const qsizetype m = name.size();
-    for (qsizetype i = 0; i < m; ++i)
-        if (h[i] >= 0x80)
-            return std::nullopt;
     const char16_t *n = needle.utf16();
     const qsizetype k = needle.size();
+    for (qsizetype i = 0; i < m; ++i)
+        if (QChar::isSurrogate(h[i]))
+            return std::nullopt;
     for (qsizetype i = 0; i + k <= m; ++i) {
         qsizetype j = 0;
-        while (j < k && asciiLower(h[i + j]) == n[j])
+        while (j < k && folded(h[i + j]) == n[j])
             ++j;
         if (j == k)
             return true;
@@ -428,15 +437,15 @@ bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
     if (text.trimmed().isEmpty())
         return false;
     // Case folding compares as lower-casing both would, without a lower-case
-    // copy of every name. Most names are plain ASCII, where folding is only
-    // the letters A to Z: those are compared directly, the rest folded.
+    // copy of every name. The names are compared unit by unit, plain ASCII
+    // without a look-up; the matcher takes the rare name with a surrogate.
     const QString lower = text.toLower();
     const QStringMatcher wanted(lower, Qt::CaseInsensitive);
-    const bool asciiText = isAscii(lower);
+    const std::optional<QString> needle = foldedNeedle(lower);
     rebuild(master, view, [&](int r) {
         const QStringView name(master.textRef(r, ColName));
-        if (asciiText)
-            if (const auto found = containsAsciiFolded(name, lower))
+        if (needle)
+            if (const auto found = containsFolded(name, *needle))
                 return *found;
         return wanted.indexIn(name) >= 0;
     });
