@@ -6,9 +6,13 @@
 
 #include "platform/FlexGrid.h"
 
+#include <QBuffer>
+#include <QColor>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
@@ -75,6 +79,12 @@ inline void offscreenUnlessChosen()
 
 inline const QStringList kFilmCategories = {"Action", "Drama", "Comedy", "Thriller", "Another"};
 
+// The program's 18 categories as the English language file names them.
+inline const QStringList kEnglishCategories = {
+    "Action", "Animation", "Adventure", "Comedy",   "Crime",  "Documentary",
+    "Sports", "Drama",     "Western",   "Sci-Fi",   "War",    "Musical",
+    "Police", "Romance",   "Series",    "Thriller", "Horror", "Another"};
+
 // Whole words from `pool`, separated by blanks, cut to a length between the
 // two bounds.
 inline QString words(QRandomGenerator &random, const QStringList &pool, int minLength,
@@ -89,9 +99,11 @@ inline QString words(QRandomGenerator &random, const QStringList &pool, int minL
 }
 
 // A header row and `films` made-up films in a grid of the catalogue's nine
-// columns, texts drawn from `pool`, every other film with a cover. The seed
-// is fixed, so every run measures the same catalogue.
-inline void fillFilms(platform::FlexGrid &g, int films, const QStringList &pool)
+// columns, texts drawn from `pool`, categories from `categories`, every
+// other film with a cover. The seed is fixed, so every run measures the same
+// catalogue.
+inline void fillFilms(platform::FlexGrid &g, int films, const QStringList &pool,
+                      const QStringList &categories = kFilmCategories)
 {
     QRandomGenerator random(1234);
     g.setRows(films + 1);
@@ -100,11 +112,40 @@ inline void fillFilms(platform::FlexGrid &g, int films, const QStringList &pool)
     for (int r = 1; r <= films; ++r) {
         const QString name = words(random, pool, 10, 60);
         g.setRowTexts(r, {QString::number(r), name,
-                          kFilmCategories[int(random.bounded(int(kFilmCategories.size())))],
-                          "Filme", QString::number(random.bounded(6)), words(random, pool, 0, 40),
+                          categories[int(random.bounded(int(categories.size())))], "Filme",
+                          QString::number(random.bounded(6)), words(random, pool, 0, 40),
                           words(random, pool, 0, 250), "/home/user/Films/" + name + ".mkv",
                           random.bounded(2) ? "/home/user/Covers/" + name + ".jpg" : QString()});
     }
+}
+
+// Gives every film of `g` (rows 1 on, cover column 8) a cover file of its
+// own in `folder`: a few small pictures written under as many names, so no
+// decoded cover can be reused from one film to the next. False when a file
+// cannot be written.
+inline bool writeOwnCovers(platform::FlexGrid &g, const QString &folder)
+{
+    if (!QDir().mkpath(folder))
+        return false;
+    std::vector<QByteArray> pictures;
+    for (QColor colour : {QColor(Qt::darkCyan), QColor(Qt::darkRed), QColor(Qt::darkGreen)}) {
+        QImage image(200, 300, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPG");
+        pictures.push_back(bytes);
+    }
+    for (int r = 1; r < g.Rows(); ++r) {
+        const QString cover = folder + QStringLiteral("/%1.jpg").arg(r);
+        QFile file(cover);
+        if (!file.open(QIODevice::WriteOnly) ||
+            file.write(pictures[size_t(r) % pictures.size()]) < 0)
+            return false;
+        g.setTextMatrix(r, 8, cover);
+    }
+    return true;
 }
 
 } // namespace bench

@@ -8,7 +8,10 @@
 // and the same steps through the main window on that catalogue (the "window"
 // figures: the filter and search with their tile rebuild and selection, the
 // recount with its language texts, the rating with its save and recount, and
-// a click's selection sync with stars, tile outlines and cover).
+// a click's selection sync with stars, tile outlines and cover), each timed
+// until the window has painted what it changed, as a user waits for it. The
+// films spread over the program's 18 categories, and each has a cover file
+// of its own.
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
@@ -49,7 +52,7 @@ const QStringList kWords = {"Cidade", "de",    "Deus",   "Amélie",   "Le",   "d
 void fill(FlexGrid &g)
 {
     shapeGrid(g);
-    bench::fillFilms(g, kMaxFilms, kWords);
+    bench::fillFilms(g, kMaxFilms, kWords, bench::kEnglishCategories);
 }
 
 double medianMs(const std::function<void()> &work)
@@ -60,6 +63,41 @@ double medianMs(const std::function<void()> &work)
 using bench::report;
 using bench::syncFolder;
 
+// Counts the paints of one widget, to show that a figure includes its paint.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *widget) { widget->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        paints += event->type() == QEvent::Paint;
+        return false;
+    }
+};
+
+// Paints whatever the window has pending, as the event loop does next.
+void paintPending()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+}
+
+// The median time of `work` and the paint it causes; anything pending from
+// before is painted first, outside the clock.
+double paintedMs(const std::function<void()> &work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRuns; ++i) {
+        paintPending();
+        times.push_back(bench::elapsedMs([&] {
+            work();
+            paintPending();
+        }));
+    }
+    return bench::median(times);
+}
 // The cover panel's drawing: the picture stretched over 200 x 200 pixels.
 QPixmap drawCover(const QString &path)
 {
@@ -110,8 +148,7 @@ int main(int argc, char **argv)
     // recount
     std::array<QString, kCategoryCount> texts;
     for (int i = 0; i < kCategoryCount; ++i)
-        texts[i] = i < bench::kFilmCategories.size() ? bench::kFilmCategories[i]
-                                                     : QStringLiteral("C%1").arg(i);
+        texts[i] = bench::kEnglishCategories[i];
     int seen = 0;
     const double passBaseline = medianMs([&] {
         seen = 0;
@@ -138,16 +175,16 @@ int main(int argc, char **argv)
     });
     int rating = 0;
     const double saveMs = medianMs([&] {
+        // As a star click: the change and the save (a rating changes no
+        // category count, so nothing is recounted).
         setCell(master, view, kMaxFilms / 2, ColRating, QString::number(++rating % 6));
         save(master, file, true);
-        countCategories(master, texts);
     });
     report("save", saveMs, writeBaseline);
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
-        std::printf("  set %.2f ms, save %.2f ms, count %.2f ms\n",
+        std::printf("  set %.2f ms, save %.2f ms\n",
                     medianMs([&] { setCell(master, view, kMaxFilms / 2, ColRating, "1"); }),
-                    medianMs([&] { save(master, file, true); }),
-                    medianMs([&] { countCategories(master, texts); }));
+                    medianMs([&] { save(master, file, true); }));
     }
 
     // select: find the last film by Id, read its rating, draw its cover
@@ -180,21 +217,46 @@ int main(int argc, char **argv)
         prefs.open(QIODevice::WriteOnly);
         prefs.write("[Preferences]\r\nLanguage=English\r\n");
     }
-    for (int r = 1; r <= kMaxFilms; ++r)
-        master.setTextMatrix(r, ColCover, r % 2 ? coverFile : dir.filePath("other.jpg"));
-    cover.fill(Qt::darkRed);
-    cover.save(dir.filePath("other.jpg"), "JPG");
+    if (!bench::writeOwnCovers(master, dir.filePath("Covers"))) {
+        std::fprintf(stderr, "cannot write the cover files\n");
+        return 1;
+    }
     save(master, folder.filePath("Data/Library.ini"), true);
     const auto opened = test_support::OpenMainWindow(
         folder.path(), [](const QString &, const QString &) {}, {1200, 800});
     Form_Principal &window = *opened;
     platform::FlexGrid &categories = window.Lista_Categorias->dados();
-    report("filter (window)", medianMs([&] {
+    PaintCounter listPaints(window.Lista_Filmes->viewport());
+    // One step of the window, painted, many times over, for a profiler to
+    // look at: BENCH_PROFILE=filter, search, save or select.
+    const QByteArray profile = qgetenv("BENCH_PROFILE");
+    if (!profile.isEmpty()) {
+        platform::FlexGrid &shown = window.Lista_Filmes->dados();
+        for (int i = 0; i < 300; ++i) {
+            if (profile == "filter") {
+                categories.setRow(i % 2 ? 9 : 2); // Drama, Action
+                window.Lista_Categorias_Click();
+            } else if (profile == "search") {
+                window.Text_Pesquisa->setText(i % 2 ? "Night" : "river");
+                window.Image_Lupa_Click();
+            } else if (profile == "save") {
+                window.Classificar_Filme(i % 5 + 1);
+            } else if (profile == "select") {
+                const int r = shown.Rows() - 1 - i % 20;
+                shown.select(r, 0, r, ColumnCount - 1);
+                Q_EMIT shown.Click();
+            }
+            paintPending();
+        }
+        return 0;
+    }
+    report("filter (window)", paintedMs([&] {
                categories.setRow(9); // Drama
                window.Lista_Categorias_Click();
            }),
            copyBaseline);
-    report("search (window)", medianMs([&] {
+    const int filterPaints = listPaints.paints;
+    report("search (window)", paintedMs([&] {
                window.Text_Pesquisa->setText("Night");
                window.Image_Lupa_Click();
            }),
@@ -212,15 +274,18 @@ int main(int argc, char **argv)
                         window.Lista_Filmes_Click();
                     }));
     }
-    report("recount (window)", medianMs([&] { window.Preenche_Lista_Categorias(); }), passBaseline);
+    if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
+        std::printf("  film list paints per filter %.1f\n", double(filterPaints) / kRuns);
+    report("recount (window)", paintedMs([&] { window.Preenche_Lista_Categorias(); }),
+           passBaseline);
     categories.setRow(1);
     window.Lista_Categorias_Click();
     platform::FlexGrid &list = window.Lista_Filmes->dados();
     list.select(kMaxFilms / 2, 0, kMaxFilms / 2, ColumnCount - 1);
-    report("save (window)", medianMs([&] { window.Classificar_Filme(++rating % 5 + 1); }),
+    report("save (window)", paintedMs([&] { window.Classificar_Filme(++rating % 5 + 1); }),
            writeBaseline);
     int row = kMaxFilms - 20;
-    report("select (window)", medianMs([&] {
+    report("select (window)", paintedMs([&] {
                ++row;
                list.select(row, 0, row, ColumnCount - 1);
                Q_EMIT list.Click();

@@ -100,12 +100,20 @@ int rowOf(const FlexGrid &grid, qint64 id)
 {
     // Ids are written in plain digits, so the text compares faster than a
     // parse of every row; a stray form (" 7", "007") falls back to the parse.
+    // A loaded catalogue's Ids are unique (tidyIds), and a film stands in the
+    // row of its Id unless films before it were deleted, which only moves it
+    // up: the search starts there, going up, then takes the rows below. With
+    // unique Ids the order finds the same row as a walk from the top, and a
+    // selection in a long list no longer walks the whole catalogue.
     const QString text = QString::number(id);
-    for (int r = 1; r < grid.Rows(); ++r) {
-        const QString &cell = grid.textRef(r, ColId);
-        if (cell == text)
+    const int rows = grid.Rows();
+    const int start = int(std::clamp<qint64>(id, 1, std::max(1, rows - 1)));
+    for (int r = start; r >= 1 && r < rows; --r)
+        if (grid.textRef(r, ColId) == text)
             return r;
-    }
+    for (int r = start + 1; r < rows; ++r)
+        if (grid.textRef(r, ColId) == text)
+            return r;
     for (int r = 1; r < grid.Rows(); ++r)
         if (parseId(grid.textRef(r, ColId)) == id)
             return r;
@@ -392,6 +400,50 @@ template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Ke
     view.setRedraw(redraw);
 }
 
+// The needle folded as the case-insensitive matcher folds it, one UTF-16
+// unit at a time; nothing when it holds a surrogate pair, which folds as a
+// pair.
+std::optional<QString> foldedNeedle(const QString &text)
+{
+    QString folded(text.size(), Qt::Uninitialized);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i].isSurrogate())
+            return std::nullopt;
+        folded[i] = text[i].toCaseFolded();
+    }
+    return folded;
+}
+
+char16_t folded(char16_t ch)
+{
+    if (ch < 0x80)
+        return ch >= u'A' && ch <= u'Z' ? char16_t(ch | 0x20) : ch;
+    return QChar(ch).toCaseFolded().unicode();
+}
+
+// Whether `name` holds `needle` (folded) when both are case folded: the same
+// answer as the case-insensitive matcher, without its table set-up and with
+// plain ASCII compared directly. Nothing when the name holds a surrogate
+// pair; the matcher decides those.
+std::optional<bool> containsFolded(QStringView name, QStringView needle)
+{
+    const char16_t *h = name.utf16();
+    const qsizetype m = name.size();
+    const char16_t *n = needle.utf16();
+    const qsizetype k = needle.size();
+    for (qsizetype i = 0; i < m; ++i)
+        if (QChar::isSurrogate(h[i]))
+            return std::nullopt;
+    for (qsizetype i = 0; i + k <= m; ++i) {
+        qsizetype j = 0;
+        while (j < k && folded(h[i + j]) == n[j])
+            ++j;
+        if (j == k)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void showAll(const FlexGrid &master, FlexGrid &view)
@@ -409,10 +461,18 @@ bool searchName(const FlexGrid &master, FlexGrid &view, const QString &text)
     if (text.trimmed().isEmpty())
         return false;
     // Case folding compares as lower-casing both would, without a lower-case
-    // copy of every name.
-    const QStringMatcher wanted(text.toLower(), Qt::CaseInsensitive);
-    rebuild(master, view,
-            [&](int r) { return wanted.indexIn(QStringView(master.textRef(r, ColName))) >= 0; });
+    // copy of every name. The names are compared unit by unit, plain ASCII
+    // without a look-up; the matcher takes the rare name with a surrogate.
+    const QString lower = text.toLower();
+    const QStringMatcher wanted(lower, Qt::CaseInsensitive);
+    const std::optional<QString> needle = foldedNeedle(lower);
+    rebuild(master, view, [&](int r) {
+        const QStringView name(master.textRef(r, ColName));
+        if (needle)
+            if (const auto found = containsFolded(name, *needle))
+                return *found;
+        return wanted.indexIn(name) >= 0;
+    });
     return true;
 }
 

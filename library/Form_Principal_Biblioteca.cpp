@@ -129,20 +129,31 @@ void Form_Principal::Preenche_Lista_Filmes()
     Actualizar_Vistas_Biblioteca();
 }
 
-void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
+namespace {
+
+// Writes the catalogue, saying so when it cannot.
+void Gravar_Catalogo(Form_Principal &w)
 {
     const platform::ProgramFolder &pasta = Module_Geral::Pasta_Programa();
     const SaveResult gravacao =
-        save(MSFlexGrid1, pasta.libraryFile(), Guarda_Catalogo, pasta.backupsFolder());
+        save(w.MSFlexGrid1, pasta.libraryFile(), w.Guarda_Catalogo, pasta.backupsFolder());
     if (gravacao == SaveResult::NotLoaded)
-        Mensagem_Biblioteca(QStringLiteral("Error"),
-                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
+        w.Mensagem_Biblioteca(QStringLiteral("Error"),
+                              Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
     else if (gravacao == SaveResult::OriginalNotKept)
-        Mensagem_Biblioteca(QStringLiteral("Error"),
-                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Guardar_Original));
+        w.Mensagem_Biblioteca(
+            QStringLiteral("Error"),
+            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Guardar_Original));
     else if (gravacao == SaveResult::Failed)
-        Mensagem_Biblioteca(QStringLiteral("Error"),
-                            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
+        w.Mensagem_Biblioteca(QStringLiteral("Error"),
+                              Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
+}
+
+} // namespace
+
+void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
+{
+    Gravar_Catalogo(*this);
     Preenche_Lista_Categorias();
 }
 
@@ -265,7 +276,8 @@ void Form_Principal::Classificar_Filme(int Classificacao)
     if (!id || !setCell(MSFlexGrid1, Lista_Filmes->dados(), *id, ColRating,
                         QString::number(Classificacao)))
         return;
-    Guardar_a_Bilbioteca_dos_Filmes();
+    // A rating changes no category count: the save alone, without a recount.
+    Gravar_Catalogo(*this);
     Lista_Filmes_EnterCell();
 }
 

@@ -3,6 +3,7 @@
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/StartupProbe.h"
 #include "media/Wmp/Wmp.h"
 #include "platform/Events.h"
 #include "platform/ProgramFolder.h"
@@ -44,6 +45,8 @@ int main(int argc, char **argv)
             principal = std::make_unique<Form_Principal>();
         return *principal;
     };
+
+    startup_probe::installIfAsked([&] { return principal.get(); });
 
     Module_Geral::Janelas_Iniciais janelas;
     janelas.Mostrar_Principal = [&] { loadMain().show(); };

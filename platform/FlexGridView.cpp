@@ -251,10 +251,8 @@ void FlexGridView::onRedrawChanged(bool redraw)
     if (redraw) {
         frozen_ = QPixmap();
         viewport()->update();
-    } else if (isVisible()) {
-        capturing_ = true;
-        frozen_ = viewport()->grab();
-        capturing_ = false;
+    } else {
+        frozen_ = painted_; // shares the pixels; the next paint detaches them
     }
 }
 
@@ -299,15 +297,34 @@ void FlexGridView::resizeEvent(QResizeEvent *event)
 
 // --- Painting ---------------------------------------------------------------------------
 
-void FlexGridView::paintEvent(QPaintEvent *)
+void FlexGridView::paintEvent(QPaintEvent *event)
 {
     QPainter p(viewport());
-    if (!grid_->Redraw() && !capturing_) {
+    if (!grid_->Redraw()) {
         // Bulk changes are under way: show the grid as it was.
         if (!frozen_.isNull())
             p.drawPixmap(0, 0, frozen_);
         return;
     }
+    const qreal ratio = viewport()->devicePixelRatioF();
+    const QSize pixels = viewport()->size() * ratio;
+    QRegion dirty = event->region();
+    if (painted_.size() != pixels) {
+        painted_ = QPixmap(pixels);
+        painted_.setDevicePixelRatio(ratio);
+        dirty = viewport()->rect();
+    }
+    {
+        QPainter picture(&painted_);
+        picture.setClipRegion(dirty);
+        paintGrid(picture);
+    }
+    p.setClipRegion(dirty);
+    p.drawPixmap(0, 0, painted_);
+}
+
+void FlexGridView::paintGrid(QPainter &p)
+{
     p.fillRect(viewport()->rect(), toColor(grid_->BackColorBkg()));
     const auto rows = visibleRows();
     const auto cols = visibleCols();

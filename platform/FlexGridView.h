@@ -82,8 +82,13 @@ private:
     double yTwips(const QPointF &pos) const;
 
     QPointer<FlexGrid> grid_;
+    void paintGrid(QPainter &p);
+
+    // Every paint goes through this picture of the viewport, so that turning
+    // Redraw off keeps the last painted picture at no cost instead of
+    // painting the whole grid once more to capture it.
+    QPixmap painted_;
     QPixmap frozen_; // the picture shown while the grid's Redraw is off
-    bool capturing_ = false;
     double twipsPerPixel_ = 0;
     bool syncingScroll_ = false;
     Qt::MouseButton pressedButton_ = Qt::NoButton;

@@ -1,7 +1,7 @@
 #include "platform/WebBrowser.h"
 
-#include <QtWebEngineCore/QWebEnginePage>
-#include <QtWebEngineWidgets/QWebEngineView>
+#include "platform/Engines.h"
+#include "platform/WebEngineView.h"
 
 #include <unistd.h>
 
@@ -23,7 +23,13 @@ WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
     setPalette(QPalette(Qt::white));
 }
 
-WebBrowser::~WebBrowser() = default;
+WebBrowser::~WebBrowser()
+{
+    // The page view goes first, so that none of its last signals reaches a
+    // browser that is half gone.
+    if (view_)
+        delete view_->widget();
+}
 
 void WebBrowser::prepareEngine()
 {
@@ -31,37 +37,48 @@ void WebBrowser::prepareEngine()
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
 }
 
-QWebEngineView &WebBrowser::view()
+WebEngineView *WebBrowser::view()
 {
-    if (view_)
-        return *view_;
+    if (view_ || engineMissing_)
+        return view_;
     prepareEngine();
-    view_ = new QWebEngineView(this);
-    view_->setGeometry(rect());
-    view_->show();
-    connect(view_->page(), &QWebEnginePage::linkHovered, this, [this](const QString &url) {
+    QString why;
+    const auto create = reinterpret_cast<CreateWebEngineView>(
+        engines::resolve(engines::kWebLibrary, engines::kWebEntry, &why));
+    if (!create) {
+        engineMissing_ = true;
+        qWarning("The web engine cannot be loaded: %s", qPrintable(why));
+        loadStatus_ = texts_.failed;
+        setStatus(loadStatus_);
+        return nullptr;
+    }
+    WebEngineView::Events events;
+    events.linkHovered = [this](const QString &url) {
         hoveredLink_ = url;
         setStatus(url.isEmpty() ? loadStatus_ : url);
-    });
-    connect(view_, &QWebEngineView::loadStarted, this, [this] {
+    };
+    events.loadStarted = [this] {
         loadStatus_ = texts_.opening.arg(view_->url().toDisplayString());
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
-    });
-    connect(view_, &QWebEngineView::loadProgress, this, [this](int percent) {
+    };
+    events.loadProgress = [this](int percent) {
         if (percent >= 100)
             return;
         loadStatus_ = texts_.downloading.arg(view_->url().toDisplayString()).arg(percent);
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
-    });
-    connect(view_, &QWebEngineView::loadFinished, this, [this](bool ok) {
+    };
+    events.loadFinished = [this](bool ok) {
         loadStatus_ = ok ? texts_.done : texts_.failed;
         if (hoveredLink_.isEmpty())
             setStatus(loadStatus_);
         Q_EMIT loadFinished(ok);
-    });
-    return *view_;
+    };
+    view_ = create(this, std::move(events));
+    view_->widget()->setGeometry(rect());
+    view_->widget()->show();
+    return view_;
 }
 
 void WebBrowser::setStatus(const QString &text)
@@ -74,11 +91,17 @@ void WebBrowser::setStatus(const QString &text)
 
 bool WebBrowser::Navigate(const QUrl &address)
 {
+    WebEngineView *page = view();
     if (!isWebAddress(address)) {
-        view().setUrl(QUrl(QStringLiteral("about:blank")));
+        if (page)
+            page->setUrl(QUrl(QStringLiteral("about:blank")));
         return false;
     }
-    view().setUrl(address);
+    if (!page) {
+        Q_EMIT loadFinished(false);
+        return false;
+    }
+    page->setUrl(address);
     return true;
 }
 
@@ -107,11 +130,7 @@ void WebBrowser::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     if (view_)
-        view_->setGeometry(rect());
+        view_->widget()->setGeometry(rect());
 }
 
 } // namespace platform
-
-// The web engine is linked only by the programs that show the club; keeping
-// this class's meta-object code in this file means programs that never use
-// the browser do not need the engine to link.

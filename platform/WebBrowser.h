@@ -4,14 +4,17 @@
 #include <QUrl>
 #include <QWidget>
 
-class QWebEngineView;
-
 namespace platform {
+
+class WebEngineView;
 
 // The embedded web browser: Navigate, Refresh, Stop and a status text. The
 // web engine costs a few hundred megabytes and several helper processes, so
 // the view inside is created only when a page is first navigated to; until
-// then the widget is an empty white area.
+// then the widget is an empty white area. The engine itself lives in a
+// library of its own that is loaded at that moment (see Engines.h); when it
+// cannot be loaded the area stays white and the status says the page cannot
+// be opened.
 //
 // The engine has no status-text event of its own; the status text is composed
 // from the link under the pointer (its address) and, when the pointer is on
@@ -43,6 +46,8 @@ public:
     void Stop();
 
     bool hasView() const { return view_ != nullptr; }
+    // Whether the engine library could not be loaded (nothing is shown).
+    bool engineMissing() const { return engineMissing_; }
     QUrl currentAddress() const;
     QString statusText() const { return statusText_; }
     void setStatusTexts(const StatusTexts &texts) { texts_ = texts; }
@@ -60,10 +65,12 @@ protected:
     void resizeEvent(QResizeEvent *event) override;
 
 private:
-    QWebEngineView &view();
+    WebEngineView *view();
     void setStatus(const QString &text);
 
-    QWebEngineView *view_ = nullptr; // child widget, owned through Qt
+    // The page view; its widget is a child, owned through Qt.
+    WebEngineView *view_ = nullptr;
+    bool engineMissing_ = false;
     StatusTexts texts_;
     QString hoveredLink_;
     QString loadStatus_;

@@ -76,6 +76,8 @@ void GalleryView::Preenche_Lista_Galeria(int gap)
     const int page = c_.page->width();
     c_.scroll->setRange(0, std::max(0, c_.strip->width() - page));
     c_.scroll->setSingleStep(g.pitch());
+    // A click in the track or Page Down moves one visible page.
+    c_.scroll->setPageStep(std::max(1, page));
     c_.scroll->setVisible(c_.strip->width() > page);
     // Every fill shows the strip from its start again.
     c_.scroll->setValue(0);

@@ -73,6 +73,8 @@ void IconView::updateScrollBar()
     const int page = c_.page->height();
     c_.scroll->setRange(0, std::max(0, strip - page));
     c_.scroll->setSingleStep(tiles_->geometry().tile.height() + 10);
+    // A click in the track or Page Down moves one visible page.
+    c_.scroll->setPageStep(std::max(1, page));
     c_.scroll->setVisible(strip > page);
     // The strip and the scroll bar always agree, also when the range just
     // pulled the value back.

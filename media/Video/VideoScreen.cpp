@@ -77,7 +77,7 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     connect(wmp_, &Wmp::mediaError, this, &VideoScreen::Erro_Do_Leitor);
     // The film's length, for callers that want it; opening a film and the
     // list ends reset it to 0 until the player knows the new one.
-    connect(&wmp_->player(), &QMediaPlayer::durationChanged, this,
+    connect(wmp_, &Wmp::durationChanged, this,
             [this](qint64 ms) { VideoDuration = wmp_->URL().isEmpty() ? 0 : ms / 1000.0; });
 
     connect(strip_, &Botao_FullScreen::Click, this, &VideoScreen::Botao_FullScreen_Click);

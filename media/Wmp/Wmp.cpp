@@ -1,14 +1,15 @@
 #include "media/Wmp/Wmp.h"
 
 #include "media/Video/Module_Video.h"
+#include "media/Wmp/PlayerEngine.h"
+#include "platform/Engines.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QUrl>
-#include <QVideoFrame>
+#include <QTimer>
 
 #include <algorithm>
 #include <cmath>
@@ -76,23 +77,40 @@ Wmp::Wmp(QWidget *parent) : QWidget(parent)
 {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
-
-    player_.setAudioOutput(&audio_);
-    player_.setVideoSink(&sink_);
-    audio_.setVolume(volume_ / 100.0f);
-
-    connect(&sink_, &QVideoSink::videoFrameChanged, this, &Wmp::onFrame);
-    connect(&player_, &QMediaPlayer::seekableChanged, this, [this](bool seekable) {
-        if (seekable)
-            applyPendingSeek();
-    });
-    connect(&player_, &QMediaPlayer::mediaStatusChanged, this, &Wmp::onStatusChanged);
-    connect(&player_, &QMediaPlayer::errorOccurred, this, &Wmp::onError);
 }
 
 Wmp::~Wmp()
 {
-    player_.stop();
+    // Stopped while the player is whole: the engine's last events call back.
+    engine_.reset();
+}
+
+PlayerEngine *Wmp::engine()
+{
+    if (engine_ || engineMissing_)
+        return engine_.get();
+    Escolher_Backend();
+    QString why;
+    const auto create = reinterpret_cast<CreatePlayerEngine>(platform::engines::resolve(
+        platform::engines::kPlayerLibrary, platform::engines::kPlayerEntry, &why));
+    if (!create) {
+        engineMissing_ = true;
+        qWarning("The media engine cannot be loaded: %s", qPrintable(why));
+        return nullptr;
+    }
+    PlayerEngine::Events events;
+    events.frameArrived = [this] { onFrame(); };
+    events.seekableChanged = [this](bool seekable) {
+        if (seekable)
+            applyPendingSeek();
+    };
+    events.durationChanged = [this](qint64 ms) { Q_EMIT durationChanged(ms); };
+    events.endOfMedia = [this] { Q_EMIT endOfMedia(); };
+    events.failed = [this](const QString &why) { onFailure(why); };
+    engine_.reset(create(std::move(events)));
+    engine_->setVolume(volume_ / 100.0f);
+    engine_->setMuted(muted_);
+    return engine_.get();
 }
 
 void Wmp::setURL(const QString &path)
@@ -100,72 +118,83 @@ void Wmp::setURL(const QString &path)
     pendingSeekMs_.reset();
     errorReported_ = false;
     url_ = path;
-    frame_ = QVideoFrame();
     image_ = QImage();
     imageStale_ = false;
     update();
     if (path.isEmpty()) {
-        player_.stop();
-        player_.setSource(QUrl());
+        if (engine_) {
+            engine_->dropFrame();
+            engine_->stop();
+            engine_->setSource(QString());
+        }
         return;
     }
-    // fromLocalFile keeps '#' and '?' as part of the file name.
-    player_.setSource(QUrl::fromLocalFile(path));
-    player_.play();
+    PlayerEngine *e = engine();
+    if (!e) {
+        // Reported from the event loop, as the engine reports its failures.
+        QTimer::singleShot(
+            0, this, [this] { onFailure(QStringLiteral("the media engine cannot be loaded")); });
+        return;
+    }
+    e->dropFrame();
+    e->setSource(path);
+    e->play();
 }
 
 void Wmp::play()
 {
-    if (!url_.isEmpty())
-        player_.play();
+    if (!url_.isEmpty() && engine_)
+        engine_->play();
 }
 
 void Wmp::pause()
 {
-    player_.pause();
+    if (engine_)
+        engine_->pause();
 }
 
 void Wmp::stop()
 {
     pendingSeekMs_.reset();
-    player_.stop();
+    if (engine_)
+        engine_->stop();
 }
 
 double Wmp::currentPosition() const
 {
     if (pendingSeekMs_)
         return *pendingSeekMs_ / 1000.0;
-    return player_.position() / 1000.0;
+    return engine_ ? engine_->position() / 1000.0 : 0.0;
 }
 
 void Wmp::setCurrentPosition(double seconds)
 {
-    if (url_.isEmpty() || !std::isfinite(seconds))
+    if (url_.isEmpty() || !engine_ || !std::isfinite(seconds))
         return;
     const double antes = currentPosition();
     qint64 ms = std::llround(std::max(0.0, seconds) * 1000.0);
-    if (player_.duration() > 0)
-        ms = std::min(ms, player_.duration());
+    if (engine_->duration() > 0)
+        ms = std::min(ms, engine_->duration());
     pendingSeekMs_ = ms;
-    if (player_.isSeekable())
+    if (engine_->isSeekable())
         applyPendingSeek();
     Q_EMIT PositionChange(antes, ms / 1000.0);
 }
 
 void Wmp::applyPendingSeek()
 {
-    if (!pendingSeekMs_)
+    if (!pendingSeekMs_ || !engine_)
         return;
     qint64 ms = *pendingSeekMs_;
     pendingSeekMs_.reset();
-    if (player_.duration() > 0)
-        ms = std::min(ms, player_.duration());
-    player_.setPosition(ms);
+    if (engine_->duration() > 0)
+        ms = std::min(ms, engine_->duration());
+    engine_->setPosition(ms);
 }
 
 double Wmp::duration() const
 {
-    return url_.isEmpty() ? 0.0 : player_.duration() / 1000.0;
+    return url_.isEmpty() || !engine_ ? 0.0 : engine_->duration() / 1000.0;
 }
 
 QString Wmp::durationString() const
@@ -179,18 +208,21 @@ void Wmp::setVolume(int volume)
     if (volume == volume_)
         return;
     volume_ = volume;
-    audio_.setVolume(volume_ / 100.0f);
+    if (engine_)
+        engine_->setVolume(volume_ / 100.0f);
     Q_EMIT volumeChanged(volume_);
 }
 
 bool Wmp::mute() const
 {
-    return audio_.isMuted();
+    return muted_;
 }
 
 void Wmp::setMute(bool mute)
 {
-    audio_.setMuted(mute);
+    muted_ = mute;
+    if (engine_)
+        engine_->setMuted(mute);
 }
 
 void Wmp::setStretchToFit(bool stretch)
@@ -228,7 +260,7 @@ void Wmp::setFullScreen(bool fullScreen)
 
 bool Wmp::isPlaying() const
 {
-    return player_.playbackState() == QMediaPlayer::PlayingState;
+    return engine_ && engine_->isPlaying();
 }
 
 // Stretched: the picture fills the area, keeping its proportions; else it
@@ -236,8 +268,8 @@ bool Wmp::isPlaying() const
 // smaller.
 QRect Wmp::pictureRect(const QSize &area) const
 {
-    const QSize natural = frame_.size();
-    if (!frame_.isValid() || natural.isEmpty() || area.isEmpty())
+    const QSize natural = engine_ ? engine_->frameSize() : QSize();
+    if (natural.isEmpty() || area.isEmpty())
         return {};
     const QSize bound = stretchToFit_ ? area : natural.boundedTo(area);
     const QSize shown = natural.scaled(bound, Qt::KeepAspectRatio);
@@ -245,11 +277,12 @@ QRect Wmp::pictureRect(const QSize &area) const
             shown};
 }
 
-void Wmp::onFrame(const QVideoFrame &frame)
+void Wmp::onFrame()
 {
-    if (url_.isEmpty() || !frame.isValid())
+    if (url_.isEmpty()) {
+        engine_->dropFrame();
         return;
-    frame_ = frame;
+    }
     imageStale_ = true;
     update();
     if (fullScreenWindow_)
@@ -260,7 +293,7 @@ const QImage &Wmp::currentFrame() const
 {
     if (imageStale_) {
         imageStale_ = false;
-        QImage image = frame_.toImage();
+        QImage image = engine_ ? engine_->frameImage() : QImage();
         if (!image.isNull())
             image_ = std::move(image);
     }
@@ -273,22 +306,12 @@ void Wmp::paintEvent(QPaintEvent *)
     Pintar_Quadro(p, rect(), currentFrame(), pictureRect(size()));
 }
 
-void Wmp::onStatusChanged(QMediaPlayer::MediaStatus status)
+void Wmp::onFailure(const QString &why)
 {
-    if (status == QMediaPlayer::EndOfMedia)
-        Q_EMIT endOfMedia();
-    else if (status == QMediaPlayer::InvalidMedia && !errorReported_ && !url_.isEmpty()) {
-        errorReported_ = true;
-        Q_EMIT mediaError(QStringLiteral("invalid media"));
-    }
-}
-
-void Wmp::onError(QMediaPlayer::Error error, const QString &text)
-{
-    if (error == QMediaPlayer::NoError || url_.isEmpty() || errorReported_)
+    if (url_.isEmpty() || errorReported_)
         return;
     errorReported_ = true;
-    Q_EMIT mediaError(text);
+    Q_EMIT mediaError(why);
 }
 
 void Wmp::mousePressEvent(QMouseEvent *event)

@@ -1,11 +1,7 @@
 #pragma once
 
-#include <QAudioOutput>
 #include <QImage>
-#include <QMediaPlayer>
 #include <QString>
-#include <QVideoFrame>
-#include <QVideoSink>
 #include <QWidget>
 
 #include <memory>
@@ -18,6 +14,12 @@
 // The player paints the film's pictures itself instead of hosting a video
 // widget: that one lives in a native window, which on X11 covers the
 // pop-ups laid over the page and takes the mouse and keys away from us.
+//
+// The playback engine is loaded when a film is first opened; until then the
+// player is an idle black area that keeps its volume and mute settings. When
+// the engine library cannot be loaded, opening a film raises mediaError.
+class PlayerEngine;
+
 class Wmp : public QWidget
 {
     Q_OBJECT
@@ -62,7 +64,8 @@ public:
     QWidget *fullScreenWindow() const { return fullScreenWindow_.get(); }
 
     bool isPlaying() const;
-    QMediaPlayer &player() { return player_; }
+    // Whether the playback engine has been loaded (a film was opened).
+    bool hasEngine() const { return engine_ != nullptr; }
     // The film's latest picture (null before the first one).
     const QImage &currentFrame() const;
     // Where the picture goes in an area of `area` pixels.
@@ -78,6 +81,8 @@ Q_SIGNALS:
     void MouseMove();
     // A double click on the picture in its place on the page.
     void DoubleClick();
+    // The loaded film's length became known or changed, in milliseconds.
+    void durationChanged(qint64 ms);
     // Raised when a seek moves the position, with the old and new seconds.
     void PositionChange(double oldPosition, double newPosition);
     // The film played to its end.
@@ -95,24 +100,23 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
+    PlayerEngine *engine();
     void applyPendingSeek();
-    void onFrame(const QVideoFrame &frame);
-    void onStatusChanged(QMediaPlayer::MediaStatus status);
-    void onError(QMediaPlayer::Error error, const QString &text);
+    void onFrame();
+    void onFailure(const QString &why);
 
-    bool backendEscolhido_ = Escolher_Backend(); // before the player below
-    QMediaPlayer player_;
-    QAudioOutput audio_;
-    QVideoSink sink_;
-    // The latest frame is only kept; it is turned into an image when it is
-    // painted, so frames that arrive faster than the screen shows them cost
-    // nothing and a hidden page converts none.
-    QVideoFrame frame_;
+    // Made on the first film; null before, and when it cannot be loaded.
+    std::unique_ptr<PlayerEngine> engine_;
+    bool engineMissing_ = false;
+    // The engine keeps only the latest frame; it is turned into an image when
+    // it is painted, so frames that arrive faster than the screen shows them
+    // cost nothing and a hidden page converts none.
     mutable QImage image_;
     mutable bool imageStale_ = false;
     std::unique_ptr<QWidget> fullScreenWindow_;
     QString url_;
     int volume_ = 50;
+    bool muted_ = false;
     bool stretchToFit_ = true;
     bool pressed_ = false;
     bool errorReported_ = false;

@@ -533,6 +533,39 @@ TEST(CatalogueView, FilterSearchAndCounts)
     EXPECT_EQ(view.Rows(), 1);
 }
 
+// The search ignores case as Qt's case folding does, also for names and
+// texts beyond plain ASCII: the Kelvin sign is a 'k', the long s an 's',
+// Greek capitals fold to small ones, and a name with a character beyond the
+// basic plane is matched too.
+TEST(CatalogueView, SearchFoldsCaseAsQtDoes)
+{
+    FlexGrid master, view;
+    const QStringList names = {"Café Noir",
+                               "CAFE society",
+                               "\u212Aing Kong",
+                               "king of night",
+                               "Ma\u017Fter Class",
+                               "MASTER plan",
+                               "Üb3r_Dark",
+                               "",
+                               "ΣΟΦΙΑ night \U0001F3AC owl",
+                               "Straße"};
+    Fill(master, {});
+    for (int i = 0; i < names.size(); ++i) {
+        master.setRows(i + 2);
+        master.setRowTexts(i + 1, Film(QString::number(i + 1), names[i], "Drama").cells());
+    }
+    for (const QString text : {"café", "CAFE", "KING", "ster", "üb3R_", "r_d", "night", "z",
+                               "σοφια", "\U0001F3AC OWL", "STRASSE", "straße"}) {
+        QStringList expected;
+        for (int i = 0; i < names.size(); ++i)
+            if (names[i].contains(text.toLower(), Qt::CaseInsensitive))
+                expected << QString::number(i + 1);
+        ASSERT_TRUE(searchName(master, view, text));
+        EXPECT_EQ(Cells(view, ColId), expected) << text.toStdString();
+    }
+}
+
 TEST(CatalogueEditor, RequiredFieldsInOrderAndTrimming)
 {
     struct Case

@@ -6,6 +6,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -147,6 +148,38 @@ TEST(TileViewsTest, FillPlacesStripScrollBarAndOutlines)
     EXPECT_TRUE(f.iconOutline[0]->isHidden());
     EXPECT_TRUE(f.views->icons().Lista_Capas_Sem_Imagem().isEmpty());
     EXPECT_EQ(f.views->icons().tiles()->count(), 0);
+}
+
+// Both scroll bars page by what the page shows: a click in the track beyond
+// the handle or Page Down moves the strip by one page, not by a few pixels.
+TEST(TileViewsTest, ScrollBarsPageByOneVisiblePage)
+{
+    ViewFixture f(800, 300);
+    f.setFilms(60);
+    f.fill();
+    f.window.show();
+    struct Case
+    {
+        QScrollBar *bar;
+        int page;
+        QPoint track; // a point of the track well past the handle at 0
+    };
+    const QList<Case> cases = {
+        {f.iconScroll, 300, QPoint(f.iconScroll->width() / 2, f.iconScroll->height() * 3 / 4)},
+        {f.galleryScroll, 800,
+         QPoint(f.galleryScroll->width() * 3 / 4, f.galleryScroll->height() / 2)}};
+    for (const Case &c : cases) {
+        ASSERT_GT(c.bar->maximum(), 2 * c.page) << c.bar->objectName().toStdString();
+        EXPECT_EQ(c.bar->pageStep(), c.page);
+        c.bar->setValue(0);
+        QTest::keyClick(c.bar, Qt::Key_PageDown);
+        EXPECT_EQ(c.bar->value(), c.page) << "Page Down";
+        c.bar->setValue(0);
+        QTest::mouseClick(c.bar, Qt::LeftButton, {}, c.track);
+        EXPECT_EQ(c.bar->value(), c.page) << "click in the track";
+    }
+    EXPECT_EQ(f.iconStrip->y(), -300);
+    EXPECT_EQ(f.galleryStrip->x(), -800);
 }
 
 // The old strip stopped at 16,380 pixels; here the last of 32,767 films can

@@ -148,7 +148,10 @@ protected:
 TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
 {
     rows = {Filme("Long", filmes->longo), Filme("Second", filmes->segundo)};
+    // The playback engine is loaded by the first film, not by the screen.
+    EXPECT_FALSE(player()->hasEngine());
     PlayRow(1);
+    EXPECT_TRUE(player()->hasEngine());
     EXPECT_EQ(player()->URL(), filmes->longo); // '#' and '?' stay part of the name
     EXPECT_EQ(faixa, " (Long)");
     EXPECT_TRUE(pausa->isVisible());

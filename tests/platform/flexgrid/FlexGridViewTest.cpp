@@ -1,5 +1,6 @@
 #include "platform/FlexGridView.h"
 
+#include <QApplication>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QSignalSpy>
@@ -165,6 +166,39 @@ TEST_F(GridView, PaintsSelectionFixedAndCellColours)
     g.setRedraw(true);
     EXPECT_EQ(view.viewport()->grab().toImage().pixelColor(sel.left() + 2, sel.top() + 2),
               QColor(0xFF, 0, 0));
+}
+
+// A bulk change (Redraw off, many cells, Redraw on) paints the grid once,
+// when it ends: turning Redraw off paints nothing, and while it is off the
+// screen keeps the picture it had, also where it is painted again.
+TEST_F(GridView, ABulkChangePaintsOnceWhenItEnds)
+{
+    struct PaintCount : QObject
+    {
+        int paints = 0;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            paints += event->type() == QEvent::Paint;
+            return false;
+        }
+    } count;
+    FlexGrid &g = *view.grid();
+    QApplication::processEvents(); // nothing pending from the set-up
+    view.viewport()->installEventFilter(&count);
+    const QRect cell = view.cellRect(1, 1);
+    const QImage before = view.viewport()->grab(cell).toImage();
+    count.paints = 0;
+
+    g.setRedraw(false);
+    EXPECT_EQ(count.paints, 0) << "turning Redraw off paints nothing";
+    for (int r = 1; r <= films; ++r)
+        g.setTextMatrix(r, 1, "Changed");
+    EXPECT_EQ(view.viewport()->grab(cell).toImage(), before) << "the old picture stays";
+    count.paints = 0;
+    g.setRedraw(true);
+    QApplication::processEvents();
+    EXPECT_EQ(count.paints, 1);
+    EXPECT_NE(view.viewport()->grab(cell).toImage(), before) << "the new texts show";
 }
 
 TEST_F(GridView, DroppedFilesAreRaisedWhenDropsAreOn)

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+#include <functional>
+
+// The playback engine behind the player (Wmp): Qt Multimedia's player with
+// its sound output and picture sink. It lives in a library of its own that
+// the player loads when a film is first opened (see platform/Engines.h), so
+// that a start-up that plays nothing never loads the media libraries.
+class PlayerEngine
+{
+public:
+    struct Events
+    {
+        // A new picture of the film is waiting (see frameImage).
+        std::function<void()> frameArrived;
+        std::function<void(bool seekable)> seekableChanged;
+        std::function<void(qint64 ms)> durationChanged;
+        std::function<void()> endOfMedia;
+        // The film cannot be opened or played; the text is for the log.
+        std::function<void(const QString &why)> failed;
+    };
+
+    virtual ~PlayerEngine() = default;
+    // Opens a local file ("" unloads).
+    virtual void setSource(const QString &path) = 0;
+    virtual void play() = 0;
+    virtual void pause() = 0;
+    virtual void stop() = 0;
+    virtual qint64 position() const = 0;
+    virtual void setPosition(qint64 ms) = 0;
+    virtual qint64 duration() const = 0;
+    virtual bool isSeekable() const = 0;
+    virtual bool isPlaying() const = 0;
+    // 0 (silent) to 1 (full).
+    virtual void setVolume(float volume) = 0;
+    virtual bool isMuted() const = 0;
+    virtual void setMuted(bool muted) = 0;
+    // The latest picture's size (empty when there is none) and the picture
+    // itself; converting it costs, so it is asked for only when painted.
+    virtual QSize frameSize() const = 0;
+    virtual QImage frameImage() const = 0;
+    virtual void dropFrame() = 0;
+};
+
+// The library's entry point.
+using CreatePlayerEngine = PlayerEngine *(*)(PlayerEngine::Events events);
