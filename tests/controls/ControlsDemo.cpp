@@ -1,6 +1,9 @@
 // A window with every control, for looking at them in a real window system.
 // With --tour FOLDER it moves the pointer over the controls itself and saves
-// screen shots into FOLDER, then quits.
+// screen shots into FOLDER, then quits. With --sheets FOLDER it writes a
+// sheet of every look of each control into FOLDER (no display needed: run it
+// with QT_QPA_PLATFORM=offscreen) and quits.
+#include "LookSheets.h"
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_ProgressBar/q_progressbar.h"
 #include "controls/Q_Shape/q_shape.h"
@@ -31,6 +34,10 @@ QPixmap closePicture(QColor back)
 int main(int argc, char **argv)
 {
     QApplication app(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() >= 3 && args.at(1) == QLatin1String("--sheets"))
+        return control_tests::writeLookSheets(args.at(2)) ? 0 : 1;
+
     QWidget window;
     window.setWindowTitle(QStringLiteral("Controls"));
     window.resize(520, 260);
@@ -83,7 +90,6 @@ int main(int argc, char **argv)
     window.show();
     window.activateWindow();
 
-    const QStringList args = QApplication::arguments();
     if (args.size() >= 3 && args.at(1) == QLatin1String("--tour")) {
         const QString folder = args.at(2);
         const auto shot = [&window, folder](const QString &name) {

@@ -1,9 +1,10 @@
 // The looks of isButton: pixels of each style and state at the points the
-// drawing rules fix, and a sheet of every look for a person to inspect.
+// drawing rules fix. The sheet of every look for a person to inspect is
+// written by controls_demo --sheets.
+#include "ButtonLooks.h"
 #include "ControlTestSupport.h"
 #include "controls/isButton/isbutton.h"
 
-#include <QPainter>
 #include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
@@ -14,77 +15,6 @@ using namespace control_tests;
 using platform::sysColor;
 
 namespace {
-
-enum class Look { Normal, Hot, Pressed, Disabled, Focused, FocusedPressed, Default };
-
-const char *lookName(Look look)
-{
-    switch (look) {
-    case Look::Normal:
-        return "normal";
-    case Look::Hot:
-        return "hot";
-    case Look::Pressed:
-        return "pressed";
-    case Look::Disabled:
-        return "disabled";
-    case Look::Focused:
-        return "focused";
-    case Look::FocusedPressed:
-        return "focused+pressed";
-    case Look::Default:
-        return "default";
-    }
-    return "";
-}
-
-// A shown button of the given style and size on a window of its own, in the
-// given look, reached through the events a user would cause.
-struct Shown
-{
-    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
-    isButton *button = nullptr;
-
-    Shown(int style, Look look, int w = 75, int h = 23,
-          const std::function<void(isButton &)> &setUp = {})
-    {
-        window->resize(w + 40, h + 40);
-        button = new isButton(window.get());
-        button->setGeometry(10, 10, w, h);
-        button->setStyle(style);
-        if (setUp)
-            setUp(*button);
-        window->show();
-        // Showing may hand the button the focus; each look starts without it.
-        button->clearFocus();
-        focusOut(button);
-        switch (look) {
-        case Look::Hot:
-            enter(button);
-            break;
-        case Look::Pressed:
-            enter(button);
-            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
-            break;
-        case Look::Disabled:
-            button->setEnabled(false);
-            break;
-        case Look::Focused:
-            focusIn(button);
-            break;
-        case Look::FocusedPressed:
-            focusIn(button);
-            QTest::mousePress(button, Qt::LeftButton, {}, QPoint(5, 5));
-            break;
-        case Look::Default:
-            button->setDisplayAsDefault(true);
-            break;
-        case Look::Normal:
-            break;
-        }
-    }
-    BgrColor at(int x, int y) const { return pixelAt(button->surface(), x, y); }
-};
 
 struct PixelCase
 {
@@ -106,14 +36,6 @@ void checkPixels(int style, const std::vector<PixelCase> &cases, int w = 75, int
 }
 
 const BgrColor face = rgb(236, 233, 216);
-
-// Custom colours on: the back colour and the highlight of the hot look.
-void useCustomColours(isButton &b, BgrColor back, BgrColor highlight)
-{
-    b.setUseCustomColors(true);
-    b.setBackColor(back);
-    b.setHighlightColor(highlight);
-}
 
 } // namespace
 
@@ -359,42 +281,6 @@ TEST(IsButtonLooks, SameInputsGiveTheSamePicture)
     EXPECT_EQ(shown.button->surface(), first);
 }
 
-TEST(IsButtonLooks, WriteASheetOfEveryStyleAndState)
-{
-    const Look looks[] = {Look::Normal,   Look::Hot,     Look::Pressed,
-                          Look::Disabled, Look::Focused, Look::Default};
-    const int cellW = 110, cellH = 36;
-    for (bool custom : {false, true}) {
-        QImage sheet(cellW * 6 + 10, cellH * 11 + 10, QImage::Format_RGB32);
-        sheet.fill(Qt::white);
-        QPainter painter(&sheet);
-        for (int style = 0; style <= 10; ++style) {
-            for (int i = 0; i < 6; ++i) {
-                Shown shown(style, looks[i], 96, 26, [custom](isButton &b) {
-                    b.setCaption(QStringLiteral("&Button"));
-                    if (custom) {
-                        useCustomColours(b, platform::bgr(120, 180, 230),
-                                         platform::bgr(250, 200, 90));
-                        b.setFontHighlightColor(platform::bgr(120, 0, 0));
-                    }
-                });
-                QImage cell = shown.button->surface();
-                // Show the window's shape: cut corners in white.
-                const QRegion shape = shown.button->ButtonRegion();
-                for (int y = 0; y < cell.height(); ++y)
-                    for (int x = 0; x < cell.width(); ++x)
-                        if (!shape.contains(QPoint(x, y)))
-                            cell.setPixel(x, y, qRgb(255, 255, 255));
-                painter.drawImage(5 + i * cellW, 5 + style * cellH, cell);
-            }
-        }
-        painter.end();
-        savePicture(custom ? QStringLiteral("isbutton_styles_custom_colours")
-                           : QStringLiteral("isbutton_styles"),
-                    sheet, 2);
-    }
-}
-
 TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
 {
     // A 16 by 16 icon: pure red with its mask colour (light grey) in the
@@ -441,22 +327,4 @@ TEST(IsButtonIcon, IsPlacedByAlignmentAndDrawnThroughItsMask)
         Shown shown(0, c.look, 75, 23, withIcon(c.align, c.mask, c.type));
         EXPECT_EQ(shown.at(c.x, c.y), c.expected) << c.what;
     }
-    // For a person to look at: the icon enabled, then disabled as an icon
-    // and as a bitmap.
-    QImage sheet(3 * 80, 23, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    const std::pair<Look, isButton::PictureType> looks[] = {
-        {Look::Normal, isButton::PictureType::Icon},
-        {Look::Disabled, isButton::PictureType::Icon},
-        {Look::Disabled, isButton::PictureType::Bitmap}};
-    for (int i = 0; i < 3; ++i) {
-        Shown shown(0, looks[i].first, 75, 23, [&](isButton &b) {
-            withIcon(1, false, looks[i].second)(b);
-            b.setCaption(QStringLiteral("Play"));
-        });
-        painter.drawImage(i * 80, 0, shown.button->surface());
-    }
-    painter.end();
-    savePicture(QStringLiteral("isbutton_disabled_icon"), sheet);
 }

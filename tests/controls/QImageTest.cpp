@@ -2,7 +2,6 @@
 #include "ControlTestSupport.h"
 #include "controls/Q_Image/q_image.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -138,19 +137,4 @@ TEST(QImage, HandlerMayDeleteTheWindow)
     QObject::connect(image, &Q_Image::Click, [&window] { window.reset(); });
     QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(5, 5));
     EXPECT_TRUE(watch.isNull());
-}
-
-TEST(QImage, WritesPicturesOfItsStates)
-{
-    Fixture f;
-    QImage sheet(100, 30, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    painter.drawImage(2, 2, f.image->surface());
-    enter(f.image);
-    painter.drawImage(32, 2, f.image->surface());
-    QTest::mousePress(f.image, Qt::LeftButton, {}, QPoint(5, 5));
-    painter.drawImage(62, 2, f.image->surface());
-    painter.end();
-    savePicture(QStringLiteral("q_image_states"), sheet);
 }

@@ -2,7 +2,6 @@
 #include "ControlTestSupport.h"
 #include "controls/Q_Shape/q_shape.h"
 
-#include <QPainter>
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
@@ -242,36 +241,6 @@ TEST(QShape, HandlerMayDeleteTheWindow)
     QObject::connect(shape, &Q_Shape::Click, [&window] { window.reset(); });
     QTest::mouseClick(shape, Qt::LeftButton, {}, {5, 5});
     EXPECT_TRUE(watch.isNull());
-}
-
-TEST(QShape, WritesPicturesOfItsLooks)
-{
-    QImage sheet(420, 70, QImage::Format_RGB32);
-    sheet.fill(Qt::white);
-    QPainter painter(&sheet);
-    int x = 5;
-    for (int look = 0; look < 4; ++look) {
-        Fixture f;
-        if (look == 3) {
-            QPixmap picture(16, 16);
-            picture.fill(Qt::transparent);
-            QPainter p(&picture);
-            p.setBrush(QColor(40, 120, 200));
-            p.drawEllipse(1, 1, 13, 13);
-            p.end();
-            f.shape->setPicture_Normal(picture);
-            f.shape->setGraphical(true);
-            f.shape->setCaption(QStringLiteral("Update"));
-        }
-        if (look == 1)
-            enter(f.shape);
-        if (look == 2)
-            QTest::mousePress(f.shape, Qt::LeftButton, {}, {5, 5});
-        painter.drawImage(x, 20, f.shape->surface());
-        x += f.shape->width() + 10;
-    }
-    painter.end();
-    savePicture(QStringLiteral("q_shape_looks"), sheet, 3);
 }
 
 TEST(QShape, StoredFormKeepsEveryValueAcrossSaveAndLoad)

@@ -1,5 +1,5 @@
-# One program per control; each also writes pictures of the control's looks
-# into control_pictures/ in the build folder for a person to look at.
+# One program per control. Sheets of every look for a person to inspect come
+# from controls_demo --sheets FOLDER.
 set(controls_test_dir ${CMAKE_CURRENT_LIST_DIR})
 quorlen_test(controls_drawing_tests
   SOURCES ${controls_test_dir}/DrawingTest.cpp LIBS quorlen_controls)
@@ -14,5 +14,6 @@ quorlen_test(controls_q_progressbar_tests
   SOURCES ${controls_test_dir}/QProgressBarTest.cpp LIBS quorlen_controls)
 
 # Not a test: a window with every control, to look at under a real display.
-add_executable(controls_demo ${controls_test_dir}/ControlsDemo.cpp)
-target_link_libraries(controls_demo PRIVATE quorlen_controls)
+add_executable(controls_demo ${controls_test_dir}/ControlsDemo.cpp
+  ${controls_test_dir}/LookSheets.cpp)
+target_link_libraries(controls_demo PRIVATE quorlen_controls Qt6::Test quorlen_warnings)
