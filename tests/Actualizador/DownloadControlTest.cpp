@@ -1,8 +1,8 @@
 #include "Actualizador/dl/DownloadControl.h"
 
 #include "FolderSnapshot.h"
-#include "LocalHttpServer.h"
 #include "QtPrinters.h"
+#include "TestHttpServer.h"
 #include "TestSigner.h"
 
 #include <QDir>
@@ -73,20 +73,20 @@ protected:
 
     // Serves `answer` at /release/Quorlen with a release statement for
     // `signedBytes` of that program and version.
-    void publish(const LocalHttpServer::Answer &answer, const QByteArray &signedBytes,
+    void publish(const TestHttpServer::Reply &answer, const QByteArray &signedBytes,
                  const QString &program = QStringLiteral("Quorlen"),
                  const QString &version = QStringLiteral("1.0.1"))
     {
         server.setAnswer(QStringLiteral("/release/Quorlen"), answer);
-        LocalHttpServer::Answer signature;
+        TestHttpServer::Reply signature;
         signature.body = signer.signatureFile(signedBytes, program, version);
         server.setAnswer(QStringLiteral("/release/Quorlen.sig"), signature);
     }
-    void publish(const LocalHttpServer::Answer &answer) { publish(answer, answer.body); }
+    void publish(const TestHttpServer::Reply &answer) { publish(answer, answer.body); }
 
-    LocalHttpServer::Answer programAnswer() const
+    TestHttpServer::Reply programAnswer() const
     {
-        LocalHttpServer::Answer answer;
+        TestHttpServer::Reply answer;
         answer.body = program;
         return answer;
     }
@@ -133,7 +133,7 @@ protected:
     QTemporaryDir folder;
     QByteArray program;
     TestSigner signer;
-    LocalHttpServer server;
+    TestHttpServer server;
     DownloadControl control;
     FolderSnapshot before;
 };
@@ -142,7 +142,7 @@ TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswer
 {
     for (const bool ranged : {false, true}) {
         SCOPED_TRACE(ranged ? "206" : "200");
-        LocalHttpServer::Answer answer = programAnswer();
+        TestHttpServer::Reply answer = programAnswer();
         answer.honourRange = ranged;
         publish(answer);
 
@@ -163,8 +163,8 @@ TEST_F(DownloadControlTest, SignedProgramReplacesTheOldOneWhetherTheServerAnswer
             1);
     }
     // The whole file was asked for, uncompressed (after its statement).
-    ASSERT_GE(server.requests().size(), 2);
-    const QByteArray request = server.requests().at(1).toLower();
+    ASSERT_GE(server.requestHeads().size(), 2);
+    const QByteArray request = server.requestHeads().at(1).toLower();
     EXPECT_TRUE(request.contains("\r\nrange: bytes=0-\r\n") || request.endsWith("bytes=0-"));
     EXPECT_TRUE(request.contains("accept-encoding: identity"));
 }
@@ -174,14 +174,14 @@ TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
     publish(programAnswer());
     // A redirect with a page of its own (its length is not the file's), then
     // a relative one; the signature is moved as well.
-    LocalHttpServer::Answer moved{302, "Found"};
+    TestHttpServer::Reply moved = TestHttpServer::status(302, "Found");
     moved.headers = {{"Location", server.url(QStringLiteral("/stable/Quorlen")).toLatin1()}};
     moved.body = "<html><body>Moved</body></html>";
     server.setAnswer(QStringLiteral("/latest/Quorlen"), moved);
-    LocalHttpServer::Answer relative{307, "Temporary Redirect"};
+    TestHttpServer::Reply relative = TestHttpServer::status(307, "Temporary Redirect");
     relative.headers = {{"Location", "../release/Quorlen"}};
     server.setAnswer(QStringLiteral("/stable/Quorlen"), relative);
-    LocalHttpServer::Answer signatureMoved{301, "Moved Permanently"};
+    TestHttpServer::Reply signatureMoved = TestHttpServer::status(301, "Moved Permanently");
     signatureMoved.headers = {{"Location", "/release/Quorlen.sig"}};
     server.setAnswer(QStringLiteral("/latest/Quorlen.sig"), signatureMoved);
 
@@ -193,7 +193,7 @@ TEST_F(DownloadControlTest, RedirectToAnotherAcceptedAddressIsFollowed)
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_TRUE(installed.readAll() == program);
     // Every hop asked for the whole file again.
-    for (const QByteArray &request : server.requests()) {
+    for (const QByteArray &request : server.requestHeads()) {
         if (request.contains(".sig"))
             continue;
         EXPECT_TRUE(request.toLower().contains("range: bytes=0-")) << request.constData();
@@ -205,7 +205,7 @@ TEST_F(DownloadControlTest, SignatureAddressAddsSigToThePathAndKeepsTheQuery)
     // The query stays a query: ".sig" goes on the path, not after the query.
     const QString address = QStringLiteral("/release/Quorlen?channel=stable");
     server.setAnswer(address, programAnswer());
-    LocalHttpServer::Answer signature;
+    TestHttpServer::Reply signature;
     signature.body = signer.signatureFile(program);
     server.setAnswer(QStringLiteral("/release/Quorlen.sig?channel=stable"), signature);
 
@@ -213,14 +213,16 @@ TEST_F(DownloadControlTest, SignatureAddressAddsSigToThePathAndKeepsTheQuery)
 
     EXPECT_TRUE(outcome.result);
     EXPECT_EQ(outcome.errors, QStringList());
-    EXPECT_TRUE(server.requests().first().startsWith("GET /release/Quorlen.sig?channel=stable "))
-        << server.requests().first().constData();
+    EXPECT_TRUE(
+        server.requestHeads().first().startsWith("GET /release/Quorlen.sig?channel=stable "))
+        << server.requestHeads().first().constData();
 }
 
 TEST_F(DownloadControlTest, ProgressComesOncePerFullPieceAndOnceMoreAtTheEnd)
 {
-    LocalHttpServer::Answer answer = programAnswer();
-    answer.pieceBytes = 7000; // deliveries that do not fall on piece boundaries
+    TestHttpServer::Reply answer = programAnswer();
+    answer.stream = TestHttpServer::Stream::Trickle;
+    answer.trickleBytes = 7000; // deliveries that do not fall on piece boundaries
     publish(answer);
 
     const Outcome outcome = run();
@@ -255,7 +257,7 @@ TEST(DownloadProgressText, RoundsHalfToEven)
 // folder byte for byte as it was.
 TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
 {
-    using Answer = LocalHttpServer::Answer;
+    using Answer = TestHttpServer::Reply;
     struct Case
     {
         const char *name;
@@ -285,7 +287,6 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
          [&] {
              Answer answer = programAnswer();
              answer.contentLength = program.size() + 100;
-             answer.closeAfterBody = true;
              publish(answer, program);
          },
          [] { return Texts::connectionReset(); }},
@@ -294,7 +295,6 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              Answer answer = programAnswer();
              answer.body = program + QByteArray(5000, 'x');
              answer.contentLength = program.size() + 10;
-             answer.closeAfterBody = true;
              publish(answer);
          },
          [] { return Texts::signatureInvalid(); }},
@@ -359,7 +359,8 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         {"missing signature",
          [&] {
              publish(programAnswer());
-             server.setAnswer(QStringLiteral("/release/Quorlen.sig"), Answer{404, "Not Found"});
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"),
+                              TestHttpServer::status(404, "Not Found"));
          },
          [] { return Texts::signatureMissing(); }},
         {"compressed body",
@@ -376,17 +377,18 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         {"redirect to plain http on another machine",
          [&] {
              publish(programAnswer());
-             Answer moved{302, "Found"};
+             Answer moved = TestHttpServer::status(302, "Found");
              moved.headers = {{"Location", "http://192.0.2.1/release/Quorlen"}};
              server.setAnswer(QStringLiteral("/moved/Quorlen"), moved);
-             server.setAnswer(QStringLiteral("/moved/Quorlen.sig"),
-                              {200, "OK", {}, signer.signatureFile(program, "Quorlen", "1.0.1")});
+             server.setAnswer(
+                 QStringLiteral("/moved/Quorlen.sig"),
+                 TestHttpServer::Reply{200, signer.signatureFile(program, "Quorlen", "1.0.1")});
          },
          [] { return Texts::redirectNotAllowed(); }, server.url(QStringLiteral("/moved/Quorlen"))},
         {"statement redirected to plain http on another machine",
          [&] {
              publish(programAnswer());
-             Answer moved{302, "Found"};
+             Answer moved = TestHttpServer::status(302, "Found");
              moved.headers = {{"Location", "http://192.0.2.1/release/Quorlen.sig"}};
              server.setAnswer(QStringLiteral("/release/Quorlen.sig"), moved);
          },
@@ -394,11 +396,12 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         {"redirects without end",
          [&] {
              publish(programAnswer());
-             Answer loop{302, "Found"};
+             Answer loop = TestHttpServer::status(302, "Found");
              loop.headers = {{"Location", "/loop/Quorlen"}};
              server.setAnswer(QStringLiteral("/loop/Quorlen"), loop);
-             server.setAnswer(QStringLiteral("/loop/Quorlen.sig"),
-                              {200, "OK", {}, signer.signatureFile(program, "Quorlen", "1.0.1")});
+             server.setAnswer(
+                 QStringLiteral("/loop/Quorlen.sig"),
+                 TestHttpServer::Reply{200, signer.signatureFile(program, "Quorlen", "1.0.1")});
          },
          [] { return Texts::otherError(QStringLiteral("too many redirects")); },
          server.url(QStringLiteral("/loop/Quorlen"))},
@@ -434,7 +437,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         c.arrange();
         const QString url =
             c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url;
-        const qsizetype requestsBefore = server.requests().size();
+        const qsizetype requestsBefore = server.requestHeads().size();
 
         const Outcome outcome = run(url, target());
 
@@ -445,7 +448,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         // A release refused for what it is, is not fetched at all.
         if (control.failure() == DownloadControl::Failure::OtherProgram ||
             control.failure() == DownloadControl::Failure::NotNewer) {
-            EXPECT_EQ(server.requests().size(), requestsBefore + 1);
+            EXPECT_EQ(server.requestHeads().size(), requestsBefore + 1);
         }
         control.setPublicKey(signer.publicKeyBase64());
         control.setFreeSpaceQuery([](const QString &) { return qint64(1) << 40; });
@@ -454,7 +457,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
 
 TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWorkFile)
 {
-    LocalHttpServer::Answer answer = programAnswer();
+    TestHttpServer::Reply answer = programAnswer();
     answer.stallAfter = 3000;
     publish(answer);
     // The user gives up while the transfer hangs, after some bytes arrived.
@@ -494,7 +497,7 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
     const QList<Case> cases = {
         {"body",
          [&] {
-             LocalHttpServer::Answer answer = programAnswer();
+             TestHttpServer::Reply answer = programAnswer();
              answer.stallAfter = 3000;
              publish(answer, program);
          },
@@ -502,7 +505,7 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
         {"statement",
          [&] {
              publish(programAnswer());
-             LocalHttpServer::Answer statement;
+             TestHttpServer::Reply statement;
              statement.body = signer.signatureFile(program, "Quorlen", "1.0.1");
              statement.stallAfter = 20;
              server.setAnswer(QStringLiteral("/release/Quorlen.sig"), statement);
@@ -532,7 +535,7 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
 
 TEST_F(DownloadControlTest, CancelBeforeTheServerAnswersRaisesNothing)
 {
-    LocalHttpServer::Answer answer = programAnswer();
+    TestHttpServer::Reply answer = programAnswer();
     publish(answer);
     // A server that accepts the connection and never answers.
     QTcpServer silent;

@@ -12,8 +12,8 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include "FolderSnapshot.h"
-#include "LocalHttpServer.h"
 #include "QtPrinters.h"
+#include "TestHttpServer.h"
 #include "TestSigner.h"
 
 #include <QApplication>
@@ -110,15 +110,15 @@ protected:
                        .toUtf8());
     }
 
-    void publishProgram(const LocalHttpServer::Answer &answer = {},
+    void publishProgram(const TestHttpServer::Reply &answer = {},
                         const QString &name = QStringLiteral("Quorlen"),
                         const QString &version = QStringLiteral("900.0.0"))
     {
-        LocalHttpServer::Answer release = answer;
+        TestHttpServer::Reply release = answer;
         if (release.body.isEmpty())
             release.body = program;
         server.setAnswer(QStringLiteral("/Quorlen"), release);
-        LocalHttpServer::Answer signature;
+        TestHttpServer::Reply signature;
         signature.body = signer.signatureFile(release.body, name, version);
         server.setAnswer(QStringLiteral("/Quorlen.sig"), signature);
     }
@@ -147,7 +147,7 @@ protected:
     TempProgramFolder prog;
     QByteArray program;
     TestSigner signer;
-    LocalHttpServer server;
+    TestHttpServer server;
     std::optional<int> endCode;
     QStringList started;
     bool startSucceeds = true;
@@ -201,9 +201,10 @@ TEST_F(FormDownloadTest, ProgressBarTakesTheAccentOfTheSkinByExactName)
 
 TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
 {
-    LocalHttpServer::Answer slow;
-    slow.pieceBytes = 4096;
-    slow.pieceDelayMs = 5;
+    TestHttpServer::Reply slow;
+    slow.stream = TestHttpServer::Stream::Trickle;
+    slow.trickleBytes = 4096;
+    slow.trickleMs = 5;
     publishProgram(slow);
     const auto window = open();
     // Typed without a final "/": the file still goes inside this folder.
@@ -332,7 +333,7 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
     const QList<Case> cases = {
         {"404",
          [&] {
-             server.setAnswer(QStringLiteral("/Quorlen"), {404, "Not Found"});
+             server.setAnswer(QStringLiteral("/Quorlen"), TestHttpServer::status(404, "Not Found"));
          },
          ServerAnswer},
         {"a release of another program", [&] { publishProgram({}, QStringLiteral("Update")); },
@@ -341,7 +342,7 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
          NotNewer},
         {"a redirect to plain http on another machine",
          [&] {
-             LocalHttpServer::Answer moved{302, "Found"};
+             TestHttpServer::Reply moved = TestHttpServer::status(302, "Found");
              moved.headers = {{"Location", "http://192.0.2.1/Quorlen"}};
              server.setAnswer(QStringLiteral("/Quorlen"), moved);
          },
@@ -352,17 +353,16 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
          }},
         {"short body",
          [&] {
-             LocalHttpServer::Answer answer;
+             TestHttpServer::Reply answer;
              answer.body = program.left(5000);
              answer.contentLength = program.size();
-             answer.closeAfterBody = true;
              publishProgram(answer);
          },
          DownloadFailed},
         {"bad signature",
          [&] {
              server.setAnswer(QStringLiteral("/Quorlen.sig"),
-                              {200, "OK", {}, TestSigner().signatureFile(program)});
+                              TestHttpServer::Reply{200, TestSigner().signatureFile(program)});
          },
          NotGenuine},
         {"no key installed",
@@ -381,7 +381,7 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
          NoAddress},
         {"a stalled body",
          [&] {
-             LocalHttpServer::Answer stalled;
+             TestHttpServer::Reply stalled;
              stalled.stallAfter = 6000;
              publishProgram(stalled);
          },
@@ -451,14 +451,14 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
         writePreferences(QStringLiteral("Blue"), QString::fromLatin1(name));
         endCode.reset();
         const FolderSnapshot before = FolderSnapshot::of(prog.path());
-        const qsizetype requests = server.requests().size();
+        const qsizetype requests = server.requestHeads().size();
         const auto window = open();
         MessageWatcher watcher(prog.path());
 
         QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
 
         EXPECT_EQ(watcher.texts, QStringList{english("Error_Download_Program")});
-        EXPECT_EQ(server.requests().size(), requests);
+        EXPECT_EQ(server.requestHeads().size(), requests);
         EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
         EXPECT_EQ(endCode, 1);
     }
@@ -476,7 +476,7 @@ const std::pair<const char *, std::function<void(Form_Download &)>> kWaysToEnd[]
 
 TEST_F(FormDownloadTest, EndingDuringAStalledDownloadIsQuietAndKeepsTheOldProgram)
 {
-    LocalHttpServer::Answer stalled;
+    TestHttpServer::Reply stalled;
     stalled.body = program;
     stalled.stallAfter = 6000;
     publishProgram(stalled);
@@ -520,7 +520,7 @@ TEST_F(FormDownloadTest, EndingBeforeOkEndsAtOnce)
         EXPECT_EQ(endCode, 0);
         EXPECT_FALSE(window->isVisible());
     }
-    EXPECT_TRUE(server.requests().isEmpty());
+    EXPECT_TRUE(server.requestHeads().isEmpty());
 }
 
 TEST_F(FormDownloadTest, OpeningRemovesWorkFilesOfEndedRunsOnly)
@@ -547,7 +547,7 @@ TEST_F(FormDownloadTest, OpeningRemovesWorkFilesOfEndedRunsOnly)
 // middle of a download it ends as Cancel does.
 TEST_F(FormDownloadTest, TheUpdaterEndedBySigtermOrSigintLeavesTheFolderAsItWas)
 {
-    LocalHttpServer::Answer stalled;
+    TestHttpServer::Reply stalled;
     stalled.stallAfter = 6000;
     publishProgram(stalled);
     const QString updater = prog.file(QStringLiteral("Options/Update"));

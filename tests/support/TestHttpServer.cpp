@@ -6,6 +6,11 @@
 
 #include <memory>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 namespace {
 
 constexpr qint64 kBlock = 64 * 1024;
@@ -13,10 +18,22 @@ constexpr qint64 kBlock = 64 * 1024;
 // reader leaves unread waits in the kernel, not in our memory.
 constexpr qint64 kWriteAhead = 256 * 1024;
 
-QByteArray head(const TestHttpServer::Reply &reply)
+bool hasHeader(const TestHttpServer::Reply &reply, const QByteArray &name)
 {
-    QByteArray text = "HTTP/1.1 " + QByteArray::number(reply.status) + " X\r\n";
-    text += "Content-Type: " + reply.contentType + "\r\n";
+    for (const auto &header : reply.headers)
+        if (header.first.compare(name, Qt::CaseInsensitive) == 0)
+            return true;
+    return false;
+}
+
+QByteArray head(const TestHttpServer::Reply &reply, bool ranged = false)
+{
+    QByteArray text = "HTTP/1.1 " +
+                      (ranged ? QByteArray("206 Partial Content")
+                              : QByteArray::number(reply.status) + ' ' + reply.reason) +
+                      "\r\n";
+    if (!reply.contentType.isEmpty() && !hasHeader(reply, "Content-Type"))
+        text += "Content-Type: " + reply.contentType + "\r\n";
     switch (reply.stream) {
     case TestHttpServer::Stream::EndlessChunked:
         text += "Transfer-Encoding: chunked\r\n";
@@ -26,9 +43,35 @@ QByteArray head(const TestHttpServer::Reply &reply)
     case TestHttpServer::Stream::EndlessHeaders:
         return text;
     default:
-        text += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+        if (const qint64 length =
+                reply.contentLength == -2 ? reply.body.size() : reply.contentLength;
+            length >= 0)
+            text += "Content-Length: " + QByteArray::number(length) + "\r\n";
     }
+    if (ranged)
+        text += "Content-Range: bytes 0-" + QByteArray::number(reply.body.size() - 1) + '/' +
+                QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto &[name, value] : reply.headers)
+        text += name + ": " + value + "\r\n";
     return text + "Connection: close\r\n\r\n";
+}
+
+// Writes a whole (or cut, or stalled) answer. A stalled one keeps its
+// connection open without another byte; the others close it.
+void answerAtOnce(QTcpSocket *socket, const TestHttpServer::Reply &reply, bool ranged)
+{
+    socket->write(head(reply, ranged));
+    QByteArray body = reply.stallAfter >= 0 ? reply.body.left(reply.stallAfter) : reply.body;
+    if (reply.status == 204 && !ranged)
+        body.clear();
+    if (reply.cutBody)
+        body.truncate(reply.body.size() / 2);
+    socket->write(body);
+    socket->flush();
+    if (reply.cutBody)
+        socket->abort();
+    else if (reply.stallAfter < 0)
+        socket->disconnectFromHost();
 }
 
 // The next block of an endless answer.
@@ -104,6 +147,32 @@ QString TestHttpServer::root() const
     return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
 }
 
+void TestHttpServer::setAnswer(const QString &target, const Reply &reply)
+{
+    answers_.insert(target, reply);
+}
+
+TestHttpServer::Reply TestHttpServer::status(int code, const QByteArray &reason)
+{
+    Reply reply;
+    reply.status = code;
+    reply.reason = reason;
+    return reply;
+}
+
+TestHttpServer::Reply TestHttpServer::answerFor(const QByteArray &target) const
+{
+    if (handler_)
+        return handler_(target);
+    const auto found = answers_.constFind(QString::fromLatin1(target));
+    if (found != answers_.constEnd())
+        return *found;
+    Reply missing = status(404, "Not Found");
+    missing.body = "<html><body>Not found</body></html>";
+    missing.contentType.clear();
+    return missing;
+}
+
 void TestHttpServer::onConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
@@ -114,13 +183,18 @@ void TestHttpServer::onConnection()
             const qsizetype end = buffer->indexOf("\r\n\r\n");
             if (end < 0)
                 return;
-            const QList<QByteArray> requestLine = buffer->left(buffer->indexOf("\r\n")).split(' ');
+            const QByteArray requestHead = buffer->left(end);
+            const QList<QByteArray> requestLine =
+                requestHead.left(requestHead.indexOf("\r\n")).split(' ');
             const QByteArray target = requestLine.size() > 1 ? requestLine[1] : QByteArray("/");
             buffer->clear();
             requests_.append(target);
-            const Reply reply = handler_ ? handler_(target) : Reply{404, "not found"};
+            heads_.append(requestHead);
+            const Reply reply = answerFor(target);
+            const bool ranged =
+                reply.honourRange && requestHead.toLower().contains("\r\nrange: bytes=0-");
             const QPointer<QTcpSocket> guarded(socket);
-            auto answer = [this, guarded, reply] {
+            auto answer = [this, guarded, reply, ranged] {
                 if (!guarded)
                     return;
                 if (reply.drop) {
@@ -131,13 +205,7 @@ void TestHttpServer::onConnection()
                     stream(guarded, reply, streamed_);
                     return;
                 }
-                guarded->write(head(reply));
-                guarded->write(reply.cutBody ? reply.body.left(reply.body.size() / 2) : reply.body);
-                guarded->flush();
-                if (reply.cutBody)
-                    guarded->abort();
-                else
-                    guarded->disconnectFromHost();
+                answerAtOnce(guarded, reply, ranged);
             };
             if (reply.delayMs > 0)
                 QTimer::singleShot(reply.delayMs, socket, answer);
@@ -145,4 +213,22 @@ void TestHttpServer::onConnection()
                 answer();
         });
     }
+}
+
+RefusingPort::RefusingPort()
+{
+    fd_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t size = sizeof address;
+    if (fd_ >= 0 && ::bind(fd_, reinterpret_cast<sockaddr *>(&address), size) == 0 &&
+        ::getsockname(fd_, reinterpret_cast<sockaddr *>(&address), &size) == 0)
+        port_ = ntohs(address.sin_port);
+}
+
+RefusingPort::~RefusingPort()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
 }
