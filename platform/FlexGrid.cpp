@@ -364,6 +364,16 @@ bool FlexGrid::setRowTexts(int row, const QStringList &texts)
     return true;
 }
 
+bool FlexGrid::takeRowTexts(int row, std::vector<QString> &&texts)
+{
+    if (row < 0 || row >= rowCount_)
+        return false;
+    texts.resize(std::size_t(colCount_));
+    rows_[row].cells = std::move(texts);
+    notifyCells(row, 0, row, std::max(colCount_ - 1, 0));
+    return true;
+}
+
 bool FlexGrid::AddItem(const QString &item, int index)
 {
     if (index == -1)

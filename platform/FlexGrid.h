@@ -137,6 +137,8 @@ public:
     // Copies the texts of a whole row (missing columns read as empty).
     QStringList rowTexts(int row) const;
     bool setRowTexts(int row, const QStringList &texts);
+    // The same, taking the texts over: for loaders that fill every row.
+    bool takeRowTexts(int row, std::vector<QString> &&texts);
 
     // Adds a row whose cells, from column 0, are the TAB-separated parts of
     // `item`; at the end, or before row `index` when it is given.
