@@ -1,6 +1,7 @@
 #include "foundation/Class_Ini.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LargePages.h"
 #include "platform/TextEncoding.h"
 
 #include <QDateTime>
@@ -73,7 +74,23 @@ QString decodeFile(const QByteArray &bytes)
 // How much of a file is read at a time: the decoded text is then the only
 // copy of the whole file in memory, and memory that a fresh process touches
 // for the first time is costly.
-constexpr qsizetype kReadChunk = 1024 * 1024;
+constexpr qsizetype kReadChunk = 256 * 1024;
+
+// A section with this many lines is likely a large one (the catalogue's
+// rows): it makes room for the lines still to come at once, rather than
+// growing step by step, each step a fresh block of memory to fill.
+constexpr qsizetype kManyLines = 256;
+// At most this many lines are made room for ahead: twice the largest
+// catalogue, a bound for a hint from a file of any size.
+constexpr qsizetype kMostLinesAhead = 65536;
+
+// The lines in `chars` more characters of the text, by the lines so far
+// (`perLine` characters each), a little over rather than under.
+int linesLeft(qsizetype chars, qsizetype perLine)
+{
+    const qsizetype lines = chars / std::max<qsizetype>(perLine, 1);
+    return int(std::min(lines + lines / 8 + 16, kMostLinesAhead));
+}
 
 // The end of the UTF-8 sequences of a chunk that cannot go on in the next
 // one: a sequence whose lead byte is among the last three bytes is left for
@@ -91,15 +108,27 @@ qsizetype wholeSequences(const char *bytes, qsizetype size)
 }
 
 // A file's text as decodeFile gives it (without dropping a byte-order mark),
-// read and decoded a chunk at a time. False when reading failed.
-bool readText(QFile &file, QString &text)
+// read and decoded a chunk at a time, from `from` of `text`. False when
+// reading failed.
+bool readText(QFile &file, QString &text, qsizetype &from)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
-    // Valid UTF-8 never gives more UTF-16 units than it has bytes.
-    text.resize(std::max<qint64>(file.size(), 0) + 4);
+    // Valid UTF-8 never gives more UTF-16 units than it has bytes. A large
+    // text starts on a large page, with room to end on one: the slack
+    // around it is never touched.
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    const bool large = std::size_t(size) * sizeof(QChar) >= platform::kLargePageWorthy;
+    const qsizetype slack = large ? qsizetype(2 * platform::kLargePage / sizeof(QChar)) : 0;
+    text.resize(qsizetype(size) + 4 + slack);
+    from = 0;
+    if (large) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        from = qsizetype((platform::largePageAbove(at) - at) / sizeof(QChar));
+        platform::adviseLargePages(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    }
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
-    qsizetype used = 0;
+    qsizetype used = from;
     qsizetype held = 0; // bytes of a sequence that goes on in the next chunk
     for (;;) {
         const qint64 got = file.read(chunk.data() + held, chunk.size() - held);
@@ -127,6 +156,7 @@ bool readText(QFile &file, QString &text)
     if (file.error() != QFileDevice::NoError)
         return false;
     text = platform::TextEncoding::fromWindows1252(bytes);
+    from = 0;
     return true;
 }
 
@@ -589,6 +619,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     const qsizetype size = text.size();
     qsizetype start = from;
     QString oldValue;
+    // Where the section being filled began, and its lines since.
+    qsizetype sectionFrom = start;
+    qsizetype sectionLines = 0;
     try {
         while (start < size) {
             qsizetype end = QStringView(text).indexOf(QLatin1Char('\n'), start);
@@ -619,6 +652,8 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                     filling = std::make_shared<Class_Section>();
                     filling->setKey(name);
                 }
+                sectionFrom = start;
+                sectionLines = 0;
                 continue;
             }
             const qsizetype equals = line.indexOf(QLatin1Char('='));
@@ -635,6 +670,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                 replaced_.push_back({filling->Key(), key, std::move(oldValue)});
                 oldValue = QString();
             }
+            if (++sectionLines == kManyLines)
+                filling->reserve(filling->Count() +
+                                 linesLeft(size - start, (start - sectionFrom) / kManyLines));
         }
         close(QStringLiteral("Secção já existe!"));
     } catch (const ParseStop &) {
@@ -691,12 +729,14 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return errorNumber(file.error(), errno);
     QString text;
-    if (!readText(file, text))
+    qsizetype from = 0;
+    if (!readText(file, text, from))
         return errorNumber(file.error(), errno);
     file.close();
 
     // A byte-order mark is left out of the text by starting after it.
-    const qsizetype from = text.startsWith(QChar(0xFEFF)) ? 1 : 0;
+    if (from < text.size() && text.at(from) == QChar(0xFEFF))
+        ++from;
     const QString problem = parse(std::move(text), from, bAppend);
     if (!problem.isEmpty() && !salvage_)
         showMessage(problem);

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,9 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using platform::FlexGrid;
 using platform::OleColor;
@@ -722,8 +726,13 @@ struct DataLine
 // N of a key "row:N" (any letter case, 1 to 9 digits), or nothing.
 std::optional<int> rowNumber(const QString &key)
 {
-    if (key.size() < 5 || key.size() > 13 ||
-        !key.startsWith(QLatin1String("row:"), Qt::CaseInsensitive))
+    // No letter beyond ASCII folds to r, o or w, so the case is ignored by
+    // a plain comparison of ASCII letters.
+    const auto is = [&key](qsizetype i, char16_t lower) {
+        return (key.at(i).unicode() | 0x20) == lower;
+    };
+    if (key.size() < 5 || key.size() > 13 || !is(0, u'r') || !is(1, u'o') || !is(2, u'w') ||
+        key.at(3) != QLatin1Char(':'))
         return std::nullopt;
     int n = 0;
     for (qsizetype i = 4; i < key.size(); ++i) {
@@ -744,6 +753,42 @@ std::optional<int> dataCount(const Class_Section &data, const QString &key)
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
 }
 
+// The positions of a row's TABs, and whether it holds a line separator, in
+// one pass over it: false as soon as it has more than `maxTabs` TABs.
+bool scanRow(QStringView row, qsizetype maxTabs, std::vector<qsizetype> &tabs, bool &lineBreaks)
+{
+    tabs.clear();
+    const auto *p = reinterpret_cast<const char16_t *>(row.utf16());
+    const qsizetype n = row.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16(short(u'\t'));
+    const __m128i separator = _mm_set1_epi16(short(0x2028));
+    __m128i separators = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        separators = _mm_or_si128(separators, _mm_cmpeq_epi16(chunk, separator));
+        // Two mask bits per unit; the lower of each pair marks a TAB.
+        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab))) & 0x5555u;
+        for (; found != 0; found &= found - 1) {
+            if (qsizetype(tabs.size()) >= maxTabs)
+                return false;
+            tabs.push_back(i + std::countr_zero(found) / 2);
+        }
+    }
+    lineBreaks = _mm_movemask_epi8(separators) != 0;
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\t') {
+            if (qsizetype(tabs.size()) >= maxTabs)
+                return false;
+            tabs.push_back(i);
+        }
+        lineBreaks = lineBreaks || p[i] == 0x2028;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Class_Save_Grid::LoadData(int layoutRows)
@@ -759,6 +804,10 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // Every "row:N" line of the file counts, wherever it stands: a damaged
     // section header must not hide the rows below it.
     std::vector<DataLine> lines;
+    std::size_t items = document_->Replaced().size();
+    for (const auto &section : *document_)
+        items += std::size_t(section->Count());
+    lines.reserve(items);
     qsizetype order = 0;
     for (const auto &section : *document_) {
         const bool inData = section == data;
@@ -777,9 +826,12 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     }
     // Row N of the file goes to row N of the grid when the file is whole; a
     // gap closes up and a repeated row follows the one that replaced it.
-    std::stable_sort(lines.begin(), lines.end(), [](const DataLine &a, const DataLine &b) {
+    const auto before = [](const DataLine &a, const DataLine &b) {
         return a.number != b.number ? a.number < b.number : a.replaced < b.replaced;
-    });
+    };
+    // A whole file is in order already: no sort, and no buffer for one.
+    if (!std::is_sorted(lines.begin(), lines.end(), before))
+        std::stable_sort(lines.begin(), lines.end(), before);
 
     // Rows the file should hold but does not.
     const int expected = declaredRows.value_or(layoutRows);
@@ -810,6 +862,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // Reused for every row: a catalogue has tens of thousands of them.
     std::vector<qsizetype> tabs;
     tabs.reserve(std::size_t(std::min(cols, int(Grid::kMaxCols))));
+    std::vector<QString> cells;
     int next = 1;
     for (const DataLine &line : lines) {
         if (line.number == 0 && line.replaced) {
@@ -820,7 +873,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
         const int r = line.number == 0 ? 0 : next++;
         if (r >= rows)
             break;
-        if (!applyRow(r, *line.text, cols, tabs)) {
+        if (!applyRow(r, *line.text, cols, tabs, cells)) {
             ++skippedRows_;
             clean = false;
         }
@@ -830,23 +883,18 @@ bool Class_Save_Grid::LoadData(int layoutRows)
 
 // Splits a row at TAB into its cells; a row of any other number of cells is
 // left blank. An empty line is a blank row, which is no damage.
-bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<qsizetype> &tabs)
+bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<qsizetype> &tabs,
+                               std::vector<QString> &cells)
 {
     Grid &g = *grid_;
     if (row.isEmpty())
         return true;
-    tabs.clear();
-    for (qsizetype at = row.indexOf(kTab); at >= 0; at = row.indexOf(kTab, at + 1)) {
-        if (qsizetype(tabs.size()) >= cols - 1)
-            return false; // more cells than columns
-        tabs.push_back(at);
-    }
-    if (qsizetype(tabs.size()) != cols - 1)
+    bool lineBreaks = false;
+    if (!scanRow(row, cols - 1, tabs, lineBreaks) || qsizetype(tabs.size()) != cols - 1)
         return false;
     tabs.push_back(row.size());
-    const bool lineBreaks = row.contains(kLineSeparator);
 
-    std::vector<QString> cells(static_cast<std::size_t>(cols));
+    cells.resize(std::size_t(cols));
     if (document_->isPieceOfText(row)) {
         // The row is a piece of the file's text, read by nothing else from
         // now on: its cells become pieces of that text too (no copy, no
@@ -873,7 +921,7 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
         }
     }
     if (cols == g.Cols())
-        return g.takeRowTexts(r, std::move(cells));
+        return g.takeRowTexts(r, cells);
     for (int c = 0; c < cols; ++c)
         if (!g.setTextMatrix(r, c, cells[std::size_t(c)]))
             return false;

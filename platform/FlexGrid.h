@@ -137,8 +137,10 @@ public:
     // Copies the texts of a whole row (missing columns read as empty).
     QStringList rowTexts(int row) const;
     bool setRowTexts(int row, const QStringList &texts);
-    // The same, taking the texts over: for loaders that fill every row.
-    bool takeRowTexts(int row, std::vector<QString> &&texts);
+    // The same, moving the texts in (`texts` is left with empty texts, ready
+    // for the next row): for loaders that fill every row. The rows filled
+    // so share a few large blocks of memory rather than one block each.
+    bool takeRowTexts(int row, std::vector<QString> &texts);
 
     // Adds a row whose cells, from column 0, are the TAB-separated parts of
     // `item`; at the end, or before row `index` when it is given.
@@ -315,6 +317,7 @@ Q_SIGNALS:
 private:
     struct CellFormat;
     struct RowStore;
+    class CellArena;
 
     template <typename T> void setLook(T &member, const T &value)
     {
@@ -332,7 +335,12 @@ private:
     const CellFormat *formatAt(int row, int col) const;
     template <typename Apply> void applyCellFormat(Apply apply);
     void setColumnCount(int cols);
+    CellArena &arenaFor(int row);
+    void dropUnusedArenas();
 
+    // Before the rows, so that the rows, whose cells may live in them, go
+    // first.
+    std::vector<std::unique_ptr<CellArena>> arenas_;
     std::vector<RowStore> rows_;
     int rowCount_ = 2;
     int colCount_ = 2;
