@@ -21,8 +21,8 @@ struct FlexGrid::CellFormat
 
 // The cells of many rows in one block of memory, handed out a row at a
 // time: a loaded catalogue's tens of thousands of rows then cost a few
-// allocations, and the block can ask for large pages. A row's memory goes
-// back with the row, the whole block once no row holds any of it.
+// allocations, and the block can ask for large pages. The rows that took
+// cells from it share it; the last of them to go frees it.
 class FlexGrid::CellArena
 {
 public:
@@ -44,11 +44,10 @@ public:
     // Room for `n` cells, or nothing when the block is full.
     QString *take(std::size_t n)
     {
-        if (n > size_ - used_)
+        if (full(n))
             return nullptr;
         QString *cells = static_cast<QString *>(block_.get()) + used_;
         used_ += n;
-        ++live_;
         return cells;
     }
     bool owns(const QString *cells) const
@@ -56,8 +55,6 @@ public:
         const auto *first = static_cast<const QString *>(block_.get());
         return cells >= first && cells < first + size_;
     }
-    void release() { --live_; }
-    bool unused() const { return live_ == 0; }
     bool full(std::size_t n) const { return n > size_ - used_; }
 
 private:
@@ -68,13 +65,13 @@ private:
     std::unique_ptr<void, Free> block_;
     std::size_t size_ = 0;
     std::size_t used_ = 0;
-    std::size_t live_ = 0; // rows whose cells are in the block
 };
 
 namespace {
 
-// Cells from an arena when the row was filled by a loader, from the heap
-// otherwise. The arena travels with the row's cells when they move.
+// Cells from an arena when a loader filled the row, from the heap otherwise.
+// The arena travels with the row's cells when they move, and lives as long
+// as any row holds it. Memory taken from it goes back with the arena.
 template <typename Arena> struct CellAllocator
 {
     using value_type = QString;
@@ -88,7 +85,7 @@ template <typename Arena> struct CellAllocator
     };
 
     CellAllocator() = default;
-    explicit CellAllocator(Arena *arena) : arena(arena) {}
+    explicit CellAllocator(std::shared_ptr<Arena> arena) : arena(std::move(arena)) {}
 
     QString *allocate(std::size_t n)
     {
@@ -99,16 +96,14 @@ template <typename Arena> struct CellAllocator
     }
     void deallocate(QString *cells, std::size_t n)
     {
-        if (arena && arena->owns(cells))
-            arena->release();
-        else
+        if (!arena || !arena->owns(cells))
             std::allocator<QString>().deallocate(cells, n);
     }
     // A copy of a row's cells is a row of its own.
     CellAllocator select_on_container_copy_construction() const { return {}; }
     bool operator==(const CellAllocator &other) const { return arena == other.arena; }
 
-    Arena *arena = nullptr;
+    std::shared_ptr<Arena> arena;
 };
 
 } // namespace
@@ -194,7 +189,8 @@ bool FlexGrid::setRows(int rows)
         if (rows_[r].height >= 0)
             --customHeights_;
     rows_.resize(rows);
-    dropUnusedArenas();
+    if (rows < rowCount_)
+        arena_.reset(); // the rows that took from it keep it while they last
     rowCount_ = rows;
     fixedRows_ = std::min(fixedRows_, rowCount_);
     clampCursor();
@@ -463,20 +459,16 @@ bool FlexGrid::setRowTexts(int row, const QStringList &texts)
     return true;
 }
 
-FlexGrid::CellArena &FlexGrid::arenaFor(int row)
+std::shared_ptr<FlexGrid::CellArena> FlexGrid::arenaFor(int row)
 {
     const auto cols = std::size_t(colCount_);
-    if (!arenas_.empty() && !arenas_.back()->full(cols))
-        return *arenas_.back();
-    dropUnusedArenas();
-    // Room for this row and every one after it, as a loader fills them.
-    arenas_.push_back(std::make_unique<CellArena>(std::size_t(rowCount_ - row) * cols));
-    return *arenas_.back();
-}
-
-void FlexGrid::dropUnusedArenas()
-{
-    std::erase_if(arenas_, [](const std::unique_ptr<CellArena> &arena) { return arena->unused(); });
+    if (!arena_ || arena_->full(cols)) {
+        // Room for this row and every one after it, as a loader fills them.
+        arena_ = std::make_shared<CellArena>(std::size_t(rowCount_ - row) * cols);
+        if (arena_->full(cols))
+            arena_.reset(); // no memory for it: the heap, row by row
+    }
+    return arena_;
 }
 
 bool FlexGrid::takeRowTexts(int row, std::vector<QString> &texts)
@@ -485,7 +477,7 @@ bool FlexGrid::takeRowTexts(int row, std::vector<QString> &texts)
         return false;
     auto &cells = rows_[row].cells;
     if (cells.capacity() < std::size_t(colCount_)) {
-        RowStore::Cells fresh{CellAllocator<CellArena>(&arenaFor(row))};
+        RowStore::Cells fresh{CellAllocator<CellArena>(arenaFor(row))};
         fresh.reserve(std::size_t(colCount_));
         cells = std::move(fresh);
     }
@@ -534,7 +526,6 @@ bool FlexGrid::RemoveItem(int index)
     if (rows_[index].height >= 0)
         --customHeights_;
     rows_.erase(rows_.begin() + index);
-    dropUnusedArenas();
     --rowCount_;
     if (row_ > index)
         --row_;

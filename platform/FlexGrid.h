@@ -335,13 +335,10 @@ private:
     const CellFormat *formatAt(int row, int col) const;
     template <typename Apply> void applyCellFormat(Apply apply);
     void setColumnCount(int cols);
-    CellArena &arenaFor(int row);
-    void dropUnusedArenas();
+    std::shared_ptr<CellArena> arenaFor(int row);
 
-    // Before the rows, so that the rows, whose cells may live in them, go
-    // first.
-    std::vector<std::unique_ptr<CellArena>> arenas_;
     std::vector<RowStore> rows_;
+    std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
     int rowCount_ = 2;
     int colCount_ = 2;
     int fixedRows_ = 1;
