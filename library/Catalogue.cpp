@@ -182,15 +182,17 @@ LoadReport tidyIds(FlexGrid &master)
     LoadReport report;
     const bool redraw = master.Redraw();
     master.setRedraw(false);
-    for (int r = master.Rows() - 1; r >= 1; --r) {
-        if (!blankRow(master, r))
-            continue;
-        if (master.Rows() == 2)
-            master.setRows(1);
-        else
-            master.RemoveItem(r);
-        ++report.blankRowsDropped;
-    }
+    std::vector<int> blank;
+    for (int r = 1; r < master.Rows(); ++r)
+        if (blankRow(master, r))
+            blank.push_back(r);
+    // In one pass: one by one, a file of many blank rows would move the
+    // rows below each of them again and again.
+    if (int(blank.size()) == filmCount(master))
+        master.setRows(1);
+    else
+        master.removeRows(blank);
+    report.blankRowsDropped = int(blank.size());
     QSet<qint64> seen;
     seen.reserve(master.Rows());
     std::vector<int> needIds;

@@ -536,6 +536,38 @@ bool FlexGrid::RemoveItem(int index)
     return true;
 }
 
+bool FlexGrid::removeRows(const std::vector<int> &rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] < fixedRows_ || rows[i] >= rowCount_ || (i > 0 && rows[i] <= rows[i - 1]))
+            return false;
+    if (rows.empty())
+        return true;
+    // The cursor moves as RemoveItem moves it, removal by removal.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (rows_[*it].height >= 0)
+            --customHeights_;
+        --rowCount_;
+        if (row_ > *it)
+            --row_;
+        if (rowSel_ > *it)
+            --rowSel_;
+        clampCursor();
+    }
+    std::size_t kept = std::size_t(rows.front());
+    auto removed = rows.begin();
+    for (std::size_t r = kept; r < rows_.size(); ++r) {
+        if (removed != rows.end() && std::size_t(*removed) == r) {
+            ++removed;
+            continue;
+        }
+        rows_[kept++] = std::move(rows_[r]);
+    }
+    rows_.resize(kept);
+    notifyLayout();
+    return true;
+}
+
 void FlexGrid::Clear()
 {
     for (RowStore &row : rows_) {

@@ -148,6 +148,10 @@ public:
     // Removes a row; the last scrollable row cannot be removed (Rows is set
     // to FixedRows for that), nor a fixed row.
     bool RemoveItem(int index);
+    // Removes rows (ascending, each a scrollable row) as RemoveItem would one
+    // after the other from the last, in one pass over the grid. False, and
+    // nothing removed, when one of them is not a scrollable row.
+    bool removeRows(const std::vector<int> &rows);
     // Empties every cell's text and format; sizes stay.
     void Clear();
 
