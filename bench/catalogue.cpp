@@ -1,7 +1,15 @@
-// Loads and saves a catalogue of 32,767 films and prints each figure as a
-// ratio to a baseline measured in the same run on the same file:
-//   load: loading into the grid vs reading the file and splitting it into lines
-//   save: saving from the grid vs a bare atomic write of the same bytes
+// Loads and saves a catalogue of 32,767 films with the texts a user types
+// (mostly ASCII names, actors, comments, paths and covers; about 10 MB) and
+// prints each figure as a ratio to a baseline measured in the same run:
+//   load-fresh: the program's whole load (catalogue::load, Id tidy included)
+//               in a process of its own, as at start-up, vs reading the
+//               file's bytes and nothing else, also in a process of its own
+//   save:       saving from the grid (warm) vs a bare atomic write of the
+//               same bytes
+// The fresh rounds run this program again as a child (`load FILE` or
+// `read FILE`); each child prints its time and its page faults. `write FILE`
+// lays down the catalogue alone, for profiling a child by hand.
+#include "library/Catalogue.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
 
@@ -10,16 +18,19 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
 #include <QSaveFile>
-#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <cstdio>
+#include <cstring>
 #include <functional>
-#include <memory>
 #include <vector>
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 using platform::FlexGrid;
@@ -28,61 +39,202 @@ namespace {
 
 constexpr int kFilms = 32767;
 constexpr int kRuns = 7;
+constexpr int kFreshRounds = 9;
+// A child that takes longer than this has hung.
+constexpr int kChildTimeoutMs = 60000;
 
-// Words of many scripts and lengths for the made-up films.
-const QStringList kWords = {"Cidade",
-                            "de",
-                            "Deus",
-                            "Amélie",
-                            "Le",
-                            "fabuleux",
-                            "destin",
-                            "O",
-                            "Auto",
-                            "da",
-                            "Compadecida",
-                            "Crouching",
-                            "Tiger",
-                            "千と千尋の神隠し",
-                            "Бриллиантовая",
-                            "рука",
-                            "Ça",
-                            "ira",
-                            "Smörgåsbord",
-                            "Ελληνικά",
-                            "naïve",
-                            "café",
-                            "über",
-                            "jalapeño",
-                            "night",
-                            "the",
-                            "of",
-                            "and",
-                            "return",
-                            "king",
-                            "river",
-                            "summer",
-                            "dreams",
-                            "🎬"};
+// --- A catalogue as users fill it --------------------------------------------------
 
-void fill(FlexGrid &g)
+const QStringList kTitleWords = {
+    "The",    "Last",    "Night",  "of",     "a",       "Summer", "River",   "King",
+    "Return", "Dark",    "City",   "Love",   "Story",   "Lost",   "World",   "House",
+    "Man",    "Woman",   "Secret", "Life",   "Blood",   "Star",   "War",     "Island",
+    "Road",   "Home",    "Dream",  "Silent", "Black",   "Red",    "Blue",    "Moon",
+    "Cidade", "de",      "Deus",   "Amor",   "Noite",   "Verão",  "Coração", "São",
+    "Paulo",  "Lisboa",  "Amélie", "Día",    "Muertos", "Le",     "Voyage",  "Fantôme",
+    "Empire", "Strikes", "Back",   "Part",   "II",      "III",    "Man",     "Hunter"};
+const QStringList kFirstNames = {"John",  "Mary",   "Robert",  "Ana",    "Pedro",  "Maria",
+                                 "James", "Sophie", "Michael", "Julia",  "Tom",    "Emma",
+                                 "Paul",  "Laura",  "Daniel",  "Sarah",  "Carlos", "Inês",
+                                 "David", "Anna",   "Peter",   "Claire", "Marco",  "Lucía"};
+const QStringList kLastNames = {
+    "Smith",    "Johnson", "Williams", "Brown",  "Silva",   "Santos", "Ferreira", "Jones", "Miller",
+    "Davis",    "García",  "Martin",   "Dupont", "Rossi",   "Müller", "Wilson",   "Moore", "Taylor",
+    "Anderson", "Costa",   "Oliveira", "Thomas", "Jackson", "White",  "Harris"};
+const QStringList kCommentWords = {
+    "a",      "great",  "film",   "with",        "an",         "excellent", "cast",    "and",
+    "the",    "story",  "is",     "about",       "family",     "who",       "moves",   "to",
+    "small",  "town",   "near",   "sea",         "seen",       "at",        "cinema",  "in",
+    "watch",  "again",  "later",  "director's",  "cut",        "subtitles", "English", "version",
+    "very",   "good",   "music",  "photography", "long",       "but",       "worth",   "it",
+    "boring", "ending", "filmed", "1984",        "remastered", "copy",      "from",    "DVD",
+    "ótimo",  "filme",  "para",   "ver",         "com",        "família"};
+const QStringList kCategories = {"Action",      "Animation", "Adventure", "Comedy",  "Crime",
+                                 "Documentary", "Sports",    "Drama",     "Western", "Sci-Fi",
+                                 "War",         "Musical",   "Police",    "Romance", "Series",
+                                 "Thriller",    "Horror",    "Another"};
+const QStringList kTypes = {"Film", "Film", "Film", "Clip", "Trailer", "Other"};
+const QStringList kExtensions = {".mkv", ".mkv", ".mp4", ".avi", ".m4v"};
+
+QString pick(QRandomGenerator &random, const QStringList &pool)
 {
-    g.setCols(9);
-    bench::fillFilms(g, kFilms, kWords);
+    return pool[int(random.bounded(int(pool.size())))];
+}
+
+QString wordsUpTo(QRandomGenerator &random, const QStringList &pool, int minLength, int maxLength)
+{
+    const int length = int(random.bounded(minLength, maxLength + 1));
+    QString text;
+    while (text.size() < length)
+        text += (text.isEmpty() ? QString() : QStringLiteral(" ")) + pick(random, pool);
+    return text;
+}
+
+QString actors(QRandomGenerator &random)
+{
+    QStringList names;
+    const int count = int(random.bounded(0, 5));
+    for (int i = 0; i < count; ++i)
+        names.append(pick(random, kFirstNames) + QLatin1Char(' ') + pick(random, kLastNames));
+    return names.join(QStringLiteral(", "));
+}
+
+// Most comments are one or two sentences; some run over several lines.
+QString comment(QRandomGenerator &random)
+{
+    if (random.bounded(5) == 0)
+        return {};
+    QString text = wordsUpTo(random, kCommentWords, 10, 180);
+    if (random.bounded(20) == 0)
+        text += QLatin1Char('\n') + wordsUpTo(random, kCommentWords, 10, 80);
+    text[0] = text[0].toUpper();
+    return text + QLatin1Char('.');
+}
+
+// A header row and kFilms films in the catalogue's nine columns. The seed is
+// fixed, so every run measures the same catalogue.
+void fillCatalogue(FlexGrid &g)
+{
+    QRandomGenerator random(1234);
+    g.setCols(catalogue::ColumnCount);
+    g.setRows(kFilms + 1);
+    g.setRowTexts(0, {"Id", "Name", "Category", "Type", "Classification", "Actors", "Comments",
+                      "Directory", "Cover"});
+    for (int r = 1; r <= kFilms; ++r) {
+        const QString name = wordsUpTo(random, kTitleWords, 6, 40);
+        const QString year = QString::number(1930 + random.bounded(95));
+        const QString file = name + QStringLiteral(" (") + year + QLatin1Char(')');
+        const QString cover = random.bounded(10) < 8 ? QStringLiteral("/home/ana/Imagens/Capas/") +
+                                                           file + QStringLiteral(".jpg")
+                                                     : QString();
+        g.setRowTexts(
+            r,
+            {QString::number(r), name, pick(random, kCategories), pick(random, kTypes),
+             QString::number(random.bounded(6)), actors(random), comment(random),
+             QStringLiteral("/home/ana/Vídeos/Filmes/") + file + pick(random, kExtensions), cover});
+    }
+}
+
+// --- The children ---------------------------------------------------------------------
+
+long pageFaults()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_minflt + usage.ru_majflt;
+}
+
+// The file's bytes into memory, and nothing else.
+qsizetype bareRead(const QString &file)
+{
+    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat info
+    {
+    };
+    qsizetype done = -1;
+    if (::fstat(fd, &info) == 0) {
+        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
+        done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
+            if (n <= 0)
+                break;
+            done += n;
+        }
+    }
+    ::close(fd);
+    return done;
+}
+
+// Prints "<ms> <page faults> <rows or bytes>" of one load or read.
+int child(const QString &mode, const QString &file)
+{
+    const long faultsBefore = pageFaults();
+    qint64 amount = -1;
+    double ms = 0;
+    if (mode == QLatin1String("load")) {
+        FlexGrid master;
+        ms = bench::elapsedMs([&] {
+            const catalogue::LoadReport report = catalogue::load(master, file);
+            amount = report.result == catalogue::LoadResult::Loaded ? master.Rows() : -1;
+        });
+    } else {
+        ms = bench::elapsedMs([&] { amount = bareRead(file); });
+    }
+    std::printf("%.3f %ld %lld\n", ms, pageFaults() - faultsBefore, amount);
+    return amount < 0 ? 1 : 0;
+}
+
+struct Fresh
+{
+    double ms = 0;
+    long faults = 0;
+    qint64 amount = -1;
+};
+
+std::optional<Fresh> runChild(const QString &mode, const QString &file)
+{
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    process.start(QCoreApplication::applicationFilePath(), {mode, file});
+    if (!process.waitForFinished(kChildTimeoutMs) || process.exitCode() != 0) {
+        process.kill();
+        process.waitForFinished(1000);
+        return std::nullopt;
+    }
+    Fresh fresh;
+    const QList<QByteArray> parts = process.readAllStandardOutput().trimmed().split(' ');
+    if (parts.size() != 3)
+        return std::nullopt;
+    fresh.ms = parts[0].toDouble();
+    fresh.faults = parts[1].toLong();
+    fresh.amount = parts[2].toLongLong();
+    return fresh;
+}
+
+double medianOf(const std::vector<Fresh> &runs, const std::function<double(const Fresh &)> &get)
+{
+    std::vector<double> values;
+    for (const Fresh &run : runs)
+        values.push_back(get(run));
+    return bench::median(values);
 }
 
 // The figure and its baseline run in turn, so a busy machine slows both alike;
 // each is the median of its runs.
-std::pair<double, double> measure(const std::function<void(int)> &figure,
+std::pair<double, double> measure(const std::function<void()> &figure,
                                   const std::function<void()> &baseline)
 {
     std::vector<double> figures, baselines;
     for (int i = 0; i < kRuns; ++i) {
         baselines.push_back(bench::elapsedMs(baseline));
-        figures.push_back(bench::elapsedMs([&] { figure(i); }));
+        figures.push_back(bench::elapsedMs(figure));
     }
     return {bench::median(figures), bench::median(baselines)};
 }
+
 } // namespace
 
 using bench::report;
@@ -91,45 +243,44 @@ using bench::syncFolder;
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
+    FlexGrid source;
+    Class_Save_Grid saver;
+    const auto write = [&](const QString &file) {
+        fillCatalogue(source);
+        saver.setFlexGrid(&source);
+        if (saver.SaveSettings(file, true, true, true, true))
+            return true;
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        return false;
+    };
+    if (argc == 3 && qstrcmp(argv[1], "write") == 0)
+        return write(QString::fromLocal8Bit(argv[2])) ? 0 : 1;
+    if (argc == 3)
+        return child(QString::fromLocal8Bit(argv[1]), QString::fromLocal8Bit(argv[2]));
+
     QTemporaryDir dir;
     const QString file = dir.filePath("Library.ini");
-    FlexGrid source;
-    fill(source);
-    Class_Save_Grid saver;
-    saver.setFlexGrid(&source);
-    if (!saver.SaveSettings(file, true, true, true, true)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+    if (!write(file))
         return 1;
-    }
     QFile in(file);
     in.open(QIODevice::ReadOnly);
     const QByteArray bytes = in.readAll();
     in.close();
-    std::printf("catalogue: %d films, %.1f MB\n", kFilms, bytes.size() / 1e6);
+    std::printf("catalogue: %d films, %.1f MB\n", kFilms, double(bytes.size()) / 1e6);
+    std::fflush(stdout);
 
-    qsizetype lines = 0;
-    const auto readBaseline = [&] {
-        QFile f(file);
-        f.open(QIODevice::ReadOnly);
-        const QString text = QString::fromUtf8(f.readAll());
-        lines = text.split(QLatin1Char('\n')).size();
-    };
-    // Fresh grids made beforehand: the load is timed, not the grid's end.
-    std::vector<std::unique_ptr<FlexGrid>> grids;
-    for (int i = 0; i < kRuns; ++i)
-        grids.push_back(std::make_unique<FlexGrid>());
-    int rows = 0;
-    const auto load = [&](int run) {
-        FlexGrid &g = *grids[run];
-        Class_Save_Grid loader;
-        loader.setFlexGrid(&g);
-        loader.LoadSettings(file, true, true, true, true);
-        rows = g.Rows();
-    };
-    const auto [loadMs, readMs] = measure(load, readBaseline);
-    if (rows != kFilms + 1 || lines < kFilms) {
-        std::fprintf(stderr, "load gave %d rows\n", rows);
-        return 1;
+    // Fresh processes, interleaved so that a busy machine slows both alike.
+    std::vector<Fresh> loads, reads;
+    for (int round = 0; round < kFreshRounds; ++round) {
+        const auto read = runChild(QStringLiteral("read"), file);
+        const auto load = runChild(QStringLiteral("load"), file);
+        if (!read || !load || read->amount != bytes.size() || load->amount != kFilms + 1) {
+            std::fprintf(stderr, "a fresh load or read failed (%lld rows, %lld bytes)\n",
+                         load ? load->amount : -1LL, read ? read->amount : -1LL);
+            return 1;
+        }
+        reads.push_back(*read);
+        loads.push_back(*load);
     }
 
     // The baseline does what a durable save must and nothing more: the same
@@ -143,7 +294,7 @@ int main(int argc, char **argv)
         out.commit();
         syncFolder(copy);
     };
-    const auto save = [&](int) { saver.SaveSettings(file, true, true, true, true); };
+    const auto save = [&] { saver.SaveSettings(file, true, true, true, true); };
     const auto [saveMs, writeMs] = measure(save, writeBaseline);
     // Both wrote the same number of bytes (only the banner's date and time
     // digits may differ), so the figure compares like with like.
@@ -154,7 +305,12 @@ int main(int argc, char **argv)
         return 1;
     }
 
-    report("load", loadMs, readMs);
+    const auto ms = [](const Fresh &f) { return f.ms; };
+    const auto faults = [](const Fresh &f) { return double(f.faults); };
+    const double loadMs = medianOf(loads, ms);
+    report("load-fresh", loadMs, medianOf(reads, ms));
+    std::printf("load-fresh time: %.1f ms for %d films, %.0f page faults (bare read %.0f)\n",
+                loadMs, kFilms, medianOf(loads, faults), medianOf(reads, faults));
     report("save", saveMs, writeMs);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "foundation/Class_Ini.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/LargePages.h"
 #include "platform/TextEncoding.h"
 
 #include <QDateTime>
@@ -68,6 +69,95 @@ QString decodeFile(const QByteArray &bytes)
     if (text.startsWith(QChar(0xFEFF)))
         text.remove(0, 1);
     return text;
+}
+
+// How much of a file is read at a time: the decoded text is then the only
+// copy of the whole file in memory, and memory that a fresh process touches
+// for the first time is costly.
+constexpr qsizetype kReadChunk = 256 * 1024;
+
+// A section with this many lines is likely a large one (the catalogue's
+// rows): it makes room for the lines still to come at once, rather than
+// growing step by step, each step a fresh block of memory to fill.
+constexpr qsizetype kManyLines = 256;
+// At most this many lines are made room for ahead: twice the largest
+// catalogue, a bound for a hint from a file of any size.
+constexpr qsizetype kMostLinesAhead = 65536;
+
+// The lines in `chars` more characters of the text, by the lines so far
+// (`perLine` characters each), a little over rather than under.
+int linesLeft(qsizetype chars, qsizetype perLine)
+{
+    const qsizetype lines = chars / std::max<qsizetype>(perLine, 1);
+    return int(std::min(lines + lines / 8 + 16, kMostLinesAhead));
+}
+
+// The end of the UTF-8 sequences of a chunk that cannot go on in the next
+// one: a sequence whose lead byte is among the last three bytes is left for
+// the next chunk, so that every chunk decodes whole.
+qsizetype wholeSequences(const char *bytes, qsizetype size)
+{
+    for (qsizetype i = size - 1; i >= 0 && i >= size - 3; --i) {
+        const auto byte = static_cast<unsigned char>(bytes[i]);
+        if (byte < 0x80)
+            return size;
+        if (byte >= 0xC0)
+            return i;
+    }
+    return size;
+}
+
+// A file's text as decodeFile gives it (without dropping a byte-order mark),
+// read and decoded a chunk at a time, from `from` of `text`. False when
+// reading failed.
+bool readText(QFile &file, QString &text, qsizetype &from)
+{
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
+                                                     QStringDecoder::Flag::ConvertInitialBom);
+    // Valid UTF-8 never gives more UTF-16 units than it has bytes. A large
+    // text starts on a large page, with room to end on one: the slack
+    // around it is never touched.
+    const qint64 size = std::max<qint64>(file.size(), 0);
+    const bool large = std::size_t(size) * sizeof(QChar) >= platform::kLargePageWorthy;
+    const qsizetype slack = large ? qsizetype(2 * platform::kLargePage / sizeof(QChar)) : 0;
+    text.resize(qsizetype(size) + 4 + slack);
+    from = 0;
+    if (large) {
+        const auto at = reinterpret_cast<std::uintptr_t>(text.data());
+        from = qsizetype((platform::largePageAbove(at) - at) / sizeof(QChar));
+        platform::adviseLargePages(text.data(), std::size_t(text.size()) * sizeof(QChar));
+    }
+    QByteArray chunk(kReadChunk, Qt::Uninitialized);
+    qsizetype used = from;
+    qsizetype held = 0; // bytes of a sequence that goes on in the next chunk
+    for (;;) {
+        const qint64 got = file.read(chunk.data() + held, chunk.size() - held);
+        if (got < 0)
+            return false;
+        const qsizetype have = held + qsizetype(got);
+        const qsizetype whole = got == 0 ? have : wholeSequences(chunk.constData(), have);
+        if (text.size() - used < whole + 4)
+            text.resize(used + whole + kReadChunk); // the file grew while read
+        QChar *const out = text.data() + used;
+        used = decoder.appendToBuffer(out, QByteArrayView(chunk.constData(), whole)) -
+               text.constData();
+        held = have - whole;
+        std::memmove(chunk.data(), chunk.constData() + whole, std::size_t(held));
+        if (got == 0)
+            break;
+    }
+    text.resize(used);
+    if (!decoder.hasError())
+        return true;
+    // Not UTF-8: a file of the older program.
+    if (!file.seek(0))
+        return false;
+    const QByteArray bytes = file.readAll();
+    if (file.error() != QFileDevice::NoError)
+        return false;
+    text = platform::TextEncoding::fromWindows1252(bytes);
+    from = 0;
+    return true;
 }
 
 int errorNumber(QFileDevice::FileError error, int posixErrno)
@@ -475,6 +565,32 @@ void Class_Ini::Remove(const QString &name)
 
 QString Class_Ini::FromString(const QString &TheData, bool bAppend)
 {
+    return parse(TheData, 0, bAppend);
+}
+
+QString Class_Ini::piece(const QString &text, qsizetype from, qsizetype size)
+{
+    if (size == 0)
+        return QString(text.constData(), 0);       // empty, not null, as a copy would be
+    QString::DataPointer shared = text.data_ptr(); // one more reference to the buffer
+    shared.setBegin(shared.data() + from);
+    shared.size = size;
+    return QString(std::move(shared));
+}
+
+bool Class_Ini::isPieceOfText(const QString &value) const
+{
+    const auto *buffer = text_.data_ptr().d;
+    return buffer != nullptr && value.data_ptr().d == buffer;
+}
+
+// Keys and values are pieces of the text's own buffer rather than copies: a
+// catalogue has tens of thousands of lines, and an allocation for each would
+// cost more than the whole parse. The character after each piece (its '=',
+// CR or LF) is overwritten with a null, so each piece ends as a QString
+// should.
+QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
+{
     if (!bAppend) {
         sections_.clear();
         index_.clear();
@@ -496,17 +612,26 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
             problem = problemHead + kCrLf + filling->Key() + kCrLf;
     };
 
-    const qsizetype size = TheData.size();
-    qsizetype start = 0;
+    // Ours alone (data() copies a shared text) before any piece shares it.
+    char16_t *const ends = text.isEmpty() ? nullptr : reinterpret_cast<char16_t *>(text.data());
+    text_ = text;
+    const QChar *const chars = text.constData();
+    const qsizetype size = text.size();
+    qsizetype start = from;
+    QString oldValue;
+    // Where the section being filled began, and its lines since.
+    qsizetype sectionFrom = start;
+    qsizetype sectionLines = 0;
     try {
         while (start < size) {
-            qsizetype end = TheData.indexOf(QLatin1Char('\n'), start);
+            qsizetype end = QStringView(text).indexOf(QLatin1Char('\n'), start);
             if (end < 0)
                 end = size;
             qsizetype lineEnd = end;
-            if (lineEnd > start && TheData.at(lineEnd - 1) == QLatin1Char('\r'))
+            if (lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
                 --lineEnd; // CR LF; a lone CR elsewhere is an ordinary character
-            const QStringView line(TheData.constData() + start, lineEnd - start);
+            const QStringView line(chars + start, lineEnd - start);
+            const qsizetype lineStart = start;
             start = end + 1;
 
             if (line.isEmpty() || line.front() == QLatin1Char(';'))
@@ -527,15 +652,27 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
                     filling = std::make_shared<Class_Section>();
                     filling->setKey(name);
                 }
+                sectionFrom = start;
+                sectionLines = 0;
                 continue;
             }
             const qsizetype equals = line.indexOf(QLatin1Char('='));
             if (equals < 1)
                 continue;
-            const QString key = line.left(equals).toString();
-            if (salvage_ && filling->Exists(key))
-                replaced_.push_back({filling->Key(), key, filling->Item(key)});
-            filling->setItem(key, line.mid(equals + 1).toString());
+            const QString key = piece(text, lineStart, equals);
+            const QString value = piece(text, lineStart + equals + 1, line.size() - equals - 1);
+            ends[lineStart + equals] = u'\0';
+            if (lineEnd < size)
+                ends[lineEnd] = u'\0';
+            if (!salvage_) {
+                filling->setItem(key, value);
+            } else if (filling->replaceItem(key, value, oldValue)) {
+                replaced_.push_back({filling->Key(), key, std::move(oldValue)});
+                oldValue = QString();
+            }
+            if (++sectionLines == kManyLines)
+                filling->reserve(filling->Count() +
+                                 linesLeft(size - start, (start - sectionFrom) / kManyLines));
         }
         close(QStringLiteral("Secção já existe!"));
     } catch (const ParseStop &) {
@@ -588,15 +725,19 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
     if (sName.isEmpty() || !QFileInfo(sName).isFile())
         return kFileNotFound;
     QFile file(sName);
-    if (!file.open(QIODevice::ReadOnly)) {
+    // Our own chunks are the only buffer: the file's would copy every byte.
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return errorNumber(file.error(), errno);
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError)
+    QString text;
+    qsizetype from = 0;
+    if (!readText(file, text, from))
         return errorNumber(file.error(), errno);
     file.close();
 
-    const QString problem = FromString(decodeFile(bytes), bAppend);
+    // A byte-order mark is left out of the text by starting after it.
+    if (from < text.size() && text.at(from) == QChar(0xFEFF))
+        ++from;
+    const QString problem = parse(std::move(text), from, bAppend);
     if (!problem.isEmpty() && !salvage_)
         showMessage(problem);
     return 0;

@@ -179,8 +179,19 @@ public:
     // the order of the file.
     const std::vector<ReplacedItem> &Replaced() const { return replaced_; }
 
+    // The keys and values read by the last FromString or Load are pieces of
+    // one buffer holding the whole text (no allocation per line; each piece
+    // still ends in a null, as every QString does). True for a value that is
+    // such a piece: its reader may then change its characters in place, as
+    // the catalogue load does with its rows, once the document is no longer
+    // read.
+    bool isPieceOfText(const QString &value) const;
+    // `size` characters of `text` from `from`, sharing its buffer.
+    static QString piece(const QString &text, qsizetype from, qsizetype size);
+
 private:
     SectionPtr CreateSection(const QString &name);
+    QString parse(QString text, qsizetype from, bool bAppend);
     // Hands the pieces of ToString's text to `put`, in order.
     template <typename Put> void walk(Put put) const;
     static void showMessage(const QString &text);
@@ -192,4 +203,5 @@ private:
     bool parseFailed_ = false;
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
+    QString text_; // the buffer of the last text parsed
 };

@@ -6,6 +6,7 @@
 #include <QThread>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -14,6 +15,9 @@
 #include <limits>
 #include <optional>
 #include <system_error>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 using platform::FlexGrid;
 using platform::OleColor;
@@ -36,11 +40,31 @@ QString colourText(OleColor c)
     return QString::number(static_cast<std::int32_t>(c));
 }
 
+// A number in plain decimal digits (a minus sign allowed), as the program
+// writes them: nearly every number of a catalogue, read without a copy.
+std::optional<std::int64_t> plainNumber(QStringView text)
+{
+    const qsizetype sign = !text.isEmpty() && text.front() == QLatin1Char('-') ? 1 : 0;
+    const qsizetype digits = text.size() - sign;
+    if (digits < 1 || digits > 10)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        value = value * 10 + (u - u'0');
+    }
+    return sign ? -value : value;
+}
+
 // Whole numbers as the old runtime converted them: surrounding spaces,
 // "&H" hexadecimal, and fractions rounded to the nearest, halves to even.
-std::optional<std::int64_t> wholeNumber(const QString &text, std::int64_t min, std::int64_t max)
+std::optional<std::int64_t> wholeNumber(QStringView text, std::int64_t min, std::int64_t max)
 {
-    const QString t = text.trimmed();
+    if (const auto plain = plainNumber(text))
+        return *plain < min || *plain > max ? std::nullopt : plain;
+    const QString t = text.toString().trimmed();
     if (t.isEmpty())
         return std::nullopt;
     bool ok = false;
@@ -70,14 +94,14 @@ std::optional<std::int64_t> wholeNumber(const QString &text, std::int64_t min, s
     return value;
 }
 
-std::optional<int> int16(const QString &text)
+std::optional<int> int16(QStringView text)
 {
     const auto v = wholeNumber(text, std::numeric_limits<std::int16_t>::min(),
                                std::numeric_limits<std::int16_t>::max());
     return v ? std::optional<int>(int(*v)) : std::nullopt;
 }
 
-std::optional<std::int32_t> int32(const QString &text)
+std::optional<std::int32_t> int32(QStringView text)
 {
     const auto v = wholeNumber(text, std::numeric_limits<std::int32_t>::min(),
                                std::numeric_limits<std::int32_t>::max());
@@ -364,18 +388,25 @@ template <typename Value> QString joined(int count, Value value)
 }
 
 // Applies item i of a TAB-joined list while i is below `limit()`; empty and
-// unconvertible items are skipped.
+// unconvertible items are skipped. The items are read in place: the row
+// lists of a catalogue have tens of thousands.
 template <typename Convert, typename Apply>
 void applyList(const QString &list, const std::function<int()> &limit, Convert convert, Apply apply)
 {
     if (list.isEmpty())
         return;
-    const QStringList items = list.split(kTab);
-    for (int i = 0; i < int(items.size()); ++i) {
-        if (items[i].isEmpty() || i >= limit())
-            continue;
-        if (const auto v = convert(items[i]))
-            apply(i, *v);
+    qsizetype start = 0;
+    for (int i = 0;; ++i) {
+        qsizetype end = list.indexOf(kTab, start);
+        if (end < 0)
+            end = list.size();
+        const QStringView item = QStringView(list).mid(start, end - start);
+        if (!item.isEmpty() && i < limit())
+            if (const auto v = convert(item))
+                apply(i, *v);
+        if (end == list.size())
+            return;
+        start = end + 1;
     }
 }
 
@@ -611,6 +642,8 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
         outcome_ = LoadOutcome::Incomplete;
     else
         outcome_ = LoadOutcome::Loaded;
+    // The rows' texts now belong to the grid's cells.
+    document_.reset();
     return outcome_ == LoadOutcome::Loaded;
 }
 
@@ -693,8 +726,13 @@ struct DataLine
 // N of a key "row:N" (any letter case, 1 to 9 digits), or nothing.
 std::optional<int> rowNumber(const QString &key)
 {
-    if (key.size() < 5 || key.size() > 13 ||
-        !key.startsWith(QLatin1String("row:"), Qt::CaseInsensitive))
+    // No letter beyond ASCII folds to r, o or w, so the case is ignored by
+    // a plain comparison of ASCII letters.
+    const auto is = [&key](qsizetype i, char16_t lower) {
+        return (key.at(i).unicode() | 0x20) == lower;
+    };
+    if (key.size() < 5 || key.size() > 13 || !is(0, u'r') || !is(1, u'o') || !is(2, u'w') ||
+        key.at(3) != QLatin1Char(':'))
         return std::nullopt;
     int n = 0;
     for (qsizetype i = 4; i < key.size(); ++i) {
@@ -715,6 +753,42 @@ std::optional<int> dataCount(const Class_Section &data, const QString &key)
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
 }
 
+// The positions of a row's TABs, and whether it holds a line separator, in
+// one pass over it: false as soon as it has more than `maxTabs` TABs.
+bool scanRow(QStringView row, qsizetype maxTabs, std::vector<qsizetype> &tabs, bool &lineBreaks)
+{
+    tabs.clear();
+    const auto *p = reinterpret_cast<const char16_t *>(row.utf16());
+    const qsizetype n = row.size();
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i tab = _mm_set1_epi16(short(u'\t'));
+    const __m128i separator = _mm_set1_epi16(short(0x2028));
+    __m128i separators = _mm_setzero_si128();
+    for (; i + 8 <= n; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        separators = _mm_or_si128(separators, _mm_cmpeq_epi16(chunk, separator));
+        // Two mask bits per unit; the lower of each pair marks a TAB.
+        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab))) & 0x5555u;
+        for (; found != 0; found &= found - 1) {
+            if (qsizetype(tabs.size()) >= maxTabs)
+                return false;
+            tabs.push_back(i + std::countr_zero(found) / 2);
+        }
+    }
+    lineBreaks = _mm_movemask_epi8(separators) != 0;
+#endif
+    for (; i < n; ++i) {
+        if (p[i] == u'\t') {
+            if (qsizetype(tabs.size()) >= maxTabs)
+                return false;
+            tabs.push_back(i);
+        }
+        lineBreaks = lineBreaks || p[i] == 0x2028;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Class_Save_Grid::LoadData(int layoutRows)
@@ -730,6 +804,10 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // Every "row:N" line of the file counts, wherever it stands: a damaged
     // section header must not hide the rows below it.
     std::vector<DataLine> lines;
+    std::size_t items = document_->Replaced().size();
+    for (const auto &section : *document_)
+        items += std::size_t(section->Count());
+    lines.reserve(items);
     qsizetype order = 0;
     for (const auto &section : *document_) {
         const bool inData = section == data;
@@ -748,9 +826,12 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     }
     // Row N of the file goes to row N of the grid when the file is whole; a
     // gap closes up and a repeated row follows the one that replaced it.
-    std::stable_sort(lines.begin(), lines.end(), [](const DataLine &a, const DataLine &b) {
+    const auto before = [](const DataLine &a, const DataLine &b) {
         return a.number != b.number ? a.number < b.number : a.replaced < b.replaced;
-    });
+    };
+    // A whole file is in order already: no sort, and no buffer for one.
+    if (!std::is_sorted(lines.begin(), lines.end(), before))
+        std::stable_sort(lines.begin(), lines.end(), before);
 
     // Rows the file should hold but does not.
     const int expected = declaredRows.value_or(layoutRows);
@@ -779,8 +860,9 @@ bool Class_Save_Grid::LoadData(int layoutRows)
         return false;
 
     // Reused for every row: a catalogue has tens of thousands of them.
-    QStringList fields;
-    fields.reserve(std::min(cols, int(Grid::kMaxCols)));
+    std::vector<qsizetype> tabs;
+    tabs.reserve(std::size_t(std::min(cols, int(Grid::kMaxCols))));
+    std::vector<QString> cells;
     int next = 1;
     for (const DataLine &line : lines) {
         if (line.number == 0 && line.replaced) {
@@ -791,7 +873,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
         const int r = line.number == 0 ? 0 : next++;
         if (r >= rows)
             break;
-        if (!applyRow(r, *line.text, cols, fields)) {
+        if (!applyRow(r, *line.text, cols, tabs, cells)) {
             ++skippedRows_;
             clean = false;
         }
@@ -801,29 +883,47 @@ bool Class_Save_Grid::LoadData(int layoutRows)
 
 // Splits a row at TAB into its cells; a row of any other number of cells is
 // left blank. An empty line is a blank row, which is no damage.
-bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, QStringList &fields)
+bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<qsizetype> &tabs,
+                               std::vector<QString> &cells)
 {
     Grid &g = *grid_;
     if (row.isEmpty())
         return true;
-    const bool lineBreaks = row.contains(kLineSeparator);
-    fields.clear();
-    qsizetype start = 0;
-    while (fields.size() < cols) {
-        qsizetype end = row.indexOf(kTab, start);
-        if (end < 0)
-            end = row.size();
-        fields.append(cellTextFromFile(QStringView(row).mid(start, end - start), lineBreaks));
-        start = end + 1;
-        if (end == row.size())
-            break;
-    }
-    if (fields.size() != cols || start <= row.size())
+    bool lineBreaks = false;
+    if (!scanRow(row, cols - 1, tabs, lineBreaks) || qsizetype(tabs.size()) != cols - 1)
         return false;
+    tabs.push_back(row.size());
+
+    cells.resize(std::size_t(cols));
+    if (document_->isPieceOfText(row)) {
+        // The row is a piece of the file's text, read by nothing else from
+        // now on: its cells become pieces of that text too (no copy, no
+        // allocation), each ended by a null where its TAB stood, and a line
+        // separator turns back into the line break it stands for in place.
+        auto *text = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(row.constData()));
+        if (lineBreaks)
+            std::replace(text, text + row.size(), char16_t(0x2028), u'\n');
+        qsizetype start = 0;
+        for (int c = 0; c < cols; ++c) {
+            const qsizetype end = tabs[std::size_t(c)];
+            if (end < row.size())
+                text[end] = u'\0';
+            cells[std::size_t(c)] = Class_Ini::piece(row, start, end - start);
+            start = end + 1;
+        }
+    } else {
+        qsizetype start = 0;
+        for (int c = 0; c < cols; ++c) {
+            const qsizetype end = tabs[std::size_t(c)];
+            cells[std::size_t(c)] =
+                cellTextFromFile(QStringView(row).mid(start, end - start), lineBreaks);
+            start = end + 1;
+        }
+    }
     if (cols == g.Cols())
-        return g.setRowTexts(r, fields);
+        return g.takeRowTexts(r, cells);
     for (int c = 0; c < cols; ++c)
-        if (!g.setTextMatrix(r, c, fields[c]))
+        if (!g.setTextMatrix(r, c, cells[std::size_t(c)]))
             return false;
     return true;
 }

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace platform {
 class FlexGrid;
@@ -74,7 +75,8 @@ private:
     void LoadLayout();
     void LoadCellLayout();
     bool LoadData(int layoutRows);
-    bool applyRow(int r, const QString &row, int cols, QStringList &fields);
+    bool applyRow(int r, const QString &row, int cols, std::vector<qsizetype> &tabs,
+                  std::vector<QString> &cells);
 
     QPointer<platform::FlexGrid> grid_;
     std::unique_ptr<Class_Ini> document_;

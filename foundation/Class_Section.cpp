@@ -147,11 +147,18 @@ QString Class_Section::Item(const QString &sKey) const
 
 void Class_Section::setItem(const QString &sKey, const QString &sValue)
 {
+    QString oldValue;
+    replaceItem(sKey, sValue, oldValue);
+}
+
+bool Class_Section::replaceItem(const QString &sKey, const QString &sValue, QString &oldValue)
+{
     // A blank key is stored but can never be found again, as before.
     const bool findable = !blank(sKey);
     const std::size_t hash = findable ? foldedHash(sKey) : 0;
     const auto old = findable ? find(sKey, hash) : std::nullopt;
     if (old) {
+        oldValue = std::move(entries_[*old]->value);
         entries_[*old].reset();
         --live_;
     }
@@ -160,13 +167,13 @@ void Class_Section::setItem(const QString &sKey, const QString &sValue)
     const qsizetype at = qsizetype(entries_.size()) - 1;
     if (qsizetype(entries_.size()) > 2 * qsizetype(live_) + 16) {
         compact();
-        return;
+        return old.has_value();
     }
     if (!findable)
-        return;
+        return old.has_value();
     if (std::size_t(live_) * 2 + 2 > slots_.size()) {
         rebuildIndex();
-        return;
+        return old.has_value();
     }
     // The replaced entry's slot now points at the new one; a new key takes
     // the first empty slot of its probe.
@@ -175,6 +182,7 @@ void Class_Section::setItem(const QString &sKey, const QString &sValue)
     while (slots_[i] != kEmpty && (!old || slots_[i] != *old))
         i = (i + 1) & mask;
     slots_[i] = at;
+    return old.has_value();
 }
 
 void Class_Section::reserve(int count)

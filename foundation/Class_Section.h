@@ -34,6 +34,10 @@ public:
     QString Item(const QString &sKey) const;
     // Replaces the key's entry by a new one at the end.
     void setItem(const QString &sKey, const QString &sValue);
+    // As setItem; true when the key was set before, its value until now then
+    // handed back in `oldValue`. Looks the key up once, for readers of large
+    // files.
+    bool replaceItem(const QString &sKey, const QString &sValue, QString &oldValue);
     QStringList ItemKeys() const;
     // Makes room for `count` keys in all, for writers that know the size.
     void reserve(int count);

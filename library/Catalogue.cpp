@@ -149,37 +149,76 @@ Registo_Filme cleanFilm(const Registo_Filme &film)
 
 // --- Load and save -------------------------------------------------------------------
 
+namespace {
+
+// The Id of a cell as parseId reads it, and whether the cell already holds
+// it in plain digits; without a copy of the cell.
+struct CellId
+{
+    std::optional<qint64> id;
+    bool plain = false;
+};
+
+CellId cellId(const QString &text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return {};
+    qint64 id = 0;
+    for (const QChar ch : t) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return {};
+        id = id * 10 + (ch.unicode() - u'0');
+    }
+    if (id <= 0)
+        return {};
+    return {id, t.size() == text.size() && t.front() != QLatin1Char('0')};
+}
+
+bool blankRow(const FlexGrid &grid, int row)
+{
+    for (int c = 0; c < grid.Cols(); ++c)
+        if (!QStringView(grid.textRef(row, c)).trimmed().isEmpty())
+            return false;
+    return true;
+}
+
+} // namespace
+
 LoadReport tidyIds(FlexGrid &master)
 {
     LoadReport report;
     const bool redraw = master.Redraw();
     master.setRedraw(false);
-    for (int r = master.Rows() - 1; r >= 1; --r) {
-        bool blank = true;
-        for (int c = 0; c < master.Cols() && blank; ++c)
-            blank = master.textRef(r, c).trimmed().isEmpty();
-        if (!blank)
-            continue;
-        if (master.Rows() == 2)
-            master.setRows(1);
-        else
-            master.RemoveItem(r);
-        ++report.blankRowsDropped;
-    }
+    std::vector<int> blank;
+    for (int r = 1; r < master.Rows(); ++r)
+        if (blankRow(master, r))
+            blank.push_back(r);
+    // In one pass: one by one, a file of many blank rows would move the
+    // rows below each of them again and again.
+    if (int(blank.size()) == filmCount(master))
+        master.setRows(1);
+    else
+        master.removeRows(blank);
+    report.blankRowsDropped = int(blank.size());
     QSet<qint64> seen;
+    seen.reserve(master.Rows());
     std::vector<int> needIds;
+    qint64 highest = 0;
     for (int r = 1; r < master.Rows(); ++r) {
-        const auto id = parseId(master.textRef(r, ColId));
-        if (!id || seen.contains(*id)) {
+        const CellId cell = cellId(master.textRef(r, ColId));
+        if (cell.id)
+            highest = std::max(highest, *cell.id);
+        if (!cell.id || seen.contains(*cell.id)) {
             needIds.push_back(r);
             continue;
         }
-        seen.insert(*id);
+        seen.insert(*cell.id);
         // Plain digits, so that a lookup by text finds it.
-        if (master.textRef(r, ColId) != QString::number(*id))
-            master.setTextMatrix(r, ColId, QString::number(*id));
+        if (!cell.plain)
+            master.setTextMatrix(r, ColId, QString::number(*cell.id));
     }
-    qint64 next = nextId(master);
+    qint64 next = highest + 1; // as nextId finds it
     for (const int r : needIds)
         master.setTextMatrix(r, ColId, QString::number(next++));
     report.idsRenumbered = int(needIds.size());

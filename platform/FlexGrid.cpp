@@ -1,6 +1,9 @@
 #include "platform/FlexGrid.h"
 
+#include "platform/LargePages.h"
+
 #include <algorithm>
+#include <cstdlib>
 
 namespace platform {
 
@@ -16,11 +19,101 @@ struct FlexGrid::CellFormat
     std::optional<int> textStyle;
 };
 
+// The cells of many rows in one block of memory, handed out a row at a
+// time: a loaded catalogue's tens of thousands of rows then cost a few
+// allocations, and the block can ask for large pages. The rows that took
+// cells from it share it; the last of them to go frees it.
+class FlexGrid::CellArena
+{
+public:
+    explicit CellArena(std::size_t cells)
+    {
+        const std::size_t bytes = cells * sizeof(QString);
+        if (bytes >= kLargePageWorthy) {
+            // Whole large pages: the block starts and ends on one.
+            const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+            block_.reset(std::aligned_alloc(kLargePage, rounded));
+            if (block_)
+                adviseLargePages(block_.get(), rounded);
+        } else {
+            block_.reset(std::malloc(std::max<std::size_t>(bytes, 1)));
+        }
+        size_ = block_ ? cells : 0;
+    }
+
+    // Room for `n` cells, or nothing when the block is full.
+    QString *take(std::size_t n)
+    {
+        if (full(n))
+            return nullptr;
+        QString *cells = static_cast<QString *>(block_.get()) + used_;
+        used_ += n;
+        return cells;
+    }
+    bool owns(const QString *cells) const
+    {
+        const auto *first = static_cast<const QString *>(block_.get());
+        return cells >= first && cells < first + size_;
+    }
+    bool full(std::size_t n) const { return n > size_ - used_; }
+
+private:
+    struct Free
+    {
+        void operator()(void *memory) const { std::free(memory); }
+    };
+    std::unique_ptr<void, Free> block_;
+    std::size_t size_ = 0;
+    std::size_t used_ = 0;
+};
+
+namespace {
+
+// Cells from an arena when a loader filled the row, from the heap otherwise.
+// The arena travels with the row's cells when they move, and lives as long
+// as any row holds it. Memory taken from it goes back with the arena.
+template <typename Arena> struct CellAllocator
+{
+    using value_type = QString;
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+    using is_always_equal = std::false_type;
+    // Only ever for cells.
+    template <typename> struct rebind
+    {
+        using other = CellAllocator;
+    };
+
+    CellAllocator() = default;
+    explicit CellAllocator(std::shared_ptr<Arena> arena) : arena(std::move(arena)) {}
+
+    QString *allocate(std::size_t n)
+    {
+        if (arena)
+            if (QString *cells = arena->take(n))
+                return cells;
+        return std::allocator<QString>().allocate(n);
+    }
+    void deallocate(QString *cells, std::size_t n)
+    {
+        if (!arena || !arena->owns(cells))
+            std::allocator<QString>().deallocate(cells, n);
+    }
+    // A copy of a row's cells is a row of its own.
+    CellAllocator select_on_container_copy_construction() const { return {}; }
+    bool operator==(const CellAllocator &other) const { return arena == other.arena; }
+
+    std::shared_ptr<Arena> arena;
+};
+
+} // namespace
+
 // One row. Cells are filled lazily: a row that was never written holds no
 // strings, and columns past the end of `cells` read as empty.
 struct FlexGrid::RowStore
 {
-    std::vector<QString> cells;
+    using Cells = std::vector<QString, CellAllocator<CellArena>>;
+    Cells cells;
     std::unique_ptr<std::vector<CellFormat>> formats;
     int height = -1;
     std::int32_t data = 0;
@@ -96,6 +189,8 @@ bool FlexGrid::setRows(int rows)
         if (rows_[r].height >= 0)
             --customHeights_;
     rows_.resize(rows);
+    if (rows < rowCount_)
+        arena_.reset(); // the rows that took from it keep it while they last
     rowCount_ = rows;
     fixedRows_ = std::min(fixedRows_, rowCount_);
     clampCursor();
@@ -364,6 +459,38 @@ bool FlexGrid::setRowTexts(int row, const QStringList &texts)
     return true;
 }
 
+std::shared_ptr<FlexGrid::CellArena> FlexGrid::arenaFor(int row)
+{
+    const auto cols = std::size_t(colCount_);
+    if (!arena_ || arena_->full(cols)) {
+        // Room for this row and every one after it, as a loader fills them.
+        arena_ = std::make_shared<CellArena>(std::size_t(rowCount_ - row) * cols);
+        if (arena_->full(cols))
+            arena_.reset(); // no memory for it: the heap, row by row
+    }
+    return arena_;
+}
+
+bool FlexGrid::takeRowTexts(int row, std::vector<QString> &texts)
+{
+    if (row < 0 || row >= rowCount_)
+        return false;
+    auto &cells = rows_[row].cells;
+    if (cells.capacity() < std::size_t(colCount_)) {
+        RowStore::Cells fresh{CellAllocator<CellArena>(arenaFor(row))};
+        fresh.reserve(std::size_t(colCount_));
+        cells = std::move(fresh);
+    }
+    cells.resize(std::size_t(colCount_));
+    const int n = std::min(int(texts.size()), colCount_);
+    for (int c = 0; c < n; ++c)
+        cells[std::size_t(c)] = std::move(texts[std::size_t(c)]);
+    for (int c = n; c < colCount_; ++c)
+        cells[std::size_t(c)] = QString();
+    notifyCells(row, 0, row, std::max(colCount_ - 1, 0));
+    return true;
+}
+
 bool FlexGrid::AddItem(const QString &item, int index)
 {
     if (index == -1)
@@ -405,6 +532,38 @@ bool FlexGrid::RemoveItem(int index)
     if (rowSel_ > index)
         --rowSel_;
     clampCursor();
+    notifyLayout();
+    return true;
+}
+
+bool FlexGrid::removeRows(const std::vector<int> &rows)
+{
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        if (rows[i] < fixedRows_ || rows[i] >= rowCount_ || (i > 0 && rows[i] <= rows[i - 1]))
+            return false;
+    if (rows.empty())
+        return true;
+    // The cursor moves as RemoveItem moves it, removal by removal.
+    for (auto it = rows.rbegin(); it != rows.rend(); ++it) {
+        if (rows_[*it].height >= 0)
+            --customHeights_;
+        --rowCount_;
+        if (row_ > *it)
+            --row_;
+        if (rowSel_ > *it)
+            --rowSel_;
+        clampCursor();
+    }
+    std::size_t kept = std::size_t(rows.front());
+    auto removed = rows.begin();
+    for (std::size_t r = kept; r < rows_.size(); ++r) {
+        if (removed != rows.end() && std::size_t(*removed) == r) {
+            ++removed;
+            continue;
+        }
+        rows_[kept++] = std::move(rows_[r]);
+    }
+    rows_.resize(kept);
     notifyLayout();
     return true;
 }

@@ -137,6 +137,10 @@ public:
     // Copies the texts of a whole row (missing columns read as empty).
     QStringList rowTexts(int row) const;
     bool setRowTexts(int row, const QStringList &texts);
+    // The same, moving the texts in (`texts` is left with empty texts, ready
+    // for the next row): for loaders that fill every row. The rows filled
+    // so share a few large blocks of memory rather than one block each.
+    bool takeRowTexts(int row, std::vector<QString> &texts);
 
     // Adds a row whose cells, from column 0, are the TAB-separated parts of
     // `item`; at the end, or before row `index` when it is given.
@@ -144,6 +148,10 @@ public:
     // Removes a row; the last scrollable row cannot be removed (Rows is set
     // to FixedRows for that), nor a fixed row.
     bool RemoveItem(int index);
+    // Removes rows (ascending, each a scrollable row) as RemoveItem would one
+    // after the other from the last, in one pass over the grid. False, and
+    // nothing removed, when one of them is not a scrollable row.
+    bool removeRows(const std::vector<int> &rows);
     // Empties every cell's text and format; sizes stay.
     void Clear();
 
@@ -313,6 +321,7 @@ Q_SIGNALS:
 private:
     struct CellFormat;
     struct RowStore;
+    class CellArena;
 
     template <typename T> void setLook(T &member, const T &value)
     {
@@ -330,8 +339,10 @@ private:
     const CellFormat *formatAt(int row, int col) const;
     template <typename Apply> void applyCellFormat(Apply apply);
     void setColumnCount(int cols);
+    std::shared_ptr<CellArena> arenaFor(int row);
 
     std::vector<RowStore> rows_;
+    std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
     int rowCount_ = 2;
     int colCount_ = 2;
     int fixedRows_ = 1;

@@ -2,6 +2,7 @@
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "platform/TextEncoding.h"
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
@@ -298,6 +299,58 @@ TEST_F(CatalogueFile, LfOnlyFileLoadsLikeTheOriginal)
     FlexGrid back;
     EXPECT_EQ(load(back, file), Class_Save_Grid::LoadOutcome::Loaded);
     EXPECT_EQ(texts(back), texts(g));
+}
+
+// A file of several megabytes is read and decoded in pieces, and its cells
+// share the decoded text: letters of two to four bytes fall on every piece
+// boundary, a byte-order mark leads, and the cells must come out whole,
+// each ending as a string should, and independent of each other.
+TEST_F(CatalogueFile, LargeFileLoadsWholeThroughItsPieces)
+{
+    const QStringList letters = {"a", "é", "日", "🎬", "Ω", "z"};
+    FlexGrid g;
+    makeCatalogue(g, 3000);
+    for (int r = 1; r <= 3000; ++r)
+        for (int c = 1; c < 9; ++c) {
+            QString text;
+            for (int i = 0; i < 40 + (r * c) % 37; ++i)
+                text += letters[(r + c + i) % letters.size()];
+            g.setTextMatrix(r, c, c == 6 && r % 7 == 0 ? text + "\nsecond line" : text);
+        }
+    ASSERT_TRUE(save(g, file));
+    writeFile(file, QByteArray("\xEF\xBB\xBF") + readFile(file));
+    ASSERT_GT(readFile(file).size(), 2 * 1024 * 1024);
+
+    FlexGrid back;
+    ASSERT_EQ(load(back, file), Class_Save_Grid::LoadOutcome::Loaded);
+    ASSERT_EQ(texts(back), texts(g));
+    for (const int r : {0, 1, 1499, 3000})
+        for (int c = 0; c < 9; ++c) {
+            const QString &cell = back.textRef(r, c);
+            ASSERT_EQ(cell.utf16()[cell.size()], 0) << r << ":" << c;
+        }
+
+    // Changing, growing or dropping one cell or row leaves the others be.
+    QString grown = back.TextMatrix(5, 1);
+    grown.append("!");
+    back.setTextMatrix(5, 2, "changed");
+    back.RemoveItem(6);
+    back.setRows(2000);
+    EXPECT_EQ(grown, g.TextMatrix(5, 1) + "!");
+    EXPECT_EQ(back.TextMatrix(5, 1), g.TextMatrix(5, 1));
+    EXPECT_EQ(back.TextMatrix(5, 3), g.TextMatrix(5, 3));
+    EXPECT_EQ(back.rowTexts(6), g.rowTexts(7));
+    EXPECT_EQ(back.rowTexts(1999), g.rowTexts(2000));
+
+    // One byte that is not UTF-8, past the first pieces: the whole file is
+    // read as the older program's Windows-1252, as a small one would be.
+    QByteArray bytes = readFile(file);
+    bytes[bytes.size() - 10] = '\xFF';
+    writeFile(file, bytes);
+    FlexGrid older;
+    load(older, file);
+    EXPECT_EQ(older.TextMatrix(1, 1),
+              platform::TextEncoding::fromWindows1252(g.TextMatrix(1, 1).toUtf8()));
 }
 
 TEST_F(CatalogueFile, TruncatedFileLoadsWhatItHoldsAndSaysSo)

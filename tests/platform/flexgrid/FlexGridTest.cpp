@@ -128,6 +128,43 @@ TEST(FlexGrid, CursorFollowsRowsAddedAndRemovedAboveIt)
     EXPECT_EQ(g.Row(), 1);
 }
 
+// Rows removed at once end as RemoveItem leaves them one by one from the
+// last: texts, cursor and selection alike; a row that is not scrollable
+// removes nothing.
+TEST(FlexGrid, RowsRemovedAtOnceEndAsRemovedOneByOne)
+{
+    struct Case
+    {
+        std::vector<int> rows;
+        int row, rowSel;
+    };
+    const std::vector<Case> cases = {
+        {{2, 4}, 3, 5}, {{1, 2, 3}, 5, 1}, {{5}, 5, 5}, {{1, 3, 5}, 2, 4}, {{}, 2, 3}};
+    for (const Case &c : cases) {
+        FlexGrid one, all;
+        for (FlexGrid *g : {&one, &all}) {
+            makeList(*g, 5);
+            g->setRow(c.row);
+            g->setRowSel(c.rowSel);
+        }
+        for (auto it = c.rows.rbegin(); it != c.rows.rend(); ++it)
+            one.RemoveItem(*it);
+        ASSERT_TRUE(all.removeRows(c.rows));
+        EXPECT_EQ(all.Rows(), one.Rows());
+        EXPECT_EQ(all.Row(), one.Row());
+        EXPECT_EQ(all.RowSel(), one.RowSel());
+        EXPECT_EQ(all.TopRow(), one.TopRow());
+        for (int r = 0; r < one.Rows(); ++r)
+            EXPECT_EQ(all.rowTexts(r), one.rowTexts(r));
+    }
+    FlexGrid g;
+    makeList(g, 5);
+    EXPECT_FALSE(g.removeRows({0, 2}));
+    EXPECT_FALSE(g.removeRows({3, 2}));
+    EXPECT_FALSE(g.removeRows({2, 6}));
+    EXPECT_EQ(g.Rows(), 6);
+}
+
 TEST(FlexGrid, LargeCatalogueAppendsAndReadsBack)
 {
     FlexGrid g;
