@@ -13,27 +13,25 @@ work=${FUZZ_DIR:-/tmp/quorlen-fuzz-catalogue}
 cxx=${CLANGXX:-clang++}
 mkdir -p "$work/corpus"
 
-moc=
-for candidate in /usr/lib/qt6/libexec/moc /usr/lib/x86_64-linux-gnu/qt6/libexec/moc; do
-    if [ -x "$candidate" ]; then moc=$candidate; break; fi
-done
-[ -n "$moc" ] || { echo "moc not found" >&2; exit 1; }
-"$moc" "$top/platform/FlexGrid.h" -o "$work/moc_FlexGrid.cpp"
-
-flags=(-std=c++20 -g -O1 -fPIC -fno-omit-frame-pointer
-       -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined
-       -I"$top" $(pkg-config --cflags Qt6Core))
-sources=("$top/platform/FlexGrid.cpp" "$work/moc_FlexGrid.cpp" "$top/platform/AtomicFile.cpp"
-         "$top/platform/TextEncoding.cpp" "$top/foundation/Class_Ini.cpp"
-         "$top/foundation/Class_Section.cpp" "$top/foundation/Class_Save_Grid.cpp"
-         "$top/tests/foundation/catalogue/CatalogueFuzzTarget.cpp")
-echo "building $work/fuzz_catalogue"
-"$cxx" "${flags[@]}" "${sources[@]}" $(pkg-config --libs Qt6Core) -o "$work/fuzz_catalogue"
+# The fuzzer is built by CMake from the core's own source list (top
+# CMakeLists.txt, QUORLEN_FUZZ_CATALOGUE), in a build folder of its own
+# beside the main build that later runs reuse.
+fuzz_build=${BUILD_DIR:-$top/build}/fuzz-catalogue
+launcher=()
+if command -v ccache >/dev/null; then
+  base=${CCACHE_BASEDIR:-$(dirname "$top")}
+  launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$base;CCACHE_NOHASHDIR=1;ccache")
+fi
+echo "building $fuzz_build/fuzz_catalogue"
+cmake -S "$top" -B "$fuzz_build" -G Ninja -DQUORLEN_FUZZ_CATALOGUE=ON \
+      -DCMAKE_CXX_COMPILER="$cxx" -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="-g -O1" \
+      "${launcher[@]}" >/dev/null
+cmake --build "$fuzz_build" --target fuzz_catalogue -j "$(nproc)"
 
 echo "fuzzing for $seconds s"
 cd "$work"
 ASAN_OPTIONS=detect_leaks=0:${ASAN_OPTIONS:-} \
-./fuzz_catalogue -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+"$fuzz_build/fuzz_catalogue" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$top/tests/foundation/catalogue/data" \
     "$top/tests/foundation/catalogue/fuzz-regressions"

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "library/Icons/CoverCache.h"
+#include "platform/FlexGrid.h"
 
 #include <QColor>
 #include <QFont>
@@ -9,10 +10,6 @@
 #include <QWidget>
 
 #include <functional>
-
-namespace platform {
-class FlexGrid;
-}
 
 namespace library {
 

@@ -1,9 +1,14 @@
-add_executable(foundation_start_helper ${CMAKE_CURRENT_LIST_DIR}/core/StartHelper.cpp)
-target_link_libraries(foundation_start_helper PRIVATE quorlen_foundation)
-
+# The settings and language files.
 quorlen_test(foundation_core_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/LerIniTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/LanguageFilesTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/core/StartRoutineTest.cpp
+  CORE LIBS quorlen_core)
+
+# The start of the program (one instance, its folders), with real processes.
+add_executable(foundation_start_helper ${CMAKE_CURRENT_LIST_DIR}/core/StartHelper.cpp)
+target_link_libraries(foundation_start_helper PRIVATE quorlen_foundation)
+
+quorlen_test(foundation_start_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/StartRoutineTest.cpp
   LIBS quorlen_foundation)
-add_dependencies(foundation_core_tests foundation_start_helper)
+add_dependencies(foundation_start_tests foundation_start_helper)

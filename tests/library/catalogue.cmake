@@ -3,7 +3,7 @@ quorlen_test(library_catalogue_tests
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/BackupTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/FullDiskTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/catalogue/Fixtures.h
-  LIBS quorlen_gui)
+  CORE LIBS quorlen_core)
 
 quorlen_test(library_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/catalogue/LibraryWindowTest.cpp

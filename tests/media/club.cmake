@@ -1,7 +1,5 @@
-# The club's tests build the club's own sources with the platform and control
-# libraries, so that they do not wait on the rest of the window.
-file(GLOB club_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/media/Club/*.cpp
-     ${CMAKE_SOURCE_DIR}/media/Club/*.h)
+# The club's tests link the media library alone, so that they do not wait on
+# the rest of the window.
 set(club_server_sources ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.cpp
     ${CMAKE_CURRENT_LIST_DIR}/club/SampleClub.h)
 
@@ -10,16 +8,16 @@ quorlen_test(media_club_tests
           ${CMAKE_CURRENT_LIST_DIR}/club/CarouselTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
-          ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform_web quorlen_test_http)
+          ${club_server_sources}
+  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
 # other club tests light.
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
-          ${club_sources} ${club_server_sources}
-  LIBS quorlen_controls quorlen_platform_web quorlen_test_http)
+          ${club_server_sources}
+  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].

@@ -1,12 +1,12 @@
 # The video screen: its arithmetic alone, and the screen driven with small
 # films that the tests write themselves.
 quorlen_test(media_video_formulas_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/video/VideoFormulasTest.cpp LIBS quorlen_gui)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/video/VideoFormulasTest.cpp CORE LIBS quorlen_core)
 
 # Playback needs a sound server: each run gets a private one (see with_pulse.sh).
 add_executable(media_video_screen_tests ${CMAKE_CURRENT_LIST_DIR}/video/VideoScreenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video/TestFilm.cpp ${CMAKE_CURRENT_LIST_DIR}/video/TestFilm.h)
-target_link_libraries(media_video_screen_tests PRIVATE quorlen_test_support quorlen_gui)
+target_link_libraries(media_video_screen_tests PRIVATE quorlen_test_support quorlen_media)
 add_test(NAME media_video_screen_tests
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video/with_pulse.sh
           $<TARGET_FILE:media_video_screen_tests>)

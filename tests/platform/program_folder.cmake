@@ -1,2 +1,2 @@
 quorlen_test(platform_program_folder_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderTest.cpp LIBS quorlen_platform)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderTest.cpp CORE LIBS quorlen_core)

@@ -2,7 +2,9 @@
 
 // Readable Qt values in GoogleTest's failure messages.
 
+#ifdef QT_GUI_LIB
 #include <QColor>
+#endif
 #include <QPoint>
 #include <QRect>
 #include <QSize>
@@ -26,7 +28,10 @@ inline void PrintTo(const QPoint &p, std::ostream *os)
 {
     *os << "(" << p.x() << ", " << p.y() << ")";
 }
+#ifdef QT_GUI_LIB
+// Colours only where Gui is linked: the core's tests have no Gui.
 inline void PrintTo(const QColor &c, std::ostream *os)
 {
     *os << c.name().toStdString();
 }
+#endif

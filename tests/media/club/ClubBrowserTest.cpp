@@ -39,11 +39,11 @@ TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
 
     // Reload asks the server again.
     server.clearRequests();
-    emit view->Botao_Stream(1)->Click();
+    Q_EMIT view->Botao_Stream(1)->Click();
     ASSERT_TRUE(loaded.wait(20000));
     EXPECT_FALSE(server.requests().isEmpty());
 
-    emit view->Botao_Stream(0)->Click();
+    Q_EMIT view->Botao_Stream(0)->Click();
     EXPECT_TRUE(browser->isHidden());
     EXPECT_TRUE(view->Botao_Stream(0)->isHidden());
     EXPECT_TRUE(view->Botao_Stream(1)->isHidden());

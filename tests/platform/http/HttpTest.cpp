@@ -3,7 +3,7 @@
 #include "HostileAnswers.h"
 #include "TestHttpServer.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
 #include <QTimer>
