@@ -70,7 +70,8 @@ void Form_Principal::Form_Load()
     Editando_Registo = false;
     Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
-    Video->Faixa_em_Reproducao = lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), 7);
+    Video->Faixa_em_Reproducao =
+        lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
     carregado_ = true;
 }
 
