@@ -2,7 +2,7 @@
 
 #include "Actualizador/EndSignals.h"
 #include "Actualizador/Form_Download/Form_Download.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/Config.h"
 #include "foundation/Module_Geral.h"
 
 #include <QApplication>
@@ -19,10 +19,8 @@ void Iniciar(const QString &ownFolder)
 {
     Caminho_Preferencias = QDir(ownFolder).filePath(QStringLiteral("Properties.ini"));
     // Read whole: a long install folder must not be cut.
-    Localizacao_Programa = Ler_INI_Inteiro(
-        QStringLiteral("Path"), QStringLiteral("Location_Of_Program"), Caminho_Preferencias);
-    Idioma_Programa =
-        Ler_INI(QStringLiteral("Preferences"), QStringLiteral("Language"), Caminho_Preferencias);
+    Localizacao_Programa = Config::text(Config::Key::LocationOfProgram, Caminho_Preferencias);
+    Idioma_Programa = Config::text(Config::Key::Language, Caminho_Preferencias);
 
     // The shared message box builds its language path from these.
     ::Module_Geral::Pasta_Programa() = platform::ProgramFolder(

@@ -1,6 +1,6 @@
 #include "foundation/Module_Geral.h"
 
-#include "foundation/Ler_INI.h"
+#include "foundation/Config.h"
 #include "platform/Pictures.h"
 #include "platform/SingleInstance.h"
 
@@ -66,8 +66,8 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 
     // Only an installed file holds "False"; every other value, a missing key
     // or file included, means the program has been set up.
-    if (Ler_INI(QStringLiteral("Settings"), QStringLiteral("Installed_Program"),
-                Caminho_Preferencias) == QLatin1String("False")) {
+    if (Config::text(Config::Key::InstalledProgram, Caminho_Preferencias) ==
+        QLatin1String("False")) {
         showSkippingFailure(janelas.Mostrar_Setup);
         return Resultado_Inicio::Setup;
     }

@@ -30,21 +30,6 @@ Registo_Filme Registo_Filme::fromCells(const QStringList &c)
 
 namespace catalogue {
 
-const std::array<const char *, kCategoryCount> kCategoryKeys = {
-    "Grid_Categories_Action",   "Grid_Categories_Animation", "Grid_Categories_Adventure",
-    "Grid_Categories_Comedy",   "Grid_Categories_Crime",     "Grid_Categories_Documentary",
-    "Grid_Categories_Sports",   "Grid_Categories_Drama",     "Grid_Categories_Western",
-    "Grid_Categories_Sci-Fi",   "Grid_Categories_War",       "Grid_Categories_Musical",
-    "Grid_Categories_Cop",      "Grid_Categories_Romance",   "Grid_Categories_Series",
-    "Grid_Categories_Thriller", "Grid_Categories_Terror",    "Grid_Categories_Another"};
-
-const std::array<const char *, 4> kTypeKeys = {"List_Clip", "List_Movie", "List_Trailer",
-                                               "List_Other"};
-
-const std::array<const char *, 8> kHeaderKeys = {
-    "Grid_Col_Name",   "Grid_Col_Categorie", "Grid_Col_Type",      "Grid_Col_Classification",
-    "Grid_Col_Actors", "Grid_Col_Comments",  "Grid_Col_Directory", "Grid_Col_Cover"};
-
 std::optional<qint64> parseId(const QString &text)
 {
     const QString t = text.trimmed();

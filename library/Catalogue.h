@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LanguageKeys.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -61,12 +63,13 @@ enum Column : int {
 constexpr int kMaxFilms = 32767;
 constexpr int kCategoryCount = 18;
 
-// Language keys (section Main) of the 18 categories, in their fixed order.
-extern const std::array<const char *, kCategoryCount> kCategoryKeys;
-// Language keys (section Main) of the four film types.
-extern const std::array<const char *, 4> kTypeKeys;
-// Language keys (section Main) of the header cells 1 to 8.
-extern const std::array<const char *, 8> kHeaderKeys;
+// Language keys (section Main) of the 18 categories, of the four film types
+// and of the header cells 1 to 8.
+using LanguageKeys::kCategoryKeys;
+using LanguageKeys::kTypeKeys;
+inline constexpr const auto &kHeaderKeys = LanguageKeys::kColumnHeadingKeys;
+static_assert(kCategoryKeys.size() == kCategoryCount);
+static_assert(kHeaderKeys.size() == ColumnCount - 1);
 
 // The Id in a cell: a positive whole number in decimal digits (surrounding
 // blanks allowed), or nothing.

@@ -14,6 +14,7 @@
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/AtomicFile.h"
+#include "platform/InputCodes.h"
 #include "platform/Pictures.h"
 
 #include <QApplication>
@@ -100,7 +101,7 @@ bool Form_Principal::Carrega_Base_Dados()
     const LoadReport carga = load(MSFlexGrid1, pasta.libraryFile());
     Guarda_Catalogo = guardAfter(carga.result);
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
-    for (int c = 1; c < ColumnCount; ++c)
+    for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
     if (carga.result == LoadResult::Empty || carga.result == LoadResult::Loaded)
         return true;
@@ -168,9 +169,9 @@ void Form_Principal::Formatar_Lista_Filmes()
     g.setSelectionMode(platform::FlexGrid::SelectionByRow);
     g.setRowHeight(0, 270);
     g.setTextMatrix(0, ColId, QStringLiteral("Id"));
-    g.setColAlignment(0, platform::FlexGrid::AlignLeftTop);
-    g.setColWidth(0, 0);
-    for (int c = 1; c < ColumnCount; ++c) {
+    g.setColAlignment(ColId, platform::FlexGrid::AlignLeftTop);
+    g.setColWidth(ColId, 0);
+    for (int c = ColName; c < ColumnCount; ++c) {
         g.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
         g.setColAlignment(c, platform::FlexGrid::AlignLeftTop);
         g.setColWidth(c, Textos_Biblioteca::Largura_Coluna(c));
@@ -255,11 +256,11 @@ void Form_Principal::Lista_Filmes_DblClick()
 
 void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
 {
-    if (KeyCode == 13)
+    if (KeyCode == platform::OldKey::Enter)
         Lista_Filmes_DblClick();
-    if (KeyCode == 46)
+    if (KeyCode == platform::OldKey::Delete)
         Botao_Eliminar_Click();
-    if (KeyCode == 32) {
+    if (KeyCode == platform::OldKey::Space) {
         if (Filme_Carregado())
             Botao_Pausa_Click();
         else
@@ -319,7 +320,7 @@ void Form_Principal::Actualizar_Vistas_Biblioteca()
     Preenche_Lista_Galeria();
     platform::FlexGrid &lista = Lista_Filmes->dados();
     if (lista.Rows() >= 2)
-        lista.select(1, 0, 1, lista.Cols() - 1);
+        lista.select(1, ColId, 1, lista.Cols() - 1);
     Lista_Filmes_Click();
 }
 

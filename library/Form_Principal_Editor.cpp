@@ -160,7 +160,7 @@ void Form_Principal::Botao_Ok_Click()
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();
     if (seleccionada >= 1 && seleccionada < lista.Rows())
-        lista.select(seleccionada, 0, seleccionada, lista.Cols() - 1);
+        lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
     Fechar_Editor(*this);
     Guardar_a_Bilbioteca_dos_Filmes();
     Lista_Filmes_EnterCell();

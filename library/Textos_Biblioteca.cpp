@@ -1,5 +1,6 @@
 #include "library/Textos_Biblioteca.h"
 
+#include "foundation/Config.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
@@ -117,11 +118,11 @@ int Largura_Coluna(int coluna)
 {
     bool numero = false;
     const int largura =
-        Ler_INI(QStringLiteral("Settings"), QStringLiteral("Grid_Film_Col_%1").arg(coluna),
-                Module_Geral::Caminho_Preferencias)
+        Config::text(Config::gridFilmColumn(coluna), Module_Geral::Caminho_Preferencias)
             .trimmed()
             .toInt(&numero);
-    return numero && largura >= 0 ? largura : 1500;
+    return numero && largura >= 0 ? largura
+                                  : Config::defaultText(Config::gridFilmColumn(coluna)).toInt();
 }
 
 } // namespace Textos_Biblioteca

@@ -4,9 +4,9 @@
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
+#include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
-#include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
@@ -17,22 +17,16 @@
 
 namespace {
 
-QString Ler(const char *seccao, const char *chave)
+using Config::Key;
+
+QString Ler(Key chave)
 {
-    return Ler_INI(QString::fromLatin1(seccao), QString::fromLatin1(chave),
-                   Module_Geral::Caminho_Preferencias);
+    return Config::text(chave, Module_Geral::Caminho_Preferencias);
 }
 
-QString Ler_Inteiro(const char *seccao, const char *chave)
+void Escrever(Key chave, const QString &valor)
 {
-    return Ler_INI_Inteiro(QString::fromLatin1(seccao), QString::fromLatin1(chave),
-                           Module_Geral::Caminho_Preferencias);
-}
-
-void Escrever(const char *seccao, const char *chave, const QString &valor)
-{
-    Escrever_INI(QString::fromLatin1(seccao), QString::fromLatin1(chave), valor,
-                 Module_Geral::Caminho_Preferencias);
+    Config::setText(chave, valor, Module_Geral::Caminho_Preferencias);
 }
 
 } // namespace
@@ -50,8 +44,8 @@ void Form_Principal::Form_Load()
     Carregar_Idioma();
     Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
-    Escrever("Path", "Location_Of_Program", Pasta_Programa().path() + QLatin1Char('/'));
-    Escrever("Settings", "Installed_Program", QStringLiteral("True"));
+    Escrever(Key::LocationOfProgram, Pasta_Programa().path() + QLatin1Char('/'));
+    Escrever(Key::InstalledProgram, QStringLiteral("True"));
     Posicionar_Frames();
     Desenhar_Formulario();
     Iniciando_Programa();
@@ -76,34 +70,35 @@ void Form_Principal::Form_Load()
     Editando_Registo = false;
     Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
-    Video->Faixa_em_Reproducao = lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), 7);
+    Video->Faixa_em_Reproducao =
+        lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
     carregado_ = true;
 }
 
 void Form_Principal::Verificar_Opcoes_Programa()
 {
     Form_Skin &loja = Form_Skin::instance();
-    loja.Text_Tela_Cheia = Ler("Settings", "FullScreen");
-    Text_Lingua->setText(Ler("Preferences", "Language"));
-    loja.Label_Top = Ler("Settings", "Form_Top");
-    loja.Label_Left = Ler("Settings", "Form_Left");
-    loja.Label_Height = Ler("Settings", "Form_Height");
-    loja.Label_Width = Ler("Settings", "Form_Width");
+    loja.Text_Tela_Cheia = Ler(Key::FullScreen);
+    Text_Lingua->setText(Ler(Key::Language));
+    loja.Label_Top = Ler(Key::FormTop);
+    loja.Label_Left = Ler(Key::FormLeft);
+    loja.Label_Height = Ler(Key::FormHeight);
+    loja.Label_Width = Ler(Key::FormWidth);
     // Addresses are read whole: a cut one would send the requests elsewhere.
-    Servidor = Ler_Inteiro("Information", "Server");
+    Servidor = Ler(Key::Server);
     Clube->setServer(club::ClubServer(Servidor));
-    Website = Ler_Inteiro("Information", "Website");
+    Website = Ler(Key::Website);
 
-    const QString skin = Ler("Settings", "Skin");
+    const QString skin = Ler(Key::Skin);
     if (!skin.isEmpty()) {
         Aplicar_Skin(skin);
     } else {
-        Aplicar_Skin(QStringLiteral("Pink"));
-        Escrever("Settings", "Skin", QStringLiteral("Pink"));
+        Aplicar_Skin(Config::defaultText(Key::Skin));
+        Escrever(Key::Skin, Config::defaultText(Key::Skin));
     }
 
     // Anything but exactly "Left" puts the category bar on the right.
-    Definir_Texto(Label_Posicionamento, Ler("Preferences", "Position_Sidebar"));
+    Definir_Texto(Label_Posicionamento, Ler(Key::PositionSidebar));
     if (Label_Posicionamento->text() == QLatin1String("Left"))
         Opcao_Esquerda->setChecked(true);
     else
@@ -115,7 +110,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
         Opcao_Direita_Click();
 
     bool numero = false;
-    const int verificar = Ler("Preferences", "Check_For_Updates").toInt(&numero);
+    const int verificar = Ler(Key::CheckForUpdates).toInt(&numero);
     if (numero && verificar >= 0 && verificar <= 2)
         Check_Actualizacoes->setCheckState(verificar == 0   ? Qt::Unchecked
                                            : verificar == 1 ? Qt::Checked
@@ -124,9 +119,10 @@ void Form_Principal::Verificar_Opcoes_Programa()
 
     // A view outside 0..2 would leave the library without a page: it is the
     // list view.
-    const int vista = Ler("Settings", "Visualization").toInt(&numero);
-    loja.Text_Visualizacao =
-        (numero && vista >= 0 && vista <= 2) ? QString::number(vista) : QStringLiteral("0");
+    const int vista = Ler(Key::Visualization).toInt(&numero);
+    loja.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
+                                 ? QString::number(vista)
+                                 : Config::defaultText(Key::Visualization);
     Icon_Visao_Click(loja.Text_Visualizacao.toInt());
 }
 
@@ -166,15 +162,14 @@ void Form_Principal::Listar_Linguas()
 void Form_Principal::Guardar_Estado_Janela()
 {
     const Form_Skin &loja = Form_Skin::instance();
-    Escrever("Settings", "FullScreen", loja.Text_Tela_Cheia);
-    Escrever("Settings", "Form_Top", loja.Label_Top);
-    Escrever("Settings", "Form_Left", loja.Label_Left);
-    Escrever("Settings", "Form_Height", loja.Label_Height);
-    Escrever("Settings", "Form_Width", loja.Label_Width);
+    Escrever(Key::FullScreen, loja.Text_Tela_Cheia);
+    Escrever(Key::FormTop, loja.Label_Top);
+    Escrever(Key::FormLeft, loja.Label_Left);
+    Escrever(Key::FormHeight, loja.Label_Height);
+    Escrever(Key::FormWidth, loja.Label_Width);
     for (int c = 1; c <= 8; ++c)
-        Escrever("Settings", QStringLiteral("Grid_Film_Col_%1").arg(c).toLatin1().constData(),
-                 QString::number(Lista_Filmes->dados().ColWidth(c)));
-    Escrever("Settings", "Visualization", loja.Text_Visualizacao);
+        Escrever(Config::gridFilmColumn(c), QString::number(Lista_Filmes->dados().ColWidth(c)));
+    Escrever(Key::Visualization, loja.Text_Visualizacao);
 }
 
 void Form_Principal::closeEvent(QCloseEvent *e)

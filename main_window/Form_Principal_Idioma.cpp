@@ -3,6 +3,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Idioma.h"
+#include "foundation/LanguageKeys.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
@@ -14,10 +15,6 @@ namespace {
 // Fixed texts of the About page's credit and contact lines.
 const QString Credito = QStringLiteral(" The Quorlen developers.");
 const QString Contacto = QStringLiteral("contact@quorlen.example");
-
-const char *const Chaves_Cabecalhos[8] = {
-    "Grid_Col_Name",   "Grid_Col_Categorie", "Grid_Col_Type",      "Grid_Col_Classification",
-    "Grid_Col_Actors", "Grid_Col_Comments",  "Grid_Col_Directory", "Grid_Col_Cover"};
 
 } // namespace
 
@@ -87,14 +84,15 @@ void Form_Principal::Carregar_Idioma()
     // About text, rebuilt from its first line on every call.
     const QString versao = T("Label_Version");
     QStringList about;
-    for (int i = 1; i <= 12; ++i)
-        about << T(QStringLiteral("Text_About%1").arg(i).toLatin1().constData());
+    for (const char *chave : LanguageKeys::kAboutKeys)
+        about << T(chave);
     const QString contacto = T("Label_Contact");
 
     for (platform::FlexGrid *g : {&Lista_Filmes->dados(), &MSFlexGrid1}) {
-        g->setTextMatrix(0, 0, QStringLiteral("Id"));
-        for (int c = 0; c < 8; ++c)
-            g->setTextMatrix(0, c + 1, T(Chaves_Cabecalhos[c]));
+        g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
+        int coluna = catalogue::ColName;
+        for (const char *chave : LanguageKeys::kColumnHeadingKeys)
+            g->setTextMatrix(0, coluna++, T(chave));
     }
     Lista_Filmes->update();
     Botao_Recentes->setCaption(T("Button_Recent"));

@@ -4,6 +4,7 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Verificacao_Versao.h"
 
+#include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -76,20 +77,19 @@ void Form_Principal::Botao_Aplicar_Click()
 {
     Ocultar_Objectos();
     const QString ficheiro = Module_Geral::Caminho_Preferencias;
-    const QString seccao = QStringLiteral("Preferences");
     const QString valor_check = Check_Actualizacoes->checkState() == Qt::Checked            ? "1"
                                 : Check_Actualizacoes->checkState() == Qt::PartiallyChecked ? "2"
                                                                                             : "0";
-    const std::pair<QString, QString> escritas[3] = {
-        {QStringLiteral("Language"), Text_Lingua->text()},
-        {QStringLiteral("Position_Sidebar"), Label_Posicionamento->text()},
-        {QStringLiteral("Check_For_Updates"), valor_check}};
-    // The writer reports nothing; reading each value back tells whether it
-    // reached the file, and the confirmation is shown only when all did.
+    const std::pair<Config::Key, QString> escritas[3] = {
+        {Config::Key::Language, Text_Lingua->text()},
+        {Config::Key::PositionSidebar, Label_Posicionamento->text()},
+        {Config::Key::CheckForUpdates, valor_check}};
+    // Reading each value back tells whether it reached the file as written,
+    // and the confirmation is shown only when all did.
     bool escrito = true;
     for (const auto &[chave, valor] : escritas) {
-        Escrever_INI(seccao, chave, valor, ficheiro);
-        if (Ler_INI(seccao, chave, ficheiro) != valor.left(254).trimmed())
+        Config::setText(chave, valor, ficheiro);
+        if (Config::text(chave, ficheiro) != valor.left(254).trimmed())
             escrito = false;
     }
     Frame_Informacao->setVisible(escrito);

@@ -7,6 +7,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/LanguageKeys.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 
@@ -17,14 +18,6 @@ QString Texto_Main(const char *chave)
     return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave),
                    Module_Geral::Caminho_Idioma);
 }
-
-const char *const Chaves_Categorias[18] = {
-    "Grid_Categories_Action",   "Grid_Categories_Animation", "Grid_Categories_Adventure",
-    "Grid_Categories_Comedy",   "Grid_Categories_Crime",     "Grid_Categories_Documentary",
-    "Grid_Categories_Sports",   "Grid_Categories_Drama",     "Grid_Categories_Western",
-    "Grid_Categories_Sci-Fi",   "Grid_Categories_War",       "Grid_Categories_Musical",
-    "Grid_Categories_Cop",      "Grid_Categories_Romance",   "Grid_Categories_Series",
-    "Grid_Categories_Thriller", "Grid_Categories_Terror",    "Grid_Categories_Another"};
 
 void Formatar_Combo(platform::FlexGrid &g)
 {
@@ -51,8 +44,9 @@ void Form_Principal::Preenche_Combo_Categorias()
 {
     platform::FlexGrid &g = Combo_Categorias->dados();
     g.Clear();
-    for (int i = 0; i < 18; ++i)
-        g.setTextMatrix(i + 1, 0, Texto_Main(Chaves_Categorias[i]));
+    int linha = 1;
+    for (const char *chave : LanguageKeys::kCategoryKeys)
+        g.setTextMatrix(linha++, 0, Texto_Main(chave));
 }
 
 void Form_Principal::Formatar_Combo_Tipo()
@@ -64,9 +58,9 @@ void Form_Principal::Preenche_Combo_Tipo()
 {
     platform::FlexGrid &g = Combo_Tipo->dados();
     g.Clear();
-    const char *const chaves[4] = {"List_Clip", "List_Movie", "List_Trailer", "List_Other"};
-    for (int i = 0; i < 4; ++i)
-        g.setTextMatrix(i + 1, 0, Texto_Main(chaves[i]));
+    int linha = 1;
+    for (const char *chave : LanguageKeys::kTypeKeys)
+        g.setTextMatrix(linha++, 0, Texto_Main(chave));
     g.setRow(2);
 }
 

@@ -3,8 +3,8 @@
 #include "main_window/Cores.h"
 #include "main_window/Form_Principal.h"
 
+#include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "platform/Colors.h"
@@ -51,8 +51,7 @@ void Form_Principal::Pic_Frame_Tema_Click(int Index)
     if (Index < 0 || Index > 3)
         return;
     const QString palavra = QString::fromLatin1(Palavras_Skin[Index]);
-    Escrever_INI(QStringLiteral("Settings"), QStringLiteral("Skin"), palavra,
-                 Module_Geral::Caminho_Preferencias);
+    Config::setText(Config::Key::Skin, palavra, Module_Geral::Caminho_Preferencias);
     Aplicar_Skin(palavra);
 }
 

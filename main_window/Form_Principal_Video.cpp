@@ -40,7 +40,7 @@ void Form_Principal::Criar_Video()
     h.Selecionar_Linha = [this](int r) {
         platform::FlexGrid &g = Lista_Filmes->dados();
         g.setRow(r);
-        g.setCol(0);
+        g.setCol(catalogue::ColId);
         g.setColSel(g.Cols() - 1);
         Lista_Filmes_Click();
     };

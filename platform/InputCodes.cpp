@@ -33,45 +33,45 @@ int oldKeyCode(int qtKey)
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return qtKey; // 48-57
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return 112 + (qtKey - Qt::Key_F1);
+        return OldKey::F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Backspace:
-        return 8;
+        return OldKey::Backspace;
     case Qt::Key_Tab:
-        return 9;
+        return OldKey::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return 13;
+        return OldKey::Enter;
     case Qt::Key_Shift:
-        return 16;
+        return OldKey::Shift;
     case Qt::Key_Control:
-        return 17;
+        return OldKey::Control;
     case Qt::Key_Alt:
-        return 18;
+        return OldKey::Alt;
     case Qt::Key_Escape:
-        return 27;
+        return OldKey::Escape;
     case Qt::Key_Space:
-        return 32;
+        return OldKey::Space;
     case Qt::Key_PageUp:
-        return 33;
+        return OldKey::PageUp;
     case Qt::Key_PageDown:
-        return 34;
+        return OldKey::PageDown;
     case Qt::Key_End:
-        return 35;
+        return OldKey::End;
     case Qt::Key_Home:
-        return 36;
+        return OldKey::Home;
     case Qt::Key_Left:
-        return 37;
+        return OldKey::Left;
     case Qt::Key_Up:
-        return 38;
+        return OldKey::Up;
     case Qt::Key_Right:
-        return 39;
+        return OldKey::Right;
     case Qt::Key_Down:
-        return 40;
+        return OldKey::Down;
     case Qt::Key_Insert:
-        return 45;
+        return OldKey::Insert;
     case Qt::Key_Delete:
-        return 46;
+        return OldKey::Delete;
     default:
         return 0;
     }

@@ -10,8 +10,34 @@ namespace platform {
 int buttonCode(Qt::MouseButtons buttons);
 // Shift: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shiftCode(Qt::KeyboardModifiers modifiers);
-// The old runtime's key code of a Qt key (13 Enter, 32 Space, 46 Delete,
-// 37-40 arrows, 65-90 letters, 112-123 F1-F12), 0 when it has none.
+// The old runtime's key codes of the keys that have one besides letters
+// (65-90, as their capitals) and digits (48-57, as their characters).
+namespace OldKey {
+enum : int {
+    Backspace = 8,
+    Tab = 9,
+    Enter = 13,
+    Shift = 16,
+    Control = 17,
+    Alt = 18,
+    Escape = 27,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Insert = 45,
+    Delete = 46,
+    F1 = 112, // to F12 = 123
+};
+} // namespace OldKey
+
+// The old runtime's key code of a Qt key (OldKey above, letters, digits),
+// 0 when it has none.
 int oldKeyCode(int qtKey);
 
 } // namespace platform

@@ -9,6 +9,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_ProgressBar/q_progressbar.h"
 #include "controls/isButton/isbutton.h"
+#include "foundation/Config.h"
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -28,9 +29,9 @@ namespace {
 const QColor kCentre(0xF9, 0xF9, 0xF9);
 const QColor kLine1(0xC0, 0xC0, 0xC0);
 
-QString preferencia(const char *section, const char *key)
+QString preferencia(Config::Key key)
 {
-    return Ler_INI(QLatin1String(section), QLatin1String(key), Module_Geral::Caminho_Preferencias);
+    return Config::text(key, Module_Geral::Caminho_Preferencias);
 }
 
 // These picture buttons have one look: the same picture while hovered and
@@ -140,23 +141,18 @@ void Form_Download::Form_Load()
     Carregar_Idioma();
     Desenhar_Formulario();
     Arredondar_Cantos(this);
-    Nome_Programa = preferencia("Information", "Program");
+    Nome_Programa = preferencia(Config::Key::Program);
     removerRestosAnteriores();
     ::Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     // Read whole: a long install folder must not be cut.
-    Text_Pasta_Destino->setText(Ler_INI_Inteiro(QStringLiteral("Path"),
-                                                QStringLiteral("Location_Of_Program"),
-                                                Module_Geral::Caminho_Preferencias));
+    Text_Pasta_Destino->setText(preferencia(Config::Key::LocationOfProgram));
     setWindowTitle(Label_Titulo->text());
     // Addresses and keys are read whole: a cut one would be a wrong one.
-    Text_Servidor->setText(Ler_INI_Inteiro(QStringLiteral("Download"),
-                                           QStringLiteral("Executable_Program"),
-                                           Module_Geral::Caminho_Preferencias));
-    dl->setPublicKey(Ler_INI_Inteiro(QStringLiteral("Download"), QStringLiteral("Public_Key"),
-                                     Module_Geral::Caminho_Preferencias));
+    Text_Servidor->setText(preferencia(Config::Key::ExecutableProgram));
+    dl->setPublicKey(preferencia(Config::Key::PublicKey));
     ProgressBar1->setBackColor(
-        QString::number(Form_Skin::corDoTema(preferencia("Settings", "Skin"))));
+        QString::number(Form_Skin::corDoTema(preferencia(Config::Key::Skin))));
     centreOnScreen();
 }
 
@@ -164,9 +160,7 @@ void Form_Download::removerRestosAnteriores()
 {
     // Work files of earlier runs that were killed or crashed mid-download;
     // those of a run still going stay (each holds a lock on its own).
-    const QString folder =
-        Ler_INI_Inteiro(QStringLiteral("Path"), QStringLiteral("Location_Of_Program"),
-                        Module_Geral::Caminho_Preferencias);
+    const QString folder = preferencia(Config::Key::LocationOfProgram);
     if (ReleaseCheck::isPlainFileName(Nome_Programa) && !folder.isEmpty() &&
         QFileInfo(folder).isDir())
         WorkFile::removeLeftovers(folder, Nome_Programa);

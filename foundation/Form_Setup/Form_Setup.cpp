@@ -2,6 +2,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "controls/isButton/isbutton.h"
+#include "foundation/Config.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
@@ -65,7 +66,7 @@ Form_Setup::Form_Setup(OpenMainWindow openMainWindow, EndProgram endProgram, QWi
     }
     fillLanguageList();
     Text_Lingua->setText(
-        Ler_INI("Preferences", "Language", Module_Geral::Pasta_Programa().preferencesFile()));
+        Config::text(Config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile()));
     Carregar_Idioma();
     loaded_ = true;
 }
@@ -182,7 +183,7 @@ void Form_Setup::reportFolderFailure(const QString &folder)
     // The stored language gives the message box its captions: nothing else
     // has named a language yet on a first run.
     const QString language =
-        Ler_INI("Preferences", "Language", Module_Geral::Pasta_Programa().preferencesFile());
+        Config::text(Config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile());
     if (Module_Geral::Lingua_Actual.isEmpty())
         Module_Geral::Lingua_Actual = language;
     QString text = Ler_INI("Setup", "Error_Create_Folder",
@@ -288,8 +289,8 @@ void Form_Setup::Lista_Linguas_Click()
 void Form_Setup::Botao_Ok_Click()
 {
     const QString language = Text_Lingua->text();
-    Escrever_INI("Preferences", "Language", language,
-                 Module_Geral::Pasta_Programa().preferencesFile());
+    Config::setText(Config::Key::Language, language,
+                    Module_Geral::Pasta_Programa().preferencesFile());
     Module_Geral::Lingua_Actual = language;
     chosen_ = true;
     if (openMainWindow_)

@@ -38,10 +38,10 @@ int storeCover(const FilmCatalogue &catalogue, int viewRow, const QString &path)
 {
     platform::FlexGrid &view = *catalogue.view;
     platform::FlexGrid &master = *catalogue.master;
-    view.setTextMatrix(viewRow, 8, path);
+    view.setTextMatrix(viewRow, catalogue::ColCover, path);
     const int masterRow = masterRowOf(master, view, viewRow);
     if (masterRow > 0)
-        master.setTextMatrix(masterRow, 8, path);
+        master.setTextMatrix(masterRow, catalogue::ColCover, path);
     return masterRow;
 }
 
@@ -156,7 +156,7 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
         master.setRow(masterRow);
     // Selecting from code raises the grid's events, which run the selection
     // sync as a user's click would.
-    view.select(chosen, 0, chosen, view.Cols() - 1);
+    view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
     call(catalogue.rebuildTiles);
     call(catalogue.save);
     refuseOverflow(catalogue, appended.refused);
@@ -205,7 +205,7 @@ void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringLis
             catalogue.master->setRow(masterRow);
         coverStored(catalogue, path);
     }
-    view.setCol(0);
+    view.setCol(catalogue::ColId);
     view.setColSel(view.Cols() - 1);
     call(catalogue.syncSelection);
 }

@@ -8,6 +8,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
 #include "platform/Screen.h"
@@ -315,7 +316,7 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
             library::appendFilms(*catalogue_.master, *view, present);
         ProgressBar1->hide();
         const int chosen = library::rowAfterAppend(remembered, firstNewRow, appended);
-        view->select(chosen, 0, chosen, view->Cols() - 1);
+        view->select(chosen, catalogue::ColId, chosen, view->Cols() - 1);
         if (catalogue_.save)
             catalogue_.save();
         if (catalogue_.rebuildTiles)

@@ -1,4 +1,5 @@
 #include "foundation/Idioma.h"
+#include "foundation/LanguageKeys.h"
 #include "foundation/Ler_INI.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
@@ -90,7 +91,19 @@ void collectKeys(const QString &source, QSet<QString> &keys)
     }
 }
 
+// "Section/Key" of every key the program reads from a language file.
 QSet<QString> keysReadByTheCode()
+{
+    QSet<QString> keys;
+    for (const LanguageKeys::KeyList &list : LanguageKeys::kAllKeys)
+        for (const char *key : list.keys)
+            keys.insert(QString::fromLatin1(list.section) + "/" + QString::fromLatin1(key));
+    return keys;
+}
+
+// Keys that the source names where it reads a language file, found by
+// pattern: a read that bypasses the key lists still has to be listed there.
+QSet<QString> keysNamedInTheSource()
 {
     QSet<QString> keys;
     for (const char *folder : {"foundation", "main_window", "library", "media", "controls",
@@ -139,8 +152,13 @@ TEST(LanguageFiles, DefineTheSameKeysAndEveryKeyTheCodeReads)
         ADD_FAILURE() << "only in English: " << key.toStdString();
     for (const QString &key : portuguese - english)
         ADD_FAILURE() << "only in Português: " << key.toStdString();
-    for (const QString &key : keysReadByTheCode() - english)
+    const QSet<QString> read = keysReadByTheCode();
+    for (const QString &key : read - english)
         ADD_FAILURE() << "read by the code but in no language file: " << key.toStdString();
+    for (const QString &key : read - portuguese)
+        ADD_FAILURE() << "read by the code but not in Português: " << key.toStdString();
+    for (const QString &key : keysNamedInTheSource() - read)
+        ADD_FAILURE() << "read by the code but not in LanguageKeys.h: " << key.toStdString();
     // Films added from files are filed under "Another".
     EXPECT_EQ(Ler_INI("Main", "Grid_Categories_Another", shippedFile("English")), "Another");
 }

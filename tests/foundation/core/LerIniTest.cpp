@@ -1,9 +1,11 @@
+#include "foundation/Config.h"
 #include "foundation/Ler_INI.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QFile>
 #include <QFileInfo>
+#include <QSet>
 
 #include <gtest/gtest.h>
 
@@ -174,6 +176,48 @@ TEST(EscreverIniFiles, ReadAfterWriteSeesEveryChange)
     }
     folder.write("Options/Properties.ini", "[S]\nN=outside\n");
     EXPECT_EQ(Ler_INI("S", "N", file), "outside");
+}
+
+// The table of preferences keys: every key the installed file lays down is
+// named there, no key is named twice, and each value is read as its entry
+// says.
+TEST(ConfigTable, NamesEveryShippedKeyOnce)
+{
+    QSet<QString> named;
+    for (const Config::Entry &e : Config::entries()) {
+        const QString key = QString::fromLatin1(e.section) + "/" + QString::fromLatin1(e.name);
+        EXPECT_FALSE(named.contains(key.toLower())) << key.toStdString();
+        named.insert(key.toLower());
+        EXPECT_EQ(&Config::entry(e.key), &e) << key.toStdString();
+    }
+    QFile shipped(QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Options/Properties.ini"));
+    ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
+    QString section;
+    for (const QString &line : QString::fromUtf8(shipped.readAll()).split('\n')) {
+        if (line.startsWith('[')) {
+            section = line.mid(1, line.indexOf(']') - 1);
+        } else if (line.indexOf('=') > 0) {
+            const QString key = section + "/" + line.left(line.indexOf('='));
+            EXPECT_TRUE(named.contains(key.toLower())) << line.toStdString();
+        }
+    }
+    for (int c = 1; c <= 8; ++c)
+        EXPECT_EQ(Config::entry(Config::gridFilmColumn(c)).name,
+                  "Grid_Film_Col_" + std::to_string(c));
+}
+
+TEST(ConfigTable, ReadsAndWritesThroughTheTable)
+{
+    TempProgramFolder folder(false);
+    const QString url = "https://example.org/" + QString(400, QLatin1Char('a'));
+    const QString file = WriteProperties(folder, "[Settings]\nSkin=" + url.toUtf8() + "\n");
+    EXPECT_EQ(Config::text(Config::Key::Skin, file), url.left(254));
+    EXPECT_TRUE(Config::setText(Config::Key::Server, url, file));
+    EXPECT_EQ(Config::text(Config::Key::Server, file), url);
+    EXPECT_EQ(Ler_INI_Inteiro("Information", "Server", file), url);
+    EXPECT_EQ(Config::text(Config::Key::Language, file), "");
+    EXPECT_EQ(Config::defaultText(Config::Key::Skin), "Pink");
+    EXPECT_FALSE(Config::setText(Config::Key::Language, "English", folder.file("Missing/x.ini")));
 }
 
 } // namespace
