@@ -3,7 +3,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
-#include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/Pecas_Janela.h"
 
@@ -27,7 +27,7 @@ class ClubView;
 
 namespace library {
 class TileViews;
-struct FilmCatalogue;
+struct CatalogueAccess;
 } // namespace library
 
 class Class_Dialog_File;
@@ -41,6 +41,10 @@ class Class_Dialog_File;
 // the design (indexed controls) are arrays.
 class Form_Principal : public QWidget
 {
+    // The film catalogue: its master grid, load outcome and saves. First of
+    // the members, so MSFlexGrid1 can refer into it.
+    library::FilmCatalogue Catalogo_;
+
 public:
     explicit Form_Principal(QWidget *parent = nullptr);
     ~Form_Principal() override;
@@ -146,7 +150,9 @@ public:
     // The two tile views, made with the window's controls on first use.
     library::TileViews &Vistas_Tiles();
     // The catalogue and the window's follow-up steps, for drops and imports.
-    library::FilmCatalogue Catalogo_Filmes();
+    library::CatalogueAccess Catalogo_Filmes();
+    // The film catalogue (master grid, load outcome, saves, backup).
+    library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
     // ---- film library: catalogue, list, selection, rating, category bar,
     // search, editor, clear-all and backup (library/Form_Principal_*.cpp).
@@ -192,13 +198,6 @@ public:
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
     int Espaco_Galeria = 20;
-    // True once the catalogue file was read whole (or there was none).
-    bool Catalogo_Carregado = false;
-    // What the next save must see to first: until the load step has run,
-    // nothing is saved, so a broken start-up cannot write a partial
-    // catalogue over the user's file; after a damaged load the file is kept
-    // in the backups before it is first written over.
-    catalogue::SaveGuard Guarda_Catalogo = catalogue::SaveGuard::Refuse;
     // Where the version check and the web-site button go; read from
     // [Information] of the preferences file at start-up.
     QString Servidor;
@@ -304,8 +303,8 @@ public:
     QWidget *Frame_Capa = nullptr;
     Forma *Shape_Capa = nullptr;
     QLabel *Imagem_Capa = nullptr;
-    // The whole catalogue; never shown.
-    platform::FlexGrid MSFlexGrid1;
+    // The whole catalogue, never shown: the catalogue object's master grid.
+    platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
     QWidget *Frame_Icons = nullptr;
     QWidget *Frame_Lista_Icons = nullptr;
