@@ -1,7 +1,5 @@
 #include "library/FilmCatalogue.h"
 
-#include "library/Backup.h"
-#include "library/Textos_Biblioteca.h"
 #include "platform/AtomicFile.h"
 
 using namespace catalogue;
@@ -15,12 +13,6 @@ FilmCatalogue::FilmCatalogue(CatalogueHost host) : host_(std::move(host))
     master_.setRows(1);
     master_.setFixedRows(1);
     master_.setFixedCols(1);
-}
-
-void FilmCatalogue::tell(const QString &kind, const QString &text) const
-{
-    if (host_.message)
-        host_.message(kind, text);
 }
 
 platform::FlexGrid &FilmCatalogue::view()
@@ -42,27 +34,7 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
     const LoadReport report = catalogue::load(master_, folder.libraryFile());
     guard_ = guardAfter(report.result);
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
-    master_.setTextMatrix(0, ColId, QStringLiteral("Id"));
-    for (int c = 1; c < ColumnCount; ++c)
-        master_.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
     return report;
-}
-
-QString loadProblemText(const LoadReport &report)
-{
-    switch (report.result) {
-    case LoadResult::Empty:
-    case LoadResult::Loaded:
-        return {};
-    case LoadResult::Damaged:
-        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado,
-                                           report.rowsNotRead);
-    case LoadResult::NotAFile:
-        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
-    case LoadResult::Unreadable:
-        break;
-    }
-    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
 }
 
 // ---- save
@@ -71,13 +43,8 @@ SaveResult FilmCatalogue::save()
 {
     const SaveResult result =
         catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder());
-    const QString error = QStringLiteral("Error");
-    if (result == SaveResult::NotLoaded)
-        tell(error, Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
-    else if (result == SaveResult::OriginalNotKept)
-        tell(error, Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Guardar_Original));
-    else if (result == SaveResult::Failed)
-        tell(error, Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
+    if (result != SaveResult::Written && result != SaveResult::Removed && host_.saveFailed)
+        host_.saveFailed(result);
     return result;
 }
 
@@ -132,23 +99,10 @@ qint64 FilmCatalogue::backup(const QDate &day)
 
 qint64 FilmCatalogue::copyFile(const QString &from, const QString &to)
 {
-    const backup::Result copy = backup::copyFile(from, to, [this] {
-        return host_.ask && host_.ask(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
-                                      QStringLiteral("\r\n") +
-                                      Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
-    });
-    switch (copy.outcome) {
-    case backup::Outcome::Copied:
-        tell(QStringLiteral("Information"),
-             Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
-        break;
-    case backup::Outcome::Declined:
-        break;
-    case backup::Outcome::SourceMissing:
-    case backup::Outcome::Failed:
-        tell(QStringLiteral("Error"), Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
-        break;
-    }
+    const backup::Result copy = backup::copyFile(
+        from, to, [this] { return host_.confirmReplace && host_.confirmReplace(); });
+    if (copy.outcome != backup::Outcome::Declined && host_.backupDone)
+        host_.backupDone(copy.outcome);
     return copy.bytes;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "library/Backup.h"
 #include "library/Catalogue.h"
 #include "platform/FlexGrid.h"
 #include "platform/ProgramFolder.h"
@@ -13,13 +14,17 @@
 namespace library {
 
 // What the catalogue tells and asks of those who show it. Every member may be
-// left empty: a message is then dropped and a question answered "no".
+// left empty: the catalogue then skips the call (a question is answered
+// "no"). It tells outcomes, not texts: the words are the window's.
 struct CatalogueHost
 {
-    // A user message: "Information" or "Error", and its text.
-    std::function<void(const QString &kind, const QString &text)> message;
-    // A yes/no question; true for yes.
-    std::function<bool(const QString &text)> ask;
+    // A save wrote nothing (NotLoaded, OriginalNotKept or Failed).
+    std::function<void(catalogue::SaveResult)> saveFailed;
+    // How a backup copy went (Copied, SourceMissing or Failed; Declined is
+    // the user's own answer and not told).
+    std::function<void(backup::Outcome)> backupDone;
+    // A backup copy of that name is there already: true replaces it.
+    std::function<bool()> confirmReplace;
     // Films were added, rewritten or removed and the catalogue saved: the
     // category counts may have moved.
     std::function<void()> filmsChanged;
@@ -35,8 +40,8 @@ struct CatalogueHost
 // copy. The grid of the films shown (the list's grid) is the views'; the
 // catalogue changes it with the master, so both keep the same Ids.
 //
-// Shows nothing itself: messages and questions go through the host, so the
-// catalogue works without a window.
+// Shows nothing and reads no language file: outcomes and questions go
+// through the host, so the catalogue works without a window.
 class FilmCatalogue
 {
 public:
@@ -52,9 +57,8 @@ public:
     int filmCount() const { return catalogue::filmCount(master_); }
 
     // ---- load
-    // Removes what killed saves left in the folder, loads its catalogue file
-    // into the master grid and writes the header row (Id and the column
-    // titles of the current language).
+    // Removes what killed saves left in the folder and loads its catalogue
+    // file into the master grid. The header row is the caller's to write.
     catalogue::LoadReport load(const platform::ProgramFolder &folder);
     // True once the catalogue file was read whole (or there was none).
     bool loaded() const { return loaded_; }
@@ -65,7 +69,7 @@ public:
     catalogue::SaveGuard saveGuard() const { return guard_; }
 
     // ---- save
-    // Writes the catalogue file, telling the user when it cannot.
+    // Writes the catalogue file, telling the host when it cannot.
     catalogue::SaveResult save();
     // The steps after every change of films: the save, then the views are
     // told (filmsChanged).
@@ -91,7 +95,6 @@ public:
     qint64 copyFile(const QString &from, const QString &to);
 
 private:
-    void tell(const QString &kind, const QString &text) const;
     platform::FlexGrid &view();
 
     CatalogueHost host_;
@@ -103,8 +106,5 @@ private:
     bool loaded_ = false;
     catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
 };
-
-// The message a load outcome calls for; "" when the load went well.
-QString loadProblemText(const catalogue::LoadReport &report);
 
 } // namespace library

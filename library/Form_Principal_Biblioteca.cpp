@@ -10,6 +10,7 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
+#include "library/Backup.h"
 #include "library/Catalogue.h"
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
@@ -86,16 +87,75 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 
 // ---- load, fill and save
 
+namespace {
+
+// The message a load outcome calls for; "" when the load went well.
+QString Texto_Carga(const LoadReport &carga)
+{
+    switch (carga.result) {
+    case LoadResult::Empty:
+    case LoadResult::Loaded:
+        return {};
+    case LoadResult::Damaged:
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado,
+                                           carga.rowsNotRead);
+    case LoadResult::NotAFile:
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
+    case LoadResult::Unreadable:
+        break;
+    }
+    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
+}
+
+} // namespace
+
 bool Form_Principal::Carrega_Base_Dados()
 {
     Ligar_Eventos_Biblioteca();
-    const QString texto = library::loadProblemText(Catalogo_.load(Module_Geral::Pasta_Programa()));
+    const LoadReport carga = Catalogo_.load(Module_Geral::Pasta_Programa());
+    MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
+    for (int c = 1; c < ColumnCount; ++c)
+        MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
+    const QString texto = Texto_Carga(carga);
     if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
     QTimer::singleShot(0, this,
                        [this, texto] { Mensagem_Biblioteca(QStringLiteral("Error"), texto); });
     return false;
+}
+
+// What the catalogue tells the window: its saves and backups in words, and
+// the views' steps after its changes.
+library::CatalogueHost Form_Principal::Anfitriao_Catalogo()
+{
+    library::CatalogueHost host;
+    host.saveFailed = [this](SaveResult gravacao) {
+        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::Erro_Nao_Carregado
+                          : gravacao == SaveResult::OriginalNotKept
+                              ? Textos_Biblioteca::Erro_Guardar_Original
+                              : Textos_Biblioteca::Erro_Gravar_Catalogo;
+        Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+    };
+    host.backupDone = [this](backup::Outcome copia) {
+        if (copia == backup::Outcome::Copied)
+            Mensagem_Biblioteca(QStringLiteral("Information"),
+                                Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
+        else
+            Mensagem_Biblioteca(QStringLiteral("Error"),
+                                Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
+    };
+    host.confirmReplace = [this] {
+        return Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
+                                   QStringLiteral("\r\n") +
+                                   Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
+    };
+    host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
+    host.cleared = [this] {
+        Formatar_Lista_Categorias();
+        Limpar_Campos();
+    };
+    return host;
 }
 
 void Form_Principal::Preenche_Lista_Filmes()

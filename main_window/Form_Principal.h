@@ -469,6 +469,8 @@ private:
     void Mostrar_Falha_Actualizador();
     void Actualizar_Texto_About();
 
+    // What the catalogue tells the window (messages, recounts, clear-all).
+    library::CatalogueHost Anfitriao_Catalogo();
     // The library's events, connected once by the catalogue load.
     void Ligar_Eventos_Biblioteca();
     bool eventos_biblioteca_ = false;

@@ -225,14 +225,7 @@ void Form_Principal::Criar_Biblioteca()
         g->dados().setFixedCols(1);
     }
     Catalogo_.setView(&Lista_Filmes->dados());
-    Catalogo_.setHost(
-        {[this](const QString &tipo, const QString &texto) { Mensagem_Biblioteca(tipo, texto); },
-         [this](const QString &texto) { return Pergunta_Biblioteca(texto); },
-         [this] { Preenche_Lista_Categorias(); },
-         [this] {
-             Formatar_Lista_Categorias();
-             Limpar_Campos();
-         }});
+    Catalogo_.setHost(Anfitriao_Catalogo());
     // Pink is the design's accent, before any skin is applied.
     Lista_Categorias->dados().setBackColorSel(platform::fromQColor(Cores::Acento_Rosa));
     Lista_Categorias->dados().setFixedCols(0);

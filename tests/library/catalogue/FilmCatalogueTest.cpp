@@ -19,14 +19,20 @@ struct Recorded
 {
     Recorded()
     {
-        films.setHost(
-            {[this](const QString &kind, const QString &) { events << "message " + kind; },
-             [this](const QString &) {
-                 events << "question";
-                 return answer;
-             },
-             [this] { events << "changed " + QString::number(films.filmCount()); },
-             [this] { events << "cleared"; }});
+        library::CatalogueHost host;
+        host.saveFailed = [this](SaveResult r) {
+            events << (r == SaveResult::NotLoaded ? "not saved: not loaded" : "not saved");
+        };
+        host.backupDone = [this](backup::Outcome o) {
+            events << (o == backup::Outcome::Copied ? "backup copied" : "backup failed");
+        };
+        host.confirmReplace = [this] {
+            events << "question";
+            return answer;
+        };
+        host.filmsChanged = [this] { events << "changed " + QString::number(films.filmCount()); };
+        host.cleared = [this] { events << "cleared"; };
+        films.setHost(host);
         films.setView(&view);
     }
 
@@ -72,7 +78,6 @@ TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
     r.write(2);
     EXPECT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
     EXPECT_TRUE(r.films.loaded());
-    EXPECT_EQ(r.films.master().TextMatrix(0, ColId), "Id");
     showAll(r.films.master(), r.view);
 
     const auto id = r.films.add(Film("", "Third", "Comedy"));
@@ -113,14 +118,14 @@ TEST(FilmCatalogue, NothingIsSavedBeforeTheLoadAndADamagedFileIsKeptFirst)
     r.folder.write("Data/Library.ini", bytes);
 
     EXPECT_EQ(r.films.save(), SaveResult::NotLoaded);
-    EXPECT_EQ(r.events, QStringList({"message Error"}));
+    EXPECT_EQ(r.events, QStringList({"not saved: not loaded"}));
     EXPECT_EQ(ReadAll(r.library()), bytes);
 
     const LoadReport report = r.films.load(platform::ProgramFolder(r.folder.path()));
     EXPECT_EQ(report.result, LoadResult::Damaged);
     EXPECT_FALSE(r.films.loaded());
     EXPECT_EQ(r.films.saveGuard(), SaveGuard::KeepOriginal);
-    EXPECT_FALSE(library::loadProblemText(report).isEmpty());
+    EXPECT_EQ(report.rowsNotRead, 1);
     EXPECT_TRUE(r.backups().isEmpty());
 
     r.events.clear();
@@ -148,7 +153,7 @@ TEST(FilmCatalogue, BackupAsksBeforeReplacingTodaysCopy)
 
     EXPECT_EQ(r.films.backup(day), bytes.size());
     EXPECT_EQ(ReadAll(copy), bytes);
-    EXPECT_EQ(r.events, QStringList({"message Information"}));
+    EXPECT_EQ(r.events, QStringList({"backup copied"}));
 
     r.folder.write("Data/Backups/Library(2026-03-07).ini", "older");
     r.events.clear();
@@ -159,6 +164,6 @@ TEST(FilmCatalogue, BackupAsksBeforeReplacingTodaysCopy)
     r.answer = true;
     r.events.clear();
     EXPECT_EQ(r.films.backup(day), bytes.size());
-    EXPECT_EQ(r.events, QStringList({"question", "message Information"}));
+    EXPECT_EQ(r.events, QStringList({"question", "backup copied"}));
     EXPECT_EQ(ReadAll(copy), bytes);
 }
