@@ -120,7 +120,7 @@ int main(int argc, char **argv)
     catalogue::showAll(master, view);
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));
     bool saved = false;
-    Form_Adicionar_Pasta window(library::FilmCatalogue{
+    Form_Adicionar_Pasta window(library::CatalogueAccess{
         &master,
         &view,
         [&] { saved = catalogue::save(master, library, true) == catalogue::SaveResult::Written; },

@@ -2,8 +2,9 @@
 // film list and the category bar, the selection that ties the list to the
 // master grid, playing and rating, the category filter and the name search,
 // clear-all and the backup copy. The data work is done by the catalogue
-// functions (library/Catalogue.h); these members move data between them and
-// the window's controls.
+// functions (library/Catalogue.h) and the catalogue object
+// (library/FilmCatalogue.h), which owns the master grid, its load outcome and
+// the saves; these members move data between them and the window's controls.
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
@@ -13,7 +14,6 @@
 #include "library/Catalogue.h"
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/AtomicFile.h"
 #include "platform/InputCodes.h"
 #include "platform/Pictures.h"
 
@@ -88,35 +88,75 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 
 // ---- load, fill and save
 
+namespace {
+
+// The message a load outcome calls for; "" when the load went well.
+QString Texto_Carga(const LoadReport &carga)
+{
+    switch (carga.result) {
+    case LoadResult::Empty:
+    case LoadResult::Loaded:
+        return {};
+    case LoadResult::Damaged:
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado,
+                                           carga.rowsNotRead);
+    case LoadResult::NotAFile:
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
+    case LoadResult::Unreadable:
+        break;
+    }
+    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
+}
+
+} // namespace
+
 bool Form_Principal::Carrega_Base_Dados()
 {
     Ligar_Eventos_Biblioteca();
-    const platform::ProgramFolder &pasta = Module_Geral::Pasta_Programa();
-    // Only this instance may save into the folder (it holds its lock), so a
-    // temporary file found there is what a killed save left behind.
-    for (const QString &folder : {pasta.file(QStringLiteral("Data")), pasta.backupsFolder(),
-                                  pasta.file(QStringLiteral("Options"))})
-        platform::AtomicFile::removeStaleTemporaries(folder);
-
-    const LoadReport carga = load(MSFlexGrid1, pasta.libraryFile());
-    Guarda_Catalogo = guardAfter(carga.result);
+    const LoadReport carga = Catalogo_.load(Module_Geral::Pasta_Programa());
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
-    if (carga.result == LoadResult::Empty || carga.result == LoadResult::Loaded)
+    const QString texto = Texto_Carga(carga);
+    if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
-    QString texto;
-    if (carga.result == LoadResult::Damaged)
-        texto =
-            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado, carga.rowsNotRead);
-    else if (carga.result == LoadResult::NotAFile)
-        texto = Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
-    else
-        texto = Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
     QTimer::singleShot(0, this,
                        [this, texto] { Mensagem_Biblioteca(QStringLiteral("Error"), texto); });
     return false;
+}
+
+// What the catalogue tells the window: its saves and backups in words, and
+// the views' steps after its changes.
+library::CatalogueHost Form_Principal::Anfitriao_Catalogo()
+{
+    library::CatalogueHost host;
+    host.saveFailed = [this](SaveResult gravacao) {
+        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::Erro_Nao_Carregado
+                          : gravacao == SaveResult::OriginalNotKept
+                              ? Textos_Biblioteca::Erro_Guardar_Original
+                              : Textos_Biblioteca::Erro_Gravar_Catalogo;
+        Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+    };
+    host.backupDone = [this](backup::Outcome copia) {
+        if (copia == backup::Outcome::Copied)
+            Mensagem_Biblioteca(QStringLiteral("Information"),
+                                Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
+        else
+            Mensagem_Biblioteca(QStringLiteral("Error"),
+                                Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
+    };
+    host.confirmReplace = [this] {
+        return Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
+                                   QStringLiteral("\r\n") +
+                                   Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
+    };
+    host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
+    host.cleared = [this] {
+        Formatar_Lista_Categorias();
+        Limpar_Campos();
+    };
+    return host;
 }
 
 void Form_Principal::Preenche_Lista_Filmes()
@@ -130,32 +170,11 @@ void Form_Principal::Preenche_Lista_Filmes()
     Actualizar_Vistas_Biblioteca();
 }
 
-namespace {
-
-// Writes the catalogue, saying so when it cannot.
-void Gravar_Catalogo(Form_Principal &w)
-{
-    const platform::ProgramFolder &pasta = Module_Geral::Pasta_Programa();
-    const SaveResult gravacao =
-        save(w.MSFlexGrid1, pasta.libraryFile(), w.Guarda_Catalogo, pasta.backupsFolder());
-    if (gravacao == SaveResult::NotLoaded)
-        w.Mensagem_Biblioteca(QStringLiteral("Error"),
-                              Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Nao_Carregado));
-    else if (gravacao == SaveResult::OriginalNotKept)
-        w.Mensagem_Biblioteca(
-            QStringLiteral("Error"),
-            Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Guardar_Original));
-    else if (gravacao == SaveResult::Failed)
-        w.Mensagem_Biblioteca(QStringLiteral("Error"),
-                              Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Gravar_Catalogo));
-}
-
-} // namespace
-
+// Saves the catalogue and recounts the categories (the catalogue tells the
+// window through its host).
 void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
 {
-    Gravar_Catalogo(*this);
-    Preenche_Lista_Categorias();
+    Catalogo_.commit();
 }
 
 // ---- formats
@@ -274,11 +293,9 @@ void Form_Principal::Classificar_Filme(int Classificacao)
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
-    if (!id || !setCell(MSFlexGrid1, Lista_Filmes->dados(), *id, ColRating,
-                        QString::number(Classificacao)))
-        return;
     // A rating changes no category count: the save alone, without a recount.
-    Gravar_Catalogo(*this);
+    if (!id || !Catalogo_.rate(*id, Classificacao))
+        return;
     Lista_Filmes_EnterCell();
 }
 
@@ -334,12 +351,7 @@ void Form_Principal::Botao_Reset_Click()
         return;
     {
         Ampulheta ampulheta;
-        clearAll(MSFlexGrid1, Lista_Filmes->dados());
-        Formatar_Lista_Categorias();
-        Limpar_Campos();
-        // After a damaged load the file is still kept in the backups
-        // before the (empty) catalogue replaces it.
-        Guardar_a_Bilbioteca_dos_Filmes();
+        Catalogo_.clear();
     }
     Mensagem_Biblioteca(QStringLiteral("Information"),
                         Textos_Biblioteca::Mensagem_Texto("Info_Process_Completed"));
@@ -347,29 +359,10 @@ void Form_Principal::Botao_Reset_Click()
 
 void Form_Principal::Criar_Copia_Seguranca()
 {
-    CopiarArquivo(Module_Geral::Pasta_Programa().libraryFile(),
-                  backup::backupPath(Module_Geral::Pasta_Programa().path(), QDate::currentDate()));
+    Catalogo_.backup(QDate::currentDate());
 }
 
 qint64 Form_Principal::CopiarArquivo(const QString &Origem, const QString &Destino)
 {
-    const backup::Result copia = backup::copyFile(Origem, Destino, [this] {
-        return Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
-                                   QStringLiteral("\r\n") +
-                                   Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
-    });
-    switch (copia.outcome) {
-    case backup::Outcome::Copied:
-        Mensagem_Biblioteca(QStringLiteral("Information"),
-                            Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
-        break;
-    case backup::Outcome::Declined:
-        break;
-    case backup::Outcome::SourceMissing:
-    case backup::Outcome::Failed:
-        Mensagem_Biblioteca(QStringLiteral("Error"),
-                            Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
-        break;
-    }
-    return copia.bytes;
+    return Catalogo_.copyFile(Origem, Destino);
 }

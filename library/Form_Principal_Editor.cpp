@@ -144,12 +144,12 @@ void Form_Principal::Botao_Ok_Click()
     if (Mode == QLatin1String("editar")) {
         const auto id = parseId(Id_Filme_Editado);
         if (id)
-            rewrite(MSFlexGrid1, lista, *id, filme);
+            Catalogo_.rewrite(*id, filme);
     } else {
-        if (!append(MSFlexGrid1, lista, filme)) {
+        if (!Catalogo_.add(filme)) {
             Mensagem_Biblioteca(QStringLiteral("Error"),
                                 Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
-                                                            catalogue::filmCount(MSFlexGrid1)));
+                                                            Catalogo_.filmCount()));
             return;
         }
         // With no film selected before, the new one is.
@@ -182,7 +182,7 @@ void Form_Principal::Botao_Eliminar_Click()
     if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_Record") +
                              QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
-    remove(MSFlexGrid1, Lista_Filmes->dados(), *id);
+    Catalogo_.remove(*id);
     Guardar_a_Bilbioteca_dos_Filmes();
     Limpar_Campos();
     Preenche_Lista_Icons();

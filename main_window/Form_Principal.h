@@ -3,7 +3,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
-#include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/Pecas_Janela.h"
 
@@ -27,7 +27,7 @@ class ClubView;
 
 namespace library {
 class TileViews;
-struct FilmCatalogue;
+struct CatalogueAccess;
 } // namespace library
 
 class Class_Dialog_File;
@@ -41,6 +41,10 @@ class Class_Dialog_File;
 // the design (indexed controls) are arrays.
 class Form_Principal : public QWidget
 {
+    // The film catalogue: its master grid, load outcome and saves. First of
+    // the members, so MSFlexGrid1 can refer into it.
+    library::FilmCatalogue Catalogo_;
+
 public:
     explicit Form_Principal(QWidget *parent = nullptr);
     ~Form_Principal() override;
@@ -146,7 +150,9 @@ public:
     // The two tile views, made with the window's controls on first use.
     library::TileViews &Vistas_Tiles();
     // The catalogue and the window's follow-up steps, for drops and imports.
-    library::FilmCatalogue Catalogo_Filmes();
+    library::CatalogueAccess Catalogo_Filmes();
+    // The film catalogue (master grid, load outcome, saves, backup).
+    library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
     // ---- film library: catalogue, list, selection, rating, category bar,
     // search, editor, clear-all and backup (library/Form_Principal_*.cpp).
@@ -192,13 +198,6 @@ public:
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
     int Espaco_Galeria = 20;
-    // True once the catalogue file was read whole (or there was none).
-    bool Catalogo_Carregado = false;
-    // What the next save must see to first: until the load step has run,
-    // nothing is saved, so a broken start-up cannot write a partial
-    // catalogue over the user's file; after a damaged load the file is kept
-    // in the backups before it is first written over.
-    catalogue::SaveGuard Guarda_Catalogo = catalogue::SaveGuard::Refuse;
     // Where the version check and the web-site button go; read from
     // [Information] of the preferences file at start-up.
     QString Servidor;
@@ -239,32 +238,23 @@ public:
     std::array<QWidget *, 5> Separadores{};
     std::array<QLabel *, 5> Icones_Separadores{};
     std::array<QLabel *, 5> Legendas_Separadores{};
-    QWidget *Linha_Lateral_Esquerda = nullptr;
-    QWidget *Linha_Lateral_Direita = nullptr;
 
     // ---- toolbar
     QWidget *Barra_Menu = nullptr;
-    QWidget *Linha_Barra_Menu = nullptr;
     controls::Q_Shape *Botao_Adicionar_Pasta = nullptr;
     controls::Q_Shape *Botao_Novo = nullptr;
     controls::Q_Shape *Botao_Editar = nullptr;
     controls::Q_Shape *Botao_Eliminar = nullptr;
     controls::Q_Shape *Botao_Ampliar = nullptr;
-    controls::Q_Shape *Botao_Ajustar = nullptr;
     controls::Q_Shape *Botao_Aplicar = nullptr;
     controls::Q_Shape *Botao_Ok = nullptr;
     controls::Q_Shape *Botao_Cancelar = nullptr;
     controls::Q_Shape *Botao_Web = nullptr;
-    controls::Q_Shape *Botao_Solicitar = nullptr;
-    controls::Q_Shape *Botao_Recentes = nullptr;
-    controls::Q_Shape *Botao_Favoritos = nullptr;
     controls::Q_Shape *Botao_Tema = nullptr;
     controls::Q_Shape *Botao_Actualizar = nullptr;
     std::array<controls::Q_Shape *, 2> Botao_Stream{};
     // Theme pop-up.
     QWidget *Frame_Tema = nullptr;
-    Forma *Shape_Frame_Tema = nullptr;
-    QWidget *Linha_Frame_Tema = nullptr;
     std::array<QLabel *, 4> Pic_Frame_Tema{};
     std::array<QLabel *, 4> Label_Frame_Tema{};
 
@@ -296,47 +286,29 @@ public:
 
     // ---- library: list view
     QWidget *Barra_Lateral = nullptr;
-    Forma *Shape_Lista = nullptr;
     Grelha *Lista_Categorias = nullptr;
     QWidget *Frame_Centro = nullptr;
-    Forma *Shape_Centro = nullptr;
     Grelha *Lista_Filmes = nullptr;
     QWidget *Frame_Capa = nullptr;
-    Forma *Shape_Capa = nullptr;
     QLabel *Imagem_Capa = nullptr;
-    // The whole catalogue; never shown.
-    platform::FlexGrid MSFlexGrid1;
+    // The whole catalogue, never shown: the catalogue object's master grid.
+    platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
     QWidget *Frame_Icons = nullptr;
     QWidget *Frame_Lista_Icons = nullptr;
     QScrollBar *Scroll_Lista_Icons = nullptr;
     std::array<QLabel *, 2> Label_Lista_Vazia{};
-    std::array<QLabel *, 2> Label_Clique_Aqui{};
-    QLabel *Janela_Icon_0 = nullptr;
-    QLabel *Label_Icon_0 = nullptr;
     std::array<QWidget *, 4> Contorno_Icon{};
     QWidget *Frame_Galeria = nullptr;
     QWidget *Frame_Lista_Galeria = nullptr;
     QScrollBar *Scroll_Frame_Galeria = nullptr;
-    QLabel *Imagem_Cover_Art_0 = nullptr;
-    QLabel *Label_Cover_Art_0 = nullptr;
     std::array<QWidget *, 4> Contorno_Cover_Art{};
 
     // ---- editor page
     QWidget *Frame_Dados = nullptr;
     QWidget *Frame_Erro = nullptr;
-    Forma *Shape_Erro = nullptr;
-    QLabel *Image_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
-    QLabel *Label_Registo = nullptr;
     QLabel *Label_Nome = nullptr;
-    QLabel *Label_Categoria = nullptr;
-    QLabel *Label_Tipo = nullptr;
-    QLabel *Label_Classificacao = nullptr;
-    QLabel *Label_Actores = nullptr;
-    QLabel *Label_Directorio = nullptr;
-    QLabel *Label_Capa = nullptr;
-    QLabel *Label_Observacoes = nullptr;
     struct Caixa_Texto
     {
         QWidget *barra = nullptr;
@@ -384,26 +356,17 @@ public:
     // ---- Preferences page
     QWidget *Frame_Preferencias = nullptr;
     QWidget *Frame_Informacao = nullptr;
-    Forma *Shape_Informacao = nullptr;
-    QLabel *Image_Informacao = nullptr;
-    QLabel *Label_Informacao = nullptr;
     QLabel *Close_Informacao = nullptr;
-    QLabel *Label_Frame_Preferencias = nullptr;
-    QLabel *Label_Idioma_Programa = nullptr;
     Caixa_Texto Caixa_Lingua, Caixa_Localizacao_BD;
     QLineEdit *Text_Lingua = nullptr;
     QLabel *Seta_Lingua = nullptr;
     Grelha *Lista_Linguas = nullptr;
-    QLabel *Label_Localizacao_BD = nullptr;
     QLineEdit *Text_Localizacao_BD = nullptr;
     controls::isButton *Botao_Copia_Seguranca = nullptr;
     controls::isButton *Botao_Reset = nullptr;
     QCheckBox *Check_Actualizacoes = nullptr;
     QLabel *Pic_Actualizacoes = nullptr;
-    QLabel *Label_Posicionar_Barra = nullptr;
     QRadioButton *Opcao_Esquerda = nullptr;
-    QRadioButton *Opcao_Direita = nullptr;
-    QLabel *Pic_Esquerda = nullptr;
     QLabel *Pic_Direita = nullptr;
     QLabel *Label_Posicionamento = nullptr;
 
@@ -470,6 +433,8 @@ private:
     void Mostrar_Falha_Actualizador();
     void Actualizar_Texto_About();
 
+    // What the catalogue tells the window (messages, recounts, clear-all).
+    library::CatalogueHost Anfitriao_Catalogo();
     // The library's events, connected once by the catalogue load.
     void Ligar_Eventos_Biblioteca();
     bool eventos_biblioteca_ = false;
@@ -481,4 +446,44 @@ private:
     QString skin_aplicado_;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
+
+    // Controls that only the window's own members reach: outlines, lines,
+    // captions and pictures that are made, laid out and given their texts
+    // here and that nothing outside the window needs.
+    QWidget *Linha_Lateral_Esquerda = nullptr;
+    QWidget *Linha_Lateral_Direita = nullptr;
+    QWidget *Linha_Barra_Menu = nullptr;
+    controls::Q_Shape *Botao_Ajustar = nullptr;
+    controls::Q_Shape *Botao_Solicitar = nullptr;
+    controls::Q_Shape *Botao_Recentes = nullptr;
+    controls::Q_Shape *Botao_Favoritos = nullptr;
+    Forma *Shape_Frame_Tema = nullptr;
+    QWidget *Linha_Frame_Tema = nullptr;
+    Forma *Shape_Lista = nullptr;
+    Forma *Shape_Centro = nullptr;
+    Forma *Shape_Capa = nullptr;
+    std::array<QLabel *, 2> Label_Clique_Aqui{};
+    QLabel *Janela_Icon_0 = nullptr;
+    QLabel *Label_Icon_0 = nullptr;
+    QLabel *Imagem_Cover_Art_0 = nullptr;
+    QLabel *Label_Cover_Art_0 = nullptr;
+    Forma *Shape_Erro = nullptr;
+    QLabel *Image_Erro = nullptr;
+    QLabel *Label_Registo = nullptr;
+    QLabel *Label_Categoria = nullptr;
+    QLabel *Label_Tipo = nullptr;
+    QLabel *Label_Classificacao = nullptr;
+    QLabel *Label_Actores = nullptr;
+    QLabel *Label_Directorio = nullptr;
+    QLabel *Label_Capa = nullptr;
+    QLabel *Label_Observacoes = nullptr;
+    Forma *Shape_Informacao = nullptr;
+    QLabel *Image_Informacao = nullptr;
+    QLabel *Label_Informacao = nullptr;
+    QLabel *Label_Frame_Preferencias = nullptr;
+    QLabel *Label_Idioma_Programa = nullptr;
+    QLabel *Label_Localizacao_BD = nullptr;
+    QLabel *Label_Posicionar_Barra = nullptr;
+    QRadioButton *Opcao_Direita = nullptr;
+    QLabel *Pic_Esquerda = nullptr;
 };

@@ -56,7 +56,7 @@ void Form_Principal::Form_Load()
 
     Limpar_Campos();
     Formatar_Lista_Categorias();
-    Catalogo_Carregado = Carrega_Base_Dados();
+    Carrega_Base_Dados();
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();
     Formatar_Lista_Filmes();

@@ -224,11 +224,8 @@ void Form_Principal::Criar_Biblioteca()
         g->dados().setFixedRows(1);
         g->dados().setFixedCols(1);
     }
-    MSFlexGrid1.setObjectName("MSFlexGrid1");
-    MSFlexGrid1.setCols(9);
-    MSFlexGrid1.setRows(1);
-    MSFlexGrid1.setFixedRows(1);
-    MSFlexGrid1.setFixedCols(1);
+    Catalogo_.setView(&Lista_Filmes->dados());
+    Catalogo_.setHost(Anfitriao_Catalogo());
     // Pink is the design's accent, before any skin is applied.
     Lista_Categorias->dados().setBackColorSel(platform::fromQColor(Cores::Acento_Rosa));
     Lista_Categorias->dados().setFixedCols(0);

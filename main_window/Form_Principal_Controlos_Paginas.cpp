@@ -19,7 +19,7 @@ QPixmap Loja(const QString &nome)
 }
 } // namespace
 
-Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent)
+Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);

@@ -20,7 +20,7 @@ void call(const std::function<void()> &step)
         step();
 }
 
-void refuseCover(const FilmCatalogue &catalogue)
+void refuseCover(const CatalogueAccess &catalogue)
 {
     if (!catalogue.message)
         return;
@@ -34,7 +34,7 @@ void refuseCover(const FilmCatalogue &catalogue)
 
 // Writes the cover into the view row and the film's master row; returns the
 // master row (or -1 when the film is not in the master).
-int storeCover(const FilmCatalogue &catalogue, int viewRow, const QString &path)
+int storeCover(const CatalogueAccess &catalogue, int viewRow, const QString &path)
 {
     platform::FlexGrid &view = *catalogue.view;
     platform::FlexGrid &master = *catalogue.master;
@@ -45,7 +45,7 @@ int storeCover(const FilmCatalogue &catalogue, int viewRow, const QString &path)
     return masterRow;
 }
 
-void coverStored(const FilmCatalogue &catalogue, const QString &path)
+void coverStored(const CatalogueAccess &catalogue, const QString &path)
 {
     call(catalogue.save);
     if (catalogue.coverChanged)
@@ -112,7 +112,7 @@ AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
     return result;
 }
 
-void refuseOverflow(const FilmCatalogue &catalogue, int refused)
+void refuseOverflow(const CatalogueAccess &catalogue, int refused)
 {
     if (refused <= 0 || !catalogue.message)
         return;
@@ -138,7 +138,7 @@ bool isCoverPicture(const QString &path)
            extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
 }
 
-void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
+void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
 {
     if (!catalogue.master || !catalogue.view || files.isEmpty())
         return;
@@ -162,7 +162,7 @@ void dropFilms(const FilmCatalogue &catalogue, const QStringList &files)
     refuseOverflow(catalogue, appended.refused);
 }
 
-void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files)
+void dropCoverOnPanel(const CatalogueAccess &catalogue, const QStringList &files)
 {
     if (!catalogue.master || !catalogue.view)
         return;
@@ -183,7 +183,7 @@ void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files)
     }
 }
 
-void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringList &files)
+void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringList &files)
 {
     if (!catalogue.master || !catalogue.view)
         return;

@@ -13,10 +13,11 @@ class FlexGrid;
 // drops and the folder import share.
 namespace library {
 
-// The catalogue as the drops and the folder import change it: the master
-// grid (the whole catalogue) and the view grid (what the list shows), and
-// the main window's steps that follow a change.
-struct FilmCatalogue
+// What the drops and the folder import reach of the catalogue: the master
+// grid (the whole catalogue, held by library::FilmCatalogue in the program)
+// and the view grid (what the list shows), and the main window's steps that
+// follow a change. Plain grids and hooks, so these work on any pair of grids.
+struct CatalogueAccess
 {
     platform::FlexGrid *master = nullptr;
     platform::FlexGrid *view = nullptr;
@@ -59,7 +60,7 @@ AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
 int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended);
 // Tells the user that `refused` films did not fit in the catalogue (the
 // "catalogue full" message); nothing when none were refused.
-void refuseOverflow(const FilmCatalogue &catalogue, int refused);
+void refuseOverflow(const CatalogueAccess &catalogue, int refused);
 
 // True when the file's extension (after its last ".") is bmp or jpg, in any
 // letter case.
@@ -70,12 +71,12 @@ bool isCoverPicture(const QString &path);
 // tiles are rebuilt and the catalogue saved. Files beyond the catalogue's
 // capacity are refused with the "catalogue full" message, after the ones
 // that fit were added and saved.
-void dropFilms(const FilmCatalogue &catalogue, const QStringList &files);
+void dropFilms(const CatalogueAccess &catalogue, const QStringList &files);
 // Pictures dropped on the cover panel: the cover of the selected film.
-void dropCoverOnPanel(const FilmCatalogue &catalogue, const QStringList &files);
+void dropCoverOnPanel(const CatalogueAccess &catalogue, const QStringList &files);
 // Pictures dropped on tile `index`: the cover of the film in view row
 // index + 1, which becomes the selected film (also when no film was
 // selected before).
-void dropCoverOnTile(const FilmCatalogue &catalogue, int index, const QStringList &files);
+void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringList &files);
 
 } // namespace library

@@ -48,7 +48,8 @@ QLabel *makeLabel(QWidget *parent, const char *name)
 
 } // namespace
 
-Form_Adicionar_Pasta::Form_Adicionar_Pasta(const library::FilmCatalogue &catalogue, QWidget *parent)
+Form_Adicionar_Pasta::Form_Adicionar_Pasta(const library::CatalogueAccess &catalogue,
+                                           QWidget *parent)
     : FramedDialog(parent), catalogue_(catalogue)
 {
     setObjectName("Form_Adicionar_Pasta");

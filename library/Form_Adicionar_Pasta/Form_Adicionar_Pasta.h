@@ -29,7 +29,7 @@ class Form_Adicionar_Pasta : public FramedDialog
     Q_OBJECT
 
 public:
-    explicit Form_Adicionar_Pasta(const library::FilmCatalogue &catalogue,
+    explicit Form_Adicionar_Pasta(const library::CatalogueAccess &catalogue,
                                   QWidget *parent = nullptr);
     ~Form_Adicionar_Pasta() override;
 
@@ -79,7 +79,7 @@ private:
     void closeWindow();
     void setBusy(bool busy);
 
-    library::FilmCatalogue catalogue_;
+    library::CatalogueAccess catalogue_;
     std::unique_ptr<Class_Dialog_Folder> Dialogo_Pasta;
     library::FolderScan scan_;
     QTimer *progressTimer_ = nullptr;

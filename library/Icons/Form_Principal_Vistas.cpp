@@ -52,10 +52,10 @@ library::TileViews &Form_Principal::Vistas_Tiles()
     return *Tiles_;
 }
 
-library::FilmCatalogue Form_Principal::Catalogo_Filmes()
+library::CatalogueAccess Form_Principal::Catalogo_Filmes()
 {
-    library::FilmCatalogue c;
-    c.master = &MSFlexGrid1;
+    library::CatalogueAccess c;
+    c.master = &Catalogo_.master();
     c.view = &Lista_Filmes->dados();
     c.save = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
     c.rebuildTiles = [this] {

@@ -115,7 +115,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(w.Pic_Actualizacoes->pixmap().cacheKey(),
                   Form_Skin::instance().picture(imagem).cacheKey());
         // Every step ran to the end.
-        EXPECT_TRUE(w.Catalogo_Carregado);
+        EXPECT_TRUE(w.Catalogo().loaded());
         EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
         EXPECT_EQ(w.Text_Localizacao_BD->text(), j.pasta.file("Data/Library.ini"));
@@ -132,7 +132,7 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     Form_Principal &w = *j.janela;
     // The window took the default size; the steps after the window state ran.
     EXPECT_EQ(w.size(), QSize(793, 600));
-    EXPECT_TRUE(w.Catalogo_Carregado);
+    EXPECT_TRUE(w.Catalogo().loaded());
     EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(1), 1500);
     EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(2), 2000);
     EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(8), 1500);
@@ -166,7 +166,7 @@ TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsA
                           "Form_Height=9000\nForm_Width=11900\n"
                           "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
         j.Iniciar();
-        EXPECT_TRUE(j.janela->Catalogo_Carregado);
+        EXPECT_TRUE(j.janela->Catalogo().loaded());
         Adicionar_Filme(*j.janela, "Tres");
         EXPECT_EQ(Filmes_No_Ficheiro(j.pasta), QStringList({"Um", "Dois", "Tres"}));
     }

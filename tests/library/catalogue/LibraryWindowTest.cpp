@@ -102,7 +102,7 @@ QByteArray Antigo()
 TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 {
     Janela j(Antigo());
-    EXPECT_TRUE(j.w->Catalogo_Carregado);
+    EXPECT_TRUE(j.w->Catalogo().loaded());
     EXPECT_EQ(Cells(j.Lista(), ColName),
               QStringList({"Cidade de Deus", "O Auto da Compadecida", "Les Misérables", "Amélie",
                            "Tropa de Elite"}));
@@ -213,7 +213,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     QByteArray damaged = Antigo();
     damaged.replace("row:3=", "row:3-");
     Janela j(damaged);
-    EXPECT_FALSE(j.w->Catalogo_Carregado);
+    EXPECT_FALSE(j.w->Catalogo().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
         "Error: The catalogue file Data/Library.ini is damaged: 1 rows could not be read."))
@@ -236,7 +236,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     // The saved catalogue is whole again.
     j.mensagens.clear();
     j.Iniciar();
-    EXPECT_TRUE(j.w->Catalogo_Carregado);
+    EXPECT_TRUE(j.w->Catalogo().loaded());
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_EQ(j.Categoria(1), "All (4)");
 }

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
     // The folder import window, idle with a folder chosen, and adding.
     Module_Geral::Lingua_Actual = "English";
     platform::FlexGrid mestre;
-    Form_Adicionar_Pasta importar(library::FilmCatalogue{&mestre, &vista, {}, {}, {}, {}, {}});
+    Form_Adicionar_Pasta importar(library::CatalogueAccess{&mestre, &vista, {}, {}, {}, {}, {}});
     importar.setAccent(janela.Cor_Tema());
     importar.show();
     importar.Text_Pesquisar_Musica->setText(QDir::homePath() + "/Videos");

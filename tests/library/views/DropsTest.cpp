@@ -38,7 +38,7 @@ struct Catalogue
         catalogue::showAll(master, view);
     }
 
-    FilmCatalogue hooks()
+    CatalogueAccess hooks()
     {
         return {
             &master,

@@ -90,13 +90,13 @@ struct ImportFixture : testing::Test
         catalogue::shapeGrid(master);
         catalogue::showAll(master, view);
         view.select(4, 0, 4, 8);
-        window = std::make_unique<Form_Adicionar_Pasta>(FilmCatalogue{&master,
-                                                                      &view,
-                                                                      [this] { ++saves; },
-                                                                      [this] { ++rebuilds; },
-                                                                      [this] { ++syncs; },
-                                                                      {},
-                                                                      {}});
+        window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{&master,
+                                                                        &view,
+                                                                        [this] { ++saves; },
+                                                                        [this] { ++rebuilds; },
+                                                                        [this] { ++syncs; },
+                                                                        {},
+                                                                        {}});
         window->show();
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
@@ -170,7 +170,7 @@ TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
             id, {QString::number(id), "Old", "Drama", "Filme", "0", "", "", "/v.avi", ""});
     catalogue::showAll(master, view);
     QStringList messages;
-    window = std::make_unique<Form_Adicionar_Pasta>(FilmCatalogue{
+    window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{
         &master,
         &view,
         [this] { ++saves; },
@@ -247,7 +247,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     for (const auto &close : closers) {
         saves = 0;
         window = std::make_unique<Form_Adicionar_Pasta>(
-            FilmCatalogue{&master, &view, [this] { ++saves; }, {}, {}, {}, {}});
+            CatalogueAccess{&master, &view, [this] { ++saves; }, {}, {}, {}, {}});
         window->show();
         EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
         chooseFolder(dir.path());

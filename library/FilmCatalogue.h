@@ -1,0 +1,110 @@
+#pragma once
+
+#include "library/Backup.h"
+#include "library/Catalogue.h"
+#include "platform/FlexGrid.h"
+#include "platform/ProgramFolder.h"
+
+#include <QDate>
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace library {
+
+// What the catalogue tells and asks of those who show it. Every member may be
+// left empty: the catalogue then skips the call (a question is answered
+// "no"). It tells outcomes, not texts: the words are the window's.
+struct CatalogueHost
+{
+    // A save wrote nothing (NotLoaded, OriginalNotKept or Failed).
+    std::function<void(catalogue::SaveResult)> saveFailed;
+    // How a backup copy went (Copied, SourceMissing or Failed; Declined is
+    // the user's own answer and not told).
+    std::function<void(backup::Outcome)> backupDone;
+    // A backup copy of that name is there already: true replaces it.
+    std::function<bool()> confirmReplace;
+    // Films were added, rewritten or removed and the catalogue saved: the
+    // category counts may have moved.
+    std::function<void()> filmsChanged;
+    // Every film is gone (clear-all): the cover panel and the tiles empty
+    // themselves before the empty catalogue is saved.
+    std::function<void()> cleared;
+};
+
+// The film catalogue as one object: the master grid (the whole catalogue,
+// never shown), how its load went, and the steps that follow every change:
+// the save (which, after a damaged load, first keeps the original file in
+// the backups), the recount the views are told of, clear-all and the backup
+// copy. The grid of the films shown (the list's grid) is the views'; the
+// catalogue changes it with the master, so both keep the same Ids.
+//
+// Shows nothing and reads no language file: outcomes and questions go
+// through the host, so the catalogue works without a window.
+class FilmCatalogue
+{
+public:
+    explicit FilmCatalogue(CatalogueHost host = {});
+
+    void setHost(CatalogueHost host) { host_ = std::move(host); }
+    // The grid of the films shown; additions, rewrites and removals reach
+    // it too. May be left unset.
+    void setView(platform::FlexGrid *view) { view_ = view; }
+
+    platform::FlexGrid &master() { return master_; }
+    const platform::FlexGrid &master() const { return master_; }
+    int filmCount() const { return catalogue::filmCount(master_); }
+
+    // ---- load
+    // Removes what killed saves left in the folder and loads its catalogue
+    // file into the master grid. The header row is the caller's to write.
+    catalogue::LoadReport load(const platform::ProgramFolder &folder);
+    // True once the catalogue file was read whole (or there was none).
+    bool loaded() const { return loaded_; }
+    // What the next save must see to first: until the load has run nothing
+    // is saved, so a broken start-up cannot write a partial catalogue over
+    // the user's file; after a damaged load the file is kept in the backups
+    // before it is first written over.
+    catalogue::SaveGuard saveGuard() const { return guard_; }
+
+    // ---- save
+    // Writes the catalogue file, telling the host when it cannot.
+    catalogue::SaveResult save();
+    // The steps after every change of films: the save, then the views are
+    // told (filmsChanged).
+    void commit();
+
+    // ---- changes of films, in the master and the view (not saved: commit
+    // follows)
+    // Appends the film with the next Id; nothing when the catalogue is full.
+    std::optional<qint64> add(const Registo_Filme &film);
+    bool rewrite(qint64 id, const Registo_Filme &film);
+    bool remove(qint64 id);
+    // A rating changes no category count: saved alone, without telling the
+    // views. False when no film holds the Id.
+    bool rate(qint64 id, int rating);
+    // Every film goes; the views are told, then the empty catalogue is saved.
+    void clear();
+
+    // ---- backup
+    // The dated copy of the catalogue file in Data/Backups for `day`.
+    qint64 backup(const QDate &day);
+    // Copies `from` to `to`, asking before it replaces a copy and telling
+    // how it went; the bytes copied.
+    qint64 copyFile(const QString &from, const QString &to);
+
+private:
+    platform::FlexGrid &view();
+
+    CatalogueHost host_;
+    platform::FlexGrid master_;
+    // Stands in for the view while none is set.
+    platform::FlexGrid noView_;
+    platform::FlexGrid *view_ = nullptr;
+    platform::ProgramFolder folder_;
+    bool loaded_ = false;
+    catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
+};
+
+} // namespace library

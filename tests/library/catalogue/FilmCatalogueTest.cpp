@@ -1,0 +1,169 @@
+// The catalogue object on its own, with no window: what it loads, what every
+// change saves and tells its host, and the damaged file kept before the
+// first save writes over it.
+#include "library/FilmCatalogue.h"
+#include "tests/library/catalogue/Fixtures.h"
+#include "tests/support/TempProgramFolder.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+using namespace catalogue;
+using library::FilmCatalogue;
+
+namespace {
+
+// A catalogue whose host records what it is told, in order.
+struct Recorded
+{
+    Recorded()
+    {
+        library::CatalogueHost host;
+        host.saveFailed = [this](SaveResult r) {
+            events << (r == SaveResult::NotLoaded ? "not saved: not loaded" : "not saved");
+        };
+        host.backupDone = [this](backup::Outcome o) {
+            events << (o == backup::Outcome::Copied ? "backup copied" : "backup failed");
+        };
+        host.confirmReplace = [this] {
+            events << "question";
+            return answer;
+        };
+        host.filmsChanged = [this] { events << "changed " + QString::number(films.filmCount()); };
+        host.cleared = [this] { events << "cleared"; };
+        films.setHost(host);
+        films.setView(&view);
+    }
+
+    // The folder's catalogue file holding films 1 to `count`.
+    QByteArray write(int count)
+    {
+        platform::FlexGrid grid;
+        Fill(grid, {});
+        for (int i = 1; i <= count; ++i) {
+            grid.setRows(i + 1);
+            grid.setRowTexts(i,
+                             Film(QString::number(i), QString("Film %1").arg(i), "Drama").cells());
+        }
+        EXPECT_EQ(save(grid, library(), true), SaveResult::Written);
+        return ReadAll(library());
+    }
+    QString library() const { return folder.file("Data/Library.ini"); }
+    QStringList backups() const
+    {
+        return QDir(folder.file("Data/Backups")).entryList(QDir::Files | QDir::Hidden);
+    }
+    QStringList namesOnDisk() const
+    {
+        platform::FlexGrid grid;
+        load(grid, library());
+        return Cells(grid, ColName);
+    }
+
+    TempProgramFolder folder;
+    FilmCatalogue films;
+    platform::FlexGrid view;
+    QStringList events;
+    bool answer = false;
+};
+
+} // namespace
+
+// Load, change, save: each change reaches the master and the view, the
+// commit writes the file and then tells the views; a rating saves alone.
+TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
+{
+    Recorded r;
+    r.write(2);
+    EXPECT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
+    EXPECT_TRUE(r.films.loaded());
+    showAll(r.films.master(), r.view);
+
+    const auto id = r.films.add(Film("", "Third", "Comedy"));
+    ASSERT_EQ(id, 3);
+    EXPECT_EQ(Cells(r.view, ColName), QStringList({"Film 1", "Film 2", "Third"}));
+    EXPECT_EQ(r.namesOnDisk(), QStringList({"Film 1", "Film 2"})); // not saved before the commit
+    r.films.commit();
+    EXPECT_EQ(r.namesOnDisk(), QStringList({"Film 1", "Film 2", "Third"}));
+    EXPECT_EQ(r.events, QStringList({"changed 3"}));
+
+    ASSERT_TRUE(r.films.remove(1));
+    ASSERT_TRUE(r.films.rewrite(2, Film("", "Second", "Drama")));
+    r.films.commit();
+    EXPECT_EQ(Cells(r.view, ColName), QStringList({"Second", "Third"}));
+    EXPECT_EQ(r.namesOnDisk(), QStringList({"Second", "Third"}));
+
+    r.events.clear();
+    ASSERT_TRUE(r.films.rate(3, 4));
+    EXPECT_FALSE(r.films.rate(1, 4)); // removed: nothing to rate
+    EXPECT_TRUE(r.events.isEmpty());
+    FilmCatalogue again;
+    again.load(platform::ProgramFolder(r.folder.path()));
+    EXPECT_EQ(again.master().TextMatrix(2, ColRating), "4");
+
+    r.films.clear();
+    EXPECT_EQ(r.events, QStringList({"cleared", "changed 0"}));
+    EXPECT_EQ(r.view.Rows(), 1);
+    EXPECT_FALSE(QFileInfo::exists(r.library()));
+}
+
+// Before any load nothing is written; after a damaged load the first save
+// keeps the original, byte for byte, and only the first one does.
+TEST(FilmCatalogue, NothingIsSavedBeforeTheLoadAndADamagedFileIsKeptFirst)
+{
+    Recorded r;
+    QByteArray bytes = r.write(3);
+    bytes.replace("row:2=", "row:2-");
+    r.folder.write("Data/Library.ini", bytes);
+
+    EXPECT_EQ(r.films.save(), SaveResult::NotLoaded);
+    EXPECT_EQ(r.events, QStringList({"not saved: not loaded"}));
+    EXPECT_EQ(ReadAll(r.library()), bytes);
+
+    const LoadReport report = r.films.load(platform::ProgramFolder(r.folder.path()));
+    EXPECT_EQ(report.result, LoadResult::Damaged);
+    EXPECT_FALSE(r.films.loaded());
+    EXPECT_EQ(r.films.saveGuard(), SaveGuard::KeepOriginal);
+    EXPECT_EQ(report.rowsNotRead, 1);
+    EXPECT_TRUE(r.backups().isEmpty());
+
+    r.events.clear();
+    ASSERT_TRUE(r.films.add(Film("", "New", "Drama")));
+    r.films.commit();
+    EXPECT_EQ(r.events, QStringList({"changed 3"}));
+    const QStringList kept = r.backups();
+    ASSERT_EQ(kept.size(), 1);
+    EXPECT_TRUE(kept[0].startsWith("Library(damaged ")) << kept[0].toStdString();
+    EXPECT_EQ(ReadAll(r.folder.file("Data/Backups/" + kept[0])), bytes);
+    EXPECT_EQ(r.namesOnDisk(), QStringList({"Film 1", "Film 3", "New"}));
+
+    r.films.commit();
+    EXPECT_EQ(r.backups().size(), 1);
+}
+
+// The dated backup copy asks before it replaces an earlier one of the day.
+TEST(FilmCatalogue, BackupAsksBeforeReplacingTodaysCopy)
+{
+    Recorded r;
+    const QByteArray bytes = r.write(2);
+    r.films.load(platform::ProgramFolder(r.folder.path()));
+    const QDate day(2026, 3, 7);
+    const QString copy = r.folder.file("Data/Backups/Library(2026-03-07).ini");
+
+    EXPECT_EQ(r.films.backup(day), bytes.size());
+    EXPECT_EQ(ReadAll(copy), bytes);
+    EXPECT_EQ(r.events, QStringList({"backup copied"}));
+
+    r.folder.write("Data/Backups/Library(2026-03-07).ini", "older");
+    r.events.clear();
+    EXPECT_EQ(r.films.backup(day), 0);
+    EXPECT_EQ(r.events, QStringList({"question"}));
+    EXPECT_EQ(ReadAll(copy), "older");
+
+    r.answer = true;
+    r.events.clear();
+    EXPECT_EQ(r.films.backup(day), bytes.size());
+    EXPECT_EQ(r.events, QStringList({"question", "backup copied"}));
+    EXPECT_EQ(ReadAll(copy), bytes);
+}
