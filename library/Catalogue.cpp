@@ -30,16 +30,38 @@ Registo_Filme Registo_Filme::fromCells(const QStringList &c)
 
 namespace catalogue {
 
+namespace {
+
+// The Id in a cell (a positive whole number in decimal digits, blanks
+// around allowed), and whether the cell holds it in plain digits already;
+// read without a copy of the cell.
+struct CellId
+{
+    std::optional<qint64> id;
+    bool plain = false;
+};
+
+CellId cellId(const QString &text)
+{
+    const QStringView t = QStringView(text).trimmed();
+    if (t.isEmpty() || t.size() > 18)
+        return {};
+    qint64 id = 0;
+    for (const QChar ch : t) {
+        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
+            return {};
+        id = id * 10 + (ch.unicode() - u'0');
+    }
+    if (id <= 0)
+        return {};
+    return {id, t.size() == text.size() && t.front() != QLatin1Char('0')};
+}
+
+} // namespace
+
 std::optional<qint64> parseId(const QString &text)
 {
-    const QString t = text.trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return std::nullopt;
-    for (const QChar ch : t)
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return std::nullopt;
-    const qint64 id = t.toLongLong();
-    return id > 0 ? std::optional<qint64>(id) : std::nullopt;
+    return cellId(text).id;
 }
 
 void shapeGrid(FlexGrid &grid)
@@ -135,30 +157,6 @@ Registo_Filme cleanFilm(const Registo_Filme &film)
 // --- Load and save -------------------------------------------------------------------
 
 namespace {
-
-// The Id of a cell as parseId reads it, and whether the cell already holds
-// it in plain digits; without a copy of the cell.
-struct CellId
-{
-    std::optional<qint64> id;
-    bool plain = false;
-};
-
-CellId cellId(const QString &text)
-{
-    const QStringView t = QStringView(text).trimmed();
-    if (t.isEmpty() || t.size() > 18)
-        return {};
-    qint64 id = 0;
-    for (const QChar ch : t) {
-        if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
-            return {};
-        id = id * 10 + (ch.unicode() - u'0');
-    }
-    if (id <= 0)
-        return {};
-    return {id, t.size() == text.size() && t.front() != QLatin1Char('0')};
-}
 
 bool blankRow(const FlexGrid &grid, int row)
 {
