@@ -408,17 +408,7 @@ template <typename Keep> void rebuild(const FlexGrid &master, FlexGrid &view, Ke
     for (int r = 1; r < master.Rows(); ++r)
         if (keep(r))
             rows.push_back(r);
-    view.setRows(1);
-    view.setRows(int(rows.size()) + 1);
-    // One list carries every row across: a list per row would cost an
-    // allocation per film on every filter and search.
-    const int columns = view.Cols();
-    QStringList cells(columns);
-    for (int k = 0; k < int(rows.size()); ++k) {
-        for (int c = 0; c < columns; ++c)
-            cells[c] = master.textRef(rows[k], c);
-        view.setRowTexts(k + 1, cells);
-    }
+    view.setRowsFrom(1, master, rows);
     view.setRedraw(redraw);
 }
 

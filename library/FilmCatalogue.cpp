@@ -2,18 +2,41 @@
 
 #include "platform/AtomicFile.h"
 
+#include <QThread>
+
 using namespace catalogue;
 
 namespace library {
 
+namespace {
+
+// The master grid as it is before a load: the header row alone.
+void shapeEmpty(platform::FlexGrid &grid)
+{
+    grid.setCols(ColumnCount);
+    grid.setRows(1);
+    grid.setFixedRows(1);
+    grid.setFixedCols(1);
+}
+
+// Only this instance may save into the folder (it holds its lock), so a
+// temporary file found there is what a killed save left behind.
+void removeStaleTemporaries(const platform::ProgramFolder &folder)
+{
+    for (const QString &f : {folder.file(QStringLiteral("Data")), folder.backupsFolder(),
+                             folder.file(QStringLiteral("Options"))})
+        platform::AtomicFile::removeStaleTemporaries(f);
+}
+
+} // namespace
+
 FilmCatalogue::FilmCatalogue(CatalogueHost host) : host_(std::move(host))
 {
     master_.setObjectName(QStringLiteral("MSFlexGrid1"));
-    master_.setCols(ColumnCount);
-    master_.setRows(1);
-    master_.setFixedRows(1);
-    master_.setFixedCols(1);
+    shapeEmpty(master_);
 }
+
+FilmCatalogue::~FilmCatalogue() = default;
 
 platform::FlexGrid &FilmCatalogue::view()
 {
@@ -22,16 +45,43 @@ platform::FlexGrid &FilmCatalogue::view()
 
 // ---- load
 
+void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
+{
+    if (loading_.valid())
+        return;
+    loadingFolder_ = folder.path();
+    // Here and not on the thread: the window writes its settings into the
+    // folder meanwhile, through temporary files of the same kind.
+    removeStaleTemporaries(folder);
+    QThread *home = QThread::currentThread();
+    loading_ = std::async(std::launch::async, [folder, home] {
+        Loaded loaded;
+        // Made, filled and handed back without ever being shared, so the
+        // thread needs no lock; the grid belongs to the window's thread
+        // again before it is handed over.
+        loaded.grid = std::make_unique<platform::FlexGrid>();
+        shapeEmpty(*loaded.grid);
+        loaded.report = catalogue::load(*loaded.grid, folder.libraryFile());
+        loaded.grid->moveToThread(home);
+        return loaded;
+    });
+}
+
 LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
 {
     folder_ = folder;
-    // Only this instance may save into the folder (it holds its lock), so a
-    // temporary file found there is what a killed save left behind.
-    for (const QString &f : {folder.file(QStringLiteral("Data")), folder.backupsFolder(),
-                             folder.file(QStringLiteral("Options"))})
-        platform::AtomicFile::removeStaleTemporaries(f);
-
-    const LoadReport report = catalogue::load(master_, folder.libraryFile());
+    LoadReport report;
+    if (loading_.valid() && loadingFolder_ == folder.path()) {
+        Loaded loaded = loading_.get();
+        master_.swapContents(*loaded.grid);
+        report = loaded.report;
+    } else {
+        if (loading_.valid())
+            loading_.wait(); // another folder's: it must not write into this one's
+        loading_ = {};
+        removeStaleTemporaries(folder);
+        report = catalogue::load(master_, folder.libraryFile());
+    }
     guard_ = guardAfter(report.result);
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
     return report;

@@ -9,6 +9,8 @@
 #include <QString>
 
 #include <functional>
+#include <future>
+#include <memory>
 #include <optional>
 
 namespace library {
@@ -46,6 +48,7 @@ class FilmCatalogue
 {
 public:
     explicit FilmCatalogue(CatalogueHost host = {});
+    ~FilmCatalogue();
 
     void setHost(CatalogueHost host) { host_ = std::move(host); }
     // The grid of the films shown; additions, rewrites and removals reach
@@ -60,6 +63,11 @@ public:
     // Removes what killed saves left in the folder and loads its catalogue
     // file into the master grid. The header row is the caller's to write.
     catalogue::LoadReport load(const platform::ProgramFolder &folder);
+    // Starts the same steps for `folder` on a thread of its own, into a grid
+    // of their own, so the window can build itself meanwhile; the master
+    // grid is not touched until load() takes the result (waiting for it).
+    // Only the instance holding the folder's lock may call it.
+    void startLoading(const platform::ProgramFolder &folder);
     // True once the catalogue file was read whole (or there was none).
     bool loaded() const { return loaded_; }
     // What the next save must see to first: until the load has run nothing
@@ -95,6 +103,12 @@ public:
     qint64 copyFile(const QString &from, const QString &to);
 
 private:
+    // What a load started ahead hands back.
+    struct Loaded
+    {
+        std::unique_ptr<platform::FlexGrid> grid;
+        catalogue::LoadReport report;
+    };
     platform::FlexGrid &view();
 
     CatalogueHost host_;
@@ -105,6 +119,9 @@ private:
     platform::ProgramFolder folder_;
     bool loaded_ = false;
     catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
+    // A load started ahead, and the folder it reads.
+    std::future<Loaded> loading_;
+    QString loadingFolder_;
 };
 
 } // namespace library

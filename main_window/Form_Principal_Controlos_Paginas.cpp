@@ -21,6 +21,9 @@ QPixmap Loja(const QString &nome)
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
+    // The catalogue reads itself on a thread of its own while the window
+    // builds; Carrega_Base_Dados takes it in at its place in the load.
+    Catalogo_.startLoading(Module_Geral::Pasta_Programa());
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorlen"));

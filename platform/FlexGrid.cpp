@@ -7,7 +7,7 @@
 
 namespace platform {
 
-struct FlexGrid::CellFormat
+struct detail::FlexGridData::CellFormat
 {
     std::optional<int> alignment;
     std::optional<OleColor> backColor;
@@ -23,7 +23,7 @@ struct FlexGrid::CellFormat
 // time: a loaded catalogue's tens of thousands of rows then cost a few
 // allocations, and the block can ask for large pages. The rows that took
 // cells from it share it; the last of them to go frees it.
-class FlexGrid::CellArena
+class detail::FlexGridData::CellArena
 {
 public:
     explicit CellArena(std::size_t cells)
@@ -110,7 +110,7 @@ template <typename Arena> struct CellAllocator
 
 // One row. Cells are filled lazily: a row that was never written holds no
 // strings, and columns past the end of `cells` read as empty.
-struct FlexGrid::RowStore
+struct detail::FlexGridData::RowStore
 {
     using Cells = std::vector<QString, CellAllocator<CellArena>>;
     Cells cells;
@@ -119,8 +119,21 @@ struct FlexGrid::RowStore
     std::int32_t data = 0;
 };
 
+namespace detail {
+
+FlexGridData::FlexGridData() = default;
+FlexGridData::~FlexGridData() = default;
+FlexGridData::FlexGridData(FlexGridData &&) noexcept = default;
+FlexGridData &FlexGridData::operator=(FlexGridData &&) noexcept = default;
+
+} // namespace detail
+
 FlexGrid::FlexGrid(QObject *parent) : QObject(parent)
 {
+    fillStyle_ = FillSingle;
+    highLight_ = HighlightAlways;
+    scrollBars_ = ScrollBoth;
+    selectionMode_ = SelectionFree;
     rows_.resize(rowCount_);
     colWidths_.assign(colCount_, -1);
     colAlignments_.assign(colCount_, AlignGeneral);
@@ -489,6 +502,45 @@ bool FlexGrid::takeRowTexts(int row, std::vector<QString> &texts)
         cells[std::size_t(c)] = QString();
     notifyCells(row, 0, row, std::max(colCount_ - 1, 0));
     return true;
+}
+
+bool FlexGrid::setRowsFrom(int first, const FlexGrid &source, std::span<const int> sourceRows)
+{
+    const std::int64_t total = std::int64_t(first) + std::int64_t(sourceRows.size());
+    if (&source == this || first < 0 || first > rowCount_ || total > kMaxRows ||
+        total * colCount_ > kMaxCells)
+        return false;
+    for (const int r : sourceRows)
+        if (r < 0 || r >= source.rowCount_)
+            return false;
+    setRows(first);
+    const auto cols = std::size_t(colCount_);
+    // One block for all the copies: a filter of the whole catalogue would
+    // otherwise cost an allocation per film.
+    auto arena = std::make_shared<CellArena>(std::max<std::size_t>(sourceRows.size() * cols, 1));
+    if (arena->full(cols))
+        arena.reset();
+    rows_.resize(std::size_t(total));
+    for (std::size_t k = 0; k < sourceRows.size(); ++k) {
+        const RowStore::Cells &from = source.rows_[std::size_t(sourceRows[k])].cells;
+        RowStore::Cells cells{CellAllocator<CellArena>(arena)};
+        cells.reserve(cols);
+        cells.insert(cells.end(), from.begin(), from.begin() + std::min(from.size(), cols));
+        cells.resize(cols);
+        rows_[std::size_t(first) + k].cells = std::move(cells);
+    }
+    rowCount_ = int(total);
+    clampCursor();
+    notifyLayout();
+    return true;
+}
+
+void FlexGrid::swapContents(FlexGrid &other)
+{
+    std::swap(static_cast<detail::FlexGridData &>(*this),
+              static_cast<detail::FlexGridData &>(other));
+    notifyLayout();
+    other.notifyLayout();
 }
 
 bool FlexGrid::AddItem(const QString &item, int index)

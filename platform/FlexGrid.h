@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -30,6 +31,81 @@ struct FlexGridFont
     int charset = 0;
 };
 
+namespace detail {
+
+// What a grid holds, apart from its identity as an object and its repaint
+// state: its cells, shape, cursor and look. Kept apart so a grid filled
+// elsewhere (the catalogue loads on a thread of its own while the window
+// builds) can hand all of it over at once.
+struct FlexGridData
+{
+    struct CellFormat;
+    struct RowStore;
+    class CellArena;
+
+    FlexGridData();
+    ~FlexGridData();
+    FlexGridData(FlexGridData &&) noexcept;
+    FlexGridData &operator=(FlexGridData &&) noexcept;
+
+    std::vector<RowStore> rows_;
+    std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
+    int rowCount_ = 2;
+    int colCount_ = 2;
+    int fixedRows_ = 1;
+    int fixedCols_ = 1;
+    int row_ = 1;
+    int col_ = 1;
+    int rowSel_ = 1;
+    int colSel_ = 1;
+    int topRow_ = 1;
+    int leftCol_ = 1;
+    int mouseRow_ = -1;
+    int mouseCol_ = -1;
+    std::vector<int> colWidths_;
+    std::vector<int> colAlignments_;
+    std::vector<std::int32_t> colData_;
+    int customHeights_ = 0;
+
+    bool allowBigSelection_ = true;
+    int allowUserResizing_ = 0;
+    int appearance_ = 1;
+    OleColor backColor_ = 0x80000005;
+    OleColor backColorBkg_ = 0x8000000C;
+    OleColor backColorFixed_ = 0x8000000F;
+    OleColor backColorSel_ = 0x8000000D;
+    int borderStyle_ = 1;
+    bool causesValidation_ = true;
+    int dragMode_ = 0;
+    bool enabled_ = true;
+    int fillStyle_ = 0; // set by the grid from its own enums
+    int focusRect_ = 1;
+    FlexGridFont font_;
+    double fontWidth_ = 0;
+    OleColor foreColor_ = 0x80000008;
+    OleColor foreColorFixed_ = 0x80000012;
+    OleColor foreColorSel_ = 0x8000000E;
+    QString formatString_;
+    OleColor gridColor_ = 0x00C0C0C0;
+    OleColor gridColorFixed_ = 0x00000000;
+    int gridLines_ = 1;
+    int gridLinesFixed_ = 2;
+    int gridLineWidth_ = 1;
+    int highLight_ = 0; // set by the grid from its own enums
+    int mergeCells_ = 0;
+    int mousePointer_ = 0;
+    int rowHeightMin_ = 0;
+    int scrollBars_ = 0; // set by the grid from its own enums
+    bool scrollTrack_ = false;
+    int selectionMode_ = 0; // set by the grid from its own enums
+    QString tag_;
+    int textStyle_ = 0;
+    int textStyleFixed_ = 0;
+    bool wordWrap_ = false;
+};
+
+} // namespace detail
+
 // The data of a grid control with the members and events of the old flex
 // grid: a table of texts with fixed rows and columns, a current cell and a
 // selection, column widths and row heights in twips, per-cell formats and the
@@ -45,7 +121,7 @@ struct FlexGridFont
 // current cell changes, SelChange when the selected range changes. Setting
 // Row or Col collapses the selection onto the new current cell, so the usual
 // way to select a whole row is Row = r, Col = 0, ColSel = Cols - 1.
-class FlexGrid : public QObject
+class FlexGrid : public QObject, private detail::FlexGridData
 {
     Q_OBJECT
 
@@ -141,6 +217,16 @@ public:
     // for the next row): for loaders that fill every row. The rows filled
     // so share a few large blocks of memory rather than one block each.
     bool takeRowTexts(int row, std::vector<QString> &texts);
+    // Rows from `first` on become copies of the texts of `sourceRows` of
+    // another grid, in that order, as Rows = first, Rows = first + n and a
+    // row's texts set for each would leave them; one notice for the views.
+    // The copies share one block of memory. False, and nothing changed,
+    // when a row is outside either grid or the grid would grow too large.
+    bool setRowsFrom(int first, const FlexGrid &source, std::span<const int> sourceRows);
+    // Exchanges everything the two grids hold (cells, shape, cursor, look)
+    // but not their identity as objects, their connections or their
+    // Redraw; both tell their views.
+    void swapContents(FlexGrid &other);
 
     // Adds a row whose cells, from column 0, are the TAB-separated parts of
     // `item`; at the end, or before row `index` when it is given.
@@ -319,10 +405,6 @@ Q_SIGNALS:
     void redrawChanged(bool redraw);
 
 private:
-    struct CellFormat;
-    struct RowStore;
-    class CellArena;
-
     template <typename T> void setLook(T &member, const T &value)
     {
         if (member == value)
@@ -341,60 +423,6 @@ private:
     void setColumnCount(int cols);
     std::shared_ptr<CellArena> arenaFor(int row);
 
-    std::vector<RowStore> rows_;
-    std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
-    int rowCount_ = 2;
-    int colCount_ = 2;
-    int fixedRows_ = 1;
-    int fixedCols_ = 1;
-    int row_ = 1;
-    int col_ = 1;
-    int rowSel_ = 1;
-    int colSel_ = 1;
-    int topRow_ = 1;
-    int leftCol_ = 1;
-    int mouseRow_ = -1;
-    int mouseCol_ = -1;
-    std::vector<int> colWidths_;
-    std::vector<int> colAlignments_;
-    std::vector<std::int32_t> colData_;
-    int customHeights_ = 0;
-
-    bool allowBigSelection_ = true;
-    int allowUserResizing_ = 0;
-    int appearance_ = 1;
-    OleColor backColor_ = 0x80000005;
-    OleColor backColorBkg_ = 0x8000000C;
-    OleColor backColorFixed_ = 0x8000000F;
-    OleColor backColorSel_ = 0x8000000D;
-    int borderStyle_ = 1;
-    bool causesValidation_ = true;
-    int dragMode_ = 0;
-    bool enabled_ = true;
-    int fillStyle_ = FillSingle;
-    int focusRect_ = 1;
-    FlexGridFont font_;
-    double fontWidth_ = 0;
-    OleColor foreColor_ = 0x80000008;
-    OleColor foreColorFixed_ = 0x80000012;
-    OleColor foreColorSel_ = 0x8000000E;
-    QString formatString_;
-    OleColor gridColor_ = 0x00C0C0C0;
-    OleColor gridColorFixed_ = 0x00000000;
-    int gridLines_ = 1;
-    int gridLinesFixed_ = 2;
-    int gridLineWidth_ = 1;
-    int highLight_ = HighlightAlways;
-    int mergeCells_ = 0;
-    int mousePointer_ = 0;
-    int rowHeightMin_ = 0;
-    int scrollBars_ = ScrollBoth;
-    bool scrollTrack_ = false;
-    int selectionMode_ = SelectionFree;
-    QString tag_;
-    int textStyle_ = 0;
-    int textStyleFixed_ = 0;
-    bool wordWrap_ = false;
     bool redraw_ = true;
     bool pendingLayout_ = false;
     bool pendingAppearance_ = false;

@@ -167,3 +167,51 @@ TEST(FilmCatalogue, BackupAsksBeforeReplacingTodaysCopy)
     EXPECT_EQ(r.events, QStringList({"question", "backup copied"}));
     EXPECT_EQ(ReadAll(copy), bytes);
 }
+
+// A load started ahead on its own thread ends exactly as a load in place,
+// for a whole, a damaged and a missing file; the master is not touched
+// before load() takes it, and the leftovers of killed saves are gone as soon
+// as the start returns (the window writes its settings meanwhile).
+TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
+{
+    enum class File { Whole, Damaged, Missing };
+    for (const File kind : {File::Whole, File::Damaged, File::Missing}) {
+        Recorded r;
+        QByteArray bytes = r.write(3);
+        if (kind == File::Damaged)
+            r.folder.write("Data/Library.ini", bytes.replace("row:2=", "row:2-"));
+        if (kind == File::Missing)
+            QFile::remove(r.library());
+        r.folder.write("Options/Properties.ini.saving-a1B2c3", "left by a killed save");
+        const platform::ProgramFolder folder(r.folder.path());
+
+        r.films.startLoading(folder);
+        EXPECT_FALSE(QFileInfo::exists(r.folder.file("Options/Properties.ini.saving-a1B2c3")));
+        EXPECT_EQ(r.films.master().Rows(), 1);
+        const LoadReport ahead = r.films.load(folder);
+
+        FilmCatalogue inPlace;
+        const LoadReport direct = inPlace.load(folder);
+        EXPECT_EQ(ahead.result, direct.result);
+        EXPECT_EQ(ahead.rowsNotRead, direct.rowsNotRead);
+        EXPECT_EQ(r.films.saveGuard(), inPlace.saveGuard());
+        EXPECT_EQ(r.films.loaded(), inPlace.loaded());
+        ASSERT_EQ(r.films.master().Rows(), inPlace.master().Rows());
+        for (int row = 0; row < inPlace.master().Rows(); ++row)
+            EXPECT_EQ(r.films.master().rowTexts(row), inPlace.master().rowTexts(row));
+        EXPECT_EQ(r.films.master().objectName(), "MSFlexGrid1");
+    }
+}
+
+// A load for another folder than the one started ahead reads the folder it
+// is given.
+TEST(FilmCatalogue, ALoadOfAnotherFolderIsNotTheOneStartedAhead)
+{
+    Recorded started, asked;
+    started.write(2);
+    asked.write(5);
+    started.films.startLoading(platform::ProgramFolder(started.folder.path()));
+    EXPECT_EQ(started.films.load(platform::ProgramFolder(asked.folder.path())).result,
+              LoadResult::Loaded);
+    EXPECT_EQ(started.films.filmCount(), 5);
+}

@@ -165,6 +165,87 @@ TEST(FlexGrid, RowsRemovedAtOnceEndAsRemovedOneByOne)
     EXPECT_EQ(g.Rows(), 6);
 }
 
+// Rows copied from another grid at once end as Rows = first, Rows = first +
+// n and each row's texts set one by one would leave them; rows outside
+// either grid, the grid itself as its source and a grid too large are
+// refused with nothing changed.
+TEST(FlexGrid, RowsCopiedFromAnotherGridEndAsCopiedOneByOne)
+{
+    FlexGrid source;
+    makeList(source, 6);
+    source.setTextMatrix(2, 8, "last column");
+    source.setRows(8); // row 7 never written
+    struct Case
+    {
+        int first;
+        std::vector<int> rows;
+        int row, rowSel;
+    };
+    const std::vector<Case> cases = {
+        {1, {1, 2, 3, 4, 5, 6, 7}, 4, 6}, {1, {2, 5}, 5, 1}, {1, {}, 3, 3}, {3, {6, 2}, 2, 4}};
+    for (const Case &c : cases) {
+        FlexGrid oneByOne, atOnce;
+        for (FlexGrid *g : {&oneByOne, &atOnce}) {
+            makeList(*g, 5);
+            g->setRowHeight(4, 600);
+            g->setTextMatrix(1, 3, "kept when first > 1");
+            g->setRow(c.row);
+            g->setRowSel(c.rowSel);
+        }
+        oneByOne.setRows(c.first);
+        oneByOne.setRows(c.first + int(c.rows.size()));
+        for (std::size_t k = 0; k < c.rows.size(); ++k)
+            oneByOne.setRowTexts(c.first + int(k), source.rowTexts(c.rows[k]));
+        QSignalSpy layout(&atOnce, &FlexGrid::layoutChanged);
+        ASSERT_TRUE(atOnce.setRowsFrom(c.first, source, c.rows));
+        EXPECT_GE(layout.count(), 1);
+        EXPECT_EQ(atOnce.Rows(), oneByOne.Rows());
+        EXPECT_EQ(atOnce.Row(), oneByOne.Row());
+        EXPECT_EQ(atOnce.RowSel(), oneByOne.RowSel());
+        EXPECT_EQ(atOnce.TopRow(), oneByOne.TopRow());
+        EXPECT_EQ(atOnce.hasCustomRowHeights(), oneByOne.hasCustomRowHeights());
+        for (int r = 0; r < oneByOne.Rows(); ++r) {
+            EXPECT_EQ(atOnce.rowTexts(r), oneByOne.rowTexts(r)) << r;
+            EXPECT_EQ(atOnce.RowHeight(r), oneByOne.RowHeight(r)) << r;
+        }
+    }
+    FlexGrid g;
+    makeList(g, 3);
+    EXPECT_FALSE(g.setRowsFrom(1, source, std::vector<int>{1, 8}));
+    EXPECT_FALSE(g.setRowsFrom(1, g, std::vector<int>{1}));
+    EXPECT_FALSE(g.setRowsFrom(5, source, std::vector<int>{1}));
+    EXPECT_FALSE(g.setRowsFrom(1, source, std::vector<int>(FlexGrid::kMaxRows, 1)));
+    EXPECT_EQ(g.Rows(), 4);
+    EXPECT_EQ(g.TextMatrix(3, 0), "3");
+}
+
+// Two grids exchange their cells, shape, cursor and look, but keep their
+// names, their connections and their Redraw; the views of both are told.
+TEST(FlexGrid, SwappedContentsKeepEachGridsIdentity)
+{
+    FlexGrid a, b;
+    a.setObjectName("a");
+    b.setObjectName("b");
+    makeList(a, 4);
+    a.setRow(3);
+    a.setBackColor(0x123456);
+    b.setCols(3);
+    b.setTextMatrix(1, 2, "b's cell");
+    b.setRedraw(false);
+    QSignalSpy aLayout(&a, &FlexGrid::layoutChanged);
+    a.swapContents(b);
+    EXPECT_EQ(aLayout.count(), 1);
+    EXPECT_EQ(a.Cols(), 3);
+    EXPECT_EQ(a.TextMatrix(1, 2), "b's cell");
+    EXPECT_EQ(b.Rows(), 5);
+    EXPECT_EQ(b.Row(), 3);
+    EXPECT_EQ(b.TextMatrix(4, 0), "4");
+    EXPECT_EQ(b.BackColor(), 0x123456u);
+    EXPECT_EQ(a.objectName(), "a");
+    EXPECT_TRUE(a.Redraw());
+    EXPECT_FALSE(b.Redraw());
+}
+
 TEST(FlexGrid, LargeCatalogueAppendsAndReadsBack)
 {
     FlexGrid g;
