@@ -140,16 +140,18 @@ library::CatalogueHost Form_Principal::Anfitriao_Catalogo()
     };
     host.backupDone = [this](backup::Outcome copia) {
         if (copia == backup::Outcome::Copied)
-            Mensagem_Biblioteca(QStringLiteral("Information"),
-                                Textos_Biblioteca::Mensagem_Texto("Info_Backup_Successfully"));
+            Mensagem_Biblioteca(
+                QStringLiteral("Information"),
+                Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Backup_Successfully));
         else
-            Mensagem_Biblioteca(QStringLiteral("Error"),
-                                Textos_Biblioteca::Mensagem_Texto("Error_Occurred_Backup"));
+            Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem_Texto(
+                                                             Lng::Message::Error_Occurred_Backup));
     };
     host.confirmReplace = [this] {
-        return Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Backup_1") +
-                                   QStringLiteral("\r\n") +
-                                   Textos_Biblioteca::Mensagem_Texto("Question_Backup_2"));
+        return Pergunta_Biblioteca(
+            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_1) +
+            QStringLiteral("\r\n") +
+            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_2));
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
@@ -204,10 +206,10 @@ void Form_Principal::Formatar_Lista_Categorias()
         g.setRows(20);
     if (g.Cols() != 2)
         g.setCols(2);
-    g.setTextMatrix(0, 1, Textos_Biblioteca::Main("Grid_Categories_Title"));
+    g.setTextMatrix(0, 1, Textos_Biblioteca::Main(Lng::Main::Grid_Categories_Title));
     g.setColWidth(0, 0);
     g.setColWidth(1, 10000);
-    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main("Grid_Categories_All"), 0));
+    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main(Lng::Main::Grid_Categories_All), 0));
     for (int i = 0; i < kCategoryCount; ++i)
         g.setTextMatrix(i + 2, 1, countText(Textos_Biblioteca::Main(kCategoryKeys[i]), 0));
 }
@@ -345,16 +347,17 @@ void Form_Principal::Actualizar_Vistas_Biblioteca()
 
 void Form_Principal::Botao_Reset_Click()
 {
-    if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_All_Records_1") +
-                             QStringLiteral("\r\n") +
-                             Textos_Biblioteca::Mensagem_Texto("Question_Delete_All_Records_2")))
+    if (!Pergunta_Biblioteca(
+            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_1) +
+            QStringLiteral("\r\n") +
+            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
         return;
     {
         Ampulheta ampulheta;
         Catalogo_.clear();
     }
     Mensagem_Biblioteca(QStringLiteral("Information"),
-                        Textos_Biblioteca::Mensagem_Texto("Info_Process_Completed"));
+                        Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
 }
 
 void Form_Principal::Criar_Copia_Seguranca()

@@ -61,7 +61,7 @@ void Form_Principal::Botao_Novo_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main("Title_New"));
+    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
     Id_Filme_Editado.clear();
@@ -78,7 +78,7 @@ void Form_Principal::Botao_Editar_Click()
     if (!id || lista.Rows() < 2 || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main("Title_Edit"));
+    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
     const int r = lista.Row();
     Text_Nome->setText(lista.TextMatrix(r, ColName));
     Text_Categoria->setText(lista.TextMatrix(r, ColCategory));
@@ -122,7 +122,7 @@ void Form_Principal::Botao_Ok_Click()
     Text_Tipo->setText(filme.Tipo);
     Text_Actores->setText(filme.Actores);
     Text_Directorio->setText(filme.Directorio);
-    const auto erro = [this](const char *chave, QLineEdit *caixa) {
+    const auto erro = [this](const LanguageKey &chave, QLineEdit *caixa) {
         Definir_Texto(Label_Erro, Textos_Biblioteca::Main(chave));
         Frame_Erro->show();
         Frame_Erro->raise();
@@ -130,11 +130,11 @@ void Form_Principal::Botao_Ok_Click()
     };
     switch (falta) {
     case MissingField::Name:
-        return erro("Error_Name", Text_Nome);
+        return erro(Lng::Main::Error_Name, Text_Nome);
     case MissingField::Category:
-        return erro("Error_Categorie", Text_Categoria);
+        return erro(Lng::Main::Error_Categorie, Text_Categoria);
     case MissingField::Type:
-        return erro("Error_Type", Text_Tipo);
+        return erro(Lng::Main::Error_Type, Text_Tipo);
     case MissingField::None:
         break;
     }
@@ -179,8 +179,9 @@ void Form_Principal::Botao_Eliminar_Click()
     if (!id || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    if (!Pergunta_Biblioteca(Textos_Biblioteca::Mensagem_Texto("Question_Delete_Record") +
-                             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
+    if (!Pergunta_Biblioteca(
+            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_Record) +
+            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
     Guardar_a_Bilbioteca_dos_Filmes();

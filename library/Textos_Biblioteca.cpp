@@ -1,7 +1,7 @@
 #include "library/Textos_Biblioteca.h"
 
 #include "foundation/Config.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 
@@ -10,16 +10,14 @@
 
 namespace Textos_Biblioteca {
 
-QString Main(const char *chave)
+QString Main(const LanguageKey &chave)
 {
-    return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave),
-                   Module_Geral::Caminho_Idioma);
+    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
 }
 
-QString Mensagem_Texto(const char *chave)
+QString Mensagem_Texto(const LanguageKey &chave)
 {
-    return Ler_INI(QStringLiteral("Message"), QString::fromLatin1(chave),
-                   Module_Geral::Caminho_Idioma);
+    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
 }
 
 const Textos_Categorias &Categorias()
@@ -39,7 +37,7 @@ const Textos_Categorias &Categorias()
     const qint64 tamanho = ficheiro.exists() ? ficheiro.size() : -1;
     if (!cache.lido || cache.caminho != caminho || cache.alterado != alterado ||
         cache.tamanho != tamanho) {
-        cache.textos.todas = Main("Grid_Categories_All");
+        cache.textos.todas = Main(Lng::Main::Grid_Categories_All);
         for (int i = 0; i < catalogue::kCategoryCount; ++i)
             cache.textos.categorias[i] = Main(catalogue::kCategoryKeys[i]);
         cache = {caminho, alterado, tamanho, true, cache.textos};
@@ -52,33 +50,33 @@ namespace {
 struct Mensagem_Fixa
 {
     Mensagem_Propria qual;
-    const char *chave;
+    LanguageKey chave;
     const char *ingles; // for a language file without the key
 };
 
 const Mensagem_Fixa kMensagens[] = {
-    {Erro_Ler_Catalogo, "Error_Load_Library",
+    {Erro_Ler_Catalogo, Lng::Message::Error_Load_Library,
      "The catalogue file Data/Library.ini could not be read. It is left as "
      "it is, and it is kept in Data/Backups before the catalogue is next "
      "saved."},
-    {Erro_Nao_Carregado, "Error_Library_Not_Saved",
+    {Erro_Nao_Carregado, Lng::Message::Error_Library_Not_Saved,
      "This change was not saved: Data/Library.ini is not a file (a folder "
      "or a device stands in its place), and nothing is written there."},
-    {Erro_Gravar_Catalogo, "Error_Save_Library",
+    {Erro_Gravar_Catalogo, Lng::Message::Error_Save_Library,
      "The catalogue could not be saved (the disk may be full or the folder "
      "read-only). The file on disk still holds the catalogue as it was "
      "before this change."},
-    {Erro_Catalogo_Cheio, "Error_Library_Full",
+    {Erro_Catalogo_Cheio, Lng::Message::Error_Library_Full,
      "The catalogue is full: it holds %1 films, and it can hold at most "
      "32767. Delete a film to make room for another."},
-    {Catalogo_Danificado, "Error_Library_Damaged",
+    {Catalogo_Danificado, Lng::Message::Error_Library_Damaged,
      "The catalogue file Data/Library.ini is damaged: %1 rows could not be "
      "read. The films that could be read are shown. Before the catalogue is "
      "next saved, the damaged file is kept as it is in Data/Backups."},
-    {Catalogo_Nao_Ficheiro, "Error_Library_Not_A_File",
+    {Catalogo_Nao_Ficheiro, Lng::Message::Error_Library_Not_A_File,
      "Data/Library.ini is not a file: a folder or a device stands in its "
      "place. The catalogue starts empty, and nothing is written there."},
-    {Erro_Guardar_Original, "Error_Library_Original_Not_Kept",
+    {Erro_Guardar_Original, Lng::Message::Error_Library_Original_Not_Kept,
      "This change was not saved: the damaged catalogue file could not first "
      "be kept in Data/Backups (the disk may be full), so it is left as it "
      "was."},
@@ -94,19 +92,13 @@ const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
 
 } // namespace
 
-const char *Chave(Mensagem_Propria qual)
-{
-    const Mensagem_Fixa *m = Procurar(qual);
-    return m ? m->chave : "";
-}
-
 QString Mensagem(Mensagem_Propria qual)
 {
-    const QString texto = Mensagem_Texto(Chave(qual));
-    if (!texto.isEmpty())
-        return texto;
     const Mensagem_Fixa *m = Procurar(qual);
-    return m ? QString::fromUtf8(m->ingles) : QString();
+    if (!m)
+        return QString();
+    const QString texto = Mensagem_Texto(m->chave);
+    return texto.isEmpty() ? QString::fromUtf8(m->ingles) : texto;
 }
 
 QString Mensagem(Mensagem_Propria qual, qint64 numero)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LanguageKeys.h"
+
 #include <QString>
 
 #include <array>
@@ -9,10 +11,10 @@
 namespace Textos_Biblioteca {
 
 // [Main] and [Message] of the current language file ("" when missing).
-QString Main(const char *chave);
-QString Mensagem_Texto(const char *chave);
+QString Main(const LanguageKey &chave);
+QString Mensagem_Texto(const LanguageKey &chave);
 
-// The texts of the category bar: [Main] Grid_Categories_All, then the 18
+// The texts of the category bar: the line of all films, then the 18
 // categories in their fixed order. Read from the current language file
 // once, and again only when that file or its path changes, so the counts
 // that follow every save cost no file reads.
@@ -24,21 +26,20 @@ struct Textos_Categorias
 const Textos_Categorias &Categorias();
 
 // Messages of the library's own safety checks. Each is read from [Message]
-// under its key (below); a language file without the key gets the English
-// text, so the user is never left with an empty box.
+// under its key (the table in Textos_Biblioteca.cpp); a language file without
+// the key gets the English text, so the user is never left with an empty box.
 enum Mensagem_Propria {
-    Erro_Ler_Catalogo,     // Error_Load_Library: the catalogue file could not be read
-    Erro_Nao_Carregado,    // Error_Library_Not_Saved: a change not saved, no file in its place
-    Erro_Gravar_Catalogo,  // Error_Save_Library: a save failed
-    Erro_Catalogo_Cheio,   // Error_Library_Full: no room for another film (%1: films held)
-    Catalogo_Danificado,   // Error_Library_Damaged: rows could not be read (%1: how many)
-    Catalogo_Nao_Ficheiro, // Error_Library_Not_A_File: a folder or device in the file's place
-    Erro_Guardar_Original, // Error_Library_Original_Not_Kept: the damaged file not kept first
+    Erro_Ler_Catalogo,     // the catalogue file could not be read
+    Erro_Nao_Carregado,    // a change not saved, no file in its place
+    Erro_Gravar_Catalogo,  // a save failed
+    Erro_Catalogo_Cheio,   // no room for another film (%1: films held)
+    Catalogo_Danificado,   // rows could not be read (%1: how many)
+    Catalogo_Nao_Ficheiro, // a folder or device in the file's place
+    Erro_Guardar_Original, // the damaged file not kept first
 };
 QString Mensagem(Mensagem_Propria qual);
 // The message with its %1 replaced by `numero`.
 QString Mensagem(Mensagem_Propria qual, qint64 numero);
-const char *Chave(Mensagem_Propria qual);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.

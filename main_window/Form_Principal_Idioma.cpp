@@ -3,8 +3,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Idioma.h"
-#include "foundation/LanguageKeys.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
@@ -26,87 +25,85 @@ void Form_Principal::Carregar_Idioma()
     Caminho_Idioma = Idioma::Caminho_Ficheiro(Pasta_Programa(), Text_Lingua->text());
     Lingua_Actual = Text_Lingua->text();
     const QString ficheiro = Caminho_Idioma;
-    auto T = [&](const char *chave) {
-        return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave), ficheiro);
-    };
-    auto rotulo = [&](QLabel *l, const char *chave) { Definir_Texto(l, T(chave)); };
+    auto T = [&](const LanguageKey &chave) { return Ler_Texto(chave, ficheiro); };
+    auto rotulo = [&](QLabel *l, const LanguageKey &chave) { Definir_Texto(l, T(chave)); };
 
-    Botao_Fechar->setToolTip(T("Button_Close"));
-    Botao_Maximizar->setToolTip(T("Button_Maximize"));
-    Botao_Restaurar->setToolTip(T("Button_Restore"));
-    Botao_Minimizar->setToolTip(T("Button_Minimize"));
-    rotulo(Legendas_Separadores[0], "Tab_Library");
-    rotulo(Legendas_Separadores[1], "Tab_Screen_Video");
-    rotulo(Legendas_Separadores[3], "Tab_Preferences");
-    rotulo(Legendas_Separadores[2], "Tab_Club");
-    rotulo(Legendas_Separadores[4], "Tab_About");
-    Botao_Novo->setCaption(T("Button_New"));
-    Botao_Editar->setCaption(T("Button_Edit"));
-    Botao_Eliminar->setCaption(T("Button_Delete"));
-    Botao_Adicionar_Pasta->setCaption(T("Button_Add_Folder"));
-    Botao_Actualizar->setCaption(T("Button_Update_Program"));
-    Botao_Tema->setCaption(T("Button_Visual_Style"));
-    rotulo(Label_Frame_Tema[0], "Label_Pink");
-    rotulo(Label_Frame_Tema[1], "Label_Blue");
-    rotulo(Label_Frame_Tema[2], "Label_Green");
-    rotulo(Label_Frame_Tema[3], "Label_Orange");
-    Botao_Ampliar->setCaption(T("Button_FullScreen"));
-    Botao_Ajustar->setCaption(T("Button_Stretch"));
-    rotulo(Label_Frame_Preferencias, "Tab_Preferences");
-    rotulo(Label_Nome, "Label_Name");
-    rotulo(Label_Categoria, "Label_Categorie");
-    rotulo(Label_Tipo, "Label_Type");
-    rotulo(Label_Classificacao, "Label_Rating");
-    rotulo(Label_Actores, "Label_Actors");
-    rotulo(Label_Directorio, "Label_Directory");
-    rotulo(Label_Capa, "Label_Cover");
-    rotulo(Label_Observacoes, "Label_Comments");
-    Botao_Ok->setCaption(T("Button_Ok"));
-    Botao_Cancelar->setCaption(T("Button_Cancel"));
-    Close_Informacao->setToolTip(T("Close_Info"));
-    rotulo(Label_Informacao, "Label_Info");
-    rotulo(Label_Idioma_Programa, "Label_Language_Program");
-    rotulo(Label_Localizacao_BD, "Label_Directory_Database");
-    Botao_Copia_Seguranca->setCaption(T("Button_Backup"));
-    Botao_Reset->setCaption(T("Button_Clear"));
-    Check_Actualizacoes->setText(T("Check_Updates"));
+    Botao_Fechar->setToolTip(T(Lng::Main::Button_Close));
+    Botao_Maximizar->setToolTip(T(Lng::Main::Button_Maximize));
+    Botao_Restaurar->setToolTip(T(Lng::Main::Button_Restore));
+    Botao_Minimizar->setToolTip(T(Lng::Main::Button_Minimize));
+    rotulo(Legendas_Separadores[0], Lng::Main::Tab_Library);
+    rotulo(Legendas_Separadores[1], Lng::Main::Tab_Screen_Video);
+    rotulo(Legendas_Separadores[3], Lng::Main::Tab_Preferences);
+    rotulo(Legendas_Separadores[2], Lng::Main::Tab_Club);
+    rotulo(Legendas_Separadores[4], Lng::Main::Tab_About);
+    Botao_Novo->setCaption(T(Lng::Main::Button_New));
+    Botao_Editar->setCaption(T(Lng::Main::Button_Edit));
+    Botao_Eliminar->setCaption(T(Lng::Main::Button_Delete));
+    Botao_Adicionar_Pasta->setCaption(T(Lng::Main::Button_Add_Folder));
+    Botao_Actualizar->setCaption(T(Lng::Main::Button_Update_Program));
+    Botao_Tema->setCaption(T(Lng::Main::Button_Visual_Style));
+    rotulo(Label_Frame_Tema[0], Lng::Main::Label_Pink);
+    rotulo(Label_Frame_Tema[1], Lng::Main::Label_Blue);
+    rotulo(Label_Frame_Tema[2], Lng::Main::Label_Green);
+    rotulo(Label_Frame_Tema[3], Lng::Main::Label_Orange);
+    Botao_Ampliar->setCaption(T(Lng::Main::Button_FullScreen));
+    Botao_Ajustar->setCaption(T(Lng::Main::Button_Stretch));
+    rotulo(Label_Frame_Preferencias, Lng::Main::Tab_Preferences);
+    rotulo(Label_Nome, Lng::Main::Label_Name);
+    rotulo(Label_Categoria, Lng::Main::Label_Categorie);
+    rotulo(Label_Tipo, Lng::Main::Label_Type);
+    rotulo(Label_Classificacao, Lng::Main::Label_Rating);
+    rotulo(Label_Actores, Lng::Main::Label_Actors);
+    rotulo(Label_Directorio, Lng::Main::Label_Directory);
+    rotulo(Label_Capa, Lng::Main::Label_Cover);
+    rotulo(Label_Observacoes, Lng::Main::Label_Comments);
+    Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
+    Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
+    Close_Informacao->setToolTip(T(Lng::Main::Close_Info));
+    rotulo(Label_Informacao, Lng::Main::Label_Info);
+    rotulo(Label_Idioma_Programa, Lng::Main::Label_Language_Program);
+    rotulo(Label_Localizacao_BD, Lng::Main::Label_Directory_Database);
+    Botao_Copia_Seguranca->setCaption(T(Lng::Main::Button_Backup));
+    Botao_Reset->setCaption(T(Lng::Main::Button_Clear));
+    Check_Actualizacoes->setText(T(Lng::Main::Check_Updates));
     Check_Actualizacoes->adjustSize();
-    rotulo(Label_Posicionar_Barra, "Label_Positioning");
-    Opcao_Esquerda->setText(T("Option_Left"));
+    rotulo(Label_Posicionar_Barra, Lng::Main::Label_Positioning);
+    Opcao_Esquerda->setText(T(Lng::Main::Option_Left));
     Opcao_Esquerda->adjustSize();
-    Opcao_Direita->setText(T("Option_Right"));
+    Opcao_Direita->setText(T(Lng::Main::Option_Right));
     Opcao_Direita->adjustSize();
-    Botao_Aplicar->setCaption(T("Button_Apply"));
-    Botao_FullScreen->setToolTip(T("Button_FullScreen_1"));
-    rotulo(Label_Frame_Sobre, "Tab_About");
-    Botao_Web->setCaption(T("Label_Website"));
+    Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
+    Botao_FullScreen->setToolTip(T(Lng::Main::Button_FullScreen_1));
+    rotulo(Label_Frame_Sobre, Lng::Main::Tab_About);
+    Botao_Web->setCaption(T(Lng::Main::Label_Website));
 
     // About text, rebuilt from its first line on every call.
-    const QString versao = T("Label_Version");
+    const QString versao = T(Lng::Main::Label_Version);
     QStringList about;
-    for (const char *chave : LanguageKeys::kAboutKeys)
+    for (const LanguageKey &chave : Lng::kAboutKeys)
         about << T(chave);
-    const QString contacto = T("Label_Contact");
+    const QString contacto = T(Lng::Main::Label_Contact);
 
     for (platform::FlexGrid *g : {&Lista_Filmes->dados(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
         int coluna = catalogue::ColName;
-        for (const char *chave : LanguageKeys::kColumnHeadingKeys)
+        for (const LanguageKey &chave : Lng::kColumnHeadingKeys)
             g->setTextMatrix(0, coluna++, T(chave));
     }
     Lista_Filmes->update();
-    Botao_Recentes->setCaption(T("Button_Recent"));
-    Botao_Favoritos->setCaption(T("Button_Favorites"));
-    Botao_Solicitar->setCaption(T("Button_Request"));
-    Icon_Visao[0]->setToolTip(T("Button_View_List"));
-    Icon_Visao[1]->setToolTip(T("Button_View_Icon"));
-    Icon_Visao[2]->setToolTip(T("Button_View_Gallery"));
-    rotulo(Label_Lista_Vazia[0], "Label_No_Movie_Available");
-    rotulo(Label_Lista_Vazia[1], "Label_No_Movie_Available");
-    rotulo(Label_Clique_Aqui[0], "Label_Click_Here");
-    rotulo(Label_Clique_Aqui[1], "Label_Click_Here");
-    Botao_Stream[0]->setCaption(T("Button_Close_Stream"));
-    Botao_Stream[1]->setCaption(T("Button_Refresh_Stream"));
+    Botao_Recentes->setCaption(T(Lng::Main::Button_Recent));
+    Botao_Favoritos->setCaption(T(Lng::Main::Button_Favorites));
+    Botao_Solicitar->setCaption(T(Lng::Main::Button_Request));
+    Icon_Visao[0]->setToolTip(T(Lng::Main::Button_View_List));
+    Icon_Visao[1]->setToolTip(T(Lng::Main::Button_View_Icon));
+    Icon_Visao[2]->setToolTip(T(Lng::Main::Button_View_Gallery));
+    rotulo(Label_Lista_Vazia[0], Lng::Main::Label_No_Movie_Available);
+    rotulo(Label_Lista_Vazia[1], Lng::Main::Label_No_Movie_Available);
+    rotulo(Label_Clique_Aqui[0], Lng::Main::Label_Click_Here);
+    rotulo(Label_Clique_Aqui[1], Lng::Main::Label_Click_Here);
+    Botao_Stream[0]->setCaption(T(Lng::Main::Button_Close_Stream));
+    Botao_Stream[1]->setCaption(T(Lng::Main::Button_Refresh_Stream));
 
     const QString CRLF = QStringLiteral("\r\n");
     QString texto = platform::Version::productName() + CRLF;

@@ -6,7 +6,7 @@
 
 #include "controls/Q_Shape/q_shape.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "platform/Pictures.h"
@@ -18,8 +18,8 @@ void Form_Principal::Criar_Loja()
     host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
     host.Repor_Imagens = [this] { Repor_Imagens(); };
     host.Cor_Tema = [this] { return Cor_Tema(); };
-    host.texto = [](const QString &s, const QString &k) {
-        return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
+    host.texto = [](const LanguageKey &chave) {
+        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
     host.Mostrar_Mensagem = [this](const QString &t, const QString &x) {
         Mostrar_Mensagem_Principal(t, x);

@@ -6,7 +6,7 @@
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Version.h"
 
@@ -147,7 +147,6 @@ void Form_Principal::Botao_Actualizar_Click()
 void Form_Principal::Mostrar_Falha_Actualizador()
 {
     const QString texto =
-        Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Update_Not_Started"),
-                Module_Geral::Caminho_Idioma);
+        Ler_Texto(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
     Mostrar_Mensagem_Principal(QStringLiteral("Error"), texto);
 }

@@ -7,16 +7,14 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/LanguageKeys.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 
 namespace {
 
-QString Texto_Main(const char *chave)
+QString Texto_Main(const LanguageKey &chave)
 {
-    return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave),
-                   Module_Geral::Caminho_Idioma);
+    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
 }
 
 void Formatar_Combo(platform::FlexGrid &g)
@@ -45,7 +43,7 @@ void Form_Principal::Preenche_Combo_Categorias()
     platform::FlexGrid &g = Combo_Categorias->dados();
     g.Clear();
     int linha = 1;
-    for (const char *chave : LanguageKeys::kCategoryKeys)
+    for (const LanguageKey &chave : Lng::kCategoryKeys)
         g.setTextMatrix(linha++, 0, Texto_Main(chave));
 }
 
@@ -59,7 +57,7 @@ void Form_Principal::Preenche_Combo_Tipo()
     platform::FlexGrid &g = Combo_Tipo->dados();
     g.Clear();
     int linha = 1;
-    for (const char *chave : LanguageKeys::kTypeKeys)
+    for (const LanguageKey &chave : Lng::kTypeKeys)
         g.setTextMatrix(linha++, 0, Texto_Main(chave));
     g.setRow(2);
 }

@@ -6,7 +6,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/Barra_Progresso.h"
 #include "media/Video/Barra_Volume.h"
@@ -50,8 +50,8 @@ void Form_Principal::Criar_Video()
     h.Mostrar_Mensagem = [this](const QString &k, const QString &t) {
         Mostrar_Mensagem_Principal(k, t);
     };
-    h.Texto_Idioma = [](const QString &s, const QString &k) {
-        return Ler_INI(s, k, Module_Geral::Caminho_Idioma);
+    h.Texto_Idioma = [](const LanguageKey &chave) {
+        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
     h.Label_Faixa = [this](const QString &t) { Definir_Texto(Label_Faixa, t); };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };

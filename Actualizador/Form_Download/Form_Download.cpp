@@ -11,7 +11,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Config.h"
 #include "foundation/Idioma.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Screen.h"
 #include <QCoreApplication>
@@ -171,20 +171,19 @@ void Form_Download::Carregar_Idioma()
     Module_Geral::Caminho_Idioma = Idioma::Caminho_Ficheiro(
         platform::ProgramFolder(Module_Geral::Localizacao_Programa), Module_Geral::Idioma_Programa);
     const QString &file = Module_Geral::Caminho_Idioma;
-    const auto texto = [&file](const char *key) {
-        return Ler_INI(QStringLiteral("Update"), QLatin1String(key), file);
-    };
-    setCaption(texto("Title"));
-    Botao_Fechar->setToolTipText(texto("Button_Close"));
-    Label_Pasta->setText(texto("Location_Program"));
+    const auto texto = [&file](const LanguageKey &key) { return Ler_Texto(key, file); };
+    setCaption(texto(Lng::Update::Title));
+    Botao_Fechar->setToolTipText(texto(Lng::Update::Button_Close));
+    Label_Pasta->setText(texto(Lng::Update::Location_Program));
     Label_Pasta->adjustSize();
-    Check_Iniciar_Programa->setText(texto("Check_Start_Program"));
-    Texto_Erro_Transferencia = texto("Error_Download_Program");
-    Botao_Pesquisar->setToolTipText(texto("Select_Folder"));
-    Label_Estado_Transferencia->setText(QLatin1Char(' ') + texto("Label_State") + QLatin1Char(' '));
+    Check_Iniciar_Programa->setText(texto(Lng::Update::Check_Start_Program));
+    Texto_Erro_Transferencia = texto(Lng::Update::Error_Download_Program);
+    Botao_Pesquisar->setToolTipText(texto(Lng::Update::Select_Folder));
+    Label_Estado_Transferencia->setText(QLatin1Char(' ') + texto(Lng::Update::Label_State) +
+                                        QLatin1Char(' '));
     Label_Estado_Transferencia->adjustSize();
-    Botao_Ok->setCaption(texto("Button_Ok"));
-    Botao_Cancelar->setCaption(texto("Button_Cancel"));
+    Botao_Ok->setCaption(texto(Lng::Update::Button_Ok));
+    Botao_Cancelar->setCaption(texto(Lng::Update::Button_Cancel));
 }
 
 void Form_Download::Check_Iniciar_Programa_Click()

@@ -8,7 +8,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_Folder/Class_Dialog_Folder.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -20,36 +20,36 @@ namespace Actualizador {
 
 namespace {
 
-QString textoIdioma(const char *key)
+QString textoIdioma(const LanguageKey &key)
 {
-    return Ler_INI(QStringLiteral("Update"), QLatin1String(key), Module_Geral::Caminho_Idioma);
+    return Ler_Texto(key, Module_Geral::Caminho_Idioma);
 }
 
 // The language key that says why an update was refused, or nothing for a
 // lost connection, which the download-failed text describes. Every refusal
 // names its own reason: "check your connection" would mislead the user.
-const char *refusalKey(DownloadControl::Failure failure)
+const LanguageKey *refusalKey(DownloadControl::Failure failure)
 {
     using F = DownloadControl::Failure;
     switch (failure) {
     case F::Address:
-        return "Error_Address_Not_Allowed";
+        return &Lng::Update::Error_Address_Not_Allowed;
     case F::Redirect:
-        return "Error_Redirect_Not_Allowed";
+        return &Lng::Update::Error_Redirect_Not_Allowed;
     case F::NoKey:
-        return "Error_No_Release_Key";
+        return &Lng::Update::Error_No_Release_Key;
     case F::NotGenuine:
-        return "Error_Verify_Program";
+        return &Lng::Update::Error_Verify_Program;
     case F::OtherProgram:
-        return "Error_Other_Program";
+        return &Lng::Update::Error_Other_Program;
     case F::NotNewer:
-        return "Error_Not_Newer";
+        return &Lng::Update::Error_Not_Newer;
     case F::ServerAnswer:
-        return "Error_Server_Answer";
+        return &Lng::Update::Error_Server_Answer;
     case F::NotEnoughSpace:
-        return "Error_Not_Enough_Space";
+        return &Lng::Update::Error_Not_Enough_Space;
     case F::Disk:
-        return "Error_Write_Program";
+        return &Lng::Update::Error_Write_Program;
     case F::None:
     case F::Connection:
         break;
@@ -100,7 +100,7 @@ void Form_Download::Botao_Ok_Click()
         return;
     }
     if (Text_Servidor->text().trimmed().isEmpty()) {
-        QString text = textoIdioma("Error_No_Download_Address");
+        QString text = textoIdioma(Lng::Update::Error_No_Download_Address);
         mostrarErroEFim(text.isEmpty() ? Texto_Erro_Transferencia : text);
         return;
     }
@@ -125,7 +125,7 @@ void Form_Download::dl_DownloadProgress(const QString &intPercent)
 void Form_Download::dl_DowloadComplete()
 {
     if (Check_Iniciar_Programa->isChecked() && !starter_(destino())) {
-        QString text = textoIdioma("Error_Start_Program");
+        QString text = textoIdioma(Lng::Update::Error_Start_Program);
         if (text.isEmpty())
             text =
                 QStringLiteral("The program was updated but could not be started:\r\n") + destino();
@@ -138,8 +138,8 @@ void Form_Download::dl_DowloadComplete()
 void Form_Download::dl_DownloadErrors(const QString &strError)
 {
     QString text = Texto_Erro_Transferencia;
-    if (const char *key = refusalKey(dl->failure())) {
-        text = textoIdioma(key);
+    if (const LanguageKey *key = refusalKey(dl->failure())) {
+        text = textoIdioma(*key);
         if (text.isEmpty())
             text = strError;
         // Replaced as plain text, the last value first: a translation may

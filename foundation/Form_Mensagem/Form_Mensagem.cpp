@@ -4,7 +4,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Screen.h"
 #include "platform/Version.h"
@@ -95,10 +95,10 @@ void Form_Mensagem::Carregar_Idioma()
     Module_Geral::Caminho_Idioma =
         Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Module_Geral::Lingua_Actual);
     const QString &file = Module_Geral::Caminho_Idioma;
-    Botao_Fechar->setToolTipText(Ler_INI("Message", "Button_Close", file));
-    Botao_Sim->setCaption(Ler_INI("Message", "Label_Yes", file));
-    Botao_Ok->setCaption(Ler_INI("Message", "Label_Ok", file));
-    Botao_Nao->setCaption(Ler_INI("Message", "Label_No", file));
+    Botao_Fechar->setToolTipText(Ler_Texto(Lng::Message::Button_Close, file));
+    Botao_Sim->setCaption(Ler_Texto(Lng::Message::Label_Yes, file));
+    Botao_Ok->setCaption(Ler_Texto(Lng::Message::Label_Ok, file));
+    Botao_Nao->setCaption(Ler_Texto(Lng::Message::Label_No, file));
 }
 
 void Form_Mensagem::setKind(const QString &tipo)

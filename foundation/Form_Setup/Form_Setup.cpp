@@ -6,7 +6,7 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Screen.h"
 #include "platform/Version.h"
@@ -146,15 +146,15 @@ void Form_Setup::Carregar_Idioma()
         Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Text_Lingua->text());
     const QString &file = Module_Geral::Caminho_Idioma;
     setCaption(platform::Version::productName());
-    Botao_Fechar->setToolTipText(Ler_INI("Setup", "Button_Close", file));
-    Label_Bem_Vindo->setText(Ler_INI("Setup", "Label_Welcome", file));
+    Botao_Fechar->setToolTipText(Ler_Texto(Lng::Setup::Button_Close, file));
+    Label_Bem_Vindo->setText(Ler_Texto(Lng::Setup::Label_Welcome, file));
     Label_Bem_Vindo->adjustSize();
-    Label_Defina->setText(Ler_INI("Setup", "Label_Set", file));
+    Label_Defina->setText(Ler_Texto(Lng::Setup::Label_Set, file));
     Label_Defina->adjustSize();
-    Label_Idioma->setText(Ler_INI("Setup", "Label_Language", file));
+    Label_Idioma->setText(Ler_Texto(Lng::Setup::Label_Language, file));
     Label_Idioma->adjustSize();
-    Botao_Ok->setCaption(Ler_INI("Setup", "Button_Ok", file));
-    Botao_Cancelar->setCaption(Ler_INI("Setup", "Button_Cancel", file));
+    Botao_Ok->setCaption(Ler_Texto(Lng::Setup::Button_Ok, file));
+    Botao_Cancelar->setCaption(Ler_Texto(Lng::Setup::Button_Cancel, file));
 }
 
 QString Form_Setup::Verificar_Pastas()
@@ -186,8 +186,8 @@ void Form_Setup::reportFolderFailure(const QString &folder)
         Config::text(Config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile());
     if (Module_Geral::Lingua_Actual.isEmpty())
         Module_Geral::Lingua_Actual = language;
-    QString text = Ler_INI("Setup", "Error_Create_Folder",
-                           Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), language));
+    QString text = Ler_Texto(Lng::Setup::Error_Create_Folder,
+                             Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), language));
     if (text.isEmpty())
         text = QStringLiteral("The folder could not be created:");
     Mostrar_Mensagem("Error", text + "\r\n" + QDir::toNativeSeparators(folder));

@@ -1,6 +1,6 @@
 #include "library/Drops/FilmDrops.h"
 
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
@@ -25,11 +25,10 @@ void refuseCover(const CatalogueAccess &catalogue)
     if (!catalogue.message)
         return;
     const QString &file = Module_Geral::Caminho_Idioma;
-    catalogue.message(
-        QStringLiteral("Error"),
-        Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Could_Not_Load_Image"), file) +
-            QStringLiteral("\r\n") +
-            Ler_INI(QStringLiteral("Message"), QStringLiteral("Error_Supports_Type"), file));
+    catalogue.message(QStringLiteral("Error"),
+                      Ler_Texto(Lng::Message::Error_Could_Not_Load_Image, file) +
+                          QStringLiteral("\r\n") +
+                          Ler_Texto(Lng::Message::Error_Supports_Type, file));
 }
 
 // Writes the cover into the view row and the film's master row; returns the

@@ -6,7 +6,7 @@
 #include "foundation/Class_Dialog_Folder/Class_Dialog_Folder.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "platform/Colors.h"
@@ -128,19 +128,17 @@ void Form_Adicionar_Pasta::Carregar_Idioma()
     Module_Geral::Caminho_Idioma =
         Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Module_Geral::Lingua_Actual);
     const QString &file = Module_Geral::Caminho_Idioma;
-    auto text = [&file](const char *key) {
-        return Ler_INI(QStringLiteral("New_Library"), QString::fromLatin1(key), file);
-    };
-    setCaption(text("Title"));
-    Botao_Fechar->setToolTipText(text("Button_Close"));
-    Label_Pesquisar_Em->setText(text("Label_Search"));
+    auto text = [&file](const LanguageKey &key) { return Ler_Texto(key, file); };
+    setCaption(text(Lng::New_Library::Title));
+    Botao_Fechar->setToolTipText(text(Lng::New_Library::Button_Close));
+    Label_Pesquisar_Em->setText(text(Lng::New_Library::Label_Search));
     Label_Pesquisar_Em->adjustSize();
-    captionIdle_ = text("Button_Search_1");
-    captionScanning_ = text("Button_Search_2");
-    Botao_Pesquisar->setToolTip(text("Button_Find"));
-    infoFiles_ = text("Info_Files");
-    infoAdd1_ = text("Info_Add_1");
-    infoAdd2_ = text("Info_Add_2");
+    captionIdle_ = text(Lng::New_Library::Button_Search_1);
+    captionScanning_ = text(Lng::New_Library::Button_Search_2);
+    Botao_Pesquisar->setToolTip(text(Lng::New_Library::Button_Find));
+    infoFiles_ = text(Lng::New_Library::Info_Files);
+    infoAdd1_ = text(Lng::New_Library::Info_Add_1);
+    infoAdd2_ = text(Lng::New_Library::Info_Add_2);
     Botao_Iniciar_Pesquisa->setCaption(A_Pesquisar ? captionScanning_ : captionIdle_);
 }
 

@@ -213,11 +213,11 @@ void ClubView::Mostrar_Detalhes_do_Filme(platform::FlexGrid &nome_grelha, int li
     calendar_[0]->setText(cell(Ano));
     calendar_[1]->setText(cell(Dia));
     calendar_[2]->setText(cell(Mes));
-    textoDetalhes_ = cell(Descricao) + kCrLf + kCrLf + text(QStringLiteral("Text_Release_Year")) +
+    textoDetalhes_ = cell(Descricao) + kCrLf + kCrLf + text(Lng::Main::Text_Release_Year) +
                      QLatin1Char(' ') + cell(Lancamento) + kCrLf + kCrLf +
-                     text(QStringLiteral("Text_Rating")) + QLatin1Char(' ') + cell(Votos) +
-                     QLatin1Char(' ') + text(QStringLiteral("Text_People_Like")) +
-                     QStringLiteral(" \"") + cell(Titulo) + QLatin1Char('"');
+                     text(Lng::Main::Text_Rating) + QLatin1Char(' ') + cell(Votos) +
+                     QLatin1Char(' ') + text(Lng::Main::Text_People_Like) + QStringLiteral(" \"") +
+                     cell(Titulo) + QLatin1Char('"');
     detailsText_->setPlainText(QString(textoDetalhes_).replace(kCrLf, QStringLiteral("\n")));
     linkFilme_ = cell(Link_Filme);
 }
@@ -274,13 +274,10 @@ void ClubView::Label_Like_Click()
         server_.get(server_.voteAddress(idFilme_), actionDeadline_);
     busy_ = false;
     if (votoAceite(answer) && host_.Mostrar_Mensagem) {
-        host_.Mostrar_Mensagem(
-            QStringLiteral("Information"),
-            host_.texto
-                ? host_.texto(QStringLiteral("Message"), QStringLiteral("Info_Vote_attributed")) +
-                      kCrLf +
-                      host_.texto(QStringLiteral("Message"), QStringLiteral("Info_Thank_You"))
-                : kCrLf);
+        host_.Mostrar_Mensagem(QStringLiteral("Information"),
+                               host_.texto ? host_.texto(Lng::Message::Info_Vote_attributed) +
+                                                 kCrLf + host_.texto(Lng::Message::Info_Thank_You)
+                                           : kCrLf);
     }
 }
 
@@ -324,7 +321,7 @@ void ClubView::WebBrowser1_StatusTextChange(const QString &status)
 {
     if (browser_->isHidden())
         return;
-    videoStream_->setText(text(QStringLiteral("Label_State")) + QLatin1Char(' ') + status);
+    videoStream_->setText(text(Lng::Main::Label_State) + QLatin1Char(' ') + status);
     videoStream_->adjustSize();
 }
 

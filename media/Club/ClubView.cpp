@@ -25,26 +25,26 @@ using namespace layout;
 
 struct HeaderLink
 {
-    const char *key;    // [Main] key of the caption
+    LanguageKey key;    // the caption
     const char *page;   // page key on the server
     const char *design; // caption before the texts are loaded
 };
 
 // Even indexes are links, odd ones the "." separators between them.
 constexpr std::array<HeaderLink, 13> kLinks = {{
-    {"Button_Home", "destaque", "Inicio"},
-    {"Button_Action", "accao", "Acção"},
-    {"Button_Animation", "animacao", "Animação"},
-    {"Button_Adventure", "aventura", "Aventura"},
-    {"Button_Comedy", "comedia", "Comédia"},
-    {"Button_Drama", "drama", "Drama"},
-    {"Button_Sci-Fi", "ficcao", "Ficção"},
-    {"Button_Cop", "policial", "Policial"},
-    {"Button_Romance", "romance", "Romance"},
-    {"Button_Thriller", "suspense", "Suspense"},
-    {"Button_Terror", "terror", "Terror"},
-    {"Button_War", "guerra", "Guerra"},
-    {"Button_Serie", "serie", "Série"},
+    {Lng::Main::Button_Home, "destaque", "Inicio"},
+    {Lng::Main::Button_Action, "accao", "Acção"},
+    {Lng::Main::Button_Animation, "animacao", "Animação"},
+    {Lng::Main::Button_Adventure, "aventura", "Aventura"},
+    {Lng::Main::Button_Comedy, "comedia", "Comédia"},
+    {Lng::Main::Button_Drama, "drama", "Drama"},
+    {Lng::Main::Button_Sci_Fi, "ficcao", "Ficção"},
+    {Lng::Main::Button_Cop, "policial", "Policial"},
+    {Lng::Main::Button_Romance, "romance", "Romance"},
+    {Lng::Main::Button_Thriller, "suspense", "Suspense"},
+    {Lng::Main::Button_Terror, "terror", "Terror"},
+    {Lng::Main::Button_War, "guerra", "Guerra"},
+    {Lng::Main::Button_Serie, "serie", "Série"},
 }};
 
 } // namespace
@@ -95,9 +95,9 @@ QPixmap ClubView::skinPicture(const QString &name) const
     return host_.Imagem_Skin ? host_.Imagem_Skin(name) : QPixmap();
 }
 
-QString ClubView::text(const QString &key) const
+QString ClubView::text(const LanguageKey &key) const
 {
-    return host_.texto ? host_.texto(QStringLiteral("Main"), key) : QString();
+    return host_.texto ? host_.texto(key) : QString();
 }
 
 void ClubView::closePopups() const
@@ -170,15 +170,15 @@ void ClubView::buildHomePage()
 void ClubView::Textos_Navegador()
 {
     platform::WebBrowser::StatusTexts textos;
-    const auto ler = [this](QString &destino, const char *chave) {
-        const QString valor = text(QString::fromLatin1(chave));
+    const auto ler = [this](QString &destino, const LanguageKey &chave) {
+        const QString valor = text(chave);
         if (!valor.isEmpty())
             destino = valor;
     };
-    ler(textos.opening, "Browser_Opening");
-    ler(textos.downloading, "Browser_Downloading");
-    ler(textos.done, "Browser_Done");
-    ler(textos.failed, "Browser_Failed");
+    ler(textos.opening, Lng::Main::Browser_Opening);
+    ler(textos.downloading, Lng::Main::Browser_Downloading);
+    ler(textos.done, Lng::Main::Browser_Done);
+    ler(textos.failed, Lng::Main::Browser_Failed);
     browser_->setStatusTexts(textos);
 }
 
@@ -190,25 +190,24 @@ void ClubView::Carregar_Idioma()
     for (int i = 0; i < kHeaderLinks; ++i) {
         ClickLabel *label = header_[static_cast<size_t>(i)];
         if (i % 2 == 0)
-            label->setText(text(QString::fromLatin1(kLinks[static_cast<size_t>(i / 2)].key)));
+            label->setText(text(kLinks[static_cast<size_t>(i / 2)].key));
         label->adjustSize();
         label->move(left, kHeaderTop);
         left += label->width() + kHeaderGap;
     }
-    const auto apply = [this](QLabel *label, const char *key) {
-        label->setText(text(QString::fromLatin1(key)));
-    };
-    apply(labelHome_, "Label_Featured_Movies");
-    apply(nenhumFilme_[0], "Label_No_Movie_Found");
-    apply(nenhumFilme_[1], "Label_No_Movie_Found");
-    apply(voltar_, "Label_Back");
-    apply(watchLabel_, "Button_Watch_Online");
-    apply(likeLabel_, "Button_I_Like");
-    const std::array<const char *, 2> streamKeys = {"Button_Close_Stream", "Button_Refresh_Stream"};
+    const auto apply = [this](QLabel *label, const LanguageKey &key) { label->setText(text(key)); };
+    apply(labelHome_, Lng::Main::Label_Featured_Movies);
+    apply(nenhumFilme_[0], Lng::Main::Label_No_Movie_Found);
+    apply(nenhumFilme_[1], Lng::Main::Label_No_Movie_Found);
+    apply(voltar_, Lng::Main::Label_Back);
+    apply(watchLabel_, Lng::Main::Button_Watch_Online);
+    apply(likeLabel_, Lng::Main::Button_I_Like);
+    const std::array<LanguageKey, 2> streamKeys = {Lng::Main::Button_Close_Stream,
+                                                   Lng::Main::Button_Refresh_Stream};
     for (size_t i = 0; i < streamButtons_.size(); ++i)
-        streamButtons_[i]->setCaption(text(QString::fromLatin1(streamKeys[i])));
+        streamButtons_[i]->setCaption(text(streamKeys[i]));
     Textos_Navegador();
-    carousel_->setLearnMoreText(text(QStringLiteral("Button_Learn_More")));
+    carousel_->setLearnMoreText(text(Lng::Main::Button_Learn_More));
     layoutDetailCaptions();
     layoutPage();
     Aplicar_Skin();

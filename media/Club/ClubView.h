@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LanguageKeys.h"
 #include "media/Club/ClubServer.h"
 #include "media/Club/Registo_Filme_Loja.h"
 #include "platform/FlexGrid.h"
@@ -40,8 +41,8 @@ struct ClubHost
     std::function<void()> Ocultar_Objectos;
     std::function<void()> Repor_Imagens;
     std::function<QColor()> Cor_Tema;
-    // [section] key of the current language file.
-    std::function<QString(const QString &section, const QString &key)> texto;
+    // A text of the current language file.
+    std::function<QString(const LanguageKey &key)> texto;
     // "Information", "Error" or "Question", and the text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // A picture by address, given up after `timeoutMs`; a null image when
@@ -197,7 +198,7 @@ private:
 
     QColor accent() const;
     QPixmap skinPicture(const QString &name) const;
-    QString text(const QString &key) const;
+    QString text(const LanguageKey &key) const;
     void closePopups() const;
     QImage loadPicture(const QString &file);
     // From a user action's start to its end: the server gets a new chance

@@ -175,11 +175,9 @@ void VideoScreen::Mostrar_Botao_Play(bool play)
 void VideoScreen::Mensagem_Sem_Ficheiro(const QString &tipo)
 {
     if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(tipo,
-                               host_.Texto_Idioma
-                                   ? host_.Texto_Idioma(QStringLiteral("Message"),
-                                                        QStringLiteral("Error_Record_Not_Location"))
-                                   : QString());
+        host_.Mostrar_Mensagem(
+            tipo, host_.Texto_Idioma ? host_.Texto_Idioma(Lng::Message::Error_Record_Not_Location)
+                                     : QString());
 }
 
 // A film that cannot be opened or decoded goes back to the idle screen and
@@ -399,20 +397,17 @@ void VideoScreen::Verificar_Volume()
 
 void VideoScreen::Botao_FullScreen_Click()
 {
-    QString chave;
     if (!telaCheia_) {
         telaCheia_ = true;
         if (host_.Botao_Maximizar_Click)
             host_.Botao_Maximizar_Click();
-        chave = QStringLiteral("Button_FullScreen_2");
     } else {
         telaCheia_ = false;
-        chave = QStringLiteral("Button_FullScreen_1");
     }
     sair_->setEnabled(telaCheia_);
     Posicionar_Frame_Video(host_.Faixa_Paginas ? host_.Faixa_Paginas() : frame_->geometry());
-    if (host_.Texto_Idioma)
-        strip_->setToolTip(host_.Texto_Idioma(QStringLiteral("Main"), chave));
+    // The strip's tip says what the next click does.
+    Carregar_Idioma();
 }
 
 void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
@@ -461,7 +456,6 @@ void VideoScreen::Definir_Cor_Tema(const QColor &cor)
 void VideoScreen::Carregar_Idioma()
 {
     if (host_.Texto_Idioma)
-        strip_->setToolTip(host_.Texto_Idioma(QStringLiteral("Main"),
-                                              telaCheia_ ? QStringLiteral("Button_FullScreen_2")
-                                                         : QStringLiteral("Button_FullScreen_1")));
+        strip_->setToolTip(host_.Texto_Idioma(telaCheia_ ? Lng::Main::Button_FullScreen_2
+                                                         : Lng::Main::Button_FullScreen_1));
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "foundation/LanguageKeys.h"
+
 #include <QColor>
 #include <QObject>
 #include <QPointer>
@@ -37,7 +39,7 @@ struct VideoHost
     // The modal message box: kind ("Information", "Error") and text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // A text of the current language file.
-    std::function<QString(const QString &seccao, const QString &chave)> Texto_Idioma;
+    std::function<QString(const LanguageKey &chave)> Texto_Idioma;
     // The title bar's film caption (`Label_Faixa`).
     std::function<void(const QString &texto)> Label_Faixa;
     // Maximise the window into the work area.

@@ -7,7 +7,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -138,10 +138,9 @@ protected:
         return window;
     }
 
-    QString english(const char *key) const
+    QString english(const LanguageKey &key) const
     {
-        return Ler_INI(QStringLiteral("Update"), QLatin1String(key),
-                       prog.file(QStringLiteral("Languages/English.lng")));
+        return Ler_Texto(key, prog.file(QStringLiteral("Languages/English.lng")));
     }
 
     TempProgramFolder prog;
@@ -157,17 +156,17 @@ TEST_F(FormDownloadTest, OpensWithTheLanguageTextsThePresetFolderAndTheTickedBox
 {
     const auto window = open();
 
-    EXPECT_EQ(window->windowTitle(), english("Title"));
-    EXPECT_EQ(window->Label_Titulo->text(), english("Title"));
-    EXPECT_EQ(window->Label_Pasta->text(), english("Location_Program"));
-    EXPECT_EQ(window->Check_Iniciar_Programa->text(), english("Check_Start_Program"));
-    EXPECT_EQ(window->Botao_Ok->Caption(), english("Button_Ok"));
-    EXPECT_EQ(window->Botao_Cancelar->Caption(), english("Button_Cancel"));
-    EXPECT_EQ(window->Botao_Pesquisar->ToolTipText(), english("Select_Folder"));
-    EXPECT_EQ(window->Botao_Fechar->ToolTipText(), english("Button_Close"));
+    EXPECT_EQ(window->windowTitle(), english(Lng::Update::Title));
+    EXPECT_EQ(window->Label_Titulo->text(), english(Lng::Update::Title));
+    EXPECT_EQ(window->Label_Pasta->text(), english(Lng::Update::Location_Program));
+    EXPECT_EQ(window->Check_Iniciar_Programa->text(), english(Lng::Update::Check_Start_Program));
+    EXPECT_EQ(window->Botao_Ok->Caption(), english(Lng::Update::Button_Ok));
+    EXPECT_EQ(window->Botao_Cancelar->Caption(), english(Lng::Update::Button_Cancel));
+    EXPECT_EQ(window->Botao_Pesquisar->ToolTipText(), english(Lng::Update::Select_Folder));
+    EXPECT_EQ(window->Botao_Fechar->ToolTipText(), english(Lng::Update::Button_Close));
     EXPECT_EQ(window->Label_Estado_Transferencia->text(),
-              QLatin1Char(' ') + english("Label_State") + QLatin1Char(' '));
-    EXPECT_EQ(window->Texto_Erro_Transferencia, english("Error_Download_Program"));
+              QLatin1Char(' ') + english(Lng::Update::Label_State) + QLatin1Char(' '));
+    EXPECT_EQ(window->Texto_Erro_Transferencia, english(Lng::Update::Error_Download_Program));
     EXPECT_EQ(window->Text_Pasta_Destino->text(), prog.path() + QLatin1Char('/'));
     EXPECT_EQ(window->Text_Servidor->text(), server.url(QStringLiteral("/Quorlen")));
     EXPECT_EQ(window->Nome_Programa, QStringLiteral("Quorlen"));
@@ -389,31 +388,31 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
          [](Form_Download &window) { window.dl->setStallTimeout(std::chrono::milliseconds(300)); }},
     };
     const auto expected = [&](Message m) {
-        const QString failed = english("Error_Download_Program");
+        const QString failed = english(Lng::Update::Error_Download_Program);
         switch (m) {
         case NotGenuine:
-            return english("Error_Verify_Program");
+            return english(Lng::Update::Error_Verify_Program);
         case NoKey:
-            return english("Error_No_Release_Key");
+            return english(Lng::Update::Error_No_Release_Key);
         case AddressRefused:
-            return english("Error_Address_Not_Allowed");
+            return english(Lng::Update::Error_Address_Not_Allowed);
         case NoAddress:
-            return english("Error_No_Download_Address");
+            return english(Lng::Update::Error_No_Download_Address);
         case OtherProgram:
-            return english("Error_Other_Program").replace("%1", "Quorlen");
+            return english(Lng::Update::Error_Other_Program).replace("%1", "Quorlen");
         case NotNewer:
-            return english("Error_Not_Newer")
+            return english(Lng::Update::Error_Not_Newer)
                 .replace("%1", "0.0.1")
                 .replace("%2", QStringLiteral("%1.%2.%3")
                                    .arg(QUORLEN_VERSION_MAJOR)
                                    .arg(QUORLEN_VERSION_MINOR)
                                    .arg(QUORLEN_VERSION_REVISION));
         case RedirectRefused:
-            return english("Error_Redirect_Not_Allowed");
+            return english(Lng::Update::Error_Redirect_Not_Allowed);
         case ServerAnswer:
-            return english("Error_Server_Answer");
+            return english(Lng::Update::Error_Server_Answer);
         case CannotWrite:
-            return english("Error_Write_Program");
+            return english(Lng::Update::Error_Write_Program);
         default:
             return failed;
         }
@@ -457,7 +456,7 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
 
         QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
 
-        EXPECT_EQ(watcher.texts, QStringList{english("Error_Download_Program")});
+        EXPECT_EQ(watcher.texts, QStringList{english(Lng::Update::Error_Download_Program)});
         EXPECT_EQ(server.requestHeads().size(), requests);
         EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
         EXPECT_EQ(endCode, 1);
@@ -588,7 +587,7 @@ TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)
 
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program); // the update itself stands
     EXPECT_EQ(started, QStringList{prog.file(QStringLiteral("Quorlen"))});
-    EXPECT_EQ(watcher.texts, QStringList{english("Error_Start_Program")});
+    EXPECT_EQ(watcher.texts, QStringList{english(Lng::Update::Error_Start_Program)});
     EXPECT_EQ(endCode, 1);
 }
 
@@ -601,7 +600,7 @@ TEST_F(FormDownloadTest, FolderButtonPutsTheChosenFolderWithAFinalSeparator)
     DialogProvider::setCurrent(chosen);
     QTest::mouseClick(window->Botao_Pesquisar, Qt::LeftButton);
     EXPECT_EQ(window->Text_Pasta_Destino->text(), QStringLiteral("/opt/quorlen/"));
-    EXPECT_EQ(chosen->prompts, QStringList{english("Select_Folder")});
+    EXPECT_EQ(chosen->prompts, QStringList{english(Lng::Update::Select_Folder)});
     EXPECT_EQ(window->destino(), QStringLiteral("/opt/quorlen/Quorlen"));
 
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(std::nullopt));

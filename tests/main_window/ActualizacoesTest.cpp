@@ -2,6 +2,7 @@
 #include "main_window/Verificacao_Versao.h"
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "foundation/LanguageText.h"
 #include "tests/support/HostileAnswers.h"
 
 #include <QElapsedTimer>
@@ -168,7 +169,7 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         EXPECT_TRUE(w.Actualizador_Falhou);
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);
-        EXPECT_EQ(j.mensagens[0], "Error: " + Ler_INI("Message", "Error_Update_Not_Started",
-                                                      j.pasta.file("Languages/English.lng")));
+        EXPECT_EQ(j.mensagens[0], "Error: " + Ler_Texto(Lng::Message::Error_Update_Not_Started,
+                                                        j.pasta.file("Languages/English.lng")));
     }
 }

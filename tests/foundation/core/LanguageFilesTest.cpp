@@ -1,13 +1,15 @@
 #include "foundation/Idioma.h"
-#include "foundation/LanguageKeys.h"
-#include "foundation/Ler_INI.h"
+#include "foundation/LanguageText.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -50,101 +52,34 @@ QSet<QString> keysOf(const QString &language)
     return keys;
 }
 
-const QString kSections = QStringLiteral("(Main|Message|Setup|New_Library|Update)");
-const QString kLiteralOpen =
-    QStringLiteral(R"((?:QStringLiteral\s*\(\s*|QLatin1String\s*\(\s*|u)?")");
-
-// Language keys that one source text reads with literal names: direct calls
-// `Ler_INI("Section", "Key", ...)`, and calls of the small text helpers that
-// windows define over Ler_INI with a fixed section (`T("Key")`), including a
-// helper built on such a helper (`rotulo(label, "Key")`).
-void collectKeys(const QString &source, QSet<QString> &keys)
+// "Section/Key" of every key the program reads that `file` lacks or leaves
+// empty, read as the windows read them.
+QStringList keysMissingFrom(const QString &file)
 {
-    static const QRegularExpression direct(R"re(Ler_INI\s*\(\s*)re" + kLiteralOpen + kSections +
-                                           R"re("\)?\s*,\s*)re" + kLiteralOpen + R"re(([^"]+)")re");
-    for (const auto &m : direct.globalMatch(source))
-        keys.insert(m.captured(1) + "/" + m.captured(2));
-
-    // A helper: a lambda or function whose body returns Ler_INI with a literal
-    // section and a key passed in.
-    static const QRegularExpression helper(
-        R"re((?:auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)|\b(\w+)\s*\([^()]*\))\s*(?:const\s*)?)re"
-        R"re((?:->\s*[\w:]+\s*)?\{\s*return\s+Ler_INI\s*\(\s*)re" +
-        kLiteralOpen + kSections + R"re("\)?\s*,\s*[^"\s])re");
-    static const QRegularExpression literal(R"re("([^"]+)")re");
-    for (const auto &m : helper.globalMatch(source)) {
-        const QString name = m.captured(1).isEmpty() ? m.captured(2) : m.captured(1);
-        const QString section = m.captured(3);
-        const QRegularExpression call(R"re(\b)re" + name + R"re(\s*\(\s*"([^"]+)")re");
-        for (const auto &c : call.globalMatch(source))
-            keys.insert(section + "/" + c.captured(1));
-        const QRegularExpression wrapper(
-            R"re(auto\s+(\w+)\s*=\s*\[[^\]]*\]\s*\([^)]*\)\s*\{[^{}]*\b)re" + name +
-            R"re(\s*\()re");
-        for (const auto &w : wrapper.globalMatch(source)) {
-            const QRegularExpression outer(R"re((?<!auto )\b)re" + w.captured(1) +
-                                           R"re(\s*\(([^;{}]*?)\)\s*;)re");
-            for (const auto &o : outer.globalMatch(source))
-                for (const auto &l : literal.globalMatch(o.captured(1)))
-                    keys.insert(section + "/" + l.captured(1));
-        }
-    }
+    QStringList missing;
+    for (std::span<const LanguageKey> list : Lng::kAllKeys)
+        for (const LanguageKey &key : list)
+            if (Ler_Texto(key, file).isEmpty())
+                missing << QString::fromLatin1(key.section) + "/" + QString::fromLatin1(key.name);
+    return missing;
 }
 
-// "Section/Key" of every key the program reads from a language file.
-QSet<QString> keysReadByTheCode()
+QString readSource(const QString &relative)
 {
-    QSet<QString> keys;
-    for (const LanguageKeys::KeyList &list : LanguageKeys::kAllKeys)
-        for (const char *key : list.keys)
-            keys.insert(QString::fromLatin1(list.section) + "/" + QString::fromLatin1(key));
-    return keys;
+    QFile file(kSourceDir + "/" + relative);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << relative.toStdString();
+    return QString::fromUtf8(file.readAll());
 }
 
-// Keys that the source names where it reads a language file, found by
-// pattern: a read that bypasses the key lists still has to be listed there.
-QSet<QString> keysNamedInTheSource()
+TEST(LanguageFiles, ShippedFilesHoldEveryKeyTheProgramReads)
 {
-    QSet<QString> keys;
-    for (const char *folder : {"foundation", "main_window", "library", "media", "controls",
-                               "Actualizador", "platform"}) {
-        QDirIterator it(kSourceDir + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            QFile file(it.next());
-            if (file.open(QIODevice::ReadOnly))
-                collectKeys(QString::fromUtf8(file.readAll()), keys);
-        }
-    }
-    return keys;
+    for (const QString &language : kShipped)
+        EXPECT_EQ(keysMissingFrom(shippedFile(language)), QStringList()) << language.toStdString();
+    // Films added from files are filed under "Another".
+    EXPECT_EQ(Ler_Texto(Lng::Main::Grid_Categories_Another, shippedFile("English")), "Another");
 }
 
-TEST(LanguageFiles, KeysAreFoundInTheWaysTheCodeReadsThem)
-{
-    QSet<QString> keys;
-    collectKeys(R"(
-        a = Ler_INI("Main", "Direct", Caminho_Idioma);
-        b = Ler_INI(QStringLiteral("Message"), QStringLiteral("Wrapped_Literal"), f);
-        c = Ler_INI("Settings", "Not_A_Language_Key", Caminho_Preferencias);
-        auto T = [&](const char *chave) {
-            return Ler_INI(QStringLiteral("Main"), QString::fromLatin1(chave), ficheiro);
-        };
-        auto rotulo = [&](QLabel *l, const char *chave) { Definir_Texto(l, T(chave)); };
-        x->setText(T("Through_Helper"));
-        rotulo(Label_X[0], "Through_Second_Helper");
-        QString textoIdioma(const char *key)
-        {
-            return Ler_INI(QStringLiteral("Update"), QLatin1String(key), Caminho_Idioma);
-        }
-        y = textoIdioma("Function_Helper");
-        box.setCaption(QStringLiteral("Update"));
-    )",
-                keys);
-    EXPECT_EQ(keys, QSet<QString>({"Main/Direct", "Message/Wrapped_Literal", "Main/Through_Helper",
-                                   "Main/Through_Second_Helper", "Update/Function_Helper"}));
-}
-
-TEST(LanguageFiles, DefineTheSameKeysAndEveryKeyTheCodeReads)
+TEST(LanguageFiles, ShippedFilesDefineTheSameKeys)
 {
     const QSet<QString> english = keysOf("English");
     const QSet<QString> portuguese = keysOf("Português");
@@ -152,15 +87,74 @@ TEST(LanguageFiles, DefineTheSameKeysAndEveryKeyTheCodeReads)
         ADD_FAILURE() << "only in English: " << key.toStdString();
     for (const QString &key : portuguese - english)
         ADD_FAILURE() << "only in Português: " << key.toStdString();
-    const QSet<QString> read = keysReadByTheCode();
-    for (const QString &key : read - english)
-        ADD_FAILURE() << "read by the code but in no language file: " << key.toStdString();
-    for (const QString &key : read - portuguese)
-        ADD_FAILURE() << "read by the code but not in Português: " << key.toStdString();
-    for (const QString &key : keysNamedInTheSource() - read)
-        ADD_FAILURE() << "read by the code but not in LanguageKeys.h: " << key.toStdString();
-    // Films added from files are filed under "Another".
-    EXPECT_EQ(Ler_INI("Main", "Grid_Categories_Another", shippedFile("English")), "Another");
+}
+
+// The check of the shipped files sees a key that is gone, one left empty and
+// one that is only in another section.
+TEST(LanguageFiles, AKeyMissingFromALanguageFileIsFound)
+{
+    TempProgramFolder temp;
+    const QString file = temp.file("Languages/English.lng");
+    QString text = QString::fromUtf8(temp.read("Languages/English.lng"));
+    text.replace(QRegularExpression(R"(\nButton_New=[^\r\n]*)"), "");
+    text.replace(QRegularExpression(R"(\nLabel_No=[^\r\n]*)"), "\nLabel_No=");
+    text.replace(QRegularExpression(R"(\nInfo_Files=)"), "\nInfo_Files_Old=");
+    text += "\n[Main]\nInfo_Files=in the wrong section\n";
+    temp.write("Languages/English.lng", text.toUtf8());
+    EXPECT_EQ(keysMissingFrom(file),
+              QStringList({"Main/Button_New", "Message/Label_No", "New_Library/Info_Files"}));
+}
+
+// The lists are what the test walks: a key constant left out of them would be
+// read by a window and checked by nothing.
+TEST(LanguageFiles, EveryKeyConstantIsInTheLists)
+{
+    const QString header = readSource("foundation/LanguageKeys.h");
+    QHash<QString, QString> sections;
+    static const QRegularExpression section(
+        R"re(constexpr\s+const\s+char\s*\*\s*(k\w+)\s*=\s*"([^"]+)")re");
+    for (const auto &m : section.globalMatch(header))
+        sections.insert(m.captured(1), m.captured(2));
+    QSet<QString> defined;
+    static const QRegularExpression constant(
+        R"re(constexpr\s+LanguageKey\s+\w+\s*\{\s*(k\w+)\s*,\s*"([^"]+)"\s*\})re");
+    for (const auto &m : constant.globalMatch(header)) {
+        ASSERT_TRUE(sections.contains(m.captured(1))) << m.captured(0).toStdString();
+        defined.insert(sections.value(m.captured(1)) + "/" + m.captured(2));
+    }
+    QSet<QString> listed;
+    for (std::span<const LanguageKey> list : Lng::kAllKeys)
+        for (const LanguageKey &key : list)
+            listed.insert(QString::fromLatin1(key.section) + "/" + QString::fromLatin1(key.name));
+    for (const QString &key : defined - listed)
+        ADD_FAILURE() << "a key constant in no list: " << key.toStdString();
+    for (const QString &key : listed - defined)
+        ADD_FAILURE() << "listed but not found as a constant: " << key.toStdString();
+}
+
+// Windows read language files through Ler_Texto and a key constant only; the
+// raw profile reader is left to the settings table and to Ler_Texto itself, so
+// a key spelt at the call cannot come back.
+TEST(LanguageFiles, OnlyTheKeyReaderAndTheSettingsCallTheProfileReader)
+{
+    const QStringList allowed = {"foundation/Ler_INI.cpp", "foundation/Ler_INI.h",
+                                 "foundation/LanguageText.h", "foundation/Config.cpp"};
+    static const QRegularExpression call(R"re(\bLer_INI(_Inteiro)?\s*\()re");
+    QStringList callers;
+    for (const char *folder : {"foundation", "main_window", "library", "media", "controls",
+                               "Actualizador", "platform"}) {
+        QDirIterator it(kSourceDir + "/" + folder, {"*.cpp", "*.h"}, QDir::Files,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext()) {
+            const QString relative = it.next().mid(kSourceDir.size() + 1);
+            if (readSource(relative).contains(call))
+                callers << relative;
+        }
+    }
+    callers.sort();
+    QStringList expected = allowed;
+    expected.sort();
+    EXPECT_EQ(callers, expected);
 }
 
 TEST(LanguageFiles, ListedNamesOpenTheFilesTheyCameFrom)
@@ -230,9 +224,9 @@ TEST(LanguageFiles, ShippedFilesLoadThroughTheProgramFolder)
     TempProgramFolder temp;
     const platform::ProgramFolder folder(temp.path());
     ASSERT_EQ(Idioma::Listar_Idiomas(folder), kShipped);
-    EXPECT_EQ(Ler_INI("Setup", "Label_Language", Idioma::Caminho_Ficheiro(folder, "Português")),
-              "Idioma");
-    EXPECT_EQ(Ler_INI("Message", "Label_No", Idioma::Caminho_Ficheiro(folder, "Português")), "Não");
+    const QString portugues = Idioma::Caminho_Ficheiro(folder, "Português");
+    EXPECT_EQ(Ler_Texto(Lng::Setup::Label_Language, portugues), "Idioma");
+    EXPECT_EQ(Ler_Texto(Lng::Message::Label_No, portugues), "Não");
 }
 
 } // namespace

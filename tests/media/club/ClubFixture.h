@@ -31,7 +31,7 @@ protected:
         club.setRoot(server.root());
         club::ClubHost host;
         host.Cor_Tema = [this] { return accent; };
-        host.texto = [](const QString &, const QString &key) { return key; };
+        host.texto = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
         host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
             messages.append({kind, text});
         };

@@ -86,7 +86,7 @@ TEST_F(ClubFixture, GenrePageShowsEachKindOfAnswer)
         clickHeader(2);
         EXPECT_FALSE(view->Frame_Categoria_Selecionada()->isHidden());
         EXPECT_TRUE(view->Frame_Home()->isHidden());
-        EXPECT_EQ(view->Label_Categoria_Selecionada(), QStringLiteral("Button_Action"));
+        EXPECT_EQ(view->Label_Categoria_Selecionada(), Lng::Main::Button_Action.name);
         EXPECT_EQ(view->Grelha_Loja().Rows(), c.rows);
         EXPECT_EQ(view->Grelha_Loja().Cols(), club::kColunasRegisto);
         EXPECT_EQ(shownTiles(), std::min(c.rows, 6));

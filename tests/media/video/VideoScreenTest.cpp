@@ -78,7 +78,9 @@ protected:
         host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
             messages.append(kind + ":" + text);
         };
-        host.Texto_Idioma = [](const QString &s, const QString &k) { return s + "/" + k; };
+        host.Texto_Idioma = [](const LanguageKey &k) {
+            return QString::fromLatin1(k.section) + "/" + QString::fromLatin1(k.name);
+        };
         host.Label_Faixa = [this](const QString &t) { faixa = t; };
         host.Botao_Maximizar_Click = [this] { ++maximises; };
         host.Faixa_Paginas = [] { return band; };
