@@ -765,44 +765,46 @@ int Class_Ini::Save(const QString &sName, const QString &sApplication)
 
 void Class_Ini::ItemEncoder::beginItem(QStringView key)
 {
-    putAscii('\r');
-    putAscii('\n');
-    put(key, false);
-    putAscii('=');
+    char *at = room(3 * key.size() + kEncodeSlack + 3);
+    *at++ = '\r';
+    *at++ = '\n';
+    const auto *p = reinterpret_cast<const char16_t *>(key.utf16());
+    at = encodeLine(at, p, p + key.size(), false);
+    *at++ = '=';
+    done(at);
 }
 
 void Class_Ini::ItemEncoder::appendField(QStringView text)
 {
-    put(text, true);
+    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
+    done(encodeLine(room(3 * text.size() + kEncodeSlack), p, p + text.size(), true));
 }
 
 void Class_Ini::ItemEncoder::appendTab()
 {
-    putAscii('\t');
+    char *at = room(1);
+    *at = '\t';
+    done(at + 1);
 }
 
 QByteArray Class_Ini::ItemEncoder::take()
 {
+    bytes_.truncate(used_);
+    used_ = 0;
     return std::exchange(bytes_, QByteArray());
 }
 
-void Class_Ini::ItemEncoder::putAscii(char c)
+void Class_Ini::ItemEncoder::reserve(qsizetype bytes)
 {
-    bytes_.append(c);
+    if (bytes_.size() < bytes)
+        bytes_.resize(bytes);
 }
 
-void Class_Ini::ItemEncoder::put(QStringView text, bool tabs)
+char *Class_Ini::ItemEncoder::room(qsizetype bytes)
 {
-    const qsizetype used = bytes_.size();
-    const qsizetype room = 3 * text.size() + kEncodeSlack;
-    if (bytes_.capacity() - used < room)
-        bytes_.reserve(std::max(used + room, 2 * bytes_.capacity()));
-    // Written past the end, then the size set to what was written.
-    bytes_.resize(used + room);
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    char *const start = bytes_.data() + used;
-    char *const out = encodeLine(start, p, p + text.size(), tabs);
-    bytes_.resize(used + (out - start));
+    if (bytes_.size() - used_ < bytes)
+        bytes_.resize(std::max({used_ + bytes, 2 * bytes_.size(), qsizetype(64 * 1024)}));
+    return bytes_.data() + used_;
 }
 
 // --- Streamed writing ----------------------------------------------------------------

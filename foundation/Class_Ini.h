@@ -63,11 +63,17 @@ public:
         void appendField(QStringView text);
         void appendTab();
         QByteArray take();
+        // Room for `bytes` in all, so a block sized ahead never grows.
+        void reserve(qsizetype bytes);
 
     private:
-        void put(QStringView text, bool tabs);
-        void putAscii(char c);
+        // The cursor, with room for `bytes` more after it; done() moves it
+        // past what was written there. Encoding straight into the block, a
+        // cell costs no call that resizes it.
+        char *room(qsizetype bytes);
+        void done(char *end) { used_ = end - bytes_.data(); }
         QByteArray bytes_;
+        qsizetype used_ = 0;
     };
 
     class FileWriter

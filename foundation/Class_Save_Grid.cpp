@@ -358,14 +358,33 @@ const std::vector<CellKey> &cellKeys()
     return keys;
 }
 
-// Data rows [first, last) as items "row:N=" with their TAB-separated cells,
+// Appends the decimal digits of `value` without a text of its own: the
+// catalogue's lists and row keys hold tens of thousands of numbers.
+void appendNumber(QString &text, std::int64_t value)
+{
+    char16_t digits[24];
+    char16_t *end = digits + std::size(digits);
+    char16_t *at = end;
+    const bool negative = value < 0;
+    std::uint64_t magnitude = negative ? 0 - std::uint64_t(value) : std::uint64_t(value);
+    do {
+        *--at = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    if (negative)
+        *--at = u'-';
+    text.append(QStringView(at, end - at));
+}
+
+// Data rows [first, last) as items "row:N" with their TAB-separated cells,
 // into a FileWriter or an ItemEncoder.
 template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, int last)
 {
     QString key = QStringLiteral("row:");
+    key.reserve(16);
     for (int r = first; r < last; ++r) {
         key.truncate(4);
-        key += QString::number(r);
+        appendNumber(key, r);
         out.beginItem(key);
         for (int c = 0; c < g.Cols(); ++c) {
             if (c > 0)
@@ -379,10 +398,11 @@ template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, i
 template <typename Value> QString joined(int count, Value value)
 {
     QString text;
+    text.reserve(qsizetype(count) * 4);
     for (int i = 0; i < count; ++i) {
         if (i > 0)
             text += kTab;
-        text += QString::number(value(i));
+        appendNumber(text, value(i));
     }
     return text;
 }
@@ -412,69 +432,80 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 
 } // namespace
 
-// The Data rows of a large grid, encoded in blocks on worker threads. The
-// blocks start as soon as this is made, so they are under way while the
-// other sections are written; writeTo then writes them in order as they
-// are done. The grid is only read, and nothing changes it until the save
-// returns. A small grid, or a machine with one core, is written row by row.
+// The Data rows of a large grid, encoded on worker threads, one run of rows
+// each. They start as soon as this is made, so they are under way while the
+// other sections are written; writeTo then writes the runs in order, each as
+// soon as it is done. The grid is only read, and nothing changes it until
+// the save returns. A small grid, or a machine with one core, is written row
+// by row.
+//
+// One run per thread, each into one block sized ahead from its texts: blocks
+// handed from thread to thread and grown as they fill cost more in memory
+// maps and page faults than the encoding they share out.
 class Class_Save_Grid::RowBlocks
 {
 public:
     explicit RowBlocks(const Grid &g) : source_(g), rows_(g.Rows())
     {
-        const int cores = QThread::idealThreadCount();
-        threads_ = std::clamp(cores - 1, 1, kEncodingThreads);
-        if (rows_ < 2 * kRowsPerBlock || cores < 2)
+        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxThreads);
+        if (rows_ < kRowsWorthThreads || threads < 2)
             return;
-        while (next_ < rows_ && int(blocks_.size()) < threads_)
-            start();
+        for (int i = 0; i < threads; ++i)
+            start(int(std::int64_t(rows_) * i / threads),
+                  int(std::int64_t(rows_) * (i + 1) / threads));
     }
 
     void writeTo(Class_Ini::FileWriter &out)
     {
-        if (blocks_.empty()) {
+        if (runs_.empty()) {
             writeRows(out, source_, 0, rows_);
             return;
         }
-        while (!blocks_.empty()) {
-            const QByteArray bytes = blocks_.front().get();
-            blocks_.pop_front();
-            if (next_ < rows_)
-                start();
+        while (!runs_.empty()) {
+            const QByteArray bytes = runs_.front().get();
+            runs_.pop_front();
             out.appendEncoded(bytes);
         }
     }
 
 private:
-    // Rows per block: enough to make a thread worth starting, few enough
-    // that the blocks in hand stay small.
-    static constexpr int kRowsPerBlock = 2048;
-    static constexpr int kEncodingThreads = 4;
+    // Below this many rows a save is over before threads would have started.
+    static constexpr int kRowsWorthThreads = 4096;
+    static constexpr int kMaxThreads = 7;
 
-    void start()
+    void start(int first, int last)
     {
-        const int first = next_;
-        const int last = std::min(rows_, first + kRowsPerBlock);
-        next_ = last;
         const auto encode = [&g = source_, first, last] {
-            Class_Ini::ItemEncoder block;
-            writeRows(block, g, first, last);
-            return block.take();
+            Class_Ini::ItemEncoder run;
+            run.reserve(expectedBytes(g, first, last));
+            writeRows(run, g, first, last);
+            return run.take();
         };
         try {
-            blocks_.push_back(std::async(std::launch::async, encode));
+            runs_.push_back(std::async(std::launch::async, encode));
         } catch (const std::system_error &) {
-            blocks_.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
+            runs_.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
         }
+    }
+
+    // The bytes rows [first, last) take when their texts are plain ASCII, as
+    // most catalogues are; other texts grow the block as they come.
+    static qsizetype expectedBytes(const Grid &g, int first, int last)
+    {
+        qsizetype units = 0;
+        for (int r = first; r < last; ++r) {
+            units += 16 + g.Cols(); // "\r\nrow:N=" and the TABs
+            for (int c = 0; c < g.Cols(); ++c)
+                units += g.textRef(r, c).size();
+        }
+        return units + units / 8;
     }
 
     const Grid &source_;
     const int rows_;
-    int threads_ = 1;
-    int next_ = 0;
-    // Waiting for every block it holds when it goes, so no thread outlives
+    // Waiting for every run it holds when it goes, so no thread outlives
     // the save.
-    std::deque<std::future<QByteArray>> blocks_;
+    std::deque<std::future<QByteArray>> runs_;
 };
 
 Class_Save_Grid::Class_Save_Grid() = default;
@@ -563,7 +594,9 @@ void Class_Save_Grid::SaveCellLayout(Class_Ini::FileWriter &out) const
     const Grid &g = *grid_;
     const auto &keys = cellKeys();
     std::vector<QString> lists(keys.size());
-    for (int r = 0; r < g.Rows(); ++r) {
+    // Most grids, a catalogue among them, have no cell of their own look.
+    const int formattedRows = g.hasCellFormats() ? g.Rows() : 0;
+    for (int r = 0; r < formattedRows; ++r) {
         for (int c = 0; c < g.Cols(); ++c) {
             // Cells without a format of their own read the grid's values,
             // which qualify for none of the keys.

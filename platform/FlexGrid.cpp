@@ -734,6 +734,12 @@ const FlexGrid::CellFormat *FlexGrid::formatAt(int row, int col) const
     return &(*formats)[col];
 }
 
+bool FlexGrid::hasCellFormats() const
+{
+    return std::any_of(rows_.begin(), rows_.end(),
+                       [](const RowStore &row) { return row.formats != nullptr; });
+}
+
 bool FlexGrid::hasCellFormat(int row, int col) const
 {
     const CellFormat *f = formatAt(row, col);

@@ -288,6 +288,8 @@ public:
     double cellFontSize(int row, int col) const;
     int cellTextStyle(int row, int col) const;
     bool hasCellFormat(int row, int col) const;
+    // True when any cell has a format of its own.
+    bool hasCellFormats() const;
 
     // --- General appearance (the properties the catalogue file saves) -----
     bool AllowBigSelection() const { return allowBigSelection_; }
