@@ -1,9 +1,9 @@
 #include "foundation/Class_Save_Grid.h"
 
 #include "platform/FlexGrid.h"
+#include "platform/WorkerThreads.h"
 
 #include <QFileInfo>
-#include <QThread>
 
 #include <algorithm>
 #include <bit>
@@ -14,7 +14,6 @@
 #include <future>
 #include <limits>
 #include <optional>
-#include <system_error>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -432,12 +431,12 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 
 } // namespace
 
-// The Data rows of a large grid, encoded on worker threads, one run of rows
-// each. They start as soon as this is made, so they are under way while the
-// other sections are written; writeTo then writes the runs in order, each as
-// soon as it is done. The grid is only read, and nothing changes it until
-// the save returns. A small grid, or a machine with one core, is written row
-// by row.
+// The Data rows of a large grid, encoded on the program's worker threads,
+// one run of rows each. They start as soon as this is made, so they are
+// under way while the other sections are written; writeTo then writes the
+// runs in order, each as soon as it is done. The grid is only read, and
+// nothing changes it until the save returns. A small grid, or a machine with
+// one core, is written row by row.
 //
 // One run per thread, each into one block sized ahead from its texts: blocks
 // handed from thread to thread and grown as they fill cost more in memory
@@ -447,13 +446,33 @@ class Class_Save_Grid::RowBlocks
 public:
     explicit RowBlocks(const Grid &g) : source_(g), rows_(g.Rows())
     {
-        const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, kMaxThreads);
-        if (rows_ < kRowsWorthThreads || threads < 2)
+        if (rows_ < kRowsWorthThreads)
             return;
-        for (int i = 0; i < threads; ++i)
-            start(int(std::int64_t(rows_) * i / threads),
-                  int(std::int64_t(rows_) * (i + 1) / threads));
+        platform::WorkerThreads &threads = platform::WorkerThreads::shared();
+        const int runs = threads.capacity();
+        if (runs < 2)
+            return;
+        for (int i = 0; i < runs; ++i) {
+            const int first = int(std::int64_t(rows_) * i / runs);
+            const int last = int(std::int64_t(rows_) * (i + 1) / runs);
+            runs_.push_back(threads.run([&g, first, last] {
+                Class_Ini::ItemEncoder run;
+                run.reserve(expectedBytes(g, first, last));
+                writeRows(run, g, first, last);
+                return run.take();
+            }));
+        }
     }
+
+    // The threads read the grid: none may still be at it once the save
+    // has returned, whatever way it returns.
+    ~RowBlocks()
+    {
+        for (const std::future<QByteArray> &run : runs_)
+            run.wait();
+    }
+    RowBlocks(const RowBlocks &) = delete;
+    RowBlocks &operator=(const RowBlocks &) = delete;
 
     void writeTo(Class_Ini::FileWriter &out)
     {
@@ -469,24 +488,8 @@ public:
     }
 
 private:
-    // Below this many rows a save is over before threads would have started.
+    // Below this many rows a save is over before the threads would be.
     static constexpr int kRowsWorthThreads = 4096;
-    static constexpr int kMaxThreads = 7;
-
-    void start(int first, int last)
-    {
-        const auto encode = [&g = source_, first, last] {
-            Class_Ini::ItemEncoder run;
-            run.reserve(expectedBytes(g, first, last));
-            writeRows(run, g, first, last);
-            return run.take();
-        };
-        try {
-            runs_.push_back(std::async(std::launch::async, encode));
-        } catch (const std::system_error &) {
-            runs_.push_back(std::async(std::launch::deferred, encode)); // no thread to be had
-        }
-    }
 
     // The bytes rows [first, last) take when their texts are plain ASCII, as
     // most catalogues are; other texts grow the block as they come.
@@ -503,8 +506,6 @@ private:
 
     const Grid &source_;
     const int rows_;
-    // Waiting for every run it holds when it goes, so no thread outlives
-    // the save.
     std::deque<std::future<QByteArray>> runs_;
 };
 

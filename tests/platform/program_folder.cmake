@@ -1,2 +1,4 @@
 quorlen_test(platform_program_folder_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderTest.cpp CORE LIBS quorlen_core)
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/ProgramFolderTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/WorkerThreadsTest.cpp
+  CORE LIBS quorlen_core)
