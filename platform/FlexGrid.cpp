@@ -292,9 +292,16 @@ void FlexGrid::moveCurrentCell(int row, int col, int rowSel, int colSel)
     rowSel_ = rowSel;
     colSel_ = colSel;
     if (selectionMoves) {
-        const int r1 = std::min({oldR1, row_, rowSel_});
-        const int r2 = std::max({oldR2, row_, rowSel_});
-        notifyCells(r1, 0, r2, std::max(colCount_ - 1, 0));
+        // The rows left and the rows selected, each told on its own: a jump
+        // across the list repaints two rows, not all those between.
+        const int lastCol = std::max(colCount_ - 1, 0);
+        const int r1 = std::min(row_, rowSel_), r2 = std::max(row_, rowSel_);
+        if (r1 > oldR2 + 1 || oldR1 > r2 + 1) {
+            notifyCells(oldR1, 0, oldR2, lastCol);
+            notifyCells(r1, 0, r2, lastCol);
+        } else {
+            notifyCells(std::min(oldR1, r1), 0, std::max(oldR2, r2), lastCol);
+        }
     }
     if (cellMoves) {
         Q_EMIT EnterCell();

@@ -235,9 +235,26 @@ void FlexGridView::onLayoutChanged()
     viewport()->update();
 }
 
-void FlexGridView::onCellsChanged(int, int, int, int)
+void FlexGridView::onCellsChanged(int r1, int c1, int r2, int c2)
 {
-    viewport()->update();
+    // Only the cells that changed are painted again: a click repaints the
+    // rows it selects and leaves, not every row on the screen. Merged cells
+    // may reach beyond the change, so they repaint everything.
+    if (grid_->MergeCells() != 0) {
+        viewport()->update();
+        return;
+    }
+    QRect dirty;
+    const auto cols = visibleCols();
+    for (const auto &[r, top] : visibleRows()) {
+        if (r < r1 || r > r2)
+            continue;
+        for (const auto &[c, left] : cols)
+            if (c >= c1 && c <= c2)
+                dirty |= QRect(left, top, colWidthPx(c), rowHeightPx(r));
+    }
+    if (!dirty.isEmpty())
+        viewport()->update(dirty);
 }
 
 void FlexGridView::onAppearanceChanged()
@@ -326,11 +343,17 @@ void FlexGridView::paintEvent(QPaintEvent *event)
 void FlexGridView::paintGrid(QPainter &p)
 {
     p.fillRect(viewport()->rect(), toColor(grid_->BackColorBkg()));
+    // Cells outside what is painted again are not laid out at all.
+    const QRect area = p.hasClipping() ? p.clipBoundingRect().toAlignedRect() : viewport()->rect();
     const auto rows = visibleRows();
     const auto cols = visibleCols();
-    for (const auto &[r, top] : rows)
-        for (const auto &[c, left] : cols)
-            paintCell(p, r, c, QRect(left, top, colWidthPx(c), rowHeightPx(r)));
+    for (const auto &[r, top] : rows) {
+        for (const auto &[c, left] : cols) {
+            const QRect cell(left, top, colWidthPx(c), rowHeightPx(r));
+            if (cell.intersects(area))
+                paintCell(p, r, c, cell);
+        }
+    }
 
     // Focus rectangle on the current cell.
     if (hasFocus() && grid_->FocusRect() != 0) {

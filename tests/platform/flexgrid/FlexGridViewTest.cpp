@@ -2,6 +2,8 @@
 
 #include <QApplication>
 #include <QMimeData>
+#include <QPaintEvent>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
@@ -199,6 +201,48 @@ TEST_F(GridView, ABulkChangePaintsOnceWhenItEnds)
     QApplication::processEvents();
     EXPECT_EQ(count.paints, 1);
     EXPECT_NE(view.viewport()->grab(cell).toImage(), before) << "the new texts show";
+}
+
+// A selection moved by a click or from code paints again the rows it leaves
+// and the rows it selects, not those between or around them, and the screen
+// then shows what a whole new paint of the grid shows.
+TEST_F(GridView, AMovedSelectionRepaintsItsRowsAlone)
+{
+    struct PaintedRegion : QObject
+    {
+        QRegion painted;
+        bool eventFilter(QObject *, QEvent *event) override
+        {
+            if (event->type() == QEvent::Paint)
+                painted += static_cast<QPaintEvent *>(event)->region();
+            return false;
+        }
+    } record;
+    FlexGrid &g = *view.grid();
+    g.setSelectionMode(FlexGrid::SelectionByRow);
+    g.setBackColorSel(0x00C0C0FF);
+    g.select(3, 1, 3, 3);
+    QApplication::processEvents();
+    view.viewport()->installEventFilter(&record);
+
+    g.select(8, 1, 8, 3);
+    QApplication::processEvents();
+    const auto rowPainted = [&](int row) {
+        return record.painted.intersects(view.cellRect(row, 1).united(view.cellRect(row, 3)));
+    };
+    EXPECT_TRUE(rowPainted(3));
+    EXPECT_TRUE(rowPainted(8));
+    for (int row : {0, 1, 5, 9})
+        EXPECT_FALSE(rowPainted(row)) << row;
+
+    const QPoint corner = view.viewport()->mapTo(view.window(), QPoint(0, 0));
+    const QImage onScreen = view.screen()
+                                ->grabWindow(view.window()->winId())
+                                .toImage()
+                                .copy(QRect(corner, view.viewport()->size()))
+                                .convertToFormat(QImage::Format_RGB32);
+    const QImage whole = view.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    EXPECT_EQ(onScreen, whole);
 }
 
 TEST_F(GridView, DroppedFilesAreRaisedWhenDropsAreOn)
