@@ -18,6 +18,7 @@
 
 #include <array>
 #include <functional>
+#include <future>
 #include <memory>
 
 class VideoScreen;
@@ -44,6 +45,8 @@ class Form_Principal : public QWidget
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
+    // The cover decoders, readied while the window builds.
+    std::future<void> descodificadores_;
 
 public:
     explicit Form_Principal(QWidget *parent = nullptr);

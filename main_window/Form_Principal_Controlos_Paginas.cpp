@@ -9,6 +9,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
+#include "platform/Pictures.h"
 
 using namespace Criacao;
 
@@ -21,9 +22,11 @@ QPixmap Loja(const QString &nome)
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
-    // The catalogue reads itself on a thread of its own while the window
-    // builds; Carrega_Base_Dados takes it in at its place in the load.
+    // The catalogue reads itself and the cover decoders get ready on
+    // threads of their own while the window builds; Carrega_Base_Dados takes
+    // the catalogue in at its place in the load.
     Catalogo_.startLoading(Module_Geral::Pasta_Programa());
+    descodificadores_ = platform::Pictures::prepareDecoders();
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorlen"));

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <optional>
+#include <system_error>
 
 namespace platform::Pictures {
 
@@ -231,6 +232,28 @@ QImage loadStretched(const QString &source, QSize size, const Limits &limits, St
     if (image.size() != size)
         image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return image;
+}
+
+std::future<void> prepareDecoders()
+{
+    // A picture of one pixel written and read again in each format loads
+    // what both directions need.
+    const auto prepare = [] {
+        for (const char *format : {"JPG", "PNG"}) {
+            QByteArray bytes;
+            QBuffer buffer(&bytes);
+            buffer.open(QIODevice::WriteOnly);
+            QImage pixel(1, 1, QImage::Format_RGB32);
+            pixel.fill(Qt::black);
+            pixel.save(&buffer, format);
+            QImage::fromData(bytes, format);
+        }
+    };
+    try {
+        return std::async(std::launch::async, prepare);
+    } catch (const std::system_error &) {
+        return {}; // no thread to be had: the first cover loads them
+    }
 }
 
 } // namespace platform::Pictures

@@ -4,6 +4,8 @@
 #include <QSize>
 #include <QString>
 
+#include <future>
+
 // Pictures from a file path or a web address, bounded in time and size so
 // that no source (an unreachable server, a FIFO, /dev/zero, a huge file) can
 // hang the window thread or exhaust memory.
@@ -53,5 +55,11 @@ QImage loadStretched(const QString &source, QSize size, const Limits &limits = {
 
 // The picture in `bytes` (null when it is not one or would decode too big).
 QImage decode(const QByteArray &bytes, const Limits &limits = {});
+
+// Makes the decoders of the usual cover formats ready (their plugins and
+// libraries loaded) on a thread of its own; the first cover shown then costs
+// its decoding alone. The future ends when they are ready; it must end
+// before the application object goes.
+std::future<void> prepareDecoders();
 
 } // namespace platform::Pictures
