@@ -184,19 +184,30 @@ LoadReport tidyIds(FlexGrid &master)
     else
         master.removeRows(blank);
     report.blankRowsDropped = int(blank.size());
-    QSet<qint64> seen;
-    seen.reserve(master.Rows());
+    // Ids are nearly always 1 to the number of films: those are marked in a
+    // table, the rare larger one in a set.
+    std::vector<bool> seenSmall(std::size_t(master.Rows()) * 2);
+    QSet<qint64> seenLarge;
+    const auto firstSeen = [&](qint64 id) {
+        if (std::uint64_t(id) < seenSmall.size()) {
+            const bool first = !seenSmall[std::size_t(id)];
+            seenSmall[std::size_t(id)] = true;
+            return first;
+        }
+        const auto before = seenLarge.size();
+        seenLarge.insert(id);
+        return seenLarge.size() != before;
+    };
     std::vector<int> needIds;
     qint64 highest = 0;
     for (int r = 1; r < master.Rows(); ++r) {
         const CellId cell = cellId(master.textRef(r, ColId));
         if (cell.id)
             highest = std::max(highest, *cell.id);
-        if (!cell.id || seen.contains(*cell.id)) {
+        if (!cell.id || !firstSeen(*cell.id)) {
             needIds.push_back(r);
             continue;
         }
-        seen.insert(*cell.id);
         // Plain digits, so that a lookup by text finds it.
         if (!cell.plain)
             master.setTextMatrix(r, ColId, QString::number(*cell.id));

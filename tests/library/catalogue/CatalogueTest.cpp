@@ -349,6 +349,13 @@ TEST(CatalogueIds, TidyGivesRepeatedAndMissingIdsFreshOnes)
     const LoadReport report = tidyIds(master);
     EXPECT_EQ(report.idsRenumbered, 3);
     EXPECT_EQ(Cells(master, ColId), QStringList({"3", "8", "9", "10", "7"}));
+
+    // Ids far above the number of films are told apart as well.
+    FlexGrid large;
+    Fill(large, {Film("123456789", "A", "Drama"), Film("2", "B", "Drama"),
+                 Film("123456789", "C", "Drama"), Film("2", "D", "Drama")});
+    EXPECT_EQ(tidyIds(large).idsRenumbered, 2);
+    EXPECT_EQ(Cells(large, ColId), QStringList({"123456789", "2", "123456790", "123456791"}));
 }
 
 // Every write finds its film by Id, so it hits the right film after a
