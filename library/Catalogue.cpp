@@ -474,6 +474,15 @@ void showAll(const FlexGrid &master, FlexGrid &view)
     rebuild(master, view, [](int) { return true; });
 }
 
+void showTaken(FlexGrid &copy, FlexGrid &view)
+{
+    const bool redraw = view.Redraw();
+    view.setRedraw(false);
+    shapeGrid(view);
+    view.takeRowsFrom(1, copy, 1);
+    view.setRedraw(redraw);
+}
+
 void filterCategory(const FlexGrid &master, FlexGrid &view, const QString &category)
 {
     rebuild(master, view, [&](int r) { return master.textRef(r, ColCategory) == category; });

@@ -181,6 +181,9 @@ void clearAll(platform::FlexGrid &master, platform::FlexGrid &view);
 
 // Rebuilds the view as copies of master rows in master order.
 void showAll(const platform::FlexGrid &master, platform::FlexGrid &view);
+// The same, taking the rows of `copy`, a grid showAll filled from the
+// master as it is now, rather than copying them again.
+void showTaken(platform::FlexGrid &copy, platform::FlexGrid &view);
 // The films whose category cell equals `category` exactly.
 void filterCategory(const platform::FlexGrid &master, platform::FlexGrid &view,
                     const QString &category);

@@ -62,7 +62,10 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
         loaded.grid = std::make_unique<platform::FlexGrid>();
         shapeEmpty(*loaded.grid);
         loaded.report = catalogue::load(*loaded.grid, folder.libraryFile());
+        loaded.shown = std::make_unique<platform::FlexGrid>();
+        catalogue::showAll(*loaded.grid, *loaded.shown);
         loaded.grid->moveToThread(home);
+        loaded.shown->moveToThread(home);
         return loaded;
     });
 }
@@ -74,17 +77,32 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
     if (loading_.valid() && loadingFolder_ == folder.path()) {
         Loaded loaded = loading_.get();
         master_.swapContents(*loaded.grid);
+        shownAhead_ = std::move(loaded.shown);
         report = loaded.report;
     } else {
         if (loading_.valid())
             loading_.wait(); // another folder's: it must not write into this one's
         loading_ = {};
+        shownAhead_.reset();
         removeStaleTemporaries(folder);
         report = catalogue::load(master_, folder.libraryFile());
     }
     guard_ = guardAfter(report.result);
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
     return report;
+}
+
+void FilmCatalogue::showAll(platform::FlexGrid &view)
+{
+    // The copy is good while the master has the rows it was made from; a
+    // change of films drops it before it could be taken.
+    if (shownAhead_ && shownAhead_->Rows() == master_.Rows()) {
+        const std::unique_ptr<platform::FlexGrid> copy = std::move(shownAhead_);
+        catalogue::showTaken(*copy, view);
+        return;
+    }
+    shownAhead_.reset();
+    catalogue::showAll(master_, view);
 }
 
 // ---- save
@@ -109,21 +127,25 @@ void FilmCatalogue::commit()
 
 std::optional<qint64> FilmCatalogue::add(const Registo_Filme &film)
 {
+    shownAhead_.reset();
     return catalogue::append(master_, view(), film);
 }
 
 bool FilmCatalogue::rewrite(qint64 id, const Registo_Filme &film)
 {
+    shownAhead_.reset();
     return catalogue::rewrite(master_, view(), id, film);
 }
 
 bool FilmCatalogue::remove(qint64 id)
 {
+    shownAhead_.reset();
     return catalogue::remove(master_, view(), id);
 }
 
 bool FilmCatalogue::rate(qint64 id, int rating)
 {
+    shownAhead_.reset();
     if (!setCell(master_, view(), id, ColRating, QString::number(rating)))
         return false;
     save();
@@ -132,6 +154,7 @@ bool FilmCatalogue::rate(qint64 id, int rating)
 
 void FilmCatalogue::clear()
 {
+    shownAhead_.reset();
     clearAll(master_, view());
     if (host_.cleared)
         host_.cleared();

@@ -76,6 +76,10 @@ public:
     // before it is first written over.
     catalogue::SaveGuard saveGuard() const { return guard_; }
 
+    // Shows every film in `view`. Right after a load started ahead, the copy
+    // that thread made is taken in rather than made again.
+    void showAll(platform::FlexGrid &view);
+
     // ---- save
     // Writes the catalogue file, telling the host when it cannot.
     catalogue::SaveResult save();
@@ -108,6 +112,8 @@ private:
     {
         std::unique_ptr<platform::FlexGrid> grid;
         catalogue::LoadReport report;
+        // Every film as the views show them, copied on the same thread.
+        std::unique_ptr<platform::FlexGrid> shown;
     };
     platform::FlexGrid &view();
 
@@ -119,6 +125,9 @@ private:
     platform::ProgramFolder folder_;
     bool loaded_ = false;
     catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
+    // The films as the views show them, from a load started ahead, until the
+    // first showAll takes them or a change makes them stale.
+    std::unique_ptr<platform::FlexGrid> shownAhead_;
     // A load started ahead, and the folder it reads.
     std::future<Loaded> loading_;
     QString loadingFolder_;

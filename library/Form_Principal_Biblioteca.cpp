@@ -165,7 +165,7 @@ void Form_Principal::Preenche_Lista_Filmes()
 {
     Ampulheta ampulheta;
     platform::FlexGrid &lista = Lista_Filmes->dados();
-    showAll(MSFlexGrid1, lista);
+    Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
         return;
@@ -310,7 +310,7 @@ void Form_Principal::Lista_Categorias_Click()
     Text_Pesquisa->clear();
     const int linha = Lista_Categorias->dados().Row();
     if (linha == 1)
-        showAll(MSFlexGrid1, Lista_Filmes->dados());
+        Catalogo_.showAll(Lista_Filmes->dados());
     else if (linha >= 2 && linha <= 19)
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else

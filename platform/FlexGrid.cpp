@@ -542,6 +542,35 @@ bool FlexGrid::setRowsFrom(int first, const FlexGrid &source, std::span<const in
     return true;
 }
 
+bool FlexGrid::takeRowsFrom(int first, FlexGrid &source, int sourceFirst)
+{
+    if (&source == this || sourceFirst < 0 || sourceFirst > source.rowCount_)
+        return false;
+    const std::int64_t total = std::int64_t(first) + source.rowCount_ - sourceFirst;
+    if (first < 0 || first > rowCount_ || total > kMaxRows || total * colCount_ > kMaxCells)
+        return false;
+    setRows(first);
+    const auto from = source.rows_.begin() + sourceFirst;
+    // The source's count of its own heights goes down as it drops the rows.
+    for (auto row = from; row != source.rows_.end(); ++row)
+        customHeights_ += row->height >= 0;
+    rows_.insert(rows_.end(), std::make_move_iterator(from),
+                 std::make_move_iterator(source.rows_.end()));
+    // Rows shorter or longer than this grid's columns read as they would
+    // after Cols was set.
+    for (auto row = rows_.begin() + first; row != rows_.end(); ++row) {
+        if (int(row->cells.size()) > colCount_)
+            row->cells.resize(std::size_t(colCount_));
+        if (row->formats && int(row->formats->size()) > colCount_)
+            row->formats->resize(std::size_t(colCount_));
+    }
+    rowCount_ = int(total);
+    clampCursor();
+    notifyLayout();
+    source.setRows(sourceFirst);
+    return true;
+}
+
 void FlexGrid::swapContents(FlexGrid &other)
 {
     std::swap(static_cast<detail::FlexGridData &>(*this),

@@ -223,6 +223,11 @@ public:
     // The copies share one block of memory. False, and nothing changed,
     // when a row is outside either grid or the grid would grow too large.
     bool setRowsFrom(int first, const FlexGrid &source, std::span<const int> sourceRows);
+    // Rows from `first` on become the rows of `source` from `sourceFirst` on,
+    // taken whole rather than copied; `source` keeps its rows before
+    // `sourceFirst`. One notice for the views of each. False, and nothing
+    // changed, as setRowsFrom.
+    bool takeRowsFrom(int first, FlexGrid &source, int sourceFirst);
     // Exchanges everything the two grids hold (cells, shape, cursor, look)
     // but not their identity as objects, their connections or their
     // Redraw; both tell their views.

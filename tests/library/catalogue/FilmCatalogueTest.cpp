@@ -200,7 +200,30 @@ TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
         for (int row = 0; row < inPlace.master().Rows(); ++row)
             EXPECT_EQ(r.films.master().rowTexts(row), inPlace.master().rowTexts(row));
         EXPECT_EQ(r.films.master().objectName(), "MSFlexGrid1");
+
+        // The views show the films as a copy from the master shows them.
+        platform::FlexGrid shownHere;
+        showAll(inPlace.master(), shownHere);
+        r.films.showAll(r.view);
+        ASSERT_EQ(r.view.Rows(), shownHere.Rows());
+        for (int row = 1; row < shownHere.Rows(); ++row)
+            EXPECT_EQ(r.view.rowTexts(row), shownHere.rowTexts(row));
     }
+}
+
+// A change of films between the load and the first showing is shown: the
+// copy the load thread made is dropped, not shown.
+TEST(FilmCatalogue, AChangeBeforeTheFirstShowingIsShown)
+{
+    Recorded r;
+    r.write(3);
+    const platform::ProgramFolder folder(r.folder.path());
+    r.films.startLoading(folder);
+    r.films.load(folder);
+    ASSERT_TRUE(r.films.rate(2, 5));
+    r.films.showAll(r.view);
+    EXPECT_EQ(Cells(r.view, ColName), QStringList({"Film 1", "Film 2", "Film 3"}));
+    EXPECT_EQ(r.view.TextMatrix(2, ColRating), "5");
 }
 
 // A load for another folder than the one started ahead reads the folder it

@@ -219,6 +219,36 @@ TEST(FlexGrid, RowsCopiedFromAnotherGridEndAsCopiedOneByOne)
     EXPECT_EQ(g.TextMatrix(3, 0), "3");
 }
 
+// Rows taken from another grid end as copied, and the other grid keeps the
+// rows before those it gave; heights of their own go with the rows.
+TEST(FlexGrid, RowsTakenFromAnotherGridEndAsCopied)
+{
+    FlexGrid source, copied, taken;
+    makeList(source, 6);
+    source.setTextMatrix(2, 8, "last column");
+    source.setRowHeight(5, 600);
+    for (FlexGrid *g : {&copied, &taken}) {
+        makeList(*g, 3);
+        g->setRow(3);
+    }
+    ASSERT_TRUE(copied.setRowsFrom(1, source, std::vector<int>{2, 3, 4, 5, 6}));
+    ASSERT_TRUE(taken.takeRowsFrom(1, source, 2));
+    EXPECT_EQ(taken.Rows(), copied.Rows());
+    EXPECT_EQ(taken.Row(), copied.Row());
+    for (int r = 0; r < copied.Rows(); ++r)
+        EXPECT_EQ(taken.rowTexts(r), copied.rowTexts(r)) << r;
+    EXPECT_EQ(taken.RowHeight(4), 600);
+    EXPECT_TRUE(taken.hasCustomRowHeights());
+    EXPECT_EQ(source.Rows(), 2);
+    EXPECT_FALSE(source.hasCustomRowHeights());
+    EXPECT_EQ(source.TextMatrix(1, 0), "1");
+
+    EXPECT_FALSE(taken.takeRowsFrom(1, taken, 1));
+    EXPECT_FALSE(taken.takeRowsFrom(1, source, 3));
+    EXPECT_FALSE(taken.takeRowsFrom(9, source, 1));
+    EXPECT_EQ(taken.Rows(), 6);
+}
+
 // Two grids exchange their cells, shape, cursor and look, but keep their
 // names, their connections and their Redraw; the views of both are told.
 TEST(FlexGrid, SwappedContentsKeepEachGridsIdentity)
