@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/LargePages.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -48,7 +50,7 @@ struct FlexGridData
     FlexGridData(FlexGridData &&) noexcept;
     FlexGridData &operator=(FlexGridData &&) noexcept;
 
-    std::vector<RowStore> rows_;
+    std::vector<RowStore, LargeBlockAllocator<RowStore>> rows_;
     std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
     int rowCount_ = 2;
     int colCount_ = 2;

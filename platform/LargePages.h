@@ -4,6 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <new>
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
 #endif
@@ -26,20 +29,63 @@ inline std::uintptr_t largePageAbove(std::uintptr_t at)
     return (at + kLargePage - 1) & ~std::uintptr_t(kLargePage - 1);
 }
 
-// Asks for large pages over the whole large pages of [start, start + bytes).
-// A hint only: nothing changes where the system does not follow it.
+// Asks for large pages over the whole large pages of [start, start + bytes),
+// and makes them at once. A hint only: nothing changes where the system does
+// not follow it. Only for blocks that are about to be written whole.
 inline void adviseLargePages(void *start, std::size_t bytes)
 {
 #if defined(Q_OS_LINUX) && defined(MADV_HUGEPAGE)
     const auto at = reinterpret_cast<std::uintptr_t>(start);
     const std::uintptr_t first = largePageAbove(at);
     const std::uintptr_t last = (at + bytes) & ~std::uintptr_t(kLargePage - 1);
-    if (last > first)
-        ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+    if (last <= first)
+        return;
+    ::madvise(reinterpret_cast<void *>(first), last - first, MADV_HUGEPAGE);
+#if defined(MADV_POPULATE_WRITE)
+    // The blocks that ask for large pages are written whole at once: their
+    // pages are made in one call rather than one fault each, which in a
+    // virtual machine costs many times more and varies from run to run.
+    // Older systems refuse it, and the pages come by faults as before.
+    ::madvise(reinterpret_cast<void *>(first), last - first, MADV_POPULATE_WRITE);
+#endif
 #else
     Q_UNUSED(start);
     Q_UNUSED(bytes);
 #endif
 }
+
+// Memory for a container of `T` that takes its large blocks (a catalogue's
+// tens of thousands of rows) in whole large pages, made at once: the first
+// writes to them then cost no fault per page. The price is a block's unused
+// room being made as well, at most one large page and what the container
+// holds in reserve. Smaller blocks come from the heap as usual.
+template <typename T> struct LargeBlockAllocator
+{
+    using value_type = T;
+
+    LargeBlockAllocator() = default;
+    template <typename U> LargeBlockAllocator(const LargeBlockAllocator<U> &) {}
+
+    T *allocate(std::size_t n)
+    {
+        const std::size_t bytes = n * sizeof(T);
+        if (bytes < kLargePage / 2)
+            return std::allocator<T>().allocate(n);
+        const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+        void *block = std::aligned_alloc(kLargePage, rounded);
+        if (!block)
+            throw std::bad_alloc();
+        adviseLargePages(block, rounded);
+        return static_cast<T *>(block);
+    }
+    void deallocate(T *p, std::size_t n)
+    {
+        if (n * sizeof(T) < kLargePage / 2)
+            std::allocator<T>().deallocate(p, n);
+        else
+            std::free(p);
+    }
+    template <typename U> bool operator==(const LargeBlockAllocator<U> &) const { return true; }
+};
 
 } // namespace platform
