@@ -43,7 +43,10 @@ struct CellId
 
 CellId cellId(const QString &text)
 {
-    const QStringView t = QStringView(text).trimmed();
+    // Only a cell that starts or ends with a space needs trimming.
+    const QStringView whole(text);
+    const bool spaced = !whole.isEmpty() && (whole.front().isSpace() || whole.back().isSpace());
+    const QStringView t = spaced ? whole.trimmed() : whole;
     if (t.isEmpty() || t.size() > 18)
         return {};
     qint64 id = 0;
@@ -158,10 +161,17 @@ Registo_Filme cleanFilm(const Registo_Filme &film)
 
 namespace {
 
+// True when the text is empty or white space alone; it stops at the first
+// other character, which in a film's cells is nearly always the first.
+bool blank(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); });
+}
+
 bool blankRow(const FlexGrid &grid, int row)
 {
     for (int c = 0; c < grid.Cols(); ++c)
-        if (!QStringView(grid.textRef(row, c)).trimmed().isEmpty())
+        if (!blank(grid.textRef(row, c)))
             return false;
     return true;
 }

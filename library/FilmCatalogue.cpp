@@ -1,6 +1,7 @@
 #include "library/FilmCatalogue.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/WorkerThreads.h"
 
 #include <QThread>
 
@@ -55,6 +56,7 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
     removeStaleTemporaries(folder);
     QThread *home = QThread::currentThread();
     loading_ = std::async(std::launch::async, [folder, home] {
+        platform::WorkerThreads::nameThisThread("catalogue-load");
         Loaded loaded;
         // Made, filled and handed back without ever being shared, so the
         // thread needs no lock; the grid belongs to the window's thread

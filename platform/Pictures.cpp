@@ -1,6 +1,7 @@
 #include "platform/Pictures.h"
 
 #include "platform/Http.h"
+#include "platform/WorkerThreads.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -239,6 +240,7 @@ std::future<void> prepareDecoders()
     // A picture of one pixel written and read again in each format loads
     // what both directions need.
     const auto prepare = [] {
+        WorkerThreads::nameThisThread("cover-decoders");
         for (const char *format : {"JPG", "PNG"}) {
             QByteArray bytes;
             QBuffer buffer(&bytes);

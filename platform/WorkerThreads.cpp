@@ -1,6 +1,9 @@
 #include "platform/WorkerThreads.h"
 
+#include <QByteArray>
 #include <QThread>
+
+#include <pthread.h>
 
 #include <algorithm>
 #include <system_error>
@@ -26,6 +29,11 @@ WorkerThreads::~WorkerThreads()
         t.join();
 }
 
+void WorkerThreads::nameThisThread(const char *name)
+{
+    ::pthread_setname_np(::pthread_self(), QByteArray(name).left(15).constData());
+}
+
 int WorkerThreads::capacity()
 {
     return ensureStarted() ? int(threads_.size()) : 1;
@@ -39,7 +47,10 @@ bool WorkerThreads::ensureStarted()
         // As many as the system gives: a save works on fewer, or on none.
         try {
             while (int(threads_.size()) < wanted_)
-                threads_.emplace_back([this] { serve(); });
+                threads_.emplace_back([this] {
+                    nameThisThread("quorlen-worker");
+                    serve();
+                });
         } catch (const std::system_error &) {
         }
     }

@@ -23,6 +23,9 @@ public:
     static WorkerThreads &shared();
 
     explicit WorkerThreads(int threads);
+    // Names the calling thread as profilers and debuggers show it (at most
+    // 15 characters are kept).
+    static void nameThisThread(const char *name);
     ~WorkerThreads();
     WorkerThreads(const WorkerThreads &) = delete;
     WorkerThreads &operator=(const WorkerThreads &) = delete;
