@@ -55,7 +55,8 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
     // folder meanwhile, through temporary files of the same kind.
     removeStaleTemporaries(folder);
     QThread *home = QThread::currentThread();
-    loading_ = std::async(std::launch::async, [folder, home] {
+    waiting_ = std::make_shared<std::atomic<bool>>(false);
+    loading_ = std::async(std::launch::async, [folder, home, waiting = waiting_] {
         platform::WorkerThreads::nameThisThread("catalogue-load");
         Loaded loaded;
         // Made, filled and handed back without ever being shared, so the
@@ -64,10 +65,14 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
         loaded.grid = std::make_unique<platform::FlexGrid>();
         shapeEmpty(*loaded.grid);
         loaded.report = catalogue::load(*loaded.grid, folder.libraryFile());
-        loaded.shown = std::make_unique<platform::FlexGrid>();
-        catalogue::showAll(*loaded.grid, *loaded.shown);
+        // The copy the list shows first, made here while the window is still
+        // building; once the window waits, it makes the copy faster itself.
+        if (!*waiting) {
+            loaded.shown = std::make_unique<platform::FlexGrid>();
+            catalogue::showAll(*loaded.grid, *loaded.shown);
+            loaded.shown->moveToThread(home);
+        }
         loaded.grid->moveToThread(home);
-        loaded.shown->moveToThread(home);
         return loaded;
     });
 }
@@ -77,6 +82,7 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
     folder_ = folder;
     LoadReport report;
     if (loading_.valid() && loadingFolder_ == folder.path()) {
+        *waiting_ = true;
         Loaded loaded = loading_.get();
         master_.swapContents(*loaded.grid);
         shownAhead_ = std::move(loaded.shown);

@@ -8,6 +8,8 @@
 #include <QDate>
 #include <QString>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <future>
 #include <memory>
@@ -76,6 +78,13 @@ public:
     // before it is first written over.
     catalogue::SaveGuard saveGuard() const { return guard_; }
 
+    // True once a load started ahead has ended on its thread (load() then
+    // takes it without waiting).
+    bool loadingEnded() const
+    {
+        return loading_.valid() &&
+               loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // Shows every film in `view`. Right after a load started ahead, the copy
     // that thread made is taken in rather than made again.
     void showAll(platform::FlexGrid &view);
@@ -130,6 +139,8 @@ private:
     std::unique_ptr<platform::FlexGrid> shownAhead_;
     // A load started ahead, and the folder it reads.
     std::future<Loaded> loading_;
+    // Set once the window waits for that load.
+    std::shared_ptr<std::atomic<bool>> waiting_;
     QString loadingFolder_;
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -174,8 +175,8 @@ TEST(FilmCatalogue, BackupAsksBeforeReplacingTodaysCopy)
 // as the start returns (the window writes its settings meanwhile).
 TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
 {
-    enum class File { Whole, Damaged, Missing };
-    for (const File kind : {File::Whole, File::Damaged, File::Missing}) {
+    enum class File { Whole, WholeTakenLate, Damaged, Missing };
+    for (const File kind : {File::Whole, File::WholeTakenLate, File::Damaged, File::Missing}) {
         Recorded r;
         QByteArray bytes = r.write(3);
         if (kind == File::Damaged)
@@ -188,6 +189,10 @@ TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
         r.films.startLoading(folder);
         EXPECT_FALSE(QFileInfo::exists(r.folder.file("Options/Properties.ini.saving-a1B2c3")));
         EXPECT_EQ(r.films.master().Rows(), 1);
+        // Taken at once, the window makes the first copy of the films; taken
+        // after the thread ended, the copy the thread made is taken.
+        while (kind == File::WholeTakenLate && !r.films.loadingEnded())
+            QThread::msleep(2);
         const LoadReport ahead = r.films.load(folder);
 
         FilmCatalogue inPlace;
