@@ -3,7 +3,6 @@
 #include <array>
 #include <cstddef>
 #include <span>
-#include <string_view>
 
 // Every key the program and the updater read from a language file
 // (Languages/<name>.lng). Each key is one constant below, named as the key is
@@ -426,30 +425,6 @@ inline constexpr std::array<LanguageKey, 20> kUpdateKeys = {Update::Title,
 inline constexpr std::array<std::span<const LanguageKey>, 9> kAllKeys = {
     kCategoryKeys, kTypeKeys,  kColumnHeadingKeys, kAboutKeys, kMainKeys,
     kMessageKeys,  kSetupKeys, kNewLibraryKeys,    kUpdateKeys};
-
-namespace detail {
-
-constexpr bool sameKey(const LanguageKey &a, const LanguageKey &b)
-{
-    return std::string_view(a.section) == b.section && std::string_view(a.name) == b.name;
-}
-
-// Two constants for one key, or one constant in two lists, would name a text
-// in two places again: every key is in exactly one list, once.
-constexpr bool eachKeyListedOnce()
-{
-    for (std::size_t i = 0; i < kAllKeys.size(); ++i)
-        for (std::size_t j = 0; j < kAllKeys[i].size(); ++j)
-            for (std::size_t k = i; k < kAllKeys.size(); ++k)
-                for (std::size_t l = k == i ? j + 1 : 0; l < kAllKeys[k].size(); ++l)
-                    if (sameKey(kAllKeys[i][j], kAllKeys[k][l]))
-                        return false;
-    return true;
-}
-
-} // namespace detail
-
-static_assert(detail::eachKeyListedOnce(), "a language key is listed twice");
 
 } // namespace LanguageKeys
 

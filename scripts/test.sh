@@ -11,7 +11,7 @@ bash "$top/scripts/build.sh"
 echo "Fuzzing the catalogue parser for ${FUZZ_SECONDS:-30} s (log: $build/fuzz-catalogue.log)"
 if ! bash "$top/scripts/fuzz-catalogue.sh" "${FUZZ_SECONDS:-30}" >"$build/fuzz-catalogue.log" 2>&1; then
   tail -n 60 "$build/fuzz-catalogue.log"
-  echo "The catalogue fuzzer found a crash (see above)." >&2
+  echo "The catalogue fuzzer did not build, or found a crash (see above)." >&2
   exit 1
 fi
 cd "$build"

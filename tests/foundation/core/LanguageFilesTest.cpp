@@ -106,7 +106,8 @@ TEST(LanguageFiles, AKeyMissingFromALanguageFileIsFound)
 }
 
 // The lists are what the test walks: a key constant left out of them would be
-// read by a window and checked by nothing.
+// read by a window and checked by nothing, and one listed twice names its
+// text twice.
 TEST(LanguageFiles, EveryKeyConstantIsInTheLists)
 {
     const QString header = readSource("foundation/LanguageKeys.h");
@@ -122,10 +123,15 @@ TEST(LanguageFiles, EveryKeyConstantIsInTheLists)
         ASSERT_TRUE(sections.contains(m.captured(1))) << m.captured(0).toStdString();
         defined.insert(sections.value(m.captured(1)) + "/" + m.captured(2));
     }
+    // Two constants for one key, or one constant in two lists, would name a
+    // text in two places again: every key is in exactly one list, once.
     QSet<QString> listed;
     for (std::span<const LanguageKey> list : Lng::kAllKeys)
-        for (const LanguageKey &key : list)
-            listed.insert(QString::fromLatin1(key.section) + "/" + QString::fromLatin1(key.name));
+        for (const LanguageKey &key : list) {
+            const QString name = QString::fromLatin1(key.section) + "/" + key.name;
+            EXPECT_FALSE(listed.contains(name)) << "listed twice: " << name.toStdString();
+            listed.insert(name);
+        }
     for (const QString &key : defined - listed)
         ADD_FAILURE() << "a key constant in no list: " << key.toStdString();
     for (const QString &key : listed - defined)
