@@ -69,10 +69,6 @@ const QStringList kCommentWords = {
     "very",   "good",   "music",  "photography", "long",       "but",       "worth",   "it",
     "boring", "ending", "filmed", "1984",        "remastered", "copy",      "from",    "DVD",
     "ótimo",  "filme",  "para",   "ver",         "com",        "família"};
-const QStringList kCategories = {"Action",      "Animation", "Adventure", "Comedy",  "Crime",
-                                 "Documentary", "Sports",    "Drama",     "Western", "Sci-Fi",
-                                 "War",         "Musical",   "Police",    "Romance", "Series",
-                                 "Thriller",    "Horror",    "Another"};
 const QStringList kTypes = {"Film", "Film", "Film", "Clip", "Trailer", "Other"};
 const QStringList kExtensions = {".mkv", ".mkv", ".mp4", ".avi", ".m4v"};
 
@@ -129,8 +125,9 @@ void fillCatalogue(FlexGrid &g)
                                                      : QString();
         g.setRowTexts(
             r,
-            {QString::number(r), name, pick(random, kCategories), pick(random, kTypes),
-             QString::number(random.bounded(6)), actors(random), comment(random),
+            {QString::number(r), name, pick(random, bench::kEnglishCategories),
+             pick(random, kTypes), QString::number(random.bounded(6)), actors(random),
+             comment(random),
              QStringLiteral("/home/ana/Vídeos/Filmes/") + file + pick(random, kExtensions), cover});
     }
 }

@@ -125,7 +125,8 @@ bool readText(QFile &file, QString &text, qsizetype &from)
     if (large) {
         const auto at = reinterpret_cast<std::uintptr_t>(text.data());
         from = qsizetype((platform::largePageAbove(at) - at) / sizeof(QChar));
-        platform::adviseLargePages(text.data(), std::size_t(text.size()) * sizeof(QChar));
+        // The text's own pages only: the slack after it is never written.
+        platform::adviseLargePages(text.data() + from, std::size_t(size) * sizeof(QChar));
     }
     QByteArray chunk(kReadChunk, Qt::Uninitialized);
     qsizetype used = from;

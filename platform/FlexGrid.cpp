@@ -28,16 +28,7 @@ class detail::FlexGridData::CellArena
 public:
     explicit CellArena(std::size_t cells)
     {
-        const std::size_t bytes = cells * sizeof(QString);
-        if (bytes >= kLargePageWorthy) {
-            // Whole large pages: the block starts and ends on one.
-            const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-            block_.reset(std::aligned_alloc(kLargePage, rounded));
-            if (block_)
-                adviseLargePages(block_.get(), rounded);
-        } else {
-            block_.reset(std::malloc(std::max<std::size_t>(bytes, 1)));
-        }
+        block_.reset(allocateBlock(cells * sizeof(QString)));
         size_ = block_ ? cells : 0;
     }
 

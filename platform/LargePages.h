@@ -2,10 +2,10 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <new>
 #if defined(Q_OS_LINUX)
 #include <sys/mman.h>
@@ -54,11 +54,24 @@ inline void adviseLargePages(void *start, std::size_t bytes)
 #endif
 }
 
-// Memory for a container of `T` that takes its large blocks (a catalogue's
-// tens of thousands of rows) in whole large pages, made at once: the first
-// writes to them then cost no fault per page. The price is a block's unused
-// room being made as well, at most one large page and what the container
-// holds in reserve. Smaller blocks come from the heap as usual.
+// A block of `bytes` that is about to be written whole, freed with
+// std::free. From half a large page up it is whole large pages, made at
+// once: the first writes to it then cost no fault per page, for at most one
+// large page of room that may go unused. A smaller block is plain heap.
+// Null when there is no memory for it.
+inline void *allocateBlock(std::size_t bytes)
+{
+    if (bytes < kLargePage / 2)
+        return std::malloc(std::max<std::size_t>(bytes, 1));
+    const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
+    void *block = std::aligned_alloc(kLargePage, rounded);
+    if (block)
+        adviseLargePages(block, rounded);
+    return block;
+}
+
+// Memory for a container of `T` (a catalogue's tens of thousands of rows)
+// from allocateBlock. A growing container's reserve is made as well.
 template <typename T> struct LargeBlockAllocator
 {
     using value_type = T;
@@ -68,23 +81,11 @@ template <typename T> struct LargeBlockAllocator
 
     T *allocate(std::size_t n)
     {
-        const std::size_t bytes = n * sizeof(T);
-        if (bytes < kLargePage / 2)
-            return std::allocator<T>().allocate(n);
-        const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-        void *block = std::aligned_alloc(kLargePage, rounded);
-        if (!block)
-            throw std::bad_alloc();
-        adviseLargePages(block, rounded);
-        return static_cast<T *>(block);
+        if (void *block = allocateBlock(n * sizeof(T)))
+            return static_cast<T *>(block);
+        throw std::bad_alloc();
     }
-    void deallocate(T *p, std::size_t n)
-    {
-        if (n * sizeof(T) < kLargePage / 2)
-            std::allocator<T>().deallocate(p, n);
-        else
-            std::free(p);
-    }
+    void deallocate(T *p, std::size_t) { std::free(p); }
     template <typename U> bool operator==(const LargeBlockAllocator<U> &) const { return true; }
 };
 
