@@ -237,19 +237,19 @@ QImage loadStretched(const QString &source, QSize size, const Limits &limits, St
 
 std::future<void> prepareDecoders()
 {
-    // A picture of one pixel written and read again in each format loads
-    // what both directions need.
+    // Covers are JPEG pictures as a rule, and JPEG is a plugin with a
+    // library of its own (PNG, the other usual one, is built into Qt's own
+    // library). A picture of one pixel written and read again loads what
+    // both directions need.
     const auto prepare = [] {
         WorkerThreads::nameThisThread("cover-decoders");
-        for (const char *format : {"JPG", "PNG"}) {
-            QByteArray bytes;
-            QBuffer buffer(&bytes);
-            buffer.open(QIODevice::WriteOnly);
-            QImage pixel(1, 1, QImage::Format_RGB32);
-            pixel.fill(Qt::black);
-            pixel.save(&buffer, format);
-            QImage::fromData(bytes, format);
-        }
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(Qt::black);
+        pixel.save(&buffer, "JPG");
+        QImage::fromData(bytes, "JPG");
     };
     try {
         return std::async(std::launch::async, prepare);

@@ -56,8 +56,8 @@ QImage loadStretched(const QString &source, QSize size, const Limits &limits = {
 // The picture in `bytes` (null when it is not one or would decode too big).
 QImage decode(const QByteArray &bytes, const Limits &limits = {});
 
-// Makes the decoders of the usual cover formats ready (their plugins and
-// libraries loaded) on a thread of its own; the first cover shown then costs
+// Makes the JPEG decoder, the usual covers' one, ready (its plugin and
+// library loaded) on a thread of its own; the first cover shown then costs
 // its decoding alone. The future ends when they are ready; it must end
 // before the application object goes.
 std::future<void> prepareDecoders();
