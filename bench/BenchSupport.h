@@ -70,6 +70,35 @@ inline double medianMs(const std::function<void()> &work, int runs)
     return median(times);
 }
 
+// Times of a figure and of its baseline, each the median of its runs.
+struct Medians
+{
+    double figure = 0;
+    double baseline = 0;
+};
+
+// The baseline and the figure timed in turn, run by run, so that a machine
+// whose load changes while the program runs slows both alike. Each is given
+// the number of its run, so that a run can take other data than the one
+// before: a repeat of the same work may be served by a cache that a user's
+// first try finds cold. `prepare`, when given, runs before each of them
+// outside the clock.
+inline Medians alternateMedians(const std::function<void(int run)> &figure,
+                                const std::function<void(int run)> &baseline, int runs,
+                                const std::function<void(int run)> &prepare = {})
+{
+    std::vector<double> figures, baselines;
+    for (int run = 0; run < runs; ++run) {
+        if (prepare)
+            prepare(run);
+        baselines.push_back(elapsedMs([&] { baseline(run); }));
+        if (prepare)
+            prepare(run);
+        figures.push_back(elapsedMs([&] { figure(run); }));
+    }
+    return {median(figures), median(baselines)};
+}
+
 // The window programs measure offscreen unless the caller chose a platform.
 inline void offscreenUnlessChosen()
 {

@@ -219,19 +219,6 @@ double medianOf(const std::vector<Fresh> &runs, const std::function<double(const
     return bench::median(values);
 }
 
-// The figure and its baseline run in turn, so a busy machine slows both alike;
-// each is the median of its runs.
-std::pair<double, double> measure(const std::function<void()> &figure,
-                                  const std::function<void()> &baseline)
-{
-    std::vector<double> figures, baselines;
-    for (int i = 0; i < kRuns; ++i) {
-        baselines.push_back(bench::elapsedMs(baseline));
-        figures.push_back(bench::elapsedMs(figure));
-    }
-    return {bench::median(figures), bench::median(baselines)};
-}
-
 } // namespace
 
 using bench::report;
@@ -284,15 +271,15 @@ int main(int argc, char **argv)
     // bytes into a temporary file beside the target, flushed to the disk,
     // renamed over the previous copy, and the folder flushed.
     const QString copy = dir.filePath("Copy.ini");
-    const auto writeBaseline = [&] {
+    const auto writeBaseline = [&](int) {
         QSaveFile out(copy);
         out.open(QIODevice::WriteOnly);
         out.write(bytes);
         out.commit();
         syncFolder(copy);
     };
-    const auto save = [&] { saver.SaveSettings(file, true, true, true, true); };
-    const auto [saveMs, writeMs] = measure(save, writeBaseline);
+    const auto save = [&](int) { saver.SaveSettings(file, true, true, true, true); };
+    const auto [saveMs, writeMs] = bench::alternateMedians(save, writeBaseline, kRuns);
     // Both wrote the same number of bytes (only the banner's date and time
     // digits may differ), so the figure compares like with like.
     if (QFileInfo(file).size() != bytes.size() || QFileInfo(copy).size() != bytes.size()) {

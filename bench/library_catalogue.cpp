@@ -1,5 +1,6 @@
-// Library operations on a catalogue of 32,767 films, each printed as a ratio
-// to a baseline measured in the same run:
+// Library operations on a catalogue of 32,767 films, loaded from its file as
+// the program loads it, each printed as a ratio to a baseline measured in
+// the same run:
 //   filter:  category filter of the view vs copying the same rows' texts
 //   search:  name search vs lower-casing every name
 //   recount: category counts vs one pass over every category cell
@@ -9,9 +10,15 @@
 // figures: the filter and search with their tile rebuild and selection, the
 // recount with its language texts, the rating with its save and recount, and
 // a click's selection sync with stars, tile outlines and cover), each timed
-// until the window has painted what it changed, as a user waits for it. The
-// films spread over the program's 18 categories, and each has a cover file
-// of its own.
+// until the window has painted what it changed, as a user waits for it, and
+// each against its baseline on the window's own catalogue. The films spread
+// over the program's 18 categories, and each has a cover file of its own.
+//
+// A figure and its baseline are timed in turn, run by run. Every run of a
+// filter, a search or a selection asks for another category, word or film
+// than the run before, as a user's next click does: the window keeps what it
+// drew last (the cover panel, the tiles' covers), and a repeat of the same
+// click would time that memory rather than the work.
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
@@ -29,12 +36,10 @@
 #include <QSaveFile>
 #include <QTemporaryDir>
 
+#include <array>
 #include <cstdio>
 #include <functional>
 #include <vector>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 using platform::FlexGrid;
 using namespace catalogue;
@@ -49,10 +54,25 @@ const QStringList kWords = {"Cidade", "de",    "Deus",   "Amélie",   "Le",   "d
                             "café",   "über",  "night",  "the",      "of",   "and",    "return",
                             "king",   "river", "summer", "dreams"};
 
-void fill(FlexGrid &g)
+// Words of the names, one for each run of a search: none is part of
+// another, so each finds its own films.
+constexpr std::array<const char *, kRuns> kSearches = {
+    "night", "river", "summer", "dreams", "king", "return", "Tiger", "Cidade", "destin"};
+static_assert(kRuns <= kCategoryCount, "a run's category is one no earlier run asked for");
+
+QString categoryOfRun(int run)
 {
-    shapeGrid(g);
-    bench::fillFilms(g, kMaxFilms, kWords, bench::kEnglishCategories);
+    return bench::kEnglishCategories[run % kCategoryCount];
+}
+
+// The catalogue as the program holds it: written to `file` and loaded back.
+bool loadCatalogue(FlexGrid &master, const QString &file)
+{
+    FlexGrid made;
+    shapeGrid(made);
+    bench::fillFilms(made, kMaxFilms, kWords, bench::kEnglishCategories);
+    return save(made, file, true) == SaveResult::Written &&
+           load(master, file).result == LoadResult::Loaded && filmCount(master) == kMaxFilms;
 }
 
 double medianMs(const std::function<void()> &work)
@@ -60,8 +80,60 @@ double medianMs(const std::function<void()> &work)
     return bench::medianMs(work, kRuns);
 }
 
-using bench::report;
-using bench::syncFolder;
+bench::Medians alike(const std::function<void(int)> &figure,
+                     const std::function<void(int)> &baseline,
+                     const std::function<void(int)> &prepare = {})
+{
+    return bench::alternateMedians(figure, baseline, kRuns, prepare);
+}
+
+void report(const char *name, const bench::Medians &m)
+{
+    bench::report(name, m.figure, m.baseline);
+}
+
+QByteArray fileBytes(const QString &file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+// What a durable save must do and nothing more: the same bytes into a
+// temporary file beside the target, flushed, renamed, the folder flushed.
+void bareWrite(const QString &file, const QByteArray &bytes)
+{
+    QSaveFile out(file);
+    out.open(QIODevice::WriteOnly);
+    out.write(bytes);
+    out.commit();
+    bench::syncFolder(file);
+}
+
+// The rows' texts of one category copied out, as a filter copies them.
+std::size_t copyCategory(const FlexGrid &master, const QString &category)
+{
+    std::vector<QStringList> copied;
+    for (int r = 1; r < master.Rows(); ++r)
+        if (master.textRef(r, ColCategory) == category)
+            copied.push_back(master.rowTexts(r));
+    return copied.size();
+}
+
+qsizetype lowerNames(const FlexGrid &master)
+{
+    qsizetype lowered = 0;
+    for (int r = 1; r < master.Rows(); ++r)
+        lowered += master.textRef(r, ColName).toLower().size();
+    return lowered;
+}
+
+int passOverCategories(const FlexGrid &master, const QString &text)
+{
+    int seen = 0;
+    for (int r = 1; r < master.Rows(); ++r)
+        seen += master.textRef(r, ColCategory) == text;
+    return seen;
+}
 
 // Counts the paints of one widget, to show that a figure includes its paint.
 class PaintCounter : public QObject
@@ -84,20 +156,16 @@ void paintPending()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
 }
 
-// The median time of `work` and the paint it causes; anything pending from
-// before is painted first, outside the clock.
-double paintedMs(const std::function<void()> &work)
+// `work` and the paint it causes; anything pending from before is painted
+// first, outside the clock.
+std::function<void(int)> painted(const std::function<void(int)> &work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRuns; ++i) {
+    return [work](int run) {
+        work(run);
         paintPending();
-        times.push_back(bench::elapsedMs([&] {
-            work();
-            paintPending();
-        }));
-    }
-    return bench::median(times);
+    };
 }
+
 // The cover panel's drawing: the picture stretched over 200 x 200 pixels.
 QPixmap drawCover(const QString &path)
 {
@@ -119,68 +187,44 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    const QString file = dir.filePath("Library.ini");
     FlexGrid master, view;
-    fill(master);
+    if (!loadCatalogue(master, file)) {
+        std::fprintf(stderr, "cannot write and load the catalogue in %s\n", qPrintable(dir.path()));
+        return 1;
+    }
     shapeGrid(view);
     std::printf("catalogue: %d films\n", filmCount(master));
 
-    // filter
-    std::vector<QStringList> copied;
-    const double copyBaseline = medianMs([&] {
-        copied.clear();
-        for (int r = 1; r < master.Rows(); ++r)
-            if (master.textRef(r, ColCategory) == QLatin1String("Drama"))
-                copied.push_back(master.rowTexts(r));
-    });
-    const double filterMs = medianMs([&] { filterCategory(master, view, "Drama"); });
-    report("filter", filterMs, copyBaseline);
+    std::size_t copied = 0;
+    report("filter", alike([&](int run) { filterCategory(master, view, categoryOfRun(run)); },
+                           [&](int run) { copied += copyCategory(master, categoryOfRun(run)); }));
 
-    // search
     qsizetype lowered = 0;
-    const double lowerBaseline = medianMs([&] {
-        lowered = 0;
-        for (int r = 1; r < master.Rows(); ++r)
-            lowered += master.textRef(r, ColName).toLower().size();
-    });
-    const double searchMs = medianMs([&] { searchName(master, view, "Night"); });
-    report("search", searchMs, lowerBaseline);
+    report("search",
+           alike([&](int run) { searchName(master, view, QString::fromLatin1(kSearches[run])); },
+                 [&](int) { lowered += lowerNames(master); }));
 
-    // recount
     std::array<QString, kCategoryCount> texts;
     for (int i = 0; i < kCategoryCount; ++i)
         texts[i] = bench::kEnglishCategories[i];
     int seen = 0;
-    const double passBaseline = medianMs([&] {
-        seen = 0;
-        for (int r = 1; r < master.Rows(); ++r)
-            seen += master.textRef(r, ColCategory) == texts[0];
-    });
-    const double countMs = medianMs([&] { countCategories(master, texts); });
-    report("recount", countMs, passBaseline);
+    report("recount", alike([&](int) { countCategories(master, texts); },
+                            [&](int) { seen += passOverCategories(master, texts[0]); }));
 
     // save after one change
-    const QString file = dir.filePath("Library.ini");
-    save(master, file, true);
-    QFile in(file);
-    in.open(QIODevice::ReadOnly);
-    const QByteArray bytes = in.readAll();
-    in.close();
+    const QByteArray bytes = fileBytes(file);
     const QString bare = dir.filePath("Bare.ini");
-    const double writeBaseline = medianMs([&] {
-        QSaveFile out(bare);
-        out.open(QIODevice::WriteOnly);
-        out.write(bytes);
-        out.commit();
-        syncFolder(bare);
-    });
     int rating = 0;
-    const double saveMs = medianMs([&] {
-        // As a star click: the change and the save (a rating changes no
-        // category count, so nothing is recounted).
-        setCell(master, view, kMaxFilms / 2, ColRating, QString::number(++rating % 6));
-        save(master, file, true);
-    });
-    report("save", saveMs, writeBaseline);
+    report("save", alike(
+                       [&](int) {
+                           // As a star click: the change and the save (a rating
+                           // changes no category count, so nothing is recounted).
+                           setCell(master, view, kMaxFilms / 2, ColRating,
+                                   QString::number(++rating % 6));
+                           save(master, file, true);
+                       },
+                       [&](int) { bareWrite(bare, bytes); }));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         std::printf("  set %.2f ms, save %.2f ms\n",
                     medianMs([&] { setCell(master, view, kMaxFilms / 2, ColRating, "1"); }),
@@ -194,15 +238,15 @@ int main(int argc, char **argv)
     cover.save(coverFile, "JPG");
     master.setTextMatrix(kMaxFilms, ColCover, coverFile);
     showAll(master, view);
-    const double drawBaseline = medianMs([&] { drawCover(coverFile); });
     QString stars;
-    const double selectMs = medianMs([&] {
-        const auto id = idOfRow(view, view.Rows() - 1);
-        const int m = rowOf(master, *id);
-        stars = master.TextMatrix(m, ColRating);
-        drawCover(master.TextMatrix(m, ColCover));
-    });
-    report("select", selectMs, drawBaseline);
+    report("select", alike(
+                         [&](int) {
+                             const auto id = idOfRow(view, view.Rows() - 1);
+                             const int m = rowOf(master, *id);
+                             stars = master.TextMatrix(m, ColRating);
+                             drawCover(master.TextMatrix(m, ColCover));
+                         },
+                         [&](int) { drawCover(coverFile); }));
 
     // The same through the main window, on a program folder holding this
     // catalogue (every film with a cover of its own, so no draw is cached).
@@ -221,10 +265,13 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "cannot write the cover files\n");
         return 1;
     }
-    save(master, folder.filePath("Data/Library.ini"), true);
+    const QString windowFile = folder.filePath("Data/Library.ini");
+    save(master, windowFile, true);
+    const QByteArray windowBytes = fileBytes(windowFile);
     const auto opened = test_support::OpenMainWindow(
         folder.path(), [](const QString &, const QString &) {}, {1200, 800});
     Form_Principal &window = *opened;
+    const FlexGrid &films = window.MSFlexGrid1;
     platform::FlexGrid &categories = window.Lista_Categorias->dados();
     PaintCounter listPaints(window.Lista_Filmes->viewport());
     // One step of the window, painted, many times over, for a profiler to
@@ -234,10 +281,10 @@ int main(int argc, char **argv)
         platform::FlexGrid &shown = window.Lista_Filmes->dados();
         for (int i = 0; i < 300; ++i) {
             if (profile == "filter") {
-                categories.setRow(i % 2 ? 9 : 2); // Drama, Action
+                categories.setRow(2 + i % kCategoryCount);
                 window.Lista_Categorias_Click();
             } else if (profile == "search") {
-                window.Text_Pesquisa->setText(i % 2 ? "Night" : "river");
+                window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[i % kRuns]));
                 window.Image_Lupa_Click();
             } else if (profile == "save") {
                 window.Classificar_Filme(i % 5 + 1);
@@ -250,46 +297,63 @@ int main(int argc, char **argv)
         }
         return 0;
     }
-    report("filter (window)", paintedMs([&] {
-               categories.setRow(9); // Drama
-               window.Lista_Categorias_Click();
-           }),
-           copyBaseline);
+    const auto beforeEach = [](int) { paintPending(); };
+    report("filter (window)",
+           alike(
+               painted([&](int run) {
+                   // Row 1 is "All", then the categories in order.
+                   categories.setRow(2 + run % kCategoryCount);
+                   window.Lista_Categorias_Click();
+               }),
+               [&](int run) { copied += copyCategory(films, categoryOfRun(run)); }, beforeEach));
     const int filterPaints = listPaints.paints;
-    report("search (window)", paintedMs([&] {
-               window.Text_Pesquisa->setText("Night");
-               window.Image_Lupa_Click();
-           }),
-           lowerBaseline);
+    report("search (window)",
+           alike(
+               painted([&](int run) {
+                   window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[run]));
+                   window.Image_Lupa_Click();
+               }),
+               [&](int) { lowered += lowerNames(films); }, beforeEach));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         // Where the window's search spends its time.
         platform::FlexGrid &shown = window.Lista_Filmes->dados();
+        int selections = 0;
         std::printf("  search data %.2f ms, tiles cleared %.2f ms, icons %.2f ms, gallery %.2f "
                     "ms, selection %.2f ms\n",
                     medianMs([&] { searchName(window.MSFlexGrid1, shown, "Night"); }),
                     medianMs([&] { window.Apagar_Objectos_Criados(); }),
                     medianMs([&] { window.Preenche_Lista_Icons(); }),
                     medianMs([&] { window.Preenche_Lista_Galeria(); }), medianMs([&] {
-                        shown.select(1, 0, 1, shown.Cols() - 1);
+                        // Another film each time: the panel keeps the cover it drew last.
+                        const int row = 1 + ++selections % (shown.Rows() - 1);
+                        shown.select(row, 0, row, shown.Cols() - 1);
                         window.Lista_Filmes_Click();
                     }));
     }
     if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
         std::printf("  film list paints per filter %.1f\n", double(filterPaints) / kRuns);
-    report("recount (window)", paintedMs([&] { window.Preenche_Lista_Categorias(); }),
-           passBaseline);
+    report("recount (window)",
+           alike(
+               painted([&](int) { window.Preenche_Lista_Categorias(); }),
+               [&](int) { seen += passOverCategories(films, texts[0]); }, beforeEach));
     categories.setRow(1);
     window.Lista_Categorias_Click();
     platform::FlexGrid &list = window.Lista_Filmes->dados();
     list.select(kMaxFilms / 2, 0, kMaxFilms / 2, ColumnCount - 1);
-    report("save (window)", paintedMs([&] { window.Classificar_Filme(++rating % 5 + 1); }),
-           writeBaseline);
-    int row = kMaxFilms - 20;
-    report("select (window)", paintedMs([&] {
-               ++row;
-               list.select(row, 0, row, ColumnCount - 1);
-               Q_EMIT list.Click();
-           }),
-           drawBaseline);
-    return (copied.empty() || lowered == 0 || seen < 0 || stars.isEmpty()) ? 1 : 0;
+    report("save (window)",
+           alike(
+               painted([&](int) { window.Classificar_Filme(++rating % 5 + 1); }),
+               [&](int) { bareWrite(dir.filePath("Bare.ini"), windowBytes); }, beforeEach));
+    // Each run selects another film, and the baseline draws that film's cover.
+    const auto selectedRow = [](int run) { return kMaxFilms - kRuns + run; };
+    report("select (window)",
+           alike(
+               painted([&](int run) {
+                   const int row = selectedRow(run);
+                   list.select(row, 0, row, ColumnCount - 1);
+                   Q_EMIT list.Click();
+               }),
+               [&](int run) { drawCover(list.TextMatrix(selectedRow(run), ColCover)); },
+               beforeEach));
+    return (copied == 0 || lowered == 0 || seen < 0 || stars.isEmpty()) ? 1 : 0;
 }

@@ -1,10 +1,11 @@
 // The folder import. Figures as ratios to baselines measured in the same run
-// on the same trees:
+// on the same trees, each figure and its baseline timed in turn and the
+// median of each printed:
 //   walk: walking a tree of 100,000 files (2,000 folders) for ".avi" files
 //         vs `find <tree> -iname '*.avi'` on the same tree, both warm
-//   import: the import window adding 10,000 found files to a catalogue and
-//           saving it (from the start click until it closes) vs the save
-//           alone of the same resulting catalogue
+//   import: the import window adding 10,000 found files to an empty
+//           catalogue and saving it (from the start click until it closes)
+//           vs the save alone of the same resulting catalogue
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_import
 #include "bench/BenchSupport.h"
 #include "controls/isButton/isbutton.h"
@@ -17,13 +18,11 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <vector>
@@ -33,17 +32,7 @@
 
 namespace {
 
-double bestMs(const std::function<void()> &run, int runs)
-{
-    double best = 1e300;
-    for (int i = 0; i < runs; ++i) {
-        QElapsedTimer t;
-        t.start();
-        run();
-        best = std::min(best, double(t.nsecsElapsed()) / 1e6);
-    }
-    return best;
-}
+constexpr int kRuns = 5;
 
 void makeTree(const QString &root, int folders, int filesPerFolder, int aviEvery)
 {
@@ -96,50 +85,60 @@ int main(int argc, char **argv)
     makeTree(big, 2000, 50, 10); // 100,000 files, 10,000 of them .avi
     int walkFound = 0;
     int findFound = 0;
-    const double findMs = bestMs(
-        [&] {
+    const bench::Medians walk = bench::alternateMedians(
+        [&](int) { walkFound = int(library::walkFolderTree(big, "avi").size()); },
+        [&](int) {
             QProcess find;
             find.start("find", {big, "-iname", "*.avi"});
             find.waitForFinished(-1);
             findFound = int(find.readAllStandardOutput().count('\n'));
         },
-        5);
-    const double walkMs =
-        bestMs([&] { walkFound = int(library::walkFolderTree(big, "avi").size()); }, 5);
-    bench::report("walk", walkMs, findMs);
+        kRuns);
+    bench::report("walk", walk.figure, walk.baseline);
     if (walkFound != findFound)
         std::printf("walk found %d files, find %d\n", walkFound, findFound);
 
-    // --- import of 10,000 files into a catalogue, with the save
+    // --- import of 10,000 files into an empty catalogue, with the save; the
+    // baseline saves the catalogue that import made, to a file that does not
+    // exist yet, as the import's own save did
     Module_Geral::Pasta_Programa() = platform::ProgramFolder(dir.path());
     const QString library = dir.path() + "/Library.ini";
-    platform::FlexGrid master;
-    platform::FlexGrid view;
-    master.setRows(1);
-    catalogue::shapeGrid(master);
-    catalogue::showAll(master, view);
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));
-    bool saved = false;
-    Form_Adicionar_Pasta window(library::CatalogueAccess{
-        &master,
-        &view,
-        [&] { saved = catalogue::save(master, library, true) == catalogue::SaveResult::Written; },
-        {},
-        {},
-        {},
-        {}});
-    window.show();
-    window.Botao_Pesquisar_Click();
-    QElapsedTimer importTimer;
-    importTimer.start();
-    click(window.Botao_Iniciar_Pesquisa);
-    while (window.isVisible())
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    const double importMs = double(importTimer.nsecsElapsed()) / 1e6;
-    const double saveMs = bestMs([&] { catalogue::save(master, library, true); }, 3);
-    bench::report("import", importMs, saveMs);
-    std::printf("imported %d films, saved: %s\n", catalogue::filmCount(master),
-                saved ? "yes" : "no");
+    std::vector<double> imports, saves;
+    int imported = 0;
+    bool saved = true;
+    for (int run = 0; run < kRuns; ++run) {
+        platform::FlexGrid master;
+        platform::FlexGrid view;
+        master.setRows(1);
+        catalogue::shapeGrid(master);
+        catalogue::showAll(master, view);
+        QFile::remove(library);
+        bool written = false;
+        Form_Adicionar_Pasta window(library::CatalogueAccess{
+            &master,
+            &view,
+            [&] {
+                written = catalogue::save(master, library, true) == catalogue::SaveResult::Written;
+            },
+            {},
+            {},
+            {},
+            {}});
+        window.show();
+        window.Botao_Pesquisar_Click();
+        imports.push_back(bench::elapsedMs([&] {
+            click(window.Botao_Iniciar_Pesquisa);
+            while (window.isVisible())
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        }));
+        QFile::remove(library);
+        saves.push_back(bench::elapsedMs([&] { catalogue::save(master, library, true); }));
+        imported = catalogue::filmCount(master);
+        saved = saved && written;
+    }
+    bench::report("import", bench::median(imports), bench::median(saves));
+    std::printf("imported %d films, saved: %s\n", imported, saved ? "yes" : "no");
     DialogProvider::setCurrent(nullptr);
     return 0;
 }

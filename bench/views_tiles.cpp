@@ -3,9 +3,13 @@
 // run, with the same films, on the list view (the grid the views stand
 // beside):
 //   icons, gallery: switching to the view until its first frame is painted
-//                   (clean-up, fill, show, paint) vs the same for the list
+//                   (clean-up, fill, show, paint) vs the same for the list;
+//                   the named view alone is filled, and every run starts as
+//                   a user's first switch does, with no cover decoded or
+//                   being decoded
 //   scroll icons, scroll gallery: scrolling a page and painting it vs
-//                   scrolling the list a page and painting it
+//                   scrolling the list a page and painting it, as many
+//                   pages each
 //   memory: resident memory with both views filled, scrolled over twenty
 //           pages each and their covers decoded vs before the views existed
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_tiles
@@ -34,6 +38,7 @@ namespace {
 
 constexpr int kFilms = 32767;
 constexpr int kRuns = 7;
+constexpr int kScrollPages = 21;
 constexpr int kPageWidth = 1200;
 constexpr int kPageHeight = 700;
 
@@ -159,20 +164,9 @@ int main(int argc, char **argv)
     Grelha list(&listWindow);
     list.setGeometry(0, 0, kPageWidth, kPageHeight);
     listWindow.show();
-    list.hide();
-    const double listSwitch = medianMs([&] {
-        list.hide();
-        catalogue::showAll(master, list.dados());
-        list.show();
-        (void)list.grab();
-    });
-    const double listScroll = medianMs([&] {
-        platform::FlexGrid &g = list.dados();
-        const int page = kPageHeight / 16;
-        g.setTopRow(std::min(g.Rows() - 1, g.TopRow() + page));
-        (void)list.grab();
-    });
-
+    // The list holds the films before the memory is first read, as its
+    // runs below leave it.
+    catalogue::showAll(master, list.dados());
     platform::FlexGrid view;
     catalogue::showAll(master, view);
     QCoreApplication::processEvents();
@@ -180,19 +174,57 @@ int main(int argc, char **argv)
     Views v(view);
     library::TileViews &t = *v.tiles;
 
-    auto switchTo = [&](QWidget *page, QWidget *other, bool icons) {
-        other->hide();
-        t.Apagar_Objectos_Criados();
-        t.icons().Preenche_Lista_Icons();
-        t.gallery().Preenche_Lista_Galeria();
-        (void)icons;
-        page->show();
-        (void)page->grab();
+    // The list's switch: hidden before the clock, then filled, shown and
+    // painted.
+    const auto listSwitch = [&](int) {
+        catalogue::showAll(master, list.dados());
+        list.show();
+        (void)list.grab();
     };
-    const double iconSwitch = medianMs([&] { switchTo(v.iconPage, v.galleryPage, true); });
-    bench::report("icons", iconSwitch, listSwitch);
-    const double gallerySwitch = medianMs([&] { switchTo(v.galleryPage, v.iconPage, false); });
-    bench::report("gallery", gallerySwitch, listSwitch);
+    // A view's switch fills that view alone (the other one's fill is a
+    // figure of its own).
+    const auto viewSwitch = [&](QWidget *page) {
+        return [&, page](int) {
+            t.Apagar_Objectos_Criados();
+            if (page == v.iconPage)
+                t.icons().Preenche_Lista_Icons();
+            else
+                t.gallery().Preenche_Lista_Galeria();
+            page->show();
+            (void)page->grab();
+        };
+    };
+    // Before each run: the pages hidden, and no cover decoded or on its way.
+    // The covers a paint asks for are decoded on threads and kept; a run
+    // after the first would otherwise find them ready, or find the decoders
+    // already busy and start none.
+    const auto hideAndForget = [&](int) {
+        list.hide();
+        v.iconPage->hide();
+        v.galleryPage->hide();
+        for (library::CoverCache *covers : {&t.icons().covers(), &t.gallery().covers()}) {
+            covers->clear(); // no wish left to start
+            covers->waitForDecodes();
+            QCoreApplication::processEvents(); // the decodes arrive...
+            covers->clear();                   // ...and go
+        }
+    };
+    const bench::Medians icons =
+        bench::alternateMedians(viewSwitch(v.iconPage), listSwitch, kRuns, hideAndForget);
+    bench::report("icons", icons.figure, icons.baseline);
+    const bench::Medians gallery =
+        bench::alternateMedians(viewSwitch(v.galleryPage), listSwitch, kRuns, hideAndForget);
+    bench::report("gallery", gallery.figure, gallery.baseline);
+
+    list.show();
+    const double listScroll = medianMs(
+        [&] {
+            platform::FlexGrid &g = list.dados();
+            const int page = kPageHeight / 16;
+            g.setTopRow(std::min(g.Rows() - 1, g.TopRow() + page));
+            (void)list.grab();
+        },
+        kScrollPages);
 
     auto scrollPages = [&](QWidget *page, QScrollBar *bar, int step, int pages) {
         return medianMs(
@@ -203,11 +235,19 @@ int main(int argc, char **argv)
             },
             pages);
     };
-    switchTo(v.iconPage, v.galleryPage, true);
-    const double iconScroll = scrollPages(v.iconPage, v.iconScroll, kPageHeight, 21);
+    // Both views filled, as after every change of the list, and each shown
+    // in turn.
+    t.Apagar_Objectos_Criados();
+    t.icons().Preenche_Lista_Icons();
+    t.gallery().Preenche_Lista_Galeria();
+    v.galleryPage->hide(); // it lies over the icon page
+    v.iconPage->show();
+    const double iconScroll = scrollPages(v.iconPage, v.iconScroll, kPageHeight, kScrollPages);
     bench::report("scroll icons", iconScroll, listScroll);
-    switchTo(v.galleryPage, v.iconPage, false);
-    const double galleryScroll = scrollPages(v.galleryPage, v.galleryScroll, kPageWidth, 21);
+    v.iconPage->hide();
+    v.galleryPage->show();
+    const double galleryScroll =
+        scrollPages(v.galleryPage, v.galleryScroll, kPageWidth, kScrollPages);
     bench::report("scroll gallery", galleryScroll, listScroll);
 
     t.icons().covers().waitForDecodes();

@@ -10,4 +10,5 @@ quorlen_test(library_views_tests
 add_executable(library_views_capturas ${CMAKE_CURRENT_LIST_DIR}/views/Capturas.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/TempProgramFolder.cpp)
 target_link_libraries(library_views_capturas PRIVATE quorlen_window_test_support)
+quorlen_link_engines(library_views_capturas)
 target_compile_definitions(library_views_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

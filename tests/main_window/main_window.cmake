@@ -11,4 +11,5 @@ quorlen_test(main_window_tests
 add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp
                ${CMAKE_SOURCE_DIR}/tests/support/TempProgramFolder.cpp)
 target_link_libraries(main_window_capturas PRIVATE quorlen_window_test_support)
+quorlen_link_engines(main_window_capturas)
 target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -9,7 +9,9 @@ quorlen_test(media_club_tests
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
           ${club_server_sources}
-  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
+  # With the engine in the program, a link that wrongly opened a page would
+  # show one: the check that other links open none relies on it.
+  LIBS quorlen_media quorlen_test_http ENGINES web)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
@@ -17,7 +19,7 @@ target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
           ${club_server_sources}
-  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
+  LIBS quorlen_media quorlen_test_http ENGINES web)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].

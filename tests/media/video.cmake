@@ -7,6 +7,7 @@ quorlen_test(media_video_formulas_tests
 add_executable(media_video_screen_tests ${CMAKE_CURRENT_LIST_DIR}/video/VideoScreenTest.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video/TestFilm.cpp ${CMAKE_CURRENT_LIST_DIR}/video/TestFilm.h)
 target_link_libraries(media_video_screen_tests PRIVATE quorlen_test_support quorlen_media)
+quorlen_link_engines(media_video_screen_tests player)
 add_test(NAME media_video_screen_tests
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video/with_pulse.sh
           $<TARGET_FILE:media_video_screen_tests>)
