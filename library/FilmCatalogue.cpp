@@ -5,6 +5,8 @@
 
 #include <QThread>
 
+#include <system_error>
+
 using namespace catalogue;
 
 namespace library {
@@ -27,6 +29,12 @@ void removeStaleTemporaries(const platform::ProgramFolder &folder)
     for (const QString &f : {folder.file(QStringLiteral("Data")), folder.backupsFolder(),
                              folder.file(QStringLiteral("Options"))})
         platform::AtomicFile::removeStaleTemporaries(f);
+}
+
+FilmCatalogue::ThreadStartHook &threadStartHook()
+{
+    static FilmCatalogue::ThreadStartHook hook;
+    return hook;
 }
 
 } // namespace
@@ -56,7 +64,26 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
     removeStaleTemporaries(folder);
     QThread *home = QThread::currentThread();
     waiting_ = std::make_shared<std::atomic<bool>>(false);
-    loading_ = std::async(std::launch::async, [folder, home, waiting = waiting_] {
+    try {
+        if (const ThreadStartHook &hook = threadStartHook())
+            hook();
+        loading_ = startLoadThread(folder, home, waiting_);
+    } catch (const std::system_error &) {
+        // The system has no thread to give: with nothing started ahead,
+        // load() reads the catalogue on the window's thread.
+    }
+}
+
+void FilmCatalogue::setThreadStartHook(ThreadStartHook hook)
+{
+    threadStartHook() = std::move(hook);
+}
+
+std::future<FilmCatalogue::Loaded>
+FilmCatalogue::startLoadThread(const platform::ProgramFolder &folder, QThread *home,
+                               const std::shared_ptr<std::atomic<bool>> &waiting)
+{
+    return std::async(std::launch::async, [folder, home, waiting] {
         platform::WorkerThreads::nameThisThread("catalogue-load");
         Loaded loaded;
         // Made, filled and handed back without ever being shared, so the

@@ -12,6 +12,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
+#include "platform/LargePages.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -22,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
 using namespace catalogue;
 
@@ -152,6 +154,53 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
         depois << j.Mestre().rowTexts(r);
     EXPECT_EQ(depois, antes);
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+}
+
+// The window opens with every film when the system gives no thread for the
+// load (it then loads on the window's thread), no large pages for the
+// catalogue's rows (they then come from the plain heap), or neither.
+TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
+{
+    constexpr int kFilms = 20000; // rows enough to ask for large pages
+    platform::FlexGrid films;
+    Fill(films, {});
+    films.setRows(kFilms + 1);
+    for (int r = 1; r <= kFilms; ++r)
+        films.setRowTexts(r, Film(QString::number(r), QString("Film %1").arg(r), "Drama").cells());
+    TempProgramFolder made;
+    ASSERT_EQ(save(films, made.file("Library.ini"), true), SaveResult::Written);
+    const QByteArray catalogue = ReadAll(made.file("Library.ini"));
+
+    struct Refused
+    {
+        bool thread;
+        bool largePages;
+    };
+    for (const Refused refused :
+         {Refused{true, false}, Refused{false, true}, Refused{true, true}}) {
+        struct Restore
+        {
+            ~Restore()
+            {
+                library::FilmCatalogue::setThreadStartHook({});
+                platform::largePagesRefused() = false;
+            }
+        } restore;
+        if (refused.thread)
+            library::FilmCatalogue::setThreadStartHook([] {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            });
+        platform::largePagesRefused() = refused.largePages;
+        Janela j(catalogue);
+        ASSERT_TRUE(j.w);
+        EXPECT_TRUE(j.w->isVisible());
+        EXPECT_TRUE(j.w->Catalogo().loaded());
+        EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+        ASSERT_EQ(j.Lista().Rows(), kFilms + 1);
+        EXPECT_EQ(j.Lista().TextMatrix(kFilms, ColName), QString("Film %1").arg(kFilms));
+        EXPECT_EQ(j.Categoria(1), QString("All (%1)").arg(kFilms));
+    }
 }
 
 // Rating, editing and deleting write the film chosen when the action
