@@ -3,6 +3,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/WorkerThreads.h"
 
+#include <QFileInfo>
 #include <QThread>
 
 #include <system_error>
@@ -23,12 +24,17 @@ void shapeEmpty(platform::FlexGrid &grid)
 }
 
 // Only this instance may save into the folder (it holds its lock), so a
-// temporary file found there is what a killed save left behind.
+// temporary file found there is what a killed save left behind. A catalogue
+// or preferences file that is a link is saved beside the file it names,
+// wherever that is: the leftovers of its own saves go there too.
 void removeStaleTemporaries(const platform::ProgramFolder &folder)
 {
     for (const QString &f : {folder.file(QStringLiteral("Data")), folder.backupsFolder(),
                              folder.file(QStringLiteral("Options"))})
         platform::AtomicFile::removeStaleTemporaries(f);
+    for (const QString &f : {folder.libraryFile(), folder.preferencesFile()})
+        if (QFileInfo(f).isSymLink())
+            platform::AtomicFile::removeStaleTemporariesOf(f);
 }
 
 FilmCatalogue::ThreadStartHook &threadStartHook()
