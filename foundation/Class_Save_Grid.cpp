@@ -13,6 +13,7 @@
 #include <functional>
 #include <future>
 #include <limits>
+#include <new>
 #include <optional>
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -452,44 +453,81 @@ public:
         const int runs = threads.capacity();
         if (runs < 2)
             return;
-        for (int i = 0; i < runs; ++i) {
-            const int first = int(std::int64_t(rows_) * i / runs);
-            const int last = int(std::int64_t(rows_) * (i + 1) / runs);
-            runs_.push_back(threads.run([&g, first, last] {
-                Class_Ini::ItemEncoder run;
-                run.reserve(expectedBytes(g, first, last));
-                writeRows(run, g, first, last);
-                return run.take();
-            }));
+        // Runs already handed out are waited for whatever happens (their
+        // places are made first, so none is lost on the way); one that cannot
+        // be handed out fails the save.
+        try {
+            runs_.resize(std::size_t(runs));
+            for (int i = 0; i < runs; ++i) {
+                const int first = int(std::int64_t(rows_) * i / runs);
+                const int last = int(std::int64_t(rows_) * (i + 1) / runs);
+                runs_[std::size_t(i)] = threads.run([&g, first, last, i] {
+                    Class_Ini::ItemEncoder run;
+                    run.reserve(expectedBytes(g, first, last));
+                    writeRows(run, g, first, last);
+                    if (const RowRunHook &hook = rowRunHook())
+                        hook(i);
+                    return run.take();
+                });
+            }
+        } catch (...) {
+            failure_ = failureNumber();
         }
     }
 
     // The threads read the grid: none may still be at it once the save
-    // has returned, whatever way it returns.
+    // has returned, whatever way it returns. A run whose result was taken
+    // (or whose failure was) is over.
     ~RowBlocks()
     {
         for (const std::future<QByteArray> &run : runs_)
-            run.wait();
+            if (run.valid())
+                run.wait();
     }
     RowBlocks(const RowBlocks &) = delete;
     RowBlocks &operator=(const RowBlocks &) = delete;
 
-    void writeTo(Class_Ini::FileWriter &out)
+    // 0 when every row was written, otherwise the error number of the run
+    // that failed; the runs after it are left to the destructor to wait for.
+    int writeTo(Class_Ini::FileWriter &out)
     {
+        if (failure_ != 0)
+            return failure_;
         if (runs_.empty()) {
             writeRows(out, source_, 0, rows_);
-            return;
+            return 0;
         }
-        while (!runs_.empty()) {
-            const QByteArray bytes = runs_.front().get();
-            runs_.pop_front();
-            out.appendEncoded(bytes);
+        for (; !runs_.empty(); runs_.pop_front()) {
+            try {
+                out.appendEncoded(runs_.front().get());
+            } catch (...) {
+                return failureNumber();
+            }
         }
+        return 0;
+    }
+
+    static RowRunHook &rowRunHook()
+    {
+        static RowRunHook hook;
+        return hook;
     }
 
 private:
     // Below this many rows a save is over before the threads would be.
     static constexpr int kRowsWorthThreads = 4096;
+
+    // The error number of the failure being handled.
+    static int failureNumber()
+    {
+        try {
+            throw;
+        } catch (const std::bad_alloc &) {
+            return kOutOfMemory;
+        } catch (...) {
+            return kInternalError;
+        }
+    }
 
     // The bytes rows [first, last) take when their texts are plain ASCII, as
     // most catalogues are; other texts grow the block as they come.
@@ -507,6 +545,7 @@ private:
     const Grid &source_;
     const int rows_;
     std::deque<std::future<QByteArray>> runs_;
+    int failure_ = 0;
 };
 
 Class_Save_Grid::Class_Save_Grid() = default;
@@ -518,6 +557,11 @@ bool Class_Save_Grid::FileExists(const QString &path) const
 }
 
 // --- Save ------------------------------------------------------------------------------
+
+void Class_Save_Grid::setRowRunHook(RowRunHook hook)
+{
+    RowBlocks::rowRunHook() = std::move(hook);
+}
 
 bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout,
                                    bool bSaveData, bool bSaveCellSettings)
@@ -534,20 +578,13 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
     const bool redraw = grid.Redraw();
     grid.setRedraw(false);
 
-    // The sections go straight from the grid into the file: a catalogue is
-    // never held a second time as sections or as one large text.
-    Class_Ini::FileWriter out(sFileName, QString());
-    std::optional<RowBlocks> rows;
-    if (bSaveData && out.error() == 0)
-        rows.emplace(grid);
-    if (bSaveGeneral)
-        SaveGeneral(out);
-    if (bSaveLayout)
-        SaveLayout(out);
-    if (bSaveCellSettings)
-        SaveCellLayout(out);
-    if (bSaveData)
-        SaveData(out, rows ? &*rows : nullptr);
+    // No memory for the file's text is a failed save like a full disk: the
+    // temporary file goes and the old file stays as it was.
+    try {
+        saveError_ = writeFile(sFileName, bSaveGeneral, bSaveLayout, bSaveData, bSaveCellSettings);
+    } catch (const std::bad_alloc &) {
+        saveError_ = kOutOfMemory;
+    }
 
     // The builders read cells by position and never move the cursor; put it
     // back only if something else did, so no needless cell events are raised.
@@ -559,11 +596,31 @@ bool Class_Save_Grid::SaveSettings(const QString &sFileName, bool bSaveGeneral, 
         grid.setColSel(colSel);
     }
     grid.setRedraw(redraw);
+    return saveError_ == 0;
+}
+
+int Class_Save_Grid::writeFile(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout,
+                               bool bSaveData, bool bSaveCellSettings)
+{
+    // The sections go straight from the grid into the file: a catalogue is
+    // never held a second time as sections or as one large text.
+    Class_Ini::FileWriter out(sFileName, QString());
+    std::optional<RowBlocks> rows;
+    if (bSaveData && out.error() == 0)
+        rows.emplace(*grid_);
+    if (bSaveGeneral)
+        SaveGeneral(out);
+    if (bSaveLayout)
+        SaveLayout(out);
+    if (bSaveCellSettings)
+        SaveCellLayout(out);
+    if (bSaveData)
+        if (const int failed = SaveData(out, rows ? &*rows : nullptr))
+            return failed; // never committed: the old file is untouched
 
     // Until the commit the old file is untouched: a save that fails part-way
     // never leaves a file without one of its sections.
-    saveError_ = out.commit();
-    return saveError_ == 0;
+    return out.commit();
 }
 
 void Class_Save_Grid::SaveGeneral(Class_Ini::FileWriter &out) const
@@ -617,7 +674,7 @@ void Class_Save_Grid::SaveCellLayout(Class_Ini::FileWriter &out) const
         out.item(QString::fromLatin1(keys[k].key), QStringView(lists[k]).mid(1));
 }
 
-void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const
+int Class_Save_Grid::SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const
 {
     const Grid &g = *grid_;
     out.beginSection(u"Data");
@@ -625,8 +682,7 @@ void Class_Save_Grid::SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) cons
     out.item(u"cols", QString::number(g.Cols()));
     // Each cell is mended as it is encoded (a TAB becomes a space, a line
     // break U+2028), so a row is never assembled as a text of its own.
-    if (rows)
-        rows->writeTo(out);
+    return rows ? rows->writeTo(out) : 0;
 }
 
 // --- Load ------------------------------------------------------------------------------

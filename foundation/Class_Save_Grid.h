@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -50,7 +51,8 @@ public:
     // a file name, or when writing failed (the old file then stays as it
     // was). With no section asked for, nothing is written. A large grid's
     // rows are encoded on worker threads, which only read the grid and are
-    // done when the call returns.
+    // done when the call returns. A save that runs out of memory, on any of
+    // them, is a failed save.
     bool SaveSettings(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout, bool bSaveData,
                       bool bSaveCellSettings);
 
@@ -63,14 +65,26 @@ public:
     void setDataColumns(int cols) { dataColumns_ = cols; }
     // The error number of the last save's write (0 when it succeeded).
     int lastSaveError() const { return saveError_; }
+    // Error numbers of a save that could not build the file's text: no
+    // memory for it, or any other failure of a worker thread.
+    static constexpr int kOutOfMemory = 7;
+    static constexpr int kInternalError = 51;
+
+    // For tests: called on its worker thread as each run of a large grid's
+    // rows is encoded, with the run's number from 0; what it throws is that
+    // run's failure.
+    using RowRunHook = std::function<void(int run)>;
+    static void setRowRunHook(RowRunHook hook);
 
 private:
     bool FileExists(const QString &path) const;
+    int writeFile(const QString &sFileName, bool bSaveGeneral, bool bSaveLayout, bool bSaveData,
+                  bool bSaveCellSettings);
     void SaveGeneral(Class_Ini::FileWriter &out) const;
     void SaveLayout(Class_Ini::FileWriter &out) const;
     void SaveCellLayout(Class_Ini::FileWriter &out) const;
     class RowBlocks;
-    void SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const;
+    int SaveData(Class_Ini::FileWriter &out, RowBlocks *rows) const;
     void LoadGeneral();
     void LoadLayout();
     void LoadCellLayout();

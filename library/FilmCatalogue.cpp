@@ -3,7 +3,10 @@
 #include "platform/AtomicFile.h"
 #include "platform/WorkerThreads.h"
 
+#include <QFileInfo>
 #include <QThread>
+
+#include <system_error>
 
 using namespace catalogue;
 
@@ -21,12 +24,23 @@ void shapeEmpty(platform::FlexGrid &grid)
 }
 
 // Only this instance may save into the folder (it holds its lock), so a
-// temporary file found there is what a killed save left behind.
+// temporary file found there is what a killed save left behind. A catalogue
+// or preferences file that is a link is saved beside the file it names,
+// wherever that is: the leftovers of its own saves go there too.
 void removeStaleTemporaries(const platform::ProgramFolder &folder)
 {
     for (const QString &f : {folder.file(QStringLiteral("Data")), folder.backupsFolder(),
                              folder.file(QStringLiteral("Options"))})
         platform::AtomicFile::removeStaleTemporaries(f);
+    for (const QString &f : {folder.libraryFile(), folder.preferencesFile()})
+        if (QFileInfo(f).isSymLink())
+            platform::AtomicFile::removeStaleTemporariesOf(f);
+}
+
+FilmCatalogue::ThreadStartHook &threadStartHook()
+{
+    static FilmCatalogue::ThreadStartHook hook;
+    return hook;
 }
 
 } // namespace
@@ -56,7 +70,26 @@ void FilmCatalogue::startLoading(const platform::ProgramFolder &folder)
     removeStaleTemporaries(folder);
     QThread *home = QThread::currentThread();
     waiting_ = std::make_shared<std::atomic<bool>>(false);
-    loading_ = std::async(std::launch::async, [folder, home, waiting = waiting_] {
+    try {
+        if (const ThreadStartHook &hook = threadStartHook())
+            hook();
+        loading_ = startLoadThread(folder, home, waiting_);
+    } catch (const std::system_error &) {
+        // The system has no thread to give: with nothing started ahead,
+        // load() reads the catalogue on the window's thread.
+    }
+}
+
+void FilmCatalogue::setThreadStartHook(ThreadStartHook hook)
+{
+    threadStartHook() = std::move(hook);
+}
+
+std::future<FilmCatalogue::Loaded>
+FilmCatalogue::startLoadThread(const platform::ProgramFolder &folder, QThread *home,
+                               const std::shared_ptr<std::atomic<bool>> &waiting)
+{
+    return std::async(std::launch::async, [folder, home, waiting] {
         platform::WorkerThreads::nameThisThread("catalogue-load");
         Loaded loaded;
         // Made, filled and handed back without ever being shared, so the

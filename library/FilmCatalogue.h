@@ -15,6 +15,8 @@
 #include <memory>
 #include <optional>
 
+class QThread;
+
 namespace library {
 
 // What the catalogue tells and asks of those who show it. Every member may be
@@ -68,8 +70,13 @@ public:
     // Starts the same steps for `folder` on a thread of its own, into a grid
     // of their own, so the window can build itself meanwhile; the master
     // grid is not touched until load() takes the result (waiting for it).
-    // Only the instance holding the folder's lock may call it.
+    // Only the instance holding the folder's lock may call it. When no
+    // thread can be started, load() does the whole load itself.
     void startLoading(const platform::ProgramFolder &folder);
+    // For tests: asked just before the load thread is started; a
+    // std::system_error it throws stands for the system refusing a thread.
+    using ThreadStartHook = std::function<void()>;
+    static void setThreadStartHook(ThreadStartHook hook);
     // True once the catalogue file was read whole (or there was none).
     bool loaded() const { return loaded_; }
     // What the next save must see to first: until the load has run nothing
@@ -124,6 +131,8 @@ private:
         // Every film as the views show them, copied on the same thread.
         std::unique_ptr<platform::FlexGrid> shown;
     };
+    static std::future<Loaded> startLoadThread(const platform::ProgramFolder &folder, QThread *home,
+                                               const std::shared_ptr<std::atomic<bool>> &waiting);
     platform::FlexGrid &view();
 
     CatalogueHost host_;

@@ -16,6 +16,8 @@ namespace platform {
 namespace {
 
 constexpr char kTemporaryMark[] = ".saving-";
+// The characters mkostemp puts after the mark.
+constexpr qsizetype kTemporaryTail = 6;
 
 AtomicFile::FailureHook &failureHook()
 {
@@ -34,6 +36,28 @@ QString resolveLinks(const QString &path)
         info.setFile(info.symLinkTarget());
     }
     return {};
+}
+
+// Removes the temporary files in `folder` of the target named `name`, or of
+// any target when `name` is empty. A name is matched as it is, never as a
+// pattern.
+int removeTemporaries(const QString &folder, const QString &name)
+{
+    const QString prefix = name + QLatin1String(kTemporaryMark);
+    const QString pattern =
+        QStringLiteral("*") + QLatin1String(kTemporaryMark) + QString(kTemporaryTail, u'?');
+    int removed = 0;
+    const auto stale =
+        QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
+    for (const QFileInfo &file : stale) {
+        const QString found = file.fileName();
+        if (!name.isEmpty() &&
+            (found.size() != prefix.size() + kTemporaryTail || !found.startsWith(prefix)))
+            continue;
+        if (!file.isSymLink() && QFile::remove(file.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
 }
 
 void syncFolder(const QString &folder)
@@ -174,15 +198,16 @@ void AtomicFile::cancel()
 
 int AtomicFile::removeStaleTemporaries(const QString &folder)
 {
-    const QString pattern =
-        QStringLiteral("*") + QLatin1String(kTemporaryMark) + QStringLiteral("??????");
-    int removed = 0;
-    const auto stale =
-        QDir(folder).entryInfoList({pattern}, QDir::Files | QDir::Hidden | QDir::System);
-    for (const QFileInfo &file : stale)
-        if (!file.isSymLink() && QFile::remove(file.absoluteFilePath()))
-            ++removed;
-    return removed;
+    return removeTemporaries(folder, QString());
+}
+
+int AtomicFile::removeStaleTemporariesOf(const QString &target)
+{
+    const QString final = resolveLinks(target);
+    if (final.isEmpty())
+        return 0;
+    const QFileInfo file(final);
+    return removeTemporaries(file.absolutePath(), file.fileName());
 }
 
 } // namespace platform

@@ -50,6 +50,11 @@ public:
     // in `folder` that a killed save left behind. Call only while no other
     // save to that folder can run (the program's instance lock).
     static int removeStaleTemporaries(const QString &folder);
+    // The same for the temporary files of one target alone, where they are
+    // written: beside the file its links name, which may be in a folder of
+    // its own, outside the program's. Nothing else there is touched. Call
+    // only while no other save of that target can run.
+    static int removeStaleTemporariesOf(const QString &target);
 
     // For tests: a hook asked before each step that touches the disk; a
     // non-zero answer is taken as that step's error number.

@@ -3,6 +3,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -54,19 +55,30 @@ inline void adviseLargePages(void *start, std::size_t bytes)
 #endif
 }
 
+// For tests: while set, no block is made of whole large pages, as when the
+// system has no room for them.
+inline std::atomic<bool> &largePagesRefused()
+{
+    static std::atomic<bool> refused{false};
+    return refused;
+}
+
 // A block of `bytes` that is about to be written whole, freed with
 // std::free. From half a large page up it is whole large pages, made at
 // once: the first writes to it then cost no fault per page, for at most one
-// large page of room that may go unused. A smaller block is plain heap.
-// Null when there is no memory for it.
+// large page of room that may go unused. A smaller block is plain heap, and
+// so is a larger one when whole large pages cannot be had (their rounding
+// and alignment need more room than the block). Null only when there is no
+// memory for it at all.
 inline void *allocateBlock(std::size_t bytes)
 {
     if (bytes < kLargePage / 2)
         return std::malloc(std::max<std::size_t>(bytes, 1));
     const std::size_t rounded = (bytes + kLargePage - 1) & ~(kLargePage - 1);
-    void *block = std::aligned_alloc(kLargePage, rounded);
-    if (block)
-        adviseLargePages(block, rounded);
+    void *block = largePagesRefused() ? nullptr : std::aligned_alloc(kLargePage, rounded);
+    if (!block)
+        return std::malloc(bytes);
+    adviseLargePages(block, rounded);
     return block;
 }
 

@@ -2,9 +2,16 @@
 
 #include <QCryptographicHash>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
-#include <QLockFile>
 #include <QStandardPaths>
+
+#include <cerrno>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -24,47 +31,77 @@ QString programFolderOf(const QString &programPath)
     return QFileInfo(path).isDir() ? path : QFileInfo(path).absolutePath();
 }
 
+QString dataFolderOf(const QString &programPath)
+{
+    return programFolderOf(programPath) + QStringLiteral("/Data");
+}
+
 QString runtimeFolder()
 {
     const QString runtime = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
     return runtime.isEmpty() ? QDir::tempPath() : runtime;
 }
 
-std::unique_ptr<QLockFile> makeLock(const QString &path)
-{
-    auto lock = std::make_unique<QLockFile>(path);
-    // A running instance never lets its lock go stale; only a dead one's
-    // lock (its process gone) is taken over, which QLockFile checks itself.
-    lock->setStaleLockTime(0);
-    return lock;
-}
-
 } // namespace
 
-SingleInstance::SingleInstance(const QString &programPath)
-    : programPath_(programPath), lock_(makeLock(lockPathFor(programPath)))
-{
-}
+SingleInstance::SingleInstance(const QString &programPath) : programPath_(programPath) {}
 
-SingleInstance::~SingleInstance() = default;
+SingleInstance::~SingleInstance()
+{
+    if (fd_ >= 0)
+        ::close(fd_);
+}
 
 bool SingleInstance::anotherInstanceRuns()
 {
-    if (lock_->isLocked() || lock_->tryLock(0))
+    if (fd_ >= 0)
         return false;
-    if (lock_->error() == QLockFile::LockFailedError)
+    // Every save writes into Data/, which the program makes again when it is
+    // missing; made here, the lock is where the saves are from the start.
+    const QByteArray data = QFile::encodeName(dataFolderOf(programPath_));
+    ::mkdir(data.constData(), 0777);
+    switch (claim(lockPathFor(programPath_))) {
+    case Claim::Held:
+        return false;
+    case Claim::HeldByAnother:
         return true;
-    // The program folder cannot take the lock (read-only): the user's
-    // runtime folder holds it instead.
-    lock_ = makeLock(fallbackLockPathFor(programPath_));
-    if (lock_->tryLock(0))
-        return false;
-    return lock_->error() == QLockFile::LockFailedError;
+    case Claim::Impossible:
+        break;
+    }
+    // Nothing can be written in Data/ (read-only, another user's, or not a
+    // folder), so no catalogue can be saved: another runtime folder's copy
+    // cannot erase this one's films.
+    return claim(fallbackLockPathFor(programPath_)) == Claim::HeldByAnother;
+}
+
+SingleInstance::Claim SingleInstance::claim(const QString &path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    // Never handed to the programs this one starts: the updater, started
+    // from the main window, starts the program again once this one has
+    // ended, and a copy of the descriptor would still hold the lock.
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0666);
+    // A lock file this user may not write (another user's, on a read-only
+    // folder) is still locked through a descriptor that only reads.
+    if (fd < 0 && errno != ENOENT)
+        fd = ::open(name.constData(), O_RDONLY | kFlags);
+    if (fd < 0)
+        return Claim::Impossible;
+    // The file stays when this instance ends, and nothing is written into
+    // it: whatever it holds (an older lock's text, garbage) is left alone.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        fd_ = fd;
+        return Claim::Held;
+    }
+    const int error = errno;
+    ::close(fd);
+    return error == EWOULDBLOCK ? Claim::HeldByAnother : Claim::Impossible;
 }
 
 QString SingleInstance::lockPathFor(const QString &programPath)
 {
-    return programFolderOf(programPath) + QStringLiteral("/.Quorlen.lock");
+    return dataFolderOf(programPath) + QStringLiteral("/.Quorlen.lock");
 }
 
 QString SingleInstance::fallbackLockPathFor(const QString &programPath)

@@ -2,19 +2,18 @@
 
 #include <QString>
 
-#include <memory>
-
-class QLockFile;
-
 namespace platform {
 
-// One running instance per program folder: the first instance holds a lock
-// file in the program folder, beside the catalogue and the settings it
-// protects, for as long as it runs; a later start finds it held, whatever
-// its environment (another session, user or runtime folder). Only when the
-// program folder cannot take the lock (read-only) does the user's runtime
-// folder hold it. A lock left by an instance that died is taken over.
-// Checking writes nothing when another instance runs.
+// One running instance per program folder. The first instance holds a lock
+// (flock) on `Data/.Quorlen.lock`, beside the catalogue it protects, for as
+// long as it runs; a later start finds it held, whatever its environment
+// (another session, user or runtime folder). The kernel lets the lock go
+// when its holder ends, however it ends, so a copy that died never blocks a
+// start, whatever it left in the file: its content means nothing.
+//
+// A missing Data/ is made again. Only when nothing can be written in Data/
+// (and so no catalogue can be saved) does the user's runtime folder hold the
+// lock instead. Checking writes nothing when another instance runs.
 class SingleInstance
 {
 public:
@@ -31,13 +30,16 @@ public:
     bool anotherInstanceRuns();
 
     // Where the lock of `programPath` lives (for tests and diagnostics), and
-    // where it lives when the program folder is read-only.
+    // where it lives when nothing can be written in Data/.
     static QString lockPathFor(const QString &programPath);
     static QString fallbackLockPathFor(const QString &programPath);
 
 private:
+    enum class Claim { Held, HeldByAnother, Impossible };
+    Claim claim(const QString &path);
+
     QString programPath_;
-    std::unique_ptr<QLockFile> lock_;
+    int fd_ = -1; // the open lock file while this instance holds the lock
 };
 
 } // namespace platform

@@ -7,34 +7,46 @@
 #include <QString>
 #include <QTemporaryDir>
 
-// A small file system of its own (tmpfs) for tests of a full disk, mounted
-// on a temporary folder and unmounted when it goes. Mounting needs the
-// right to mount (root in CI); without it `mounted()` is false and the test
-// skips.
+// A small file system of its own (tmpfs) for tests of a full disk or a
+// read-only folder, mounted on a temporary folder (or on a folder given) and
+// unmounted when it goes. Mounting needs the right to mount (root in CI);
+// without it `mounted()` is false and the test skips.
 class SmallDisk
 {
 public:
-    explicit SmallDisk(int kilobytes)
+    explicit SmallDisk(int kilobytes, const QString &at = {}) : path_(at)
     {
-        if (!dir_.isValid())
-            return;
+        if (path_.isEmpty()) {
+            if (!dir_.isValid())
+                return;
+            path_ = dir_.path();
+        }
         mounted_ =
             QProcess::execute(QStringLiteral("mount"),
                               {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
                                QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
-                               dir_.path()}) == 0;
+                               path_}) == 0;
     }
     ~SmallDisk()
     {
         if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), dir_.path()});
+            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path_});
+    }
+
+    // From now on nothing below can be written, not even by root; file
+    // systems mounted further down keep their own state.
+    bool makeReadOnly() const
+    {
+        return mounted_ &&
+               QProcess::execute(QStringLiteral("mount"),
+                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), path_}) == 0;
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
 
     bool mounted() const { return mounted_; }
-    QString path() const { return dir_.path(); }
-    QString file(const QString &relative) const { return dir_.filePath(relative); }
+    QString path() const { return path_; }
+    QString file(const QString &relative) const { return path_ + QLatin1Char('/') + relative; }
 
     // Takes every free block, so that the next write that needs one fails.
     void fill() const
@@ -52,5 +64,6 @@ public:
 
 private:
     QTemporaryDir dir_;
+    QString path_;
     bool mounted_ = false;
 };

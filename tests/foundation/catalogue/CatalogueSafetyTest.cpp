@@ -2,6 +2,7 @@
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "platform/WorkerThreads.h"
 #include "tests/support/FileBytes.h"
 
 #include <QCoreApplication>
@@ -12,8 +13,10 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <atomic>
 #include <csignal>
 #include <gtest/gtest.h>
+#include <stdexcept>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -96,6 +99,67 @@ TEST(CatalogueSafety, FailedWriteReportsFailureAndKeepsTheOldFile)
         // No temporary file is left behind either.
         EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Library.ini"}));
     }
+}
+
+// A worker thread that fails while it encodes its run of a large
+// catalogue's rows (out of memory, or any other failure) fails the save as a
+// full disk does: the old file stays, no temporary file is left, the other
+// runs are over before the save returns, and the program goes on saving.
+TEST(CatalogueSafety, AFailingRowWorkerFailsTheSaveAndNothingElse)
+{
+    const int runs = platform::WorkerThreads::shared().capacity();
+    if (runs < 2)
+        GTEST_SKIP() << "one core: the rows are encoded on the saving thread";
+    struct ResetHook
+    {
+        ~ResetHook() { Class_Save_Grid::setRowRunHook({}); }
+    } resetHook;
+    QTemporaryDir dir;
+    const QString file = dir.filePath("Library.ini");
+    FlexGrid old;
+    makeCatalogue(old, 3, "old");
+    ASSERT_TRUE(save(old, file));
+    const QByteArray before = readFile(file);
+    FlexGrid big;
+    makeCatalogue(big, 6000, "new");
+
+    struct Case
+    {
+        int failing;
+        bool outOfMemory;
+        int error;
+    };
+    for (const Case c : {Case{0, true, Class_Save_Grid::kOutOfMemory},
+                         Case{runs / 2, true, Class_Save_Grid::kOutOfMemory},
+                         Case{runs - 1, false, Class_Save_Grid::kInternalError}}) {
+        std::atomic<int> othersDone{0};
+        Class_Save_Grid::setRowRunHook([&](int run) {
+            if (run == c.failing) {
+                if (c.outOfMemory)
+                    throw std::bad_alloc();
+                throw std::runtime_error("worker failed");
+            }
+            // Still at the grid a while: a save that returned before the
+            // others ended would leave them reading it.
+            QThread::msleep(40);
+            ++othersDone;
+        });
+        int error = 0;
+        EXPECT_FALSE(save(big, file, &error)) << c.failing;
+        EXPECT_EQ(error, c.error) << c.failing;
+        EXPECT_EQ(othersDone.load(), runs - 1) << c.failing;
+        EXPECT_EQ(readFile(file), before) << c.failing;
+        EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList({"Library.ini"}));
+    }
+
+    Class_Save_Grid::setRowRunHook({});
+    ASSERT_TRUE(save(big, file));
+    FlexGrid back;
+    Class_Save_Grid loader;
+    loader.setFlexGrid(&back);
+    ASSERT_TRUE(loader.LoadSettings(file, true, true, true, true));
+    ASSERT_EQ(back.Rows(), big.Rows());
+    EXPECT_EQ(back.rowTexts(6000), big.rowTexts(6000));
 }
 
 TEST(CatalogueSafety, SaveIntoAFolderThatCannotBeWritten)

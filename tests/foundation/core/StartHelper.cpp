@@ -1,9 +1,13 @@
 // A stand-in for the program in the single-instance test: the real start
-// routine with windows that only report which one was asked for.
+// routine with windows that only report which one was asked for. With a
+// third argument "spawn" the window starts a program that outlives it, as
+// the main window starts the updater, and writes its process id beside the
+// marker ("<marker>.child").
 #include "foundation/Module_Geral.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QWidget>
 
 #include <memory>
@@ -15,10 +19,18 @@ int main(int argc, char **argv)
         return 2;
     const QString folder = QString::fromLocal8Bit(argv[1]);
     const QString marker = QString::fromLocal8Bit(argv[2]);
+    const bool spawn = argc > 3 && qstrcmp(argv[3], "spawn") == 0;
     std::unique_ptr<QWidget> window;
     const auto open = [&](const char *which) {
         window = std::make_unique<QWidget>();
         window->show();
+        qint64 child = 0;
+        if (spawn && QProcess::startDetached(QStringLiteral("sleep"), {QStringLiteral("300")},
+                                             QString(), &child)) {
+            QFile pid(marker + QStringLiteral(".child"));
+            if (pid.open(QIODevice::WriteOnly))
+                pid.write(QByteArray::number(child));
+        }
         QFile file(marker);
         if (file.open(QIODevice::WriteOnly))
             file.write(which);

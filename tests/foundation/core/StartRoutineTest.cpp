@@ -1,5 +1,6 @@
 #include "foundation/Module_Geral.h"
 #include "platform/SingleInstance.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
@@ -14,7 +15,14 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <stdexcept>
+#include <string_view>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
 namespace {
 
@@ -108,12 +116,17 @@ bool waitForFile(const QString &path, int ms)
     return true;
 }
 
+QString helperProgram()
+{
+    return QCoreApplication::applicationDirPath() + "/foundation_start_helper";
+}
+
 TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
 {
     TempProgramFolder folder(false);
     TempProgramFolder markers(false);
     folder.write("Options/Properties.ini", "[Settings]\nInstalled_Program=True\n");
-    const QString helper = QCoreApplication::applicationDirPath() + "/foundation_start_helper";
+    const QString helper = helperProgram();
 
     QProcess first;
     first.start(helper, {folder.path(), markers.file("first")});
@@ -142,6 +155,191 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
     third.waitForFinished();
 }
 
+// Which process holds a lock (flock) on `path`, read from the kernel's own
+// list so that asking takes nothing from anyone; 0 when none does.
+qint64 lockHolder(const QString &path)
+{
+    struct stat info = {};
+    if (::stat(QFile::encodeName(path).constData(), &info) != 0)
+        return 0;
+    const QByteArray file = QByteArray::number(major(info.st_dev), 16).rightJustified(2, '0') +
+                            ':' +
+                            QByteArray::number(minor(info.st_dev), 16).rightJustified(2, '0') +
+                            ':' + QByteArray::number(qulonglong(info.st_ino));
+    QFile locks("/proc/locks");
+    if (!locks.open(QIODevice::ReadOnly))
+        return 0;
+    // "1: FLOCK  ADVISORY  WRITE 1234 08:01:5678 0 EOF"
+    for (const QByteArray &line : locks.readAll().split('\n')) {
+        const QList<QByteArray> fields = line.simplified().split(' ');
+        if (fields.size() >= 6 && fields[1] == "FLOCK" && fields[5] == file)
+            return fields[4].toLongLong();
+    }
+    return 0;
+}
+
+// A copy of the program left something where the lock lives, or still
+// holds it: the next start opens its window unless a living copy holds the
+// folder, and then it ends at once, writing nothing.
+struct LeftLock
+{
+    enum Holder { None, Killed, Terminated, KilledLeavingAChild, Living };
+    const char *name;
+    // The lock file's bytes before any copy runs ("PID" stands for this
+    // living process); none: no file.
+    std::optional<std::string_view> content;
+    Holder holder;
+};
+
+class StartWithALock : public ::testing::TestWithParam<LeftLock>
+{
+};
+
+TEST_P(StartWithALock, StartsUnlessALivingCopyHoldsTheFolder)
+{
+    const LeftLock &c = GetParam();
+    TempProgramFolder folder(false);
+    TempProgramFolder markers(false);
+    folder.write("Options/Properties.ini", "[Settings]\nInstalled_Program=True\n");
+    const QString lock = platform::SingleInstance::lockPathFor(folder.file("Quorlen"));
+    if (c.content) {
+        QDir().mkpath(QFileInfo(lock).path());
+        QFile file(lock);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(c.content->data(), qsizetype(c.content->size()))
+                       .replace("PID", QByteArray::number(getpid())));
+    }
+
+    QProcess holder;
+    qint64 child = 0;
+    if (c.holder != LeftLock::None) {
+        QStringList arguments{folder.path(), markers.file("holder")};
+        if (c.holder == LeftLock::KilledLeavingAChild)
+            arguments << "spawn";
+        holder.start(helperProgram(), arguments);
+        ASSERT_TRUE(holder.waitForStarted());
+        ASSERT_TRUE(waitForFile(markers.file("holder"), 60000)) << "the holder never opened";
+        child = markers.read("holder.child").toLongLong();
+        if (c.holder == LeftLock::Terminated)
+            holder.terminate();
+        else if (c.holder != LeftLock::Living)
+            holder.kill();
+        if (c.holder != LeftLock::Living) {
+            ASSERT_TRUE(holder.waitForFinished(60000));
+        }
+    }
+    const QStringList before = filesBelow(folder.path());
+
+    QProcess next;
+    next.start(helperProgram(), {folder.path(), markers.file("next")});
+    if (c.holder == LeftLock::Living) {
+        ASSERT_TRUE(next.waitForFinished(60000)) << "the second start did not end";
+        EXPECT_EQ(next.exitCode(), 0);
+        EXPECT_FALSE(QFileInfo::exists(markers.file("next")));
+        EXPECT_EQ(filesBelow(folder.path()), before);
+        EXPECT_EQ(holder.state(), QProcess::Running);
+    } else {
+        EXPECT_TRUE(waitForFile(markers.file("next"), 60000)) << "the start was refused";
+        EXPECT_EQ(lockHolder(lock), next.processId());
+    }
+    next.kill();
+    next.waitForFinished();
+    holder.kill();
+    holder.waitForFinished();
+    if (child > 0)
+        ::kill(pid_t(child), SIGKILL);
+}
+
+constexpr char kGarbage[] = "\x01\xff\xfe garbage\0\n-17\n\n\x80";
+constexpr std::string_view kOtherHost = "PID\nQuorlen\nanother-host.example\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWithALock,
+    ::testing::Values(
+        LeftLock{"empty", "", LeftLock::None},
+        LeftLock{"garbage", std::string_view(kGarbage, sizeof kGarbage - 1), LeftLock::None},
+        LeftLock{"other_host", kOtherHost, LeftLock::None},
+        LeftLock{"holder_killed", {}, LeftLock::Killed},
+        LeftLock{"holder_terminated", {}, LeftLock::Terminated},
+        LeftLock{"holder_killed_its_child_lives_on", {}, LeftLock::KilledLeavingAChild},
+        LeftLock{"other_host_then_holder_killed", kOtherHost, LeftLock::Killed},
+        LeftLock{"living_holder", {}, LeftLock::Living},
+        LeftLock{"living_holder_over_stale_content", "", LeftLock::Living}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// With the program folder read-only and Data/ writable, two starts from
+// different sessions (another runtime folder each) still share one lock:
+// both would write the same catalogue.
+TEST(StartRoutine, AReadOnlyProgramFolderWithAWritableDataFolderRunsOnce)
+{
+    SmallDisk program(1024);
+    if (!program.mounted())
+        GTEST_SKIP() << "no right to mount a file system";
+    TempProgramFolder markers(false);
+    QDir(program.path()).mkpath("Options");
+    QDir(program.path()).mkpath("Data");
+    {
+        QFile preferences(program.file("Options/Properties.ini"));
+        ASSERT_TRUE(preferences.open(QIODevice::WriteOnly));
+        preferences.write("[Settings]\nInstalled_Program=True\n");
+    }
+    SmallDisk data(1024, program.file("Data"));
+    ASSERT_TRUE(data.mounted());
+    ASSERT_TRUE(program.makeReadOnly());
+
+    QTemporaryDir runtimeA, runtimeB;
+    const auto start = [&](QProcess &process, const QTemporaryDir &runtime, const char *marker) {
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        process.setProcessEnvironment(environment);
+        process.start(helperProgram(), {program.path(), markers.file(marker)});
+        return process.waitForStarted();
+    };
+    QProcess first, second;
+    ASSERT_TRUE(start(first, runtimeA, "first"));
+    ASSERT_TRUE(waitForFile(markers.file("first"), 60000)) << "the first start never opened";
+    ASSERT_TRUE(start(second, runtimeB, "second"));
+    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
+    EXPECT_EQ(second.exitCode(), 0);
+    EXPECT_FALSE(QFileInfo::exists(markers.file("second")));
+    EXPECT_EQ(first.state(), QProcess::Running);
+    first.kill();
+    first.waitForFinished();
+}
+
+// Where the lock lives when Data/ is missing (the start makes it again) and
+// when nothing can be written there (the runtime folder takes the lock,
+// since no save can happen).
+TEST(StartRoutine, TheLockLivesInDataUnlessNothingCanBeSavedThere)
+{
+    {
+        TempProgramFolder folder(false);
+        ASSERT_TRUE(QDir(folder.file("Data")).removeRecursively());
+        platform::SingleInstance first(folder.file("Quorlen"));
+        platform::SingleInstance second(folder.file("Quorlen"));
+        EXPECT_FALSE(first.anotherInstanceRuns());
+        EXPECT_TRUE(QFileInfo(folder.file("Data")).isDir());
+        EXPECT_EQ(lockHolder(platform::SingleInstance::lockPathFor(folder.file("Quorlen"))),
+                  getpid());
+        EXPECT_TRUE(second.anotherInstanceRuns());
+    }
+    {
+        TempProgramFolder folder(false);
+        ASSERT_TRUE(QDir(folder.file("Data")).removeRecursively());
+        folder.write("Data", "a file where the folder should be");
+        QTemporaryDir runtime;
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(runtime.path()));
+        platform::SingleInstance first(folder.file("Quorlen"));
+        platform::SingleInstance second(folder.file("Quorlen"));
+        EXPECT_FALSE(first.anotherInstanceRuns());
+        EXPECT_EQ(lockHolder(platform::SingleInstance::fallbackLockPathFor(folder.file("Quorlen"))),
+                  getpid());
+        EXPECT_TRUE(second.anotherInstanceRuns());
+        EXPECT_EQ(folder.read("Data"), "a file where the folder should be");
+        qunsetenv("XDG_RUNTIME_DIR");
+    }
+}
+
 TEST(StartRoutine, TheProgramItselfRunsOnce)
 {
     const QString built = QStringLiteral(QUORLEN_PROGRAM_DIR) + "/Quorlen";
@@ -158,7 +356,11 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
 
     QProcess first;
     first.start(folder.file("Quorlen"), {});
-    ASSERT_TRUE(waitForFile(lock, 60000)) << "the first start never claimed the program";
+    QElapsedTimer claiming;
+    claiming.start();
+    while (lockHolder(lock) != first.processId() && claiming.elapsed() < 60000)
+        QThread::msleep(20);
+    ASSERT_EQ(lockHolder(lock), first.processId()) << "the first start never claimed the program";
     const QStringList before = filesBelow(folder.path());
 
     // Another session or user (ssh, sudo) has another runtime folder: the

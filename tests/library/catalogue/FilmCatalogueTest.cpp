@@ -6,6 +6,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
@@ -213,6 +214,44 @@ TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
         ASSERT_EQ(r.view.Rows(), shownHere.Rows());
         for (int row = 1; row < shownHere.Rows(); ++row)
             EXPECT_EQ(r.view.rowTexts(row), shownHere.rowTexts(row));
+    }
+}
+
+// With the catalogue and the preferences linked to files elsewhere, killed
+// saves leave their temporary files beside those files: a load, started
+// ahead or in place, removes them there too, and nothing else of that
+// folder.
+TEST(FilmCatalogue, LeftoversOfKilledSavesGoBesideALinkedFile)
+{
+    for (const bool ahead : {true, false}) {
+        Recorded r;
+        r.write(3);
+        QTemporaryDir elsewhere;
+        const auto at = [&elsewhere](const char *name) { return elsewhere.filePath(name); };
+        ASSERT_TRUE(QFile::rename(r.library(), at("films.ini")));
+        ASSERT_TRUE(QFile::link(at("films.ini"), r.library()));
+        QFile::remove(r.folder.file("Options/Properties.ini"));
+        ASSERT_TRUE(QFile::link(at("settings.ini"), r.folder.file("Options/Properties.ini")));
+        const QStringList stale = {"films.ini.saving-a1B2c3", "settings.ini.saving-Zz9Yy8"};
+        const QStringList others = {"notes.ini.saving-a1B2c3", "films.ini.saving-a1B2c",
+                                    "films.ini.bak", "films.ini"};
+        for (const QString &name : stale + others)
+            if (name != "films.ini") {
+                QFile file(elsewhere.filePath(name));
+                ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+                file.write("left by a killed save");
+            }
+
+        const platform::ProgramFolder folder(r.folder.path());
+        if (ahead)
+            r.films.startLoading(folder);
+        EXPECT_EQ(r.films.load(folder).result, LoadResult::Loaded);
+        EXPECT_EQ(r.films.filmCount(), 3);
+        QStringList left = QDir(elsewhere.path()).entryList(QDir::Files | QDir::Hidden);
+        QStringList expected = others;
+        left.sort();
+        expected.sort();
+        EXPECT_EQ(left, expected) << ahead;
     }
 }
 

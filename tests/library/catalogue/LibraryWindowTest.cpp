@@ -6,10 +6,13 @@
 
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Class_Ini.h"
+#include "foundation/Class_Save_Grid.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
+#include "platform/LargePages.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -20,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <system_error>
 
 using namespace catalogue;
 
@@ -152,6 +156,53 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
 }
 
+// The window opens with every film when the system gives no thread for the
+// load (it then loads on the window's thread), no large pages for the
+// catalogue's rows (they then come from the plain heap), or neither.
+TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
+{
+    constexpr int kFilms = 20000; // rows enough to ask for large pages
+    platform::FlexGrid films;
+    Fill(films, {});
+    films.setRows(kFilms + 1);
+    for (int r = 1; r <= kFilms; ++r)
+        films.setRowTexts(r, Film(QString::number(r), QString("Film %1").arg(r), "Drama").cells());
+    TempProgramFolder made;
+    ASSERT_EQ(save(films, made.file("Library.ini"), true), SaveResult::Written);
+    const QByteArray catalogue = ReadAll(made.file("Library.ini"));
+
+    struct Refused
+    {
+        bool thread;
+        bool largePages;
+    };
+    for (const Refused refused :
+         {Refused{true, false}, Refused{false, true}, Refused{true, true}}) {
+        struct Restore
+        {
+            ~Restore()
+            {
+                library::FilmCatalogue::setThreadStartHook({});
+                platform::largePagesRefused() = false;
+            }
+        } restore;
+        if (refused.thread)
+            library::FilmCatalogue::setThreadStartHook([] {
+                throw std::system_error(
+                    std::make_error_code(std::errc::resource_unavailable_try_again));
+            });
+        platform::largePagesRefused() = refused.largePages;
+        Janela j(catalogue);
+        ASSERT_TRUE(j.w);
+        EXPECT_TRUE(j.w->isVisible());
+        EXPECT_TRUE(j.w->Catalogo().loaded());
+        EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+        ASSERT_EQ(j.Lista().Rows(), kFilms + 1);
+        EXPECT_EQ(j.Lista().TextMatrix(kFilms, ColName), QString("Film %1").arg(kFilms));
+        EXPECT_EQ(j.Categoria(1), QString("All (%1)").arg(kFilms));
+    }
+}
+
 // Rating, editing and deleting write the film chosen when the action
 // started, in a filtered and a searched view, and whatever the selection
 // does while the editor is open.
@@ -253,6 +304,46 @@ TEST(LibraryWindow, AFailedSaveSaysSoAndTheProgramGoesOn)
     EXPECT_TRUE(j.w->isVisible());
     EXPECT_TRUE(QFileInfo(j.pasta.file("Data/Library.ini/x")).isDir());
     EXPECT_EQ(j.Mestre().TextMatrix(1, ColRating), "1"); // kept in memory
+}
+
+// A star click on a catalogue large enough to be encoded on worker threads,
+// one of which runs out of memory: the save is refused with the usual
+// message, the file stays as it was, and the program goes on (the next star
+// click saves).
+TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
+{
+    struct ResetHook
+    {
+        ~ResetHook() { Class_Save_Grid::setRowRunHook({}); }
+    } resetHook;
+    platform::FlexGrid films;
+    Fill(films, {});
+    films.setRows(5001);
+    for (int r = 1; r < films.Rows(); ++r)
+        films.setRowTexts(r, Film(QString::number(r), QString("Film %1").arg(r), "Drama").cells());
+    TempProgramFolder made;
+    ASSERT_EQ(save(films, made.file("Library.ini"), true), SaveResult::Written);
+    const QByteArray before = ReadAll(made.file("Library.ini"));
+    Janela j(before);
+
+    Class_Save_Grid::setRowRunHook([](int run) {
+        if (run == 0)
+            throw std::bad_alloc();
+    });
+    j.Clicar(j.w->Image_Star[2]);
+    EXPECT_EQ(j.mensagens, QStringList("Error: " + Ler_Texto(Lng::Message::Error_Save_Library,
+                                                             Module_Geral::Caminho_Idioma)));
+    EXPECT_TRUE(j.w->isVisible());
+    EXPECT_EQ(j.Ficheiro(), before);
+    EXPECT_EQ(j.Mestre().TextMatrix(1, ColRating), "3"); // kept in memory
+
+    Class_Save_Grid::setRowRunHook({});
+    j.mensagens.clear();
+    j.Clicar(j.w->Image_Star[3]);
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+    const QList<QStringList> saved = j.Filmes_No_Ficheiro();
+    ASSERT_EQ(saved.size(), 5000);
+    EXPECT_EQ(saved[0][ColRating], "4");
 }
 
 TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
