@@ -205,6 +205,20 @@ inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_N
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
                                                              "Error_Library_Original_Not_Kept"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
+
+// Why a film cannot be played or watched online: the film's file, the
+// player's verdict on it, or a part of the installation; and the line that
+// carries the system's or the engine's own words.
+inline constexpr LanguageKey Error_Video_Missing{kMessage, "Error_Video_Missing"};
+inline constexpr LanguageKey Error_Video_Not_A_File{kMessage, "Error_Video_Not_A_File"};
+inline constexpr LanguageKey Error_Video_Unreadable{kMessage, "Error_Video_Unreadable"};
+inline constexpr LanguageKey Error_Video_Refused{kMessage, "Error_Video_Refused"};
+inline constexpr LanguageKey Error_Video_Stopped{kMessage, "Error_Video_Stopped"};
+inline constexpr LanguageKey Error_Player_Missing{kMessage, "Error_Player_Missing"};
+inline constexpr LanguageKey Error_Player_Damaged{kMessage, "Error_Player_Damaged"};
+inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
+inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
+inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
 } // namespace Message
 
 // [Setup] The first-run window.
@@ -367,7 +381,7 @@ inline constexpr std::array<LanguageKey, 91> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 25> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 35> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -392,7 +406,17 @@ inline constexpr std::array<LanguageKey, 25> kMessageKeys = {
     Message::Error_Library_Damaged,
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,
-    Message::Error_Update_Not_Started};
+    Message::Error_Update_Not_Started,
+    Message::Error_Video_Missing,
+    Message::Error_Video_Not_A_File,
+    Message::Error_Video_Unreadable,
+    Message::Error_Video_Refused,
+    Message::Error_Video_Stopped,
+    Message::Error_Player_Missing,
+    Message::Error_Player_Damaged,
+    Message::Error_Browser_Missing,
+    Message::Error_Browser_Damaged,
+    Message::Error_Details};
 inline constexpr std::array<LanguageKey, 7> kSetupKeys = {
     Setup::Button_Close, Setup::Label_Welcome, Setup::Label_Set,          Setup::Label_Language,
     Setup::Button_Ok,    Setup::Button_Cancel, Setup::Error_Create_Folder};
