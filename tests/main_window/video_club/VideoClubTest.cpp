@@ -148,6 +148,40 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_TRUE(Esperar([&] { return browser->currentAddress() == QUrl("about:blank"); }));
 }
 
+// A program folder whose lib/ lacks the web engine: Watch online says in
+// the window's message box that the installation is incomplete and names
+// the library, and shows no white page.
+TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    ASSERT_TRUE(servidor.listening());
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
+                      "\n");
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    QTemporaryDir semLib;
+    loja.WebBrowser1()->setEngineLoader([&] {
+        return platform::engines::resolveIn(semLib.filePath("lib"), platform::engines::kWebLibrary,
+                                            platform::engines::kWebEntry);
+    });
+    Clicar(w.Separadores[2]);
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    Clicar(loja.Picture_Resultado_Pesquisa(0));
+    ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+
+    const QStringList caixas = Caixas_Durante(w, [&] { Clicar(loja.Label_Assistir_Online()); });
+
+    EXPECT_EQ(caixas, QStringList{Sem_Espacos(
+                          Ler_Texto(Lng::Message::Error_Browser_Missing,
+                                    j.pasta.file("Languages/English.lng"))
+                              .replace("%1", semLib.filePath("lib/libquorlen_web_engine.so")))});
+    EXPECT_FALSE(loja.WebBrowser1()->isVisible());
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+}
+
 // A club server that is not there: the tab opens with the empty page and a
 // later start of the program keeps its address after the setting changes.
 TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
