@@ -628,7 +628,8 @@ TEST_F(FormDownloadTest, FolderButtonPutsTheChosenFolderWithAFinalSeparator)
 // A row may set its own install folder; the program folder stays as it was.
 TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
 {
-    SmallDisk disk(1024);
+    // Room for the program at the free-space check; filled up once it arrives.
+    SmallDisk disk(int(program.size() / 1024) + 512);
     QTemporaryDir other;
     QDir(other.path()).mkpath(QStringLiteral("Quorlen"));
     QTcpServer notHttps; // answers a TLS greeting with plain text
