@@ -205,6 +205,20 @@ inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_N
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
                                                              "Error_Library_Original_Not_Kept"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
+
+// Why a film cannot be played or watched online: the film's file, the
+// player's verdict on it, or a part of the installation; and the line that
+// carries the system's or the engine's own words.
+inline constexpr LanguageKey Error_Video_Missing{kMessage, "Error_Video_Missing"};
+inline constexpr LanguageKey Error_Video_Not_A_File{kMessage, "Error_Video_Not_A_File"};
+inline constexpr LanguageKey Error_Video_Unreadable{kMessage, "Error_Video_Unreadable"};
+inline constexpr LanguageKey Error_Video_Refused{kMessage, "Error_Video_Refused"};
+inline constexpr LanguageKey Error_Video_Stopped{kMessage, "Error_Video_Stopped"};
+inline constexpr LanguageKey Error_Player_Missing{kMessage, "Error_Player_Missing"};
+inline constexpr LanguageKey Error_Player_Damaged{kMessage, "Error_Player_Damaged"};
+inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
+inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
+inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
 } // namespace Message
 
 // [Setup] The first-run window.
@@ -253,6 +267,22 @@ inline constexpr LanguageKey Error_Redirect_Not_Allowed{kUpdate, "Error_Redirect
 inline constexpr LanguageKey Error_Server_Answer{kUpdate, "Error_Server_Answer"};
 inline constexpr LanguageKey Error_Not_Enough_Space{kUpdate, "Error_Not_Enough_Space"};
 inline constexpr LanguageKey Error_Write_Program{kUpdate, "Error_Write_Program"};
+
+// Each refusal and failure of an update by its own cause: the disk, the
+// release statement, the release key, the connection and the settings.
+inline constexpr LanguageKey Error_Disk_Full{kUpdate, "Error_Disk_Full"};
+inline constexpr LanguageKey Error_Disk_Error{kUpdate, "Error_Disk_Error"};
+inline constexpr LanguageKey Error_Free_Space_Unknown{kUpdate, "Error_Free_Space_Unknown"};
+inline constexpr LanguageKey Error_Destination_Is_Folder{kUpdate, "Error_Destination_Is_Folder"};
+inline constexpr LanguageKey Error_No_Statement{kUpdate, "Error_No_Statement"};
+inline constexpr LanguageKey Error_Statement_Unreadable{kUpdate, "Error_Statement_Unreadable"};
+inline constexpr LanguageKey Error_Version_Unreadable{kUpdate, "Error_Version_Unreadable"};
+inline constexpr LanguageKey Error_Hash_Unreadable{kUpdate, "Error_Hash_Unreadable"};
+inline constexpr LanguageKey Error_Not_A_Program{kUpdate, "Error_Not_A_Program"};
+inline constexpr LanguageKey Error_Bad_Release_Key{kUpdate, "Error_Bad_Release_Key"};
+inline constexpr LanguageKey Error_Secure_Connection{kUpdate, "Error_Secure_Connection"};
+inline constexpr LanguageKey Error_Program_Name{kUpdate, "Error_Program_Name"};
+inline constexpr LanguageKey Error_No_Folder{kUpdate, "Error_No_Folder"};
 } // namespace Update
 
 // The lists of the keys, each in the order the windows read it.
@@ -367,7 +397,7 @@ inline constexpr std::array<LanguageKey, 91> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 25> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 35> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -392,7 +422,17 @@ inline constexpr std::array<LanguageKey, 25> kMessageKeys = {
     Message::Error_Library_Damaged,
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,
-    Message::Error_Update_Not_Started};
+    Message::Error_Update_Not_Started,
+    Message::Error_Video_Missing,
+    Message::Error_Video_Not_A_File,
+    Message::Error_Video_Unreadable,
+    Message::Error_Video_Refused,
+    Message::Error_Video_Stopped,
+    Message::Error_Player_Missing,
+    Message::Error_Player_Damaged,
+    Message::Error_Browser_Missing,
+    Message::Error_Browser_Damaged,
+    Message::Error_Details};
 inline constexpr std::array<LanguageKey, 7> kSetupKeys = {
     Setup::Button_Close, Setup::Label_Welcome, Setup::Label_Set,          Setup::Label_Language,
     Setup::Button_Ok,    Setup::Button_Cancel, Setup::Error_Create_Folder};
@@ -400,7 +440,7 @@ inline constexpr std::array<LanguageKey, 9> kNewLibraryKeys = {
     New_Library::Title,           New_Library::Button_Close,    New_Library::Label_Search,
     New_Library::Button_Search_1, New_Library::Button_Search_2, New_Library::Button_Find,
     New_Library::Info_Files,      New_Library::Info_Add_1,      New_Library::Info_Add_2};
-inline constexpr std::array<LanguageKey, 20> kUpdateKeys = {Update::Title,
+inline constexpr std::array<LanguageKey, 33> kUpdateKeys = {Update::Title,
                                                             Update::Button_Close,
                                                             Update::Location_Program,
                                                             Update::Check_Start_Program,
@@ -419,7 +459,20 @@ inline constexpr std::array<LanguageKey, 20> kUpdateKeys = {Update::Title,
                                                             Update::Error_Redirect_Not_Allowed,
                                                             Update::Error_Server_Answer,
                                                             Update::Error_Not_Enough_Space,
-                                                            Update::Error_Write_Program};
+                                                            Update::Error_Write_Program,
+                                                            Update::Error_Disk_Full,
+                                                            Update::Error_Disk_Error,
+                                                            Update::Error_Free_Space_Unknown,
+                                                            Update::Error_Destination_Is_Folder,
+                                                            Update::Error_No_Statement,
+                                                            Update::Error_Statement_Unreadable,
+                                                            Update::Error_Version_Unreadable,
+                                                            Update::Error_Hash_Unreadable,
+                                                            Update::Error_Not_A_Program,
+                                                            Update::Error_Bad_Release_Key,
+                                                            Update::Error_Secure_Connection,
+                                                            Update::Error_Program_Name,
+                                                            Update::Error_No_Folder};
 
 // Every list above.
 inline constexpr std::array<std::span<const LanguageKey>, 9> kAllKeys = {

@@ -39,19 +39,20 @@ void WebBrowser::prepareEngine()
 
 WebEngineView *WebBrowser::view()
 {
-    if (view_ || engineMissing_)
+    if (view_ || engineProblem_)
         return view_;
     prepareEngine();
-    QString why;
-    const auto create = reinterpret_cast<CreateWebEngineView>(
-        engines::resolve(engines::kWebLibrary, engines::kWebEntry, &why));
-    if (!create) {
-        engineMissing_ = true;
-        qWarning("The web engine cannot be loaded: %s", qPrintable(why));
+    const engines::Engine found =
+        loader_ ? loader_() : engines::resolve(engines::kWebLibrary, engines::kWebEntry);
+    if (!found) {
+        engineProblem_ = found;
+        qWarning("The web engine cannot be loaded: %s %s", qPrintable(found.file),
+                 qPrintable(found.reason));
         loadStatus_ = texts_.failed;
         setStatus(loadStatus_);
         return nullptr;
     }
+    const auto create = reinterpret_cast<CreateWebEngineView>(found.entry);
     WebEngineView::Events events;
     events.linkHovered = [this](const QString &url) {
         hoveredLink_ = url;

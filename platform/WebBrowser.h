@@ -1,8 +1,13 @@
 #pragma once
 
+#include "platform/Engines.h"
+
 #include <QString>
 #include <QUrl>
 #include <QWidget>
+
+#include <functional>
+#include <optional>
 
 namespace platform {
 
@@ -14,7 +19,8 @@ class WebEngineView;
 // then the widget is an empty white area. The engine itself lives in a
 // library of its own that is loaded at that moment (see Engines.h); when it
 // cannot be loaded the area stays white and the status says the page cannot
-// be opened.
+// be opened. A caller that shows the browser asks `loadEngine` first, and
+// tells the user what `engineProblem` says instead of a white page.
 //
 // The engine has no status-text event of its own; the status text is composed
 // from the link under the pointer (its address) and, when the pointer is on
@@ -46,8 +52,19 @@ public:
     void Stop();
 
     bool hasView() const { return view_ != nullptr; }
-    // Whether the engine library could not be loaded (nothing is shown).
-    bool engineMissing() const { return engineMissing_; }
+    // Loads the engine and makes the page view, once; false when the engine
+    // cannot be loaded.
+    bool loadEngine() { return view() != nullptr; }
+    // Why the engine could not be loaded: the library's file and the
+    // loader's words; null until a load has failed.
+    const engines::Engine *engineProblem() const
+    {
+        return engineProblem_ ? &*engineProblem_ : nullptr;
+    }
+    // Where the engine comes from: the library in the program's "lib"
+    // folder unless set (tests act out a missing one).
+    using EngineLoader = std::function<engines::Engine()>;
+    void setEngineLoader(EngineLoader loader) { loader_ = std::move(loader); }
     QUrl currentAddress() const;
     QString statusText() const { return statusText_; }
     void setStatusTexts(const StatusTexts &texts) { texts_ = texts; }
@@ -70,7 +87,8 @@ private:
 
     // The page view; its widget is a child, owned through Qt.
     WebEngineView *view_ = nullptr;
-    bool engineMissing_ = false;
+    EngineLoader loader_;
+    std::optional<engines::Engine> engineProblem_;
     StatusTexts texts_;
     QString hoveredLink_;
     QString loadStatus_;

@@ -9,6 +9,7 @@
 #include "foundation/Class_Dialog_Folder/Class_Dialog_Folder.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
+#include "foundation/MessageText.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -25,9 +26,17 @@ QString textoIdioma(const LanguageKey &key)
     return Ler_Texto(key, Module_Geral::Caminho_Idioma);
 }
 
+// The language text of `key`, or `otherwise` when the file lacks it.
+QString textoOu(const LanguageKey &key, const QString &otherwise)
+{
+    const QString text = textoIdioma(key);
+    return text.isEmpty() ? otherwise : text;
+}
+
 // The language key that says why an update was refused, or nothing for a
 // lost connection, which the download-failed text describes. Every refusal
-// names its own reason: "check your connection" would mislead the user.
+// names its own reason: "check your connection" would mislead the user, and
+// so would "check the folder" for a full disk.
 const LanguageKey *refusalKey(DownloadControl::Failure failure)
 {
     using F = DownloadControl::Failure;
@@ -38,18 +47,40 @@ const LanguageKey *refusalKey(DownloadControl::Failure failure)
         return &Lng::Update::Error_Redirect_Not_Allowed;
     case F::NoKey:
         return &Lng::Update::Error_No_Release_Key;
+    case F::BadKey:
+        return &Lng::Update::Error_Bad_Release_Key;
+    case F::NoStatement:
+        return &Lng::Update::Error_No_Statement;
+    case F::StatementUnreadable:
+        return &Lng::Update::Error_Statement_Unreadable;
     case F::NotGenuine:
         return &Lng::Update::Error_Verify_Program;
+    case F::VersionUnreadable:
+        return &Lng::Update::Error_Version_Unreadable;
+    case F::HashUnreadable:
+        return &Lng::Update::Error_Hash_Unreadable;
     case F::OtherProgram:
         return &Lng::Update::Error_Other_Program;
     case F::NotNewer:
         return &Lng::Update::Error_Not_Newer;
+    case F::NotAProgram:
+        return &Lng::Update::Error_Not_A_Program;
     case F::ServerAnswer:
         return &Lng::Update::Error_Server_Answer;
+    case F::SecureConnection:
+        return &Lng::Update::Error_Secure_Connection;
+    case F::FreeSpaceUnknown:
+        return &Lng::Update::Error_Free_Space_Unknown;
     case F::NotEnoughSpace:
         return &Lng::Update::Error_Not_Enough_Space;
+    case F::DestinationIsFolder:
+        return &Lng::Update::Error_Destination_Is_Folder;
     case F::Disk:
         return &Lng::Update::Error_Write_Program;
+    case F::DiskFull:
+        return &Lng::Update::Error_Disk_Full;
+    case F::DiskError:
+        return &Lng::Update::Error_Disk_Error;
     case F::None:
     case F::Connection:
         break;
@@ -94,14 +125,18 @@ void Form_Download::Botao_Ok_Click()
     ProgressBar1->show();
 
     // The name and folder from the preferences and the box must name a file
-    // inside the chosen folder; anything else is refused before a download.
-    if (!ReleaseCheck::isPlainFileName(Nome_Programa) || destino().isEmpty()) {
-        mostrarErroEFim(Texto_Erro_Transferencia);
+    // inside the chosen folder; anything else is refused before a download,
+    // saying which of the two is wrong.
+    if (!ReleaseCheck::isPlainFileName(Nome_Programa)) {
+        mostrarErroEFim(textoOu(Lng::Update::Error_Program_Name, Texto_Erro_Transferencia));
+        return;
+    }
+    if (destino().isEmpty()) {
+        mostrarErroEFim(textoOu(Lng::Update::Error_No_Folder, Texto_Erro_Transferencia));
         return;
     }
     if (Text_Servidor->text().trimmed().isEmpty()) {
-        QString text = textoIdioma(Lng::Update::Error_No_Download_Address);
-        mostrarErroEFim(text.isEmpty() ? Texto_Erro_Transferencia : text);
+        mostrarErroEFim(textoOu(Lng::Update::Error_No_Download_Address, Texto_Erro_Transferencia));
         return;
     }
     dl->DownloadFile(Text_Servidor->text(), destino());
@@ -137,19 +172,32 @@ void Form_Download::dl_DowloadComplete()
 
 void Form_Download::dl_DownloadErrors(const QString &strError)
 {
-    QString text = Texto_Erro_Transferencia;
-    if (const LanguageKey *key = refusalKey(dl->failure())) {
-        text = textoIdioma(*key);
-        if (text.isEmpty())
-            text = strError;
-        // Replaced as plain text, the last value first: a translation may
-        // leave a value out, and a program name may hold a "%2".
-        text.replace(QLatin1String("%2"), dl->runningVersion().text());
-        text.replace(QLatin1String("%1"), dl->failure() == DownloadControl::Failure::NotNewer
-                                              ? dl->offeredVersion().text()
-                                              : Nome_Programa);
+    const LanguageKey *key = refusalKey(dl->failure());
+    if (!key) {
+        mostrarErroEFim(Texto_Erro_Transferencia);
+        return;
     }
-    mostrarErroEFim(text);
+    // The values each text names; a translation may leave one out.
+    using F = DownloadControl::Failure;
+    const QString detail = message_text::bounded(dl->failureDetail());
+    QStringList values;
+    switch (dl->failure()) {
+    case F::NotNewer:
+        values = {dl->offeredVersion().text(), dl->runningVersion().text()};
+        break;
+    case F::OtherProgram:
+        values = {Nome_Programa};
+        break;
+    case F::DestinationIsFolder:
+        values = {message_text::bounded(destino())};
+        break;
+    default:
+        values = {detail};
+        break;
+    }
+    const QString text = textoIdioma(*key);
+    mostrarErroEFim(text.isEmpty() ? strError
+                                   : message_text::fill(text, {values.value(0), values.value(1)}));
 }
 
 void Form_Download::Botao_Cancelar_Click()

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <cerrno>
+#include <cstring>
 #include <utility>
 
 namespace Actualizador {
@@ -99,6 +101,29 @@ QString notAProgram()
 {
     return QStringLiteral("The downloaded file is not a program for this computer.");
 }
+QString badPublicKey()
+{
+    return QStringLiteral("The installed key to check updates with is not a valid key; the "
+                          "update is refused.");
+}
+QString statementUnreadable()
+{
+    return QStringLiteral("The update's release statement cannot be read; it is refused.");
+}
+QString versionUnreadable()
+{
+    return QStringLiteral("The update's signed release statement names a version that cannot "
+                          "be read; it is refused.");
+}
+QString hashUnreadable()
+{
+    return QStringLiteral("The update's signed release statement names a file hash that cannot "
+                          "be read; it is refused.");
+}
+QString destinationIsFolder()
+{
+    return QStringLiteral("A folder stands where the program file goes.");
+}
 } // namespace DownloadTexts
 
 QString progressText(qint64 received, qint64 announced)
@@ -135,6 +160,25 @@ QString nearestExistingFolder(QString folder)
         folder = parent;
     }
     return folder;
+}
+
+// The cause of a failed write: a full disk, a folder that is missing or may
+// not be written (what the user can check), or anything else, told with the
+// system's words.
+DownloadControl::Failure writeFailure(int error)
+{
+    switch (error) {
+    case ENOSPC:
+        return DownloadControl::Failure::DiskFull;
+    case ENOENT:
+    case ENOTDIR:
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return DownloadControl::Failure::Disk;
+    default:
+        return DownloadControl::Failure::DiskError;
+    }
 }
 
 bool isConnectionFailure(QNetworkReply::NetworkError error)
@@ -241,6 +285,7 @@ DownloadControl::~DownloadControl() = default;
 void DownloadControl::setPublicKey(const QString &base64)
 {
     publicKey_ = ReleaseCheck::publicKeyFromBase64(base64);
+    keyGiven_ = !base64.trimmed().isEmpty();
 }
 
 void DownloadControl::setFreeSpaceQuery(FreeSpaceQuery query)
@@ -300,6 +345,7 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
 {
     cancelled_ = false;
     failure_ = Failure::None;
+    failureDetail_.clear();
     Transfer transfer;
     current_ = &transfer;
     const auto clear = qScopeGuard([this] { current_ = nullptr; });
@@ -315,13 +361,20 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
         return false;
     }
     if (publicKey_.isEmpty()) {
-        raiseError(DownloadTexts::noPublicKey(), Failure::NoKey);
+        if (keyGiven_)
+            raiseError(DownloadTexts::badPublicKey(), Failure::BadKey);
+        else
+            raiseError(DownloadTexts::noPublicKey(), Failure::NoKey);
         return false;
     }
     const QFileInfo destination(strDestination);
-    if (!destination.isAbsolute() || destination.fileName().isEmpty() || destination.isDir()) {
+    if (destination.isDir()) {
+        raiseError(DownloadTexts::destinationIsFolder(), Failure::DestinationIsFolder);
+        return false;
+    }
+    if (!destination.isAbsolute() || destination.fileName().isEmpty()) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")),
-                   Failure::Disk);
+                   Failure::DiskError, QStringLiteral("not a file path: %1").arg(strDestination));
         return false;
     }
     transfer.destination = destination.absoluteFilePath();
@@ -390,7 +443,7 @@ bool DownloadControl::finishBody(Transfer &transfer)
     }
     QString error;
     if (!transfer.work.finish(&error)) {
-        raiseError(error, Failure::Disk);
+        raiseWorkFileError(error, transfer.work);
         return false;
     }
     return true;
@@ -407,10 +460,7 @@ bool DownloadControl::checkHeader(Transfer &transfer)
     if (!statusValue.isValid()) {
         if (!reply->isFinished())
             return false; // nothing has arrived yet
-        if (isConnectionFailure(reply->error()))
-            raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
-        else
-            raiseError(DownloadTexts::otherError(reply->errorString()), Failure::Connection);
+        raiseRequestError(reply);
         return false;
     }
     const int status = statusValue.toInt();
@@ -464,15 +514,18 @@ bool DownloadControl::checkHeader(Transfer &transfer)
 
     const QString folder = QFileInfo(transfer.destination).absolutePath();
     const qint64 free = freeSpace_ ? freeSpace_(nearestExistingFolder(folder)) : -1;
+    // Free space that cannot be told counts as none (nothing is written on
+    // a guess), but the user is told that it could not be told.
     if (free < transfer.announced) {
-        raiseError(DownloadTexts::notEnoughSpace(), Failure::NotEnoughSpace);
+        raiseError(DownloadTexts::notEnoughSpace(),
+                   free < 0 ? Failure::FreeSpaceUnknown : Failure::NotEnoughSpace);
         return false;
     }
     if (QFileInfo(folder).isDir())
         WorkFile::removeLeftovers(folder, QFileInfo(transfer.destination).fileName());
     QString error;
     if (!transfer.work.create(transfer.destination, &error)) {
-        raiseError(error, Failure::Disk);
+        raiseWorkFileError(error, transfer.work);
         return false;
     }
     return true;
@@ -497,7 +550,7 @@ bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 si
 {
     QString error;
     if (!transfer.work.append(piece, size, &error)) {
-        raiseError(error, Failure::Disk);
+        raiseWorkFileError(error, transfer.work);
         return false;
     }
     if (cancelled_)
@@ -535,14 +588,11 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
             continue;
         }
         if (!tooLong && (status == 0 || isConnectionFailure(raw->error()))) {
-            raiseError(isConnectionFailure(raw->error())
-                           ? DownloadTexts::cannotConnect()
-                           : DownloadTexts::otherError(raw->errorString()),
-                       Failure::Connection);
+            raiseRequestError(raw);
             return false;
         }
         if (status == 404 || status == 410) {
-            raiseError(DownloadTexts::signatureMissing(), Failure::NotGenuine);
+            raiseError(DownloadTexts::signatureMissing(), Failure::NoStatement);
             return false;
         }
         if (status != 200) {
@@ -555,12 +605,25 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
             return false;
         }
         const QByteArray text = tooLong ? QByteArray() : raw->read(largestSignatureFile + 1);
+        using Result = ReleaseCheck::StatementResult;
         switch (ReleaseCheck::readStatement(text, publicKey_, statement)) {
-        case ReleaseCheck::StatementResult::Valid:
+        case Result::Valid:
             break;
-        case ReleaseCheck::StatementResult::Unreadable:
-        case ReleaseCheck::StatementResult::BadSignature:
+        case Result::Unreadable:
+            raiseError(DownloadTexts::statementUnreadable(), Failure::StatementUnreadable);
+            return false;
+        case Result::BadSignature:
             raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
+            return false;
+        case Result::ProgramUnreadable:
+            // Signed, but naming no plain file: not a release of this program.
+            raiseError(DownloadTexts::otherProgram(program), Failure::OtherProgram);
+            return false;
+        case Result::VersionUnreadable:
+            raiseError(DownloadTexts::versionUnreadable(), Failure::VersionUnreadable);
+            return false;
+        case Result::HashUnreadable:
+            raiseError(DownloadTexts::hashUnreadable(), Failure::HashUnreadable);
             return false;
         }
         if (statement->program != program) {
@@ -586,24 +649,28 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     qint64 size = 0;
     const uchar *data = transfer.work.map(&size);
     if (!data || size != transfer.announced) {
+        const QString why = data ? QStringLiteral("the work file does not hold what was received")
+                                 : QString::fromLocal8Bit(std::strerror(transfer.work.lastError()));
         raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")),
-                   Failure::Disk);
+                   Failure::DiskError, why);
+        return false;
+    }
+    // The bytes on disk, as they will be run, must be the ones signed for;
+    // only a genuine file is then told apart as a program for another
+    // machine (a release built for the wrong one).
+    if (ReleaseCheck::sha256(data, size) != statement.sha256) {
+        raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
         return false;
     }
     if (!ReleaseCheck::isProgramForThisMachine(data, size)) {
-        raiseError(DownloadTexts::notAProgram(), Failure::NotGenuine);
-        return false;
-    }
-    // The bytes on disk, as they will be run, must be the ones signed for.
-    if (ReleaseCheck::sha256(data, size) != statement.sha256) {
-        raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
+        raiseError(DownloadTexts::notAProgram(), Failure::NotAProgram);
         return false;
     }
     if (cancelled_)
         return false;
     QString error;
     if (!transfer.work.replace(&error)) {
-        raiseError(error, Failure::Disk);
+        raiseWorkFileError(error, transfer.work);
         return false;
     }
     return true;
@@ -643,9 +710,30 @@ bool DownloadControl::waitFor(QNetworkReply *reply)
     return !cancelled_;
 }
 
-void DownloadControl::raiseError(const QString &text, Failure why)
+void DownloadControl::raiseWorkFileError(const QString &text, const WorkFile &work)
+{
+    const int error = work.lastError();
+    raiseError(text, writeFailure(error), QString::fromLocal8Bit(std::strerror(error)));
+}
+
+// A request that ended without an answer: no connection, or an https
+// connection that could not be made (a certificate that does not hold, a
+// server that does not speak https), told with the network's words.
+void DownloadControl::raiseRequestError(QNetworkReply *reply)
+{
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
+        raiseError(DownloadTexts::otherError(reply->errorString()), Failure::SecureConnection,
+                   reply->errorString());
+    else if (isConnectionFailure(reply->error()))
+        raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
+    else
+        raiseError(DownloadTexts::otherError(reply->errorString()), Failure::Connection);
+}
+
+void DownloadControl::raiseError(const QString &text, Failure why, const QString &detail)
 {
     failure_ = why;
+    failureDetail_ = detail;
     // Undo everything first: the message the error leads to may stay on
     // screen for long, and the process may end right after it.
     if (current_) {

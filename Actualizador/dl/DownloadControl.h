@@ -41,19 +41,32 @@ public:
     using FreeSpaceQuery = std::function<qint64(const QString &folder)>;
 
     // Why the last download failed, for the window to say so in the user's
-    // language (the error texts themselves are fixed English).
+    // language (the error texts themselves are fixed English). Each cause
+    // the user can act on has its own value, so that no message names
+    // another cause than the real one.
     enum class Failure {
         None,
-        Connection,     // no connection, reset, stalled, cut short
-        ServerAnswer,   // the server answered, but not with the file
-        Address,        // the configured address is not an accepted one
-        Redirect,       // the server sent the download to an address not accepted
-        NoKey,          // no release key is installed
-        NotGenuine,     // no valid statement, or the file is not the one it names
-        OtherProgram,   // a genuine release of another program
-        NotNewer,       // a genuine release, not newer than the running one
-        NotEnoughSpace, // the volume cannot hold the file
-        Disk,           // the work file could not be made, written or put in place
+        Connection,          // no connection, reset, stalled, cut short
+        SecureConnection,    // the https connection could not be made (see failureDetail)
+        ServerAnswer,        // the server answered, but not with the file
+        Address,             // the configured address is not an accepted one
+        Redirect,            // the server sent the download to an address not accepted
+        NoKey,               // no release key is installed
+        BadKey,              // the installed release key is not a key
+        NoStatement,         // the server has no release statement for the file
+        StatementUnreadable, // what it has is not a release statement
+        NotGenuine, // the statement is not signed with the key, or the file is not the one it names
+        VersionUnreadable,   // a signed statement whose version cannot be read
+        HashUnreadable,      // a signed statement whose file hash cannot be read
+        OtherProgram,        // a genuine release of another program
+        NotNewer,            // a genuine release, not newer than the running one
+        NotAProgram,         // the genuine file is not a program for this machine
+        FreeSpaceUnknown,    // the free space of the volume cannot be told
+        NotEnoughSpace,      // the volume cannot hold the file
+        DestinationIsFolder, // a folder stands where the program file goes
+        Disk,                // the folder is missing or may not be written (no right, read-only)
+        DiskFull,            // the disk filled up while the file was written
+        DiskError,           // any other failure to write the file (see failureDetail)
     };
 
     explicit DownloadControl(QObject *parent = nullptr);
@@ -70,6 +83,9 @@ public:
     void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
     Failure failure() const { return failure_; }
+    // The system's or the network's own words for the failure, where its
+    // cause alone does not say enough (SecureConnection, DiskError); else "".
+    QString failureDetail() const { return failureDetail_; }
     // The version the refused release offered (Failure::NotNewer).
     ReleaseCheck::ReleaseVersion offeredVersion() const { return offered_; }
     ReleaseCheck::ReleaseVersion runningVersion() const { return runningVersion_; }
@@ -99,18 +115,22 @@ private:
                         ReleaseCheck::ReleaseStatement *statement);
     bool checkAndReplace(Transfer &transfer, const ReleaseCheck::ReleaseStatement &statement);
     bool waitFor(QNetworkReply *reply);
-    void raiseError(const QString &text, Failure why);
+    void raiseError(const QString &text, Failure why, const QString &detail = {});
+    void raiseWorkFileError(const QString &text, const WorkFile &work);
+    void raiseRequestError(QNetworkReply *reply);
     auto releaseLater(QNetworkReply *reply);
     static void stopLater(QNetworkReply *reply);
     void yield();
 
     QNetworkAccessManager network_;
     QByteArray publicKey_;
+    bool keyGiven_ = false;
     FreeSpaceQuery freeSpace_;
     ReleaseCheck::ReleaseVersion runningVersion_;
     ReleaseCheck::ReleaseVersion offered_;
     std::chrono::milliseconds stallTimeout_{30000};
     Failure failure_ = Failure::None;
+    QString failureDetail_;
     bool cancelled_ = false;
     QPointer<QNetworkReply> running_;
     Transfer *current_ = nullptr;
@@ -139,6 +159,11 @@ QString noPublicKey();
 QString signatureMissing();
 QString signatureInvalid();
 QString notAProgram();
+QString badPublicKey();
+QString statementUnreadable();
+QString versionUnreadable();
+QString hashUnreadable();
+QString destinationIsFolder();
 } // namespace DownloadTexts
 
 // The percentage text of `received` bytes out of `announced`, rounded half

@@ -154,22 +154,28 @@ StatementResult readStatement(const QByteArray &text, const QByteArray &publicKe
     const auto signatureText = valueOf(lines[3], "Signature");
     if (!program || !version || !hash || !signatureText)
         return StatementResult::Unreadable;
-
-    ReleaseStatement read;
-    read.program = QString::fromUtf8(*program);
-    const auto parsedVersion = ReleaseVersion::parse(QString::fromLatin1(*version));
-    static const QRegularExpression hexHash(QStringLiteral("^[0-9a-fA-F]{64}$"));
     const QByteArray signature = signatureFromText(*signatureText);
-    if (!isPlainFileName(read.program) || read.program.toUtf8() != *program || !parsedVersion ||
-        !hexHash.match(QString::fromLatin1(*hash)).hasMatch() || signature.isEmpty())
+    if (signature.isEmpty())
         return StatementResult::Unreadable;
-    read.version = *parsedVersion;
-    read.sha256 = QByteArray::fromHex(*hash);
 
+    // Nothing the statement says counts before its signature holds.
     const QByteArray message = lines[0] + '\n' + lines[1] + '\n' + lines[2] + '\n';
     if (!verifySignature(publicKey, signature, reinterpret_cast<const uchar *>(message.constData()),
                          message.size()))
         return StatementResult::BadSignature;
+
+    ReleaseStatement read;
+    read.program = QString::fromUtf8(*program);
+    if (!isPlainFileName(read.program) || read.program.toUtf8() != *program)
+        return StatementResult::ProgramUnreadable;
+    const auto parsedVersion = ReleaseVersion::parse(QString::fromLatin1(*version));
+    if (!parsedVersion)
+        return StatementResult::VersionUnreadable;
+    static const QRegularExpression hexHash(QStringLiteral("^[0-9a-fA-F]{64}$"));
+    if (!hexHash.match(QString::fromLatin1(*hash)).hasMatch())
+        return StatementResult::HashUnreadable;
+    read.version = *parsedVersion;
+    read.sha256 = QByteArray::fromHex(*hash);
     *statement = read;
     return StatementResult::Valid;
 }

@@ -70,7 +70,18 @@ struct ReleaseStatement
     QByteArray sha256; // 32 raw bytes
 };
 
-enum class StatementResult { Valid, Unreadable, BadSignature };
+// What a statement turned out to be. Its signature is checked before any
+// value is read, so a refusal names the real cause: a text that is no
+// statement, a statement not signed with the release key, or a signed one
+// whose program, version or hash this updater cannot read.
+enum class StatementResult {
+    Valid,
+    Unreadable,        // not four "Name: value" lines with a signature
+    BadSignature,      // not signed with the release key, or changed since
+    ProgramUnreadable, // signed, but names no plain program file
+    VersionUnreadable, // signed, but its version is not Major.Minor.Revision
+    HashUnreadable,    // signed, but its hash is not 64 hexadecimal digits
+};
 
 // Reads `text` (the whole .sig file) and checks its signature under
 // `publicKey`; `statement` is filled only when the result is Valid.

@@ -23,13 +23,6 @@ QByteArray encoded(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool fail(QString *error)
-{
-    if (error)
-        *error = writeFailureText(errno);
-    return false;
-}
-
 // Makes a finished rename survive a crash of the machine.
 void syncFolder(const QString &folder)
 {
@@ -52,6 +45,14 @@ QString writeFailureText(int errorNumber)
 WorkFile::~WorkFile()
 {
     discard();
+}
+
+bool WorkFile::fail(QString *error)
+{
+    lastError_ = errno;
+    if (error)
+        *error = writeFailureText(lastError_);
+    return false;
 }
 
 QString WorkFile::workFilePrefix(const QString &programName)
@@ -172,14 +173,18 @@ const uchar *WorkFile::map(qint64 *size)
 {
     unmap();
     struct stat info = {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0)
+    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
+        lastError_ = fd_ < 0 ? EBADF : errno;
         return nullptr;
+    }
     *size = info.st_size;
     if (info.st_size == 0)
         return nullptr;
     void *memory = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd_, 0);
-    if (memory == MAP_FAILED)
+    if (memory == MAP_FAILED) {
+        lastError_ = errno;
         return nullptr;
+    }
     mapped_ = memory;
     mappedSize_ = info.st_size;
     return static_cast<const uchar *>(memory);

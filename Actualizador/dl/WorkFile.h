@@ -37,6 +37,9 @@ public:
     void discard();
 
     QString path() const { return path_; }
+    // The system's error number of the last operation that failed (ENOSPC:
+    // the disk is full), so that the failure can be told by its cause.
+    int lastError() const { return lastError_; }
     static QString workFilePrefix(const QString &programName);
     // Removes the work files in `folder` that no running download holds
     // (left by a run that was killed or crashed); those in use stay.
@@ -44,6 +47,7 @@ public:
 
 private:
     static void removeIfAbandoned(const QByteArray &path);
+    bool fail(QString *error);
     bool flushBuffer(QString *error);
     void unmap();
 
@@ -56,6 +60,7 @@ private:
     void *mapped_ = nullptr;
     qint64 mappedSize_ = 0;
     bool replaced_ = false;
+    int lastError_ = 0;
 };
 
 // "Cannot write file to disk." with the failing operation's number and text.

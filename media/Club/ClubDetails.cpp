@@ -2,6 +2,7 @@
 #include "media/Club/ClubView.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "foundation/MessageText.h"
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
@@ -292,6 +293,12 @@ void ClubView::Label_Assistir_Online_Click()
         (link.scheme() != QLatin1String("http") && link.scheme() != QLatin1String("https")))
         return;
     const WaitCursor wait;
+    // Without the web engine the browser would be a white page: the user is
+    // told which file of the installation is missing or damaged instead.
+    if (!browser_->loadEngine()) {
+        tellEngineProblem();
+        return;
+    }
     browser_->setGeometry(rect());
     browser_->show();
     browser_->raise();
@@ -301,6 +308,20 @@ void ClubView::Label_Assistir_Online_Click()
     videoStream_->setText(labelFilme_->text());
     videoStream_->adjustSize();
     videoStream_->show();
+}
+
+void ClubView::tellEngineProblem()
+{
+    const platform::engines::Engine *problem = browser_->engineProblem();
+    if (!problem || !host_.Mostrar_Mensagem)
+        return;
+    const bool missing = problem->problem == platform::engines::Engine::Problem::Missing;
+    const QString message = message_text::fill(
+        text(missing ? Lng::Message::Error_Browser_Missing : Lng::Message::Error_Browser_Damaged),
+        {message_text::bounded(problem->file)});
+    host_.Mostrar_Mensagem(
+        QStringLiteral("Error"),
+        message_text::withDetails(message, text(Lng::Message::Error_Details), problem->reason));
 }
 
 void ClubView::Botao_Stream_Click(int index)

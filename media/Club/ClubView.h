@@ -199,6 +199,8 @@ private:
     QColor accent() const;
     QPixmap skinPicture(const QString &name) const;
     QString text(const LanguageKey &key) const;
+    // The message of a web engine that cannot be loaded.
+    void tellEngineProblem();
     void closePopups() const;
     QImage loadPicture(const QString &file);
     // From a user action's start to its end: the server gets a new chance

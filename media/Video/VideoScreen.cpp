@@ -1,12 +1,13 @@
 #include "media/Video/VideoScreen.h"
 
+#include "foundation/MessageText.h"
 #include "media/Video/Barra_Progresso.h"
 #include "media/Video/Barra_Volume.h"
 #include "media/Video/Frame_Video.h"
 #include "media/Video/Module_Video.h"
+#include "media/Video/VideoFile.h"
 #include "media/Wmp/Wmp.h"
 
-#include <QFileInfo>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
@@ -171,27 +172,59 @@ void VideoScreen::Mostrar_Botao_Play(bool play)
         host_.Botao_Pausa->setVisible(!play);
 }
 
-// The message of a film that is not where its record says, as `tipo`.
+QString VideoScreen::text(const LanguageKey &key) const
+{
+    return host_.Texto_Idioma ? host_.Texto_Idioma(key) : QString();
+}
+
+// The message of a row without a video file, as `tipo`: the record is what
+// the user must mend. It is never said of a file that is there.
 void VideoScreen::Mensagem_Sem_Ficheiro(const QString &tipo)
 {
     if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(
-            tipo, host_.Texto_Idioma ? host_.Texto_Idioma(Lng::Message::Error_Record_Not_Location)
-                                     : QString());
+        host_.Mostrar_Mensagem(tipo, text(Lng::Message::Error_Record_Not_Location));
+}
+
+// Why the film's file cannot be handed to the player.
+QString VideoScreen::failureText(const QString &path, const video::FileCheck &check) const
+{
+    using Problem = video::FileCheck::Problem;
+    const LanguageKey &key = check.problem == Problem::Missing ? Lng::Message::Error_Video_Missing
+                             : check.problem == Problem::NotAFile
+                                 ? Lng::Message::Error_Video_Not_A_File
+                                 : Lng::Message::Error_Video_Unreadable;
+    return message_text::fill(text(key),
+                              {message_text::bounded(path), message_text::bounded(check.reason)});
+}
+
+// Why the player could not play the film: the installation, or the engine's
+// verdict on the file, with the loader's or the engine's words below.
+QString VideoScreen::failureText(const PlayerFailure &failure) const
+{
+    using Cause = PlayerFailure::Cause;
+    const LanguageKey &key =
+        failure.cause == Cause::EngineMissing   ? Lng::Message::Error_Player_Missing
+        : failure.cause == Cause::EngineDamaged ? Lng::Message::Error_Player_Damaged
+        : failure.cause == Cause::Stopped       ? Lng::Message::Error_Video_Stopped
+                                                : Lng::Message::Error_Video_Refused;
+    return message_text::withDetails(
+        message_text::fill(text(key), {message_text::bounded(failure.file)}),
+        text(Lng::Message::Error_Details), failure.reason);
 }
 
 // A film that cannot be opened or decoded goes back to the idle screen and
-// says so, instead of leaving a "playing" screen with running timers.
-void VideoScreen::Erro_Do_Leitor()
+// says why, instead of leaving a "playing" screen with running timers.
+void VideoScreen::Erro_Do_Leitor(const PlayerFailure &failure)
 {
     if (!wmp_->URL().isEmpty())
-        Falha_Ao_Abrir();
+        Falha_Ao_Abrir(failureText(failure));
 }
 
-void VideoScreen::Falha_Ao_Abrir()
+void VideoScreen::Falha_Ao_Abrir(const QString &texto)
 {
     Fim_Do_Filme();
-    Mensagem_Sem_Ficheiro(QStringLiteral("Error"));
+    if (host_.Mostrar_Mensagem)
+        host_.Mostrar_Mensagem(QStringLiteral("Error"), texto);
 }
 
 void VideoScreen::Botao_Play_Click()
@@ -249,9 +282,11 @@ void VideoScreen::Tocar_Media()
     VideoDuration = 0;
     wmp_->stop();
     Definir_Legendas_Vazias();
-    if (!QFileInfo(Faixa_em_Reproducao).isFile()) {
-        // Nothing the player could open: say so and stay idle.
-        Falha_Ao_Abrir();
+    // A file that is gone, is not a file or cannot be read is said to be
+    // so; the player is not asked to open it.
+    if (const video::FileCheck ficheiro = video::checkFile(Faixa_em_Reproducao);
+        ficheiro.problem != video::FileCheck::Problem::None) {
+        Falha_Ao_Abrir(failureText(Faixa_em_Reproducao, ficheiro));
         return;
     }
     wmp_->setURL(Faixa_em_Reproducao);

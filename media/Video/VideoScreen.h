@@ -19,6 +19,10 @@ class Barra_Volume;
 class Botao_FullScreen;
 class Frame_Video;
 class Wmp;
+struct PlayerFailure;
+namespace video {
+struct FileCheck;
+}
 
 // What the video screen needs of the main window. Every member may be left
 // empty; the screen then skips that step.
@@ -136,8 +140,11 @@ private:
     void Posicionar_Label_Duracao();
     void Mostrar_Botao_Play(bool play);
     void Mensagem_Sem_Ficheiro(const QString &tipo = QStringLiteral("Information"));
-    void Erro_Do_Leitor();
-    void Falha_Ao_Abrir();
+    void Erro_Do_Leitor(const PlayerFailure &failure);
+    void Falha_Ao_Abrir(const QString &texto);
+    QString text(const LanguageKey &key) const;
+    QString failureText(const PlayerFailure &failure) const;
+    QString failureText(const QString &path, const video::FileCheck &check) const;
     void Seek(float fracao);
     void Mover(int passo);
     void Ocultar() const;

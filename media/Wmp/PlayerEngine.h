@@ -20,7 +20,8 @@ public:
         std::function<void(bool seekable)> seekableChanged;
         std::function<void(qint64 ms)> durationChanged;
         std::function<void()> endOfMedia;
-        // The film cannot be opened or played; the text is for the log.
+        // The film cannot be opened or played: the engine's own words,
+        // shown to the user ("" when it gave none).
         std::function<void(const QString &why)> failed;
     };
 

@@ -38,7 +38,7 @@ public:
                              if (status == QMediaPlayer::EndOfMedia && events_.endOfMedia)
                                  events_.endOfMedia();
                              else if (status == QMediaPlayer::InvalidMedia && events_.failed)
-                                 events_.failed(QStringLiteral("invalid media"));
+                                 events_.failed(player_.errorString());
                          });
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
                          [this](QMediaPlayer::Error error, const QString &text) {

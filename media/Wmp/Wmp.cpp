@@ -85,28 +85,50 @@ Wmp::~Wmp()
     engine_.reset();
 }
 
+void Wmp::setEngineLoader(EngineLoader loader)
+{
+    loader_ = std::move(loader);
+}
+
 PlayerEngine *Wmp::engine()
 {
-    if (engine_ || engineMissing_)
+    if (engine_ || engineFailure_)
         return engine_.get();
     Escolher_Backend();
-    QString why;
-    const auto create = reinterpret_cast<CreatePlayerEngine>(platform::engines::resolve(
-        platform::engines::kPlayerLibrary, platform::engines::kPlayerEntry, &why));
-    if (!create) {
-        engineMissing_ = true;
-        qWarning("The media engine cannot be loaded: %s", qPrintable(why));
+    const platform::engines::Engine found =
+        loader_ ? loader_()
+                : platform::engines::resolve(platform::engines::kPlayerLibrary,
+                                             platform::engines::kPlayerEntry);
+    if (!found) {
+        using Problem = platform::engines::Engine::Problem;
+        engineFailure_ =
+            PlayerFailure{found.problem == Problem::Missing ? PlayerFailure::Cause::EngineMissing
+                                                            : PlayerFailure::Cause::EngineDamaged,
+                          found.file, found.reason};
+        qWarning("The media engine cannot be loaded: %s %s", qPrintable(found.file),
+                 qPrintable(found.reason));
         return nullptr;
     }
+    const auto create = reinterpret_cast<CreatePlayerEngine>(found.entry);
     PlayerEngine::Events events;
-    events.frameArrived = [this] { onFrame(); };
+    events.frameArrived = [this] {
+        opened_ = true;
+        onFrame();
+    };
     events.seekableChanged = [this](bool seekable) {
         if (seekable)
             applyPendingSeek();
     };
-    events.durationChanged = [this](qint64 ms) { Q_EMIT durationChanged(ms); };
+    events.durationChanged = [this](qint64 ms) {
+        if (ms > 0)
+            opened_ = true;
+        Q_EMIT durationChanged(ms);
+    };
     events.endOfMedia = [this] { Q_EMIT endOfMedia(); };
-    events.failed = [this](const QString &why) { onFailure(why); };
+    events.failed = [this](const QString &why) {
+        onFailure(
+            {opened_ ? PlayerFailure::Cause::Stopped : PlayerFailure::Cause::Refused, url_, why});
+    };
     engine_.reset(create(std::move(events)));
     engine_->setVolume(volume_ / 100.0f);
     engine_->setMuted(muted_);
@@ -117,6 +139,7 @@ void Wmp::setURL(const QString &path)
 {
     pendingSeekMs_.reset();
     errorReported_ = false;
+    opened_ = false;
     url_ = path;
     image_ = QImage();
     imageStale_ = false;
@@ -132,8 +155,7 @@ void Wmp::setURL(const QString &path)
     PlayerEngine *e = engine();
     if (!e) {
         // Reported from the event loop, as the engine reports its failures.
-        QTimer::singleShot(
-            0, this, [this] { onFailure(QStringLiteral("the media engine cannot be loaded")); });
+        QTimer::singleShot(0, this, [this] { onFailure(*engineFailure_); });
         return;
     }
     e->dropFrame();
@@ -306,12 +328,14 @@ void Wmp::paintEvent(QPaintEvent *)
     Pintar_Quadro(p, rect(), currentFrame(), pictureRect(size()));
 }
 
-void Wmp::onFailure(const QString &why)
+void Wmp::onFailure(const PlayerFailure &failure)
 {
+    // The engine may tell one failure several times (its error, then the
+    // film's status): the first is the one with its reason.
     if (url_.isEmpty() || errorReported_)
         return;
     errorReported_ = true;
-    Q_EMIT mediaError(why);
+    Q_EMIT mediaError(failure);
 }
 
 void Wmp::mousePressEvent(QMouseEvent *event)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/Engines.h"
+
 #include <QImage>
 #include <QString>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -19,6 +22,23 @@
 // player is an idle black area that keeps its volume and mute settings. When
 // the engine library cannot be loaded, opening a film raises mediaError.
 class PlayerEngine;
+
+// Why the loaded film cannot be opened or played, for the message the user
+// sees: the installation, or the engine's verdict on the file.
+struct PlayerFailure
+{
+    enum class Cause {
+        EngineMissing, // the engine library is not in the installation
+        EngineDamaged, // it is there, but cannot be loaded or is not ours
+        Refused,       // the engine cannot open or play the file
+        Stopped,       // the engine failed after the film had opened
+    };
+    Cause cause = Cause::Refused;
+    // The engine library's file (engine causes) or the film's (the others).
+    QString file;
+    // The loader's or the engine's own words; empty when it gave none.
+    QString reason;
+};
 
 class Wmp : public QWidget
 {
@@ -66,6 +86,10 @@ public:
     bool isPlaying() const;
     // Whether the playback engine has been loaded (a film was opened).
     bool hasEngine() const { return engine_ != nullptr; }
+    // Where the engine comes from: the library in the program's "lib"
+    // folder unless set (tests act out a missing or failing engine).
+    using EngineLoader = std::function<platform::engines::Engine()>;
+    void setEngineLoader(EngineLoader loader);
     // The film's latest picture (null before the first one).
     const QImage &currentFrame() const;
     // Where the picture goes in an area of `area` pixels.
@@ -87,8 +111,8 @@ Q_SIGNALS:
     void PositionChange(double oldPosition, double newPosition);
     // The film played to its end.
     void endOfMedia();
-    // The loaded file cannot be opened or played; `why` is for the log.
-    void mediaError(const QString &why);
+    // The loaded file cannot be opened or played, or stopped with an error.
+    void mediaError(const PlayerFailure &failure);
     void volumeChanged(int volume);
     void fullScreenChanged(bool fullScreen);
 
@@ -103,11 +127,13 @@ private:
     PlayerEngine *engine();
     void applyPendingSeek();
     void onFrame();
-    void onFailure(const QString &why);
+    void onFailure(const PlayerFailure &failure);
 
+    EngineLoader loader_;
     // Made on the first film; null before, and when it cannot be loaded.
     std::unique_ptr<PlayerEngine> engine_;
-    bool engineMissing_ = false;
+    // Why the engine could not be loaded; kept, as no later film can play.
+    std::optional<PlayerFailure> engineFailure_;
     // The engine keeps only the latest frame; it is turned into an image when
     // it is painted, so frames that arrive faster than the screen shows them
     // cost nothing and a hidden page converts none.
@@ -120,5 +146,8 @@ private:
     bool stretchToFit_ = true;
     bool pressed_ = false;
     bool errorReported_ = false;
+    // The loaded film opened (its length or a picture came): a failure from
+    // now on stopped a film that played, rather than refusing it.
+    bool opened_ = false;
     std::optional<qint64> pendingSeekMs_;
 };

@@ -355,7 +355,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              garbage.body = "not a signature at all\n";
              server.setAnswer(QStringLiteral("/release/Quorlen.sig"), garbage);
          },
-         [] { return Texts::signatureInvalid(); }},
+         [] { return Texts::statementUnreadable(); }},
         {"missing signature",
          [&] {
              publish(programAnswer());
@@ -430,7 +430,7 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              publish(programAnswer());
              control.setPublicKey(QStringLiteral("AAAA"));
          },
-         [] { return Texts::noPublicKey(); }},
+         [] { return Texts::badPublicKey(); }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -9,6 +9,7 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include "FolderSnapshot.h"
@@ -26,16 +27,22 @@
 #include <QTimer>
 
 #include <QProcess>
+#include <QRegularExpression>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QWindow>
 
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/file.h>
 #include <sys/prctl.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using Actualizador::Form_Download;
@@ -456,7 +463,10 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
 
         QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
 
-        EXPECT_EQ(watcher.texts, QStringList{english(Lng::Update::Error_Download_Program)});
+        // The message box breaks long lines: compare the words.
+        ASSERT_EQ(watcher.texts.size(), 1);
+        EXPECT_EQ(watcher.texts.first().simplified(),
+                  english(Lng::Update::Error_Program_Name).simplified());
         EXPECT_EQ(server.requestHeads().size(), requests);
         EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
         EXPECT_EQ(endCode, 1);
@@ -610,6 +620,162 @@ TEST_F(FormDownloadTest, FolderButtonPutsTheChosenFolderWithAFinalSeparator)
 
     window->Text_Pasta_Destino->setText(QStringLiteral("/opt/quorlen"));
     EXPECT_EQ(window->destino(), QStringLiteral("/opt/quorlen/Quorlen"));
+}
+
+// Every refusal and failure the user can meet names its own cause, read
+// from the real message box: a full disk is not a folder that cannot be
+// written, a signed statement whose version cannot be read is not a forgery.
+// A row may set its own install folder; the program folder stays as it was.
+TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
+{
+    // Room for the program at the free-space check; filled up once it arrives.
+    SmallDisk disk(int(program.size() / 1024) + 512);
+    QTemporaryDir other;
+    QDir(other.path()).mkpath(QStringLiteral("Quorlen"));
+    QTcpServer notHttps; // answers a TLS greeting with plain text
+    ASSERT_TRUE(notHttps.listen(QHostAddress::LocalHost));
+    QObject::connect(&notHttps, &QTcpServer::newConnection, [&] {
+        while (QTcpSocket *socket = notHttps.nextPendingConnection())
+            socket->write("HTTP/1.1 200 OK\r\nContent-Length: 0\r\n\r\n");
+    });
+    const QByteArray script =
+        "#!/bin/sh\necho not a program for any machine\n" + QByteArray(8000, '#');
+    const auto statementWith = [&](const QByteArray &version, const QByteArray &hash) {
+        const QByteArray statement =
+            "Program: Quorlen\nVersion: " + version + "\nSHA-256: " + hash + "\n";
+        return TestHttpServer::Reply{200,
+                                     statement + "Signature: " + signer.sign(statement) + "\n"};
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message; // the text up to the system's own words, when they follow
+        std::function<void(Form_Download &)> onWindow = {};
+        bool wordsFollow = false;
+    };
+    const QList<Case> cases = {
+        {"a disk that fills up during the download", [] {}, english(Lng::Update::Error_Disk_Full),
+         [&](Form_Download &window) {
+             window.Text_Pasta_Destino->setText(disk.path());
+             QObject::connect(window.dl, &Actualizador::DownloadControl::DownloadProgress, &window,
+                              [&disk] { disk.fill(); });
+         }},
+        {"a signed statement whose version is too long",
+         [&] { publishProgram({}, QStringLiteral("Quorlen"), QStringLiteral("1234567890.0.0")); },
+         english(Lng::Update::Error_Version_Unreadable)},
+        {"a signed statement whose hash cannot be read",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen.sig"),
+                              statementWith("900.0.0", "not a hash"));
+         },
+         english(Lng::Update::Error_Hash_Unreadable)},
+        {"a page in the statement's place",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen.sig"),
+                              TestHttpServer::Reply{200, "<html><body>Welcome</body></html>"});
+         },
+         english(Lng::Update::Error_Statement_Unreadable)},
+        {"no statement on the server",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen.sig"),
+                              TestHttpServer::status(404, "Not Found"));
+         },
+         english(Lng::Update::Error_No_Statement)},
+        {"a genuine release that is no program for this computer",
+         [&] {
+             publishProgram(TestHttpServer::Reply{200, script});
+         },
+         english(Lng::Update::Error_Not_A_Program)},
+        {"a release key that is not a key",
+         [&] { writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), "AAAA"); },
+         english(Lng::Update::Error_Bad_Release_Key)},
+        {"an https address whose server does not speak https",
+         [&] {
+             writePreferences(
+                 QStringLiteral("Blue"), QStringLiteral("Quorlen"), QString(),
+                 QStringLiteral("https://127.0.0.1:%1/Quorlen").arg(notHttps.serverPort()));
+         },
+         english(Lng::Update::Error_Secure_Connection).section("%1", 0, 0),
+         {},
+         true},
+        {"free space that cannot be told", [] {}, english(Lng::Update::Error_Free_Space_Unknown),
+         [](Form_Download &window) {
+             window.dl->setFreeSpaceQuery([](const QString &) { return qint64(-1); });
+         }},
+        {"a folder where the program file goes", [] {},
+         english(Lng::Update::Error_Destination_Is_Folder)
+             .replace("%1", other.filePath(QStringLiteral("Quorlen"))),
+         [&](Form_Download &window) { window.Text_Pasta_Destino->setText(other.path()); }},
+        {"no folder given", [] {}, english(Lng::Update::Error_No_Folder),
+         [](Form_Download &window) { window.Text_Pasta_Destino->clear(); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (QString::fromLatin1(c.name).contains("disk that fills") && !disk.mounted()) {
+            std::cout << "skipped (cannot mount a small file system here): " << c.name << "\n";
+            continue;
+        }
+        publishProgram();
+        writePreferences();
+        c.arrange();
+        endCode.reset();
+        const FolderSnapshot before = FolderSnapshot::of(prog.path());
+        const auto window = open();
+        if (c.onWindow)
+            c.onWindow(*window);
+        MessageWatcher watcher(prog.path());
+
+        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+
+        ASSERT_EQ(watcher.texts.size(), 1);
+        ASSERT_FALSE(c.message.isEmpty());
+        // The box breaks long lines, paths too: compare without the breaks.
+        const auto unbroken = [](QString text) {
+            return text.remove(QRegularExpression(QStringLiteral("\\s")));
+        };
+        const QString shown = unbroken(watcher.texts.first());
+        if (c.wordsFollow) {
+            EXPECT_TRUE(shown.startsWith(unbroken(c.message))) << shown.toStdString();
+            EXPECT_GT(shown.size(), unbroken(c.message).size() + 5) << "the system's words";
+        } else {
+            EXPECT_EQ(shown, unbroken(c.message));
+        }
+        EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
+        EXPECT_EQ(endCode, 1);
+        EXPECT_EQ(started, QStringList());
+    }
+    // Nothing was left on the disk that filled up but the filler.
+    if (disk.mounted()) {
+        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral(".filler")});
+    }
+}
+
+// A file the system will not let grow past a size (here a limit on the size
+// of the files this process writes): the message gives the system's reason.
+TEST_F(FormDownloadTest, AWriteFailureOfAnotherKindGivesTheSystemsReason)
+{
+    const auto window = open();
+    MessageWatcher watcher(prog.path());
+    const FolderSnapshot before = FolderSnapshot::of(prog.path());
+    struct rlimit old = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+    const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+    QObject::connect(window->dl, &Actualizador::DownloadControl::DownloadEvents, [&] {
+        const struct rlimit small = {16 * 1024, old.rlim_max};
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    });
+
+    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    ::setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, oldSignal);
+
+    EXPECT_EQ(watcher.texts.size(), 1);
+    EXPECT_EQ(watcher.texts.value(0).simplified(),
+              english(Lng::Update::Error_Disk_Error).replace("%1", "File too large").simplified());
+    EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
+    EXPECT_EQ(endCode, 1);
 }
 
 } // namespace

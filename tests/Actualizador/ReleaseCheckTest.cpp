@@ -171,13 +171,24 @@ TEST(ReleaseCheck, StatementNamesProgramVersionAndHashUnderItsSignature)
          R::Unreadable},
         {"an extra line", signedAs(lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\nNote: x\n"),
          R::Unreadable},
+        // Signed, but naming what cannot be read: the signature holds, so the
+        // statement is genuine and the value itself is the cause.
         {"a program name with a folder",
-         signedAs("Program: ../Quorlen\n" + lines[1] + "\n" + lines[2] + "\n"), R::Unreadable},
+         signedAs("Program: ../Quorlen\n" + lines[1] + "\n" + lines[2] + "\n"),
+         R::ProgramUnreadable},
         {"a short hash",
          signedAs(lines[0] + "\n" + lines[1] + "\nSHA-256: " + hash.toHex().left(62) + "\n"),
-         R::Unreadable},
+         R::HashUnreadable},
         {"a version of two parts", signedAs(lines[0] + "\nVersion: 2.3\n" + lines[2] + "\n"),
-         R::Unreadable},
+         R::VersionUnreadable},
+        {"a version too long to read",
+         signedAs(lines[0] + "\nVersion: 1234567890.0.0\n" + lines[2] + "\n"),
+         R::VersionUnreadable},
+        // Unsigned, a statement is not genuine whatever else is wrong with it.
+        {"a version too long, and another key's signature",
+         TestSigner().signatureFile(file, "Quorlen", "1234567890.0.0"), R::BadSignature},
+        {"a signature line that is not base64",
+         lines[0] + "\n" + lines[1] + "\n" + lines[2] + "\nSignature: @@@\n", R::Unreadable},
         {"far too long", good + QByteArray(5000, '\n'), R::Unreadable},
         {"empty", QByteArray(), R::Unreadable},
     };

@@ -6,13 +6,18 @@
 #include "tests/media/video/TestFilm.h"
 #include "tests/support/TestHttpServer.h"
 
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/LanguageText.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/Engines.h"
 #include "platform/WebBrowser.h"
 
 #include <QLabel>
+#include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -31,6 +36,34 @@ void Clicar(QWidget *w, QPoint ponto = {})
 bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
 {
     return QTest::qWaitFor(condicao, ms);
+}
+
+// The texts of the message boxes the window shows while `acao` runs, read
+// from the real boxes (each is answered with OK), without the spaces and
+// line breaks the box puts in to wrap its lines.
+QStringList Caixas_Durante(Form_Principal &w, const std::function<void()> &acao)
+{
+    w.Mostrar_Mensagem_Janela = {};
+    QStringList textos;
+    QTimer vigia;
+    QObject::connect(&vigia, &QTimer::timeout, [&] {
+        for (QWidget *janela : QApplication::topLevelWidgets()) {
+            auto *caixa = qobject_cast<Form_Mensagem *>(janela);
+            if (!caixa || !caixa->isVisible() || caixa->property("lida").toBool())
+                continue;
+            caixa->setProperty("lida", true);
+            textos << caixa->Label_Mensagem->text().remove(QRegularExpression("\\s"));
+            QTest::mouseClick(caixa->Botao_Ok, Qt::LeftButton);
+        }
+    });
+    vigia.start(10);
+    acao();
+    return textos;
+}
+
+QString Sem_Espacos(QString texto)
+{
+    return texto.remove(QRegularExpression("\\s"));
 }
 
 int Pedidos(const TestHttpServer &servidor, const QByteArray &inicio)
@@ -113,6 +146,40 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     EXPECT_TRUE(Esperar([&] { return browser->currentAddress() == QUrl("about:blank"); }));
+}
+
+// A program folder whose lib/ lacks the web engine: Watch online says in
+// the window's message box that the installation is incomplete and names
+// the library, and shows no white page.
+TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    ASSERT_TRUE(servidor.listening());
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
+                      "\n");
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    QTemporaryDir semLib;
+    loja.WebBrowser1()->setEngineLoader([&] {
+        return platform::engines::resolveIn(semLib.filePath("lib"), platform::engines::kWebLibrary,
+                                            platform::engines::kWebEntry);
+    });
+    Clicar(w.Separadores[2]);
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    Clicar(loja.Picture_Resultado_Pesquisa(0));
+    ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+
+    const QStringList caixas = Caixas_Durante(w, [&] { Clicar(loja.Label_Assistir_Online()); });
+
+    EXPECT_EQ(caixas, QStringList{Sem_Espacos(
+                          Ler_Texto(Lng::Message::Error_Browser_Missing,
+                                    j.pasta.file("Languages/English.lng"))
+                              .replace("%1", semLib.filePath("lib/libquorlen_web_engine.so")))});
+    EXPECT_FALSE(loja.WebBrowser1()->isVisible());
+    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
 }
 
 // A club server that is not there: the tab opens with the empty page and a
@@ -368,6 +435,60 @@ TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(w().Botao_Pausa->isVisible());
     EXPECT_FALSE(w().Filme_Carregado());
+}
+
+// The window's message box says why a film does not play: the file that is
+// not there, or the player's refusal in its own words; never that the film
+// has no video file.
+TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
+{
+    const QString texto = pasta->filePath("notes.avi");
+    QFile notas(texto);
+    ASSERT_TRUE(notas.open(QIODevice::WriteOnly));
+    notas.write("A text file, not a film.\n");
+    notas.close();
+    Linhas({{"Lost film", pasta->filePath("missing.avi")}, {"Notes", texto}});
+    const QString ingles = j->pasta.file("Languages/English.lng");
+    const auto lido = [&](const LanguageKey &chave, const QString &ficheiro) {
+        return Sem_Espacos(Ler_Texto(chave, ingles).replace("%1", ficheiro));
+    };
+
+    const QStringList ausente = Caixas_Durante(w(), [&] { w().Tocar_Filme_Linha(1); });
+    EXPECT_EQ(ausente,
+              QStringList{lido(Lng::Message::Error_Video_Missing, pasta->filePath("missing.avi"))});
+
+    const QStringList recusado = Caixas_Durante(w(), [&] {
+        w().Tocar_Filme_Linha(2);
+        ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
+    });
+    ASSERT_EQ(recusado.size(), 1);
+    EXPECT_TRUE(recusado[0].startsWith(lido(Lng::Message::Error_Video_Refused, texto) + "Details:"))
+        << recusado[0].toStdString();
+    EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(w().Filme_Carregado());
+}
+
+// A program folder whose lib/ lacks the player engine: the box says the
+// installation is incomplete and names the missing library.
+TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
+{
+    QTemporaryDir semLib;
+    player().setEngineLoader([&] {
+        return platform::engines::resolveIn(semLib.filePath("lib"),
+                                            platform::engines::kPlayerLibrary,
+                                            platform::engines::kPlayerEntry);
+    });
+    const QStringList caixas = Caixas_Durante(w(), [&] {
+        w().Tocar_Filme_Linha(1);
+        ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
+    });
+    const QString biblioteca = semLib.filePath("lib/libquorlen_player_engine.so");
+    EXPECT_EQ(caixas, QStringList{Sem_Espacos(Ler_Texto(Lng::Message::Error_Player_Missing,
+                                                        j->pasta.file("Languages/English.lng"))
+                                                  .replace("%1", biblioteca))});
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(player().hasEngine());
 }
 
 // The strip on top of the video page makes the page fill the window; the

@@ -1,10 +1,13 @@
 #include "ClubFixture.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "platform/Engines.h"
 #include "platform/WebBrowser.h"
 
+#include <QFile>
 #include <QLabel>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 
 // Watching online opens the film's page over the club, with the close and
 // reload buttons and a status line; closing stops the page, so a film cannot
@@ -72,4 +75,44 @@ TEST_F(ClubFixture, BrowserOpensLinksWithSpacesAndBars)
     EXPECT_TRUE(sent.contains("/filmes/o%20filme%7C2.html") ||
                 sent.contains("/filmes/o%20filme|2.html"))
         << sent.join(' ').toStdString();
+}
+
+// Without the web engine library, or with one that cannot be loaded, Watch
+// online says so in a message instead of opening a white page; the page
+// and its buttons stay as they were.
+TEST_F(ClubFixture, WatchingOnlineWithoutTheWebEngineSaysWhatIsWrong)
+{
+    QTemporaryDir lib;
+    const QString file = lib.filePath("libquorlen_web_engine.so");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        if (damaged) {
+            QFile broken(file);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("not a library");
+        }
+        makeView();
+        platform::WebBrowser *browser = view->WebBrowser1();
+        browser->setEngineLoader([&] {
+            return platform::engines::resolveIn(lib.path(), platform::engines::kWebLibrary,
+                                                platform::engines::kWebEntry);
+        });
+        messages.clear();
+        clickHeader(2);
+        click(view->Picture_Resultado_Pesquisa(0));
+
+        click(view->Label_Assistir_Online());
+
+        ASSERT_EQ(messages.size(), 1);
+        EXPECT_EQ(messages[0].first, "Error");
+        EXPECT_EQ(messages[0].second,
+                  damaged ? "Error_Browser_Damaged\r\n\r\nError_Details" : "Error_Browser_Missing");
+        ASSERT_NE(browser->engineProblem(), nullptr);
+        EXPECT_EQ(browser->engineProblem()->file, file);
+        EXPECT_TRUE(browser->isHidden());
+        EXPECT_FALSE(browser->hasView());
+        EXPECT_TRUE(view->Botao_Stream(0)->isHidden());
+        EXPECT_TRUE(view->Label_Video_Stream()->isHidden());
+        EXPECT_TRUE(view->Frame_Filme_Selecionado()->isVisible());
+    }
 }

@@ -29,6 +29,13 @@ protected:
     void SetUp() override
     {
         club.setRoot(server.root());
+        makeView();
+    }
+
+    // A new club page, as the window makes it: no web engine loaded yet.
+    void makeView()
+    {
+        view.reset();
         club::ClubHost host;
         host.Cor_Tema = [this] { return accent; };
         host.texto = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };

@@ -1,12 +1,17 @@
 #include "TestFilm.h"
 
+#include "foundation/LanguageText.h"
 #include "media/Video/Barra_Progresso.h"
 #include "media/Video/Barra_Volume.h"
 #include "media/Video/Frame_Video.h"
 #include "media/Video/Module_Video.h"
 #include "media/Video/VideoScreen.h"
+#include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/Engines.h"
+#include "tests/support/QtValuePrinters.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QRegularExpression>
@@ -15,6 +20,10 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <sys/stat.h>
+
+// The engine this program links (see PlayerEngineLinked.cpp).
+extern "C" PlayerEngine *quorlen_create_player(PlayerEngine::Events events);
 
 namespace {
 
@@ -66,6 +75,14 @@ protected:
         play = new QWidget(bar);
         pausa = new QWidget(bar);
 
+        MakeScreen();
+        window->show();
+    }
+
+    // A new screen, as the window makes it: no engine loaded yet.
+    void MakeScreen()
+    {
+        screen.reset();
         VideoHost host;
         host.Rows = [this] { return int(rows.size()) + 1; };
         host.Row = [this] { return row; };
@@ -78,9 +95,7 @@ protected:
         host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
             messages.append(kind + ":" + text);
         };
-        host.Texto_Idioma = [](const LanguageKey &k) {
-            return QString::fromLatin1(k.section) + "/" + QString::fromLatin1(k.name);
-        };
+        host.Texto_Idioma = [this](const LanguageKey &k) { return textos(k); };
         host.Label_Faixa = [this](const QString &t) { faixa = t; };
         host.Botao_Maximizar_Click = [this] { ++maximises; };
         host.Faixa_Paginas = [] { return band; };
@@ -92,7 +107,6 @@ protected:
         screen->Barra_Volume_()->move(700, 400);
         screen->Posicionar_Frame_Video(band);
         screen->Iniciar();
-        window->show();
     }
 
     void TearDown() override
@@ -145,7 +159,25 @@ protected:
     int maximises = 0;
     QStringList messages;
     QString faixa;
+    // Language texts read as "Section/Key", so a test sees which text went
+    // where; the tests of messages read the shipped English texts.
+    std::function<QString(const LanguageKey &)> textos = [](const LanguageKey &k) {
+        return QString::fromLatin1(k.section) + "/" + QString::fromLatin1(k.name);
+    };
 };
+
+QString English(const LanguageKey &key)
+{
+    return Ler_Texto(key, QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"));
+}
+
+// An English text with its %1 and %2 filled in.
+QString English(const LanguageKey &key, const QString &um, const QString &dois = {})
+{
+    QString texto = English(key);
+    EXPECT_TRUE(texto.contains("%1")) << key.name;
+    return texto.replace("%2", dois).replace("%1", um);
+}
 
 TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
 {
@@ -261,19 +293,148 @@ TEST_F(VideoScreenTest, AFilmEndingBehindAnotherTabLeavesThatTabsPlayerBarEmpty)
     EXPECT_FALSE(pausa->isVisible());
 }
 
-TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenWithAMessage)
+// A film that cannot play says why: its file is gone, is not a file or
+// cannot be read (the player is not even asked), or the player refused it
+// with its own words. The record's "no video file" text belongs to an empty
+// cell alone.
+TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenAndSayWhy)
 {
-    const QString missing = filmes->dir.filePath("gone.avi");
-    for (const QString &path : {missing, filmes->lixo}) {
-        SCOPED_TRACE(path.toStdString());
+    textos = [](const LanguageKey &k) { return English(k); };
+    const QDir dir(filmes->dir.path());
+    const QString folder = dir.filePath("a folder.avi");
+    dir.mkpath(folder);
+    const QString pipe = dir.filePath("a pipe.avi");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0644), 0);
+    const QString loop = dir.filePath("loop.avi");
+    QFile::link(dir.filePath("loop2.avi"), loop);
+    QFile::link(loop, dir.filePath("loop2.avi"));
+    const QString text = dir.filePath("notes %2.avi"); // a "%2" in a name stays as it is
+    QFile notes(text);
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("A text file, not a film.\n");
+    notes.close();
+    const QString longName = dir.filePath(QString(300, 'n') + ".avi");
+    const QString details = English(Lng::Message::Error_Details).replace("%1", "");
+
+    const struct
+    {
+        QString path;
+        QString message; // the whole message, or its start before the engine's words
+        bool engineSaysMore;
+    } cases[] = {
+        {dir.filePath("gone.avi"),
+         English(Lng::Message::Error_Video_Missing, dir.filePath("gone.avi")), false},
+        {dir.filePath("no folder/film.avi"),
+         English(Lng::Message::Error_Video_Missing, dir.filePath("no folder/film.avi")), false},
+        {folder, English(Lng::Message::Error_Video_Not_A_File, folder), false},
+        {pipe, English(Lng::Message::Error_Video_Not_A_File, pipe), false},
+        {"/dev/null", English(Lng::Message::Error_Video_Not_A_File, "/dev/null"), false},
+        {loop,
+         English(Lng::Message::Error_Video_Unreadable, loop, "Too many levels of symbolic links"),
+         false},
+        {longName,
+         English(Lng::Message::Error_Video_Unreadable,
+                 longName.left(150) + QChar(0x2026) + longName.right(150), "File name too long"),
+         false},
+        {text, English(Lng::Message::Error_Video_Refused, text) + "\r\n\r\n" + details, true},
+        {filmes->lixo,
+         English(Lng::Message::Error_Video_Refused, filmes->lixo) + "\r\n\r\n" + details, true},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.left(100).toStdString());
         messages.clear();
-        rows = {Filme("Broken", path)};
+        rows = {Filme("Broken", c.path)};
         row = 1;
         screen->Botao_Play_Click();
         ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
-        EXPECT_EQ(messages, QStringList{"Error:Message/Error_Record_Not_Location"});
+        ASSERT_EQ(messages.size(), 1);
+        if (c.engineSaysMore) {
+            EXPECT_TRUE(messages[0].startsWith("Error:" + c.message)) << messages[0].toStdString();
+            EXPECT_GT(messages[0].size(), ("Error:" + c.message).size()) << "the engine's words";
+        } else {
+            EXPECT_EQ(messages[0], "Error:" + c.message);
+        }
         ExpectIdle();
     }
+}
+
+// Without its engine library the player names the file the installation
+// lacks, or the one it cannot load with the loader's words.
+TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
+{
+    textos = [](const LanguageKey &k) { return English(k); };
+    QTemporaryDir lib;
+    const QString file = lib.filePath("libquorlen_player_engine.so");
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "missing");
+        if (damaged) {
+            QFile broken(file);
+            ASSERT_TRUE(broken.open(QIODevice::WriteOnly));
+            broken.write("not a library");
+        }
+        MakeScreen();
+        player()->setEngineLoader([&] {
+            return platform::engines::resolveIn(lib.path(), platform::engines::kPlayerLibrary,
+                                                platform::engines::kPlayerEntry);
+        });
+        messages.clear();
+        rows = {Filme("Long", filmes->longo)};
+        row = 1;
+        screen->Botao_Play_Click();
+        ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
+        const QString expected = "Error:" + English(damaged ? Lng::Message::Error_Player_Damaged
+                                                            : Lng::Message::Error_Player_Missing,
+                                                    file);
+        ASSERT_EQ(messages.size(), 1);
+        if (damaged) {
+            EXPECT_TRUE(messages[0].startsWith(expected + "\r\n\r\nDetails: "))
+                << messages[0].toStdString();
+            EXPECT_TRUE(messages[0].contains(file + ": file too short") ||
+                        messages[0].contains("invalid ELF header"))
+                << messages[0].toStdString();
+        } else {
+            EXPECT_EQ(messages[0], expected);
+        }
+        ExpectIdle();
+        EXPECT_FALSE(player()->hasEngine());
+    }
+}
+
+namespace {
+
+// The real engine, with the events it raises kept so that a test can act
+// out the engine failing in the middle of a film.
+PlayerEngine::Events engineEvents;
+
+PlayerEngine *CreateWatchedEngine(PlayerEngine::Events events)
+{
+    engineEvents = events;
+    return quorlen_create_player(std::move(events));
+}
+
+} // namespace
+
+// An error of the engine once the film plays says that the film stopped,
+// with the engine's words, and leaves the idle screen.
+TEST_F(VideoScreenTest, AFilmThatFailsWhilePlayingSaysItStopped)
+{
+    textos = [](const LanguageKey &k) { return English(k); };
+    player()->setEngineLoader([] {
+        platform::engines::Engine engine;
+        engine.entry = reinterpret_cast<QFunctionPointer>(&CreateWatchedEngine);
+        return engine;
+    });
+    rows = {Filme("Long", filmes->longo)};
+    PlayRow(1);
+    ASSERT_TRUE(engineEvents.failed);
+    engineEvents.failed("Internal data stream error.");
+    engineEvents.failed("Internal data stream error."); // told once
+    EXPECT_EQ(messages,
+              QStringList{"Error:" + English(Lng::Message::Error_Video_Stopped, filmes->longo) +
+                          "\r\n\r\n" +
+                          English(Lng::Message::Error_Details, "Internal data stream error.")});
+    ExpectIdle();
+    engineEvents = {};
 }
 
 TEST_F(VideoScreenTest, PlayWithNothingToPlayOpensNothing)
