@@ -67,8 +67,10 @@ QList<QByteArray> lines(const QByteArray &bytes)
 std::optional<QString> lineText(const QByteArray &line, bool olderProgram)
 {
     // A byte-order mark is a character here: only the file's first one is
-    // left out, and no row line starts with one.
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::ConvertInitialBom);
+    // left out, and no row line starts with one. A sequence cut short at the
+    // end is an error, not the start of more to come.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
     const QString text = utf8.decode(line);
     if (!utf8.hasError())
         return text;
