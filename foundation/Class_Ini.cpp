@@ -57,20 +57,6 @@ QString oneLine(const QString &text)
     return out;
 }
 
-// UTF-8 where the bytes are valid UTF-8, else Windows-1252 (files of the
-// older program). Decodes once on the common path.
-QString decodeFile(const QByteArray &bytes)
-{
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
-                                                     QStringDecoder::Flag::ConvertInitialBom);
-    QString text = decoder.decode(bytes);
-    if (decoder.hasError())
-        return platform::TextEncoding::fromWindows1252(bytes);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text;
-}
-
 // How much of a file is read at a time: the decoded text is then the only
 // copy of the whole file in memory, and memory that a fresh process touches
 // for the first time is costly.
@@ -107,11 +93,13 @@ qsizetype wholeSequences(const char *bytes, qsizetype size)
     return size;
 }
 
-// A file's text as decodeFile gives it (without dropping a byte-order mark),
-// read and decoded a chunk at a time, from `from` of `text`. False when
-// reading failed.
-bool readText(QFile &file, QString &text, qsizetype &from)
+// A file's text as Class_Ini::decodeText gives it, read and decoded a chunk at
+// a time, from `from` of `text` (a byte-order mark may lead), and how its
+// bytes are encoded. False when reading failed.
+bool readText(QFile &file, QString &text, qsizetype &from,
+              platform::TextEncoding::Encoding &encoding)
 {
+    encoding = platform::TextEncoding::Encoding::Utf8;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
     // Valid UTF-8 never gives more UTF-16 units than it has bytes. A large
@@ -150,13 +138,15 @@ bool readText(QFile &file, QString &text, qsizetype &from)
     text.resize(used);
     if (!decoder.hasError())
         return true;
-    // Not UTF-8: a file of the older program.
+    // Not all UTF-8: a file of the older program, or a damaged one, read
+    // again as a whole.
+    text = QString();
     if (!file.seek(0))
         return false;
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    text = platform::TextEncoding::fromWindows1252(bytes);
+    text = platform::TextEncoding::decode(bytes, &encoding);
     from = 0;
     return true;
 }
@@ -420,7 +410,7 @@ char *encodeLine(char *out, const char16_t *p, const char16_t *end, bool tabs)
 
 QString Class_Ini::decodeText(const QByteArray &bytes)
 {
-    return decodeFile(bytes);
+    return platform::TextEncoding::decode(bytes);
 }
 
 Class_Ini::Breaks Class_Ini::scanBreaks(QStringView text)
@@ -566,6 +556,7 @@ void Class_Ini::Remove(const QString &name)
 
 QString Class_Ini::FromString(const QString &TheData, bool bAppend)
 {
+    encoding_ = platform::TextEncoding::Encoding::Utf8;
     return parse(TheData, 0, bAppend);
 }
 
@@ -577,6 +568,11 @@ QString Class_Ini::piece(const QString &text, qsizetype from, qsizetype size)
     shared.setBegin(shared.data() + from);
     shared.size = size;
     return QString(std::move(shared));
+}
+
+int Class_Ini::unreadLines(const QString &section) const
+{
+    return unread_.value(section.toLower());
 }
 
 bool Class_Ini::isPieceOfText(const QString &value) const
@@ -598,6 +594,7 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     }
     parseFailed_ = false;
     replaced_.clear();
+    unread_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
 
@@ -623,20 +620,34 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     // Where the section being filled began, and its lines since.
     qsizetype sectionFrom = start;
     qsizetype sectionLines = 0;
+    // Lines end in CR LF or LF, and a lone CR is an ordinary character; only
+    // a text without any LF has lines that end in CR alone.
+    const bool crOnly = QStringView(text).indexOf(QLatin1Char('\n'), start) < 0;
+    const QLatin1Char breaker(crOnly ? '\r' : '\n');
+    // A line that gives nothing (no key, a comment) in a named section; the
+    // catalogue counts every line of its rows.
+    const auto unread = [&](QStringView line) {
+        if (salvage_ && !filling->Key().isEmpty() && !line.trimmed().isEmpty())
+            ++unread_[filling->Key().toLower()];
+    };
     try {
         while (start < size) {
-            qsizetype end = QStringView(text).indexOf(QLatin1Char('\n'), start);
+            qsizetype end = QStringView(text).indexOf(breaker, start);
             if (end < 0)
                 end = size;
             qsizetype lineEnd = end;
-            if (lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
-                --lineEnd; // CR LF; a lone CR elsewhere is an ordinary character
+            if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
+                --lineEnd; // CR LF
             const QStringView line(chars + start, lineEnd - start);
             const qsizetype lineStart = start;
             start = end + 1;
 
-            if (line.isEmpty() || line.front() == QLatin1Char(';'))
+            if (line.isEmpty())
                 continue;
+            if (line.front() == QLatin1Char(';')) {
+                unread(line);
+                continue;
+            }
             if (line.front() == QLatin1Char('[')) {
                 if (line.size() < 2) {
                     if (!salvage_)
@@ -658,8 +669,10 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                 continue;
             }
             const qsizetype equals = line.indexOf(QLatin1Char('='));
-            if (equals < 1)
+            if (equals < 1) {
+                unread(line);
                 continue;
+            }
             const QString key = piece(text, lineStart, equals);
             const QString value = piece(text, lineStart + equals + 1, line.size() - equals - 1);
             ends[lineStart + equals] = u'\0';
@@ -723,6 +736,7 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
 {
     fileName_ = sName;
     parseFailed_ = false;
+    encoding_ = platform::TextEncoding::Encoding::Utf8;
     if (sName.isEmpty() || !QFileInfo(sName).isFile())
         return kFileNotFound;
     QFile file(sName);
@@ -731,8 +745,10 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
         return errorNumber(file.error(), errno);
     QString text;
     qsizetype from = 0;
-    if (!readText(file, text, from))
+    platform::TextEncoding::Encoding encoding{};
+    if (!readText(file, text, from, encoding))
         return errorNumber(file.error(), errno);
+    encoding_ = encoding;
     file.close();
 
     // A byte-order mark is left out of the text by starting after it.

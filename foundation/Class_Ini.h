@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Class_Section.h"
+#include "platform/TextEncoding.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -149,9 +150,10 @@ public:
     auto begin() const { return sections_.begin(); }
     auto end() const { return sections_.end(); }
 
-    // Parses INI text. Lines end in CR LF or LF. Returns the problem text of
-    // the last section named twice, or "". A line that cannot be parsed stops
-    // the parse, shows the parse-error box and sets ParseFailed().
+    // Parses INI text. Lines end in CR LF or LF (in a text without any LF, in
+    // CR). Returns the problem text of the last section named twice, or "". A
+    // line that cannot be parsed stops the parse, shows the parse-error box
+    // and sets ParseFailed().
     QString FromString(const QString &TheData, bool bAppend);
     // True when the last FromString (or Load) stopped at a faulty line.
     bool ParseFailed() const { return parseFailed_; }
@@ -166,9 +168,12 @@ public:
     int Save(const QString &sName, const QString &sApplication);
     void Clone(const Class_Ini &cINI);
 
-    // A file's bytes as Load reads them: UTF-8 where they are valid UTF-8
-    // (a byte-order mark dropped), else Windows-1252.
+    // A file's bytes as Load reads them: each valid UTF-8 sequence as UTF-8,
+    // each other byte as Windows-1252 (a byte-order mark dropped).
     static QString decodeText(const QByteArray &bytes);
+    // How the bytes of the file that the last Load read are encoded (UTF-8
+    // after FromString).
+    platform::TextEncoding::Encoding encoding() const { return encoding_; }
 
     // For reading a file whose every line counts (the catalogue): a faulty
     // line is skipped rather than ending the parse, no box is shown (the
@@ -184,6 +189,9 @@ public:
     // In salvage mode: values that later lines of the same key replaced, in
     // the order of the file.
     const std::vector<ReplacedItem> &Replaced() const { return replaced_; }
+    // In salvage mode: the lines of the named section that gave nothing (a
+    // line without a key, a comment), blank lines aside.
+    int unreadLines(const QString &section) const;
 
     // The keys and values read by the last FromString or Load are pieces of
     // one buffer holding the whole text (no allocation per line; each piece
@@ -209,5 +217,7 @@ private:
     bool parseFailed_ = false;
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
+    QHash<QString, int> unread_; // lower-case section name -> lines
+    platform::TextEncoding::Encoding encoding_ = platform::TextEncoding::Encoding::Utf8;
     QString text_; // the buffer of the last text parsed
 };

@@ -691,6 +691,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
                                    bool bLoadData, bool bLoadCellSettings)
 {
     skippedRows_ = 0;
+    textDamaged_ = false;
     if (!FileExists(sFileName)) {
         outcome_ = LoadOutcome::Missing;
         return false;
@@ -726,10 +727,13 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     }
     grid.setRedraw(redraw);
 
+    textDamaged_ = document_->encoding() == platform::TextEncoding::Encoding::DamagedUtf8;
     if (document_->ParseFailed())
         outcome_ = LoadOutcome::ParseFailed;
     else if (!dataComplete)
         outcome_ = LoadOutcome::Incomplete;
+    else if (textDamaged_)
+        outcome_ = LoadOutcome::TextDamaged;
     else
         outcome_ = LoadOutcome::Loaded;
     // The rows' texts now belong to the grid's cells.
@@ -813,25 +817,48 @@ struct DataLine
     const QString *text;
 };
 
-// N of a key "row:N" (any letter case, 1 to 9 digits), or nothing.
-std::optional<int> rowNumber(const QString &key)
+// A key "row:N": N, and whether the key is exactly as the file is written
+// ("row:" and 1 to 9 digits without a leading zero).
+struct RowKey
 {
+    int number;
+    bool exact;
+};
+
+// The row key in `key`, also when it differs from what is written in ways
+// that still tell its row (letter case, blanks around it, leading zeros, a
+// number past the range, read as the largest); nothing for any other key.
+std::optional<RowKey> rowNumber(const QString &key)
+{
+    QStringView k(key);
+    const bool spaced = !k.isEmpty() && (k.front().isSpace() || k.back().isSpace());
+    if (spaced)
+        k = k.trimmed();
     // No letter beyond ASCII folds to r, o or w, so the case is ignored by
     // a plain comparison of ASCII letters.
-    const auto is = [&key](qsizetype i, char16_t lower) {
-        return (key.at(i).unicode() | 0x20) == lower;
-    };
-    if (key.size() < 5 || key.size() > 13 || !is(0, u'r') || !is(1, u'o') || !is(2, u'w') ||
-        key.at(3) != QLatin1Char(':'))
+    const auto is = [&k](qsizetype i, char16_t lower) { return (k[i].unicode() | 0x20) == lower; };
+    if (k.size() < 5 || !is(0, u'r') || !is(1, u'o') || !is(2, u'w') || k[3] != QLatin1Char(':'))
         return std::nullopt;
-    int n = 0;
-    for (qsizetype i = 4; i < key.size(); ++i) {
-        const QChar ch = key.at(i);
+    qint64 n = 0;
+    for (qsizetype i = 4; i < k.size(); ++i) {
+        const QChar ch = k[i];
         if (ch < QLatin1Char('0') || ch > QLatin1Char('9'))
             return std::nullopt;
-        n = n * 10 + (ch.unicode() - '0');
+        n = std::min<qint64>(n * 10 + (ch.unicode() - '0'), std::numeric_limits<int>::max());
     }
-    return n;
+    const bool exact = !spaced && k.startsWith(QLatin1String("row:")) && k.size() <= 13 &&
+                       (k.size() == 5 || k[4] != QLatin1Char('0'));
+    return RowKey{int(n), exact};
+}
+
+// A key of the Data section's counts, in any letter case or with blanks
+// around it; exact when written as the file is.
+bool countKey(const QString &key, bool &exact)
+{
+    exact = key == QLatin1String("rows") || key == QLatin1String("cols");
+    const QStringView k = QStringView(key).trimmed();
+    return exact || k.compare(QLatin1String("rows"), Qt::CaseInsensitive) == 0 ||
+           k.compare(QLatin1String("cols"), Qt::CaseInsensitive) == 0;
 }
 
 // A count from the Data section, or nothing when absent or not a sane size.
@@ -892,28 +919,42 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     bool clean = hasData && declaredRows && declaredCols && *declaredCols == cols;
 
     // Every "row:N" line of the file counts, wherever it stands: a damaged
-    // section header must not hide the rows below it.
+    // section header must not hide the rows below it. Every other line of
+    // Data is a row that could not be read, unless it is one of the counts.
     std::vector<DataLine> lines;
     std::size_t items = document_->Replaced().size();
     for (const auto &section : *document_)
         items += std::size_t(section->Count());
     lines.reserve(items);
     qsizetype order = 0;
+    int unreadRows = hasData ? document_->unreadLines(QStringLiteral("Data")) : 0;
+    const auto otherInData = [&](const QString &key) {
+        bool exact = false;
+        if (!countKey(key, exact))
+            ++unreadRows;
+        clean = clean && exact;
+    };
     for (const auto &section : *document_) {
         const bool inData = section == data;
         section->forEach([&](const QString &key, const QString &value) {
-            if (const auto n = rowNumber(key)) {
-                lines.push_back({*n, false, order++, &value});
-                clean = clean && inData;
+            if (const auto row = rowNumber(key)) {
+                lines.push_back({row->number, false, order++, &value});
+                clean = clean && inData && row->exact;
+            } else if (inData) {
+                otherInData(key);
             }
         });
     }
     for (const Class_Ini::ReplacedItem &item : document_->Replaced()) {
-        if (const auto n = rowNumber(item.key)) {
-            lines.push_back({*n, true, order++, &item.value});
+        if (const auto row = rowNumber(item.key)) {
+            lines.push_back({row->number, true, order++, &item.value});
             clean = false;
+        } else if (hasData && item.section.compare(data->Key(), Qt::CaseInsensitive) == 0) {
+            otherInData(item.key);
+            clean = false; // a line of Data that a later one replaced
         }
     }
+    clean = clean && unreadRows == 0;
     // Row N of the file goes to row N of the grid when the file is whole; a
     // gap closes up and a repeated row follows the one that replaced it.
     const auto before = [](const DataLine &a, const DataLine &b) {
@@ -923,18 +964,16 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     if (!std::is_sorted(lines.begin(), lines.end(), before))
         std::stable_sort(lines.begin(), lines.end(), before);
 
-    // Rows the file should hold but does not.
+    // Rows the file should hold but does not: more than its row lines (a
+    // repeated or renumbered line is still a row that was read), or its
+    // lines that could not be read, whichever tells of more.
     const int expected = declaredRows.value_or(layoutRows);
-    int present = 0;
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const bool repeat = i > 0 && lines[i - 1].number == lines[i].number;
-        if (lines[i].number >= expected)
+    for (const DataLine &line : lines)
+        if (line.number >= expected)
             clean = false; // past the declared count: read all the same
-        else if (!repeat)
-            ++present;
-    }
-    skippedRows_ = std::max(0, expected - present);
-    clean = clean && skippedRows_ == 0;
+    const int missing = int(std::max<qint64>(0, qint64(expected) - qint64(lines.size())));
+    skippedRows_ = std::max(missing, unreadRows);
+    clean = clean && missing == 0;
 
     const int header = !lines.empty() && lines.front().number == 0 && !lines.front().replaced;
     const qint64 maxRows = std::min<qint64>(Grid::kMaxRows, Grid::kMaxCells / std::max(cols, 1));

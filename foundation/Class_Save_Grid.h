@@ -33,7 +33,10 @@ public:
         Unreadable,  // the file could not be opened or read: nothing applied
         ParseFailed, // a faulty line was skipped: every row that could be read is applied
         Incomplete,  // read, but Data was absent or damaged: rows missing, extra,
-                     // repeated or malformed; every row that could be read is applied
+                     // repeated or malformed, or lines that are no row; every row
+                     // that could be read is applied
+        TextDamaged, // read whole, but the file is UTF-8 with bytes that are not:
+                     // each such byte was read as Windows-1252
     };
 
     Class_Save_Grid();
@@ -58,8 +61,13 @@ public:
 
     LoadOutcome lastLoadOutcome() const { return outcome_; }
     // Data rows that the file should hold and did not, or that could not be
-    // read (another number of cells than the row's columns).
+    // read (another number of cells than the row's columns, a line of Data
+    // that is no row).
     int skippedDataRows() const { return skippedRows_; }
+    // True when the file is UTF-8 with bytes that are not (whatever the
+    // outcome): each such byte was read as Windows-1252, every valid
+    // sequence as UTF-8.
+    bool textDamaged() const { return textDamaged_; }
     // Reads every Data row as this many cells, whatever the file's own
     // count says; a file that says otherwise has been damaged. 0: the file's.
     void setDataColumns(int cols) { dataColumns_ = cols; }
@@ -96,6 +104,7 @@ private:
     std::unique_ptr<Class_Ini> document_;
     LoadOutcome outcome_ = LoadOutcome::Missing;
     int skippedRows_ = 0;
+    bool textDamaged_ = false;
     int dataColumns_ = 0;
     int saveError_ = 0;
 };

@@ -201,6 +201,10 @@ inline constexpr LanguageKey Error_Library_Not_Saved{kMessage, "Error_Library_No
 inline constexpr LanguageKey Error_Save_Library{kMessage, "Error_Save_Library"};
 inline constexpr LanguageKey Error_Library_Full{kMessage, "Error_Library_Full"};
 inline constexpr LanguageKey Error_Library_Damaged{kMessage, "Error_Library_Damaged"};
+inline constexpr LanguageKey Error_Library_Damaged_One{kMessage, "Error_Library_Damaged_One"};
+inline constexpr LanguageKey Error_Library_Damaged_All_Read{kMessage,
+                                                            "Error_Library_Damaged_All_Read"};
+inline constexpr LanguageKey Error_Library_Not_Utf8{kMessage, "Error_Library_Not_Utf8"};
 inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_Not_A_File"};
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
                                                              "Error_Library_Original_Not_Kept"};
@@ -397,7 +401,7 @@ inline constexpr std::array<LanguageKey, 91> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 35> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 38> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -420,6 +424,9 @@ inline constexpr std::array<LanguageKey, 35> kMessageKeys = {
     Message::Error_Save_Library,
     Message::Error_Library_Full,
     Message::Error_Library_Damaged,
+    Message::Error_Library_Damaged_One,
+    Message::Error_Library_Damaged_All_Read,
+    Message::Error_Library_Not_Utf8,
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,
     Message::Error_Update_Not_Started,

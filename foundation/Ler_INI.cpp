@@ -211,23 +211,31 @@ std::vector<RawLine> splitLines(const QByteArray &bytes)
 // The line's text as the reader sees it (a byte-order mark is no part of it).
 QString lineText(const RawLine &line)
 {
-    QString text = QString::fromUtf8(line.text);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
-    return text.trimmed();
+    return platform::TextEncoding::decode(line.text).trimmed();
 }
 
 // Line breaks in a name or value would split the line and forge other keys or
 // sections; they are written as blanks.
-QByteArray oneLine(const QString &text)
+QString oneLine(const QString &text)
 {
     QString flat = text;
     flat.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-    return platform::TextEncoding::encode(flat);
+    return flat;
+}
+
+// A line we write, in the file's own encoding: a file of the older program
+// stays in its code page wherever the text fits it, so that no other line
+// needs to change.
+QByteArray encodeLine(const QString &text, platform::TextEncoding::Encoding file)
+{
+    if (file == platform::TextEncoding::Encoding::Windows1252)
+        if (const auto bytes = platform::TextEncoding::toWindows1252(text))
+            return *bytes;
+    return platform::TextEncoding::encode(text);
 }
 
 void insertKey(std::vector<RawLine> &lines, const QString &section, const QString &key,
-               const QByteArray &keyLine, const QByteArray &ending)
+               const QByteArray &keyLine, const QByteArray &sectionLine, const QByteArray &ending)
 {
     std::size_t i = 0;
     for (; i < lines.size(); ++i) {
@@ -238,7 +246,7 @@ void insertKey(std::vector<RawLine> &lines, const QString &section, const QStrin
     if (i == lines.size()) {
         if (!lines.empty() && lines.back().ending.isEmpty())
             lines.back().ending = ending;
-        lines.push_back({'[' + oneLine(section) + ']', ending});
+        lines.push_back({sectionLine, ending});
         lines.push_back({keyLine, ending});
         return;
     }
@@ -313,14 +321,16 @@ bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Va
         if (file.error() != QFileDevice::NoError || bytes.size() != info.size())
             return false;
     }
-    // A file of the older program is turned into UTF-8 as a whole, so that the
-    // new line and the old ones share one encoding.
-    if (!platform::TextEncoding::isValidUtf8(bytes))
-        bytes = platform::TextEncoding::encode(platform::TextEncoding::fromWindows1252(bytes));
+    // Every other line keeps its bytes, whatever their encoding: the file is
+    // read a character sequence at a time (Ler_INI), so a line in another
+    // encoding, or a stray byte, changes no other line's text.
+    platform::TextEncoding::Encoding encoding{};
+    platform::TextEncoding::decode(bytes, &encoding);
 
     const QByteArray ending = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     std::vector<RawLine> lines = splitLines(bytes);
-    insertKey(lines, Seccao, Chave, oneLine(Chave) + '=' + oneLine(Valor), ending);
+    insertKey(lines, Seccao, Chave, encodeLine(oneLine(Chave) + '=' + oneLine(Valor), encoding),
+              encodeLine('[' + oneLine(Seccao) + ']', encoding), ending);
 
     QByteArray text;
     text.reserve(bytes.size() + Chave.size() + Valor.size() + 16);

@@ -253,6 +253,7 @@ LoadResult fromOutcome(Class_Save_Grid::LoadOutcome outcome)
         return LoadResult::Empty;
     case Class_Save_Grid::LoadOutcome::Incomplete:
     case Class_Save_Grid::LoadOutcome::ParseFailed:
+    case Class_Save_Grid::LoadOutcome::TextDamaged:
         return LoadResult::Damaged;
     case Class_Save_Grid::LoadOutcome::NoGrid:
     case Class_Save_Grid::LoadOutcome::Unreadable:
@@ -267,13 +268,15 @@ LoadReport load(FlexGrid &master, const QString &file)
 {
     LoadReport report;
     report.result = classify(file);
-    if (report.result == LoadResult::Loaded) {
+    // An empty file holds an empty catalogue: nothing in it to read or lose.
+    if (report.result == LoadResult::Loaded && QFileInfo(file).size() > 0) {
         Class_Save_Grid saver;
         saver.setFlexGrid(&master);
         saver.setDataColumns(ColumnCount);
         saver.LoadSettings(file, true, true, true, true);
         report.result = fromOutcome(saver.lastLoadOutcome());
         report.rowsNotRead = saver.skippedDataRows();
+        report.textDamaged = saver.textDamaged();
     }
     if (report.result != LoadResult::Loaded && report.result != LoadResult::Damaged)
         master.setRows(1); // the designed empty grid: its header row alone
@@ -281,6 +284,9 @@ LoadReport load(FlexGrid &master, const QString &file)
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
     report.idsRenumbered = tidy.idsRenumbered;
+    // A damaged file of which not one film could be read could not be read.
+    if (report.result == LoadResult::Damaged && filmCount(master) == 0)
+        report.result = LoadResult::Unreadable;
     return report;
 }
 

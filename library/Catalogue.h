@@ -108,9 +108,11 @@ constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 enum class LoadResult {
     Empty,      // no file: the normal first run
     Loaded,     // read whole
-    Damaged,    // read, but some rows were missing or could not be read:
-                // every film that could be read is there
-    Unreadable, // could not be read at all (or far too large): nothing loaded
+    Damaged,    // read, but not as it was written (rows missing, lines that could
+                // not be read, bytes that are not UTF-8): every film that could be
+                // read is there
+    Unreadable, // could not be read at all (or far too large, or damaged so that
+                // not one film could be read): nothing loaded
     NotAFile,   // a folder, device or pipe stands in its place: nothing loaded
 };
 
@@ -118,6 +120,8 @@ struct LoadReport
 {
     LoadResult result = LoadResult::Empty;
     int rowsNotRead = 0;      // rows the file should hold that could not be read
+    bool textDamaged = false; // a UTF-8 file with bytes that are not: such a
+                              // byte reads as Windows-1252
     int blankRowsDropped = 0; // rows with no cell text at all
     int idsRenumbered = 0;    // rows whose Id was missing or repeated
 };

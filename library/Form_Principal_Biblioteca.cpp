@@ -98,8 +98,7 @@ QString Texto_Carga(const LoadReport &carga)
     case LoadResult::Loaded:
         return {};
     case LoadResult::Damaged:
-        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Danificado,
-                                           carga.rowsNotRead);
+        return Textos_Biblioteca::damagedMessage(carga.rowsNotRead, carga.textDamaged);
     case LoadResult::NotAFile:
         return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
     case LoadResult::Unreadable:

@@ -73,6 +73,17 @@ const Mensagem_Fixa kMensagens[] = {
      "The catalogue file Data/Library.ini is damaged: %1 rows could not be "
      "read. The films that could be read are shown. Before the catalogue is "
      "next saved, the damaged file is kept as it is in Data/Backups."},
+    {DamagedOneRow, Lng::Message::Error_Library_Damaged_One,
+     "The catalogue file Data/Library.ini is damaged: 1 row could not be read. "
+     "The films that could be read are shown. Before the catalogue is next "
+     "saved, the damaged file is kept as it is in Data/Backups."},
+    {DamagedAllRead, Lng::Message::Error_Library_Damaged_All_Read,
+     "The catalogue file Data/Library.ini is damaged, but every film in it was "
+     "read. Before the catalogue is next saved, the damaged file is kept as it "
+     "is in Data/Backups."},
+    {DamagedNotUtf8, Lng::Message::Error_Library_Not_Utf8,
+     "Some bytes of the file are not valid UTF-8 text: each is shown as its "
+     "Windows-1252 character, and every other character as it was written."},
     {Catalogo_Nao_Ficheiro, Lng::Message::Error_Library_Not_A_File,
      "Data/Library.ini is not a file: a folder or a device stands in its "
      "place. The catalogue starts empty, and nothing is written there."},
@@ -104,6 +115,16 @@ QString Mensagem(Mensagem_Propria qual)
 QString Mensagem(Mensagem_Propria qual, qint64 numero)
 {
     return Mensagem(qual).replace(QStringLiteral("%1"), QString::number(numero));
+}
+
+QString damagedMessage(int rowsNotRead, bool textDamaged)
+{
+    QString text = rowsNotRead == 0   ? Mensagem(DamagedAllRead)
+                   : rowsNotRead == 1 ? Mensagem(DamagedOneRow)
+                                      : Mensagem(Catalogo_Danificado, rowsNotRead);
+    if (textDamaged)
+        text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);
+    return text;
 }
 
 int Largura_Coluna(int coluna)

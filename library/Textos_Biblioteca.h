@@ -36,10 +36,16 @@ enum Mensagem_Propria {
     Catalogo_Danificado,   // rows could not be read (%1: how many)
     Catalogo_Nao_Ficheiro, // a folder or device in the file's place
     Erro_Guardar_Original, // the damaged file not kept first
+    DamagedOneRow,         // one row could not be read
+    DamagedAllRead,        // damaged, but every film was read
+    DamagedNotUtf8,        // added to the above: bytes that are not UTF-8
 };
 QString Mensagem(Mensagem_Propria qual);
 // The message with its %1 replaced by `numero`.
 QString Mensagem(Mensagem_Propria qual, qint64 numero);
+// What a load that was not clean found: how many rows could not be read
+// (none, one or more), and whether bytes of the file are not UTF-8.
+QString damagedMessage(int rowsNotRead, bool textDamaged);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.

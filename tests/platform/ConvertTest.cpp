@@ -81,9 +81,65 @@ TEST(TextEncoding, ReadsUtf8AndFallsBackToWindows1252)
     EXPECT_EQ(TextEncoding::decode("Ac\xC3\xA7\xC3\xA3o"), QString("Acção"));
     EXPECT_EQ(TextEncoding::decode("\xEF\xBB\xBFok"), QString("ok"));
     EXPECT_EQ(TextEncoding::decode("Ac\xE7\xE3o \x80 \x93x\x94"), QString("Acção € “x”"));
-    // One stray byte makes the whole file the older encoding.
-    EXPECT_EQ(TextEncoding::decode("\xC3\xA7 \xE7"), QString("Ã§ ç"));
     EXPECT_EQ(TextEncoding::encode("ç€"), QByteArray("\xC3\xA7\xE2\x82\xAC"));
     EXPECT_TRUE(TextEncoding::isValidUtf8(""));
     EXPECT_FALSE(TextEncoding::isValidUtf8("\xC0\xAF")); // overlong '/'
+}
+
+// Bytes that are UTF-8, Windows-1252 or both: each valid UTF-8 sequence reads
+// as UTF-8 and each other byte as Windows-1252, so a stray byte changes no
+// other character, and only both kinds together make a damaged file.
+TEST(TextEncoding, ReadsEachSequenceInItsOwnEncodingAndTellsWhichFileItIs)
+{
+    using E = TextEncoding::Encoding;
+    struct Case
+    {
+        QByteArray bytes;
+        QString text;
+        E encoding;
+    };
+    const Case cases[] = {
+        {"", "", E::Utf8},
+        {"plain", "plain", E::Utf8},
+        {"\xEF\xBB\xBF"
+         "A\xC3\xA7\xC3\xA3o \xE6\x97\xA5 \xF0\x9F\x8E\xAC",
+         "Ação 日 🎬", E::Utf8},
+        {"A\xE7\xE3o \x80 \x93x\x94 \x81", "Ação € “x” \u0081", E::Windows1252},
+        // Sequences cut short, overlong, a surrogate, past U+10FFFF: no
+        // valid multi-byte sequence, so an older program's file.
+        {"\xC3 \xE6\x97 \xF0\x9F\x8E", "Ã æ— ðŸŽ", E::Windows1252},
+        {"\xC0\xAF \xE0\x80\xAF \xED\xA0\x80 \xF4\x90\x80\x80", "À¯ à€¯ í\u00A0€ ô\u0090€€",
+         E::Windows1252},
+        // A stray byte in UTF-8: the rest keeps its letters.
+        {"\xC3\xA7 \xE7", "ç ç", E::DamagedUtf8},
+        {"\xEF\xBB\xBF"
+         "A\xC3\xA7\xFF\xC3\xA3o",
+         "Açÿão", E::DamagedUtf8},
+        {"Jo\xC3\xA3o\r\nGon\xE7"
+         "alves\r\n\xF0\x9F\x8E\xAC\x80",
+         "João\r\nGonçalves\r\n🎬€", E::DamagedUtf8},
+        {"\xE6\x97\xA5\xE6\x97", "日æ—", E::DamagedUtf8},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
+        E found = E::Windows1252;
+        EXPECT_EQ(TextEncoding::decode(c.bytes, &found), c.text);
+        EXPECT_EQ(found, c.encoding);
+        EXPECT_EQ(TextEncoding::isValidUtf8(c.bytes), c.encoding == E::Utf8);
+    }
+}
+
+// Back to the older program's code page where every character fits it.
+TEST(TextEncoding, WritesWindows1252OnlyWhereItHoldsTheText)
+{
+    const QByteArray all = [] {
+        QByteArray bytes;
+        for (int b = 1; b < 256; ++b)
+            bytes += char(b);
+        return bytes;
+    }();
+    EXPECT_EQ(TextEncoding::toWindows1252(TextEncoding::fromWindows1252(all)), all);
+    EXPECT_EQ(TextEncoding::toWindows1252(QString("Ação €")), QByteArray("A\xE7\xE3o \x80"));
+    EXPECT_EQ(TextEncoding::toWindows1252(QString("日本")), std::nullopt);
+    EXPECT_EQ(TextEncoding::toWindows1252(QString("Ł")), std::nullopt);
 }

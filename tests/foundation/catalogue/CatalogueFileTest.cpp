@@ -342,15 +342,15 @@ TEST_F(CatalogueFile, LargeFileLoadsWholeThroughItsPieces)
     EXPECT_EQ(back.rowTexts(6), g.rowTexts(7));
     EXPECT_EQ(back.rowTexts(1999), g.rowTexts(2000));
 
-    // One byte that is not UTF-8, past the first pieces: the whole file is
-    // read as the older program's Windows-1252, as a small one would be.
+    // One byte that is not UTF-8, past the first pieces: a damaged file,
+    // whose every other letter still reads as UTF-8, as in a small one.
     QByteArray bytes = readFile(file);
     bytes[bytes.size() - 10] = '\xFF';
     writeFile(file, bytes);
-    FlexGrid older;
-    load(older, file);
-    EXPECT_EQ(older.TextMatrix(1, 1),
-              platform::TextEncoding::fromWindows1252(g.TextMatrix(1, 1).toUtf8()));
+    FlexGrid damaged;
+    EXPECT_EQ(load(damaged, file), Class_Save_Grid::LoadOutcome::TextDamaged);
+    ASSERT_EQ(damaged.Rows(), g.Rows());
+    EXPECT_EQ(texts(damaged).mid(0, 3000), texts(g).mid(0, 3000)); // the byte is in row 3000
 }
 
 TEST_F(CatalogueFile, TruncatedFileLoadsWhatItHoldsAndSaysSo)

@@ -6,7 +6,9 @@
 // - text that the document wrote reads back to the same text;
 // - a catalogue that we saved loads back completely, with the same cells;
 // - however damaged the input, every intact film line in it ("row:N=" with
-//   nine cells) is in the loaded catalogue, unless the load read nothing.
+//   nine cells, valid UTF-8 or in a file of the older program) is in the
+//   loaded catalogue with the very text of its bytes, unless the load read
+//   nothing; and UTF-8 damaged by bytes that are not never loads clean.
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
@@ -16,12 +18,14 @@
 #include <QDir>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -44,15 +48,50 @@ void parserRoundTrip(const QString &text)
     check(second.ToString() == written, "our own text read back differently");
 }
 
-// The film rows a reader of the text can see: lines "row:N=" (N from 1, in
-// digits) whose value holds the nine cells of a film.
-QStringList intactFilmLines(const QString &text)
+// The lines of a file's bytes as the reader cuts them: at CR LF or LF, and
+// at CR in a file without any LF.
+QList<QByteArray> lines(const QByteArray &bytes)
 {
+    const bool crOnly = !bytes.contains('\n');
+    QList<QByteArray> out = bytes.split(crOnly ? '\r' : '\n');
+    if (!crOnly)
+        for (QByteArray &line : out)
+            if (line.endsWith('\r'))
+                line.chop(1);
+    return out;
+}
+
+// The text a line's bytes stand for, told apart from the reader: UTF-8 when
+// they are valid UTF-8, Windows-1252 in a file of the older program (no
+// valid multi-byte sequence anywhere); nothing for a line that is neither.
+std::optional<QString> lineText(const QByteArray &line, bool olderProgram)
+{
+    // A byte-order mark is a character here: only the file's first one is
+    // left out, and no row line starts with one. A sequence cut short at the
+    // end is an error, not the start of more to come.
+    QStringDecoder utf8(QStringDecoder::Utf8,
+                        QStringDecoder::Flag::Stateless | QStringDecoder::Flag::ConvertInitialBom);
+    const QString text = utf8.decode(line);
+    if (!utf8.hasError())
+        return text;
+    if (olderProgram)
+        return platform::TextEncoding::fromWindows1252(line);
+    return std::nullopt;
+}
+
+// The film rows a reader of the file can see, each as its text: lines
+// "row:N=" (N from 1, in digits) whose value holds the nine cells of a film.
+QStringList intactFilmLines(const QByteArray &bytes)
+{
+    platform::TextEncoding::Encoding encoding{};
+    platform::TextEncoding::decode(bytes, &encoding);
+    const bool olderProgram = encoding == platform::TextEncoding::Encoding::Windows1252;
     QStringList rows;
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    for (QString line : lines) {
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
+    for (const QByteArray &bytesOfLine : lines(bytes)) {
+        const std::optional<QString> text = lineText(bytesOfLine, olderProgram);
+        if (!text)
+            continue;
+        const QString &line = *text;
         const qsizetype equals = line.indexOf(QLatin1Char('='));
         if (equals < 5 || equals > 13 ||
             !line.startsWith(QLatin1String("row:"), Qt::CaseInsensitive))
@@ -82,11 +121,16 @@ void intactRowsAreKept(const QByteArray &bytes, const QString &input)
     if (outcome == Class_Save_Grid::LoadOutcome::Unreadable ||
         outcome == Class_Save_Grid::LoadOutcome::Missing)
         return; // nothing shown, and the file is kept before any save
+    platform::TextEncoding::Encoding encoding{};
+    platform::TextEncoding::decode(bytes, &encoding);
+    if (encoding == platform::TextEncoding::Encoding::DamagedUtf8)
+        check(outcome != Class_Save_Grid::LoadOutcome::Loaded && loader.textDamaged(),
+              "damaged UTF-8 loaded clean");
     QSet<QString> loaded;
     for (int r = 1; r < grid.Rows(); ++r)
         loaded.insert(grid.rowTexts(r).join(QLatin1Char('\t')));
-    for (const QString &row : intactFilmLines(Class_Ini::decodeText(bytes)))
-        check(loaded.contains(row), "an intact film line was not loaded");
+    for (const QString &row : intactFilmLines(bytes))
+        check(loaded.contains(row), "an intact film line was not loaded with its text");
 }
 
 void catalogueRoundTrip(const QByteArray &bytes)

@@ -132,6 +132,10 @@ TEST(IniDocument, ParsesTextByTheReaderRules)
         {"comment only when ; is the first character", "[S]\r\n;c=1\r\n ;d=2", {"S:  ;d=2"}, {}},
         {"LF alone ends lines too", ";banner\n[S]\nx=1\n\n[T]\ny=2", {"S: x=1", "T: y=2"}, {}},
         {"lone CR is part of its line", "[S]\r\nx=1\r2\r\n", {"S: x=1\r2"}, {}},
+        {"CR alone ends lines in a text without LF",
+         ";banner\r[S]\rx=1\r\r[T]\ry=2\r",
+         {"S: x=1", "T: y=2"},
+         {}},
         {"empty text", "", {}, {}},
     };
     for (const ParseCase &c : cases) {

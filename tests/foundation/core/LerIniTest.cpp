@@ -73,7 +73,11 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"300 characters cut to 254", "[A]\nK=" + k300.toUtf8() + "\n", "A", "K",
                  k300.left(254)},
         ReadCase{"UTF-8 with BOM", "\xEF\xBB\xBF[Main]\nK=Acção\n", "Main", "K", "Acção"},
-        ReadCase{"Windows-1252 file", "[Main]\nK=Ac\xE7\xE3o \x80\n", "Main", "K", "Acção €"}),
+        ReadCase{"Windows-1252 file", "[Main]\nK=Ac\xE7\xE3o \x80\n", "Main", "K", "Acção €"},
+        ReadCase{"UTF-8 beside a Latin-1 byte", "[P]\nJ=Jo\xE3o\nLanguage=Portugu\xC3\xAAs\n", "P",
+                 "Language", "Português"},
+        ReadCase{"Latin-1 byte beside UTF-8", "[P]\nJ=Jo\xE3o\nLanguage=Portugu\xC3\xAAs\n", "P",
+                 "J", "João"}),
     CaseName<ReadCase>);
 
 TEST(LerIni, MissingFileOrFolderReadsEmptyAndCreatesNothing)
@@ -139,8 +143,19 @@ INSTANTIATE_TEST_SUITE_P(
                   "[A]\nK=v [Settings] x=1\n", "v [Settings] x=1"},
         WriteCase{"byte-order mark kept before the first section", "\xEF\xBB\xBF[A]\nK=1\n", "A",
                   "K", "2", "\xEF\xBB\xBF[A]\nK=2\n", "2"},
-        WriteCase{"Windows-1252 file becomes UTF-8", "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J", "é",
-                  "[Main]\nK=Acção\nJ=é\n", "é"}),
+        WriteCase{"Windows-1252 file keeps its code page", "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J",
+                  "é", "[Main]\nK=Ac\xE7\xE3o\nJ=\xE9\n", "é"},
+        WriteCase{"Windows-1252 file gets UTF-8 where its code page cannot",
+                  "[Main]\nK=Ac\xE7\xE3o\n", "Main", "J", "日本",
+                  "[Main]\nK=Ac\xE7\xE3o\nJ=\xE6\x97\xA5\xE6\x9C\xAC\n", "日本"},
+        WriteCase{"a Latin-1 byte changes no UTF-8 line",
+                  "[Preferences]\r\nLanguage=Portugu\xC3\xAAs\r\nFolder=/Jo\xE3o\r\n",
+                  "Preferences", "Skin", "Azul",
+                  "[Preferences]\r\nLanguage=Portugu\xC3\xAAs\r\nFolder=/Jo\xE3o\r\nSkin=Azul\r\n",
+                  "Azul"},
+        WriteCase{"a value replaced beside a Latin-1 byte",
+                  "[P]\nLanguage=Portugu\xC3\xAAs\nFolder=/Jo\xE3o\n", "P", "Language", "Inglês",
+                  "[P]\nLanguage=Ingl\xC3\xAAs\nFolder=/Jo\xE3o\n", "Inglês"}),
     CaseName<WriteCase>);
 
 TEST(EscreverIniFiles, CreatesAMissingFileButNoMissingFolder)

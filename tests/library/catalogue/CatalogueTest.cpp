@@ -1,10 +1,12 @@
 #include "tests/library/catalogue/Fixtures.h"
 
 #include "foundation/Class_Ini.h"
+#include "platform/TextEncoding.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDateTime>
 #include <QDir>
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <functional>
@@ -69,6 +71,11 @@ TEST(CatalogueLoad, MissingFileIsAnEmptyCatalogue)
     EXPECT_EQ(load(master, folder.file("Data/Library.ini")).result, LoadResult::Empty);
     EXPECT_EQ(master.Rows(), 1);
     EXPECT_EQ(master.Cols(), ColumnCount);
+
+    // An empty file holds nothing that could be lost: no damage.
+    folder.write("Data/Library.ini", "");
+    EXPECT_EQ(load(master, folder.file("Data/Library.ini")).result, LoadResult::Loaded);
+    EXPECT_EQ(master.Rows(), 1);
 }
 
 namespace {
@@ -118,8 +125,9 @@ QStringList BackupsOf(const TempProgramFolder &folder)
 } // namespace
 
 // Files damaged by hand or by the disk: every row that can still be read
-// loads, the load says it was not clean and how many rows were lost, and
-// the next save first keeps the damaged file, byte for byte, in the backups.
+// loads, the load says it was not clean and how many rows were lost (or that
+// it could not be read, when not one film could), and the next save first
+// keeps the damaged file, byte for byte, in the backups.
 TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
 {
     struct Case
@@ -149,7 +157,27 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
         {"a row of ten cells", [](QByteArray &b) { b.replace("Film 6\t", "Film 6\tx\t"); },
          FilmRange(1, 8, {6}), 1},
         {"a row repeated", [](QByteArray &b) { b.replace("row:7=7\tFilm 7", "row:2=7\tFilm 7"); },
-         FilmNames({1, 7, 2, 3, 4, 5, 6, 8}), 1},
+         FilmNames({1, 7, 2, 3, 4, 5, 6, 8}), 0},
+        // Keys that are not as written but still tell their row are read.
+        {"a row number of ten digits",
+         [](QByteArray &b) { b.replace("row:4=", "row:1234567890="); },
+         FilmNames({1, 2, 3, 5, 6, 7, 8, 4}), 0},
+        {"a row number past the range",
+         [](QByteArray &b) { b.replace("row:4=", "row:99999999999999999999="); },
+         FilmNames({1, 2, 3, 5, 6, 7, 8, 4}), 0},
+        {"a blank before a key", [](QByteArray &b) { b.replace("row:3=", " row:3="); },
+         FilmRange(1, 8), 0},
+        {"a key in capitals and a blank after it",
+         [](QByteArray &b) { b.replace("row:3=", "Row:3 ="); }, FilmRange(1, 8), 0},
+        {"a leading zero", [](QByteArray &b) { b.replace("row:3=", "row:03="); }, FilmRange(1, 8),
+         0},
+        {"the row count twice", [](QByteArray &b) { b.replace("rows=9", "rows=9\r\nrows=9"); },
+         FilmRange(1, 8), 0},
+        // Any other line of Data is a row that could not be read.
+        {"a film's line under another key",
+         [](QByteArray &b) { b.replace("row:5=5\t", "row:5=\r\nx=5\t"); }, FilmRange(1, 8, {5}), 1},
+        {"a comment among the rows", [](QByteArray &b) { b.replace("row:2=", "; note\r\nrow:2="); },
+         FilmRange(1, 8), 1},
         {"the Data header zeroed",
          [](QByteArray &b) { b.replace("[Data]", QByteArray("[D\0\0a]", 6)); }, FilmRange(1, 8), 0},
         {"zero bytes over a row",
@@ -175,7 +203,7 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
 
         FlexGrid master;
         const LoadReport report = load(master, file);
-        EXPECT_EQ(report.result, LoadResult::Damaged);
+        EXPECT_EQ(report.result, c.films.isEmpty() ? LoadResult::Unreadable : LoadResult::Damaged);
         EXPECT_EQ(report.rowsNotRead, c.notRead);
         EXPECT_EQ(Names(master), c.films);
 
@@ -199,11 +227,237 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
     }
 }
 
+namespace {
+
+// A catalogue whose every text column holds accented letters, as saved;
+// with `lineBreaks`, comments of two lines.
+void AccentedFilms(FlexGrid &master, int count, bool lineBreaks)
+{
+    Fill(master, {});
+    for (int i = 1; i <= count; ++i) {
+        Registo_Filme f = Film(QString::number(i), QStringLiteral("Noite Ação %1").arg(i), "Drama");
+        f.Actores = QStringLiteral("João Gonçalves, Inês Sá");
+        f.Observacoes = QStringLiteral("Crítica – “ótima”") +
+                        (lineBreaks ? QStringLiteral("\nsegunda linha") : QString());
+        f.Directorio = QStringLiteral("/home/user/Vídeos/noite %1.avi").arg(i);
+        f.Capa = QStringLiteral("/home/user/Imagens/capa %1 é.jpg").arg(i);
+        master.setRows(i + 1);
+        master.setRowTexts(i, f.cells());
+    }
+}
+
+// The "row:N=" lines of a file's bytes, key and value, as written.
+QList<QByteArray> RowLines(const QByteArray &bytes)
+{
+    QList<QByteArray> rows;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QByteArray text = line.endsWith('\r') ? line.chopped(1) : line;
+        if (text.startsWith("row:") && !text.startsWith("row:0="))
+            rows << text;
+    }
+    return rows;
+}
+
+QByteArray ValueOf(const QByteArray &rowLine)
+{
+    return rowLine.mid(rowLine.indexOf('=') + 1);
+}
+
+// The cells after the Id of every film, joined by TABs: the Id alone may be
+// given anew by the load.
+QStringList FilmTexts(const FlexGrid &master)
+{
+    QStringList rows;
+    for (int r = 1; r < master.Rows(); ++r)
+        rows << master.rowTexts(r).mid(1).join('\t');
+    return rows;
+}
+
+// What a row line holds, as the film's cells after the Id.
+QString TextOf(const QByteArray &rowLine)
+{
+    QString value = QString::fromUtf8(ValueOf(rowLine));
+    value.replace(QChar(0x2028), '\n');
+    return value.mid(value.indexOf('\t') + 1);
+}
+
+struct Loaded
+{
+    LoadReport report;
+    QStringList films; // every cell of each film, joined by TABs
+};
+
+// Loads a catalogue's bytes and checks that every row line left intact
+// (byte for byte one of `original`'s) is a film with that text, then saves
+// with a film added: a load that was not clean first keeps the file byte for
+// byte, and every intact row's value is written back byte for byte.
+Loaded LoadIntactRowsAndSave(const QByteArray &original, const QByteArray &bytes)
+{
+    TempProgramFolder folder;
+    const QString file = folder.file("Data/Library.ini");
+    folder.write("Data/Library.ini", bytes);
+    FlexGrid master;
+    Loaded loaded{load(master, file), {}};
+    for (int r = 1; r < master.Rows(); ++r)
+        loaded.films << master.rowTexts(r).join('\t');
+    const QStringList texts = FilmTexts(master);
+    QList<QByteArray> intact;
+    for (const QByteArray &line : RowLines(bytes))
+        if (RowLines(original).contains(line)) {
+            intact << line;
+            EXPECT_TRUE(texts.contains(TextOf(line))) << line.toStdString();
+        }
+
+    SaveGuard guard = guardAfter(loaded.report.result);
+    master.setRows(master.Rows() + 1);
+    master.setRowTexts(master.Rows() - 1, Film("", "Nova", "Drama").cells());
+    tidyIds(master);
+    EXPECT_EQ(save(master, file, guard, folder.file("Data/Backups")), SaveResult::Written);
+    const QStringList kept = BackupsOf(folder);
+    EXPECT_EQ(kept.size(), loaded.report.result == LoadResult::Loaded ? 0 : 1);
+    if (!kept.isEmpty()) {
+        EXPECT_EQ(ReadAll(folder.file("Data/Backups/" + kept[0])), bytes);
+    }
+    // Each row's cells after its Id, as written.
+    const auto cellsAfterId = [](const QByteArray &line) {
+        const QByteArray value = ValueOf(line);
+        return value.mid(value.indexOf('\t'));
+    };
+    QList<QByteArray> written;
+    for (const QByteArray &line : RowLines(ReadAll(file)))
+        written << cellsAfterId(line);
+    for (const QByteArray &line : intact)
+        EXPECT_TRUE(written.contains(cellsAfterId(line))) << line.toStdString();
+    return loaded;
+}
+
+} // namespace
+
+// The encodings a catalogue file is found in. UTF-8 and an older program's
+// Windows-1252 load clean; UTF-8 with bytes that are not is damaged: every
+// valid sequence still reads as UTF-8, so no accented text of an intact row
+// changes, and the next save keeps the file first. A file of which not one
+// film can be read could not be read.
+TEST(CatalogueLoad, EveryEncodingLoadsIntactRowsWithTheirOwnText)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QByteArray)> encode;
+        LoadResult result;
+        bool textDamaged;
+        int notRead;
+        QList<int> films; // the films loaded with their own text, by number
+        int count = -1;   // the films loaded, when more than those
+    };
+    const QList<int> all = {1, 2, 3, 4, 5, 6, 7, 8};
+    const auto replaced = [](const char *from, const char *to) {
+        return [from, to](QByteArray b) {
+            EXPECT_TRUE(b.contains(from)) << from;
+            return b.replace(from, to);
+        };
+    };
+    const Case cases[] = {
+        {"UTF-8", [](QByteArray b) { return b; }, LoadResult::Loaded, false, 0, all},
+        {"Windows-1252",
+         [](const QByteArray &b) {
+             return *platform::TextEncoding::toWindows1252(QString::fromUtf8(b));
+         },
+         LoadResult::Loaded, false, 0, all},
+        {"UTF-8 with a Latin-1 byte in a cell",
+         replaced("Noite A\xC3\xA7\xC3\xA3o 3", "Noite A\xE7\xC3\xA3o 3"), LoadResult::Damaged,
+         true, 0, all},
+        {"UTF-8 with a bad byte in a cell",
+         replaced("capa 5 \xC3\xA9.jpg", "capa 5 \xC3\xA9\xFF.jpg"),
+         LoadResult::Damaged,
+         true,
+         0,
+         {1, 2, 3, 4, 6, 7, 8},
+         8},
+        {"UTF-8 with a bad byte in a key",
+         replaced("row:4=", "r\xF6w:4="),
+         LoadResult::Damaged,
+         true,
+         1,
+         {1, 2, 3, 5, 6, 7, 8}},
+        {"UTF-8 with a bad byte in another section", replaced("Font.Name=", "Font.Name=\xE9"),
+         LoadResult::Damaged, true, 0, all},
+        {"UTF-16",
+         [](const QByteArray &b) {
+             const QString text = QString::fromUtf8(b);
+             return QByteArray("\xFF\xFE") +
+                    QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+         },
+         LoadResult::Unreadable,
+         false,
+         0,
+         {}},
+        {"CR line ends alone", replaced("\r\n", "\r"), LoadResult::Loaded, false, 0, all},
+    };
+    // The older program's files hold no line breaks in a cell.
+    FlexGrid films;
+    AccentedFilms(films, 8, false);
+    TempProgramFolder folder;
+    ASSERT_EQ(save(films, folder.file("Data/Library.ini"), true), SaveResult::Written);
+    const QByteArray utf8 = ReadAll(folder.file("Data/Library.ini"));
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Loaded loaded = LoadIntactRowsAndSave(utf8, c.encode(utf8));
+        EXPECT_EQ(loaded.report.result, c.result);
+        EXPECT_EQ(loaded.report.textDamaged, c.textDamaged);
+        EXPECT_EQ(loaded.report.rowsNotRead, c.notRead);
+        EXPECT_EQ(loaded.films.size(), c.count < 0 ? c.films.size() : c.count);
+        for (const int n : c.films)
+            EXPECT_TRUE(loaded.films.contains(films.rowTexts(n).join('\t'))) << n;
+    }
+}
+
+// Random damages of a few bytes each: every row line left whole loads with
+// its own text, a file that mixes valid UTF-8 with bytes that are not never
+// loads clean, and a save after a load that was not clean keeps the file
+// first and writes each whole row's text back byte for byte.
+TEST(CatalogueLoad, RandomDamagesNeverChangeAWholeRow)
+{
+    TempProgramFolder folder;
+    FlexGrid films;
+    AccentedFilms(films, 12, true);
+    ASSERT_EQ(save(films, folder.file("Data/Library.ini"), true), SaveResult::Written);
+    const QByteArray utf8 = ReadAll(folder.file("Data/Library.ini"));
+    QRandomGenerator random(2204);
+    for (int i = 0; i < 80; ++i) {
+        QByteArray bytes = utf8;
+        const int edits = int(random.bounded(1, 4));
+        for (int e = 0; e < edits; ++e) {
+            const int at = int(random.bounded(int(bytes.size())));
+            const char byte = char(random.bounded(256));
+            switch (random.bounded(3)) {
+            case 0:
+                bytes[at] = byte;
+                break;
+            case 1:
+                bytes.insert(at, byte);
+                break;
+            default:
+                bytes.remove(at, 1);
+            }
+        }
+        SCOPED_TRACE(testing::Message() << "damage " << i);
+        platform::TextEncoding::Encoding encoding{};
+        platform::TextEncoding::decode(bytes, &encoding);
+        const LoadReport report = LoadIntactRowsAndSave(utf8, bytes).report;
+        if (encoding == platform::TextEncoding::Encoding::DamagedUtf8) {
+            EXPECT_NE(report.result, LoadResult::Loaded);
+            EXPECT_TRUE(report.textDamaged);
+        }
+    }
+}
+
 // Blank rows and an older program's file are no damage.
 TEST(CatalogueLoad, BlankRowsAreNoDamage)
 {
     QByteArray bytes = ReadAll(DataFile("older_library.ini"));
-    bytes.replace("row:2=2\tO Auto", "row:2=\r\nx=2\tO Auto");
+    const qsizetype row = bytes.indexOf("row:2=2\tO Auto") + 6;
+    bytes.remove(row, bytes.indexOf('\r', row) - row);
     TempProgramFolder folder;
     folder.write("Data/Library.ini", bytes);
     FlexGrid master;

@@ -13,6 +13,7 @@
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
 #include "platform/LargePages.h"
+#include "platform/TextEncoding.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -22,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <system_error>
 
@@ -34,9 +36,9 @@ namespace {
 // box closed with Esc).
 struct Janela
 {
-    explicit Janela(const QByteArray &catalogo = {})
+    explicit Janela(const QByteArray &catalogo = {}, const QByteArray &idioma = "English")
     {
-        pasta.write("Options/Properties.ini", "[Preferences]\r\nLanguage=English\r\n");
+        pasta.write("Options/Properties.ini", "[Preferences]\r\nLanguage=" + idioma + "\r\n");
         if (!catalogo.isNull())
             pasta.write("Data/Library.ini", catalogo);
         Iniciar();
@@ -267,7 +269,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     EXPECT_FALSE(j.w->Catalogo().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
-        "Error: The catalogue file Data/Library.ini is damaged: 1 rows could not be read."))
+        "Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read."))
         << j.mensagens[0].toStdString();
     EXPECT_EQ(j.Lista().Rows(), 5); // four of the five films
     EXPECT_EQ(j.Categoria(1), "All (4)");
@@ -290,6 +292,89 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     EXPECT_TRUE(j.w->Catalogo().loaded());
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_EQ(j.Categoria(1), "All (4)");
+}
+
+// The message after a load that was not clean says what happened: how many
+// rows could not be read (one, several, or none when every film was read),
+// that bytes were not UTF-8, or that nothing could be read; and that the
+// file is kept.
+TEST(LibraryWindow, EachDamageIsToldAsItIs)
+{
+    struct Caso
+    {
+        const char *nome;
+        std::function<QByteArray(QByteArray)> danificar;
+        QByteArray idioma;
+        QStringList partes; // in this order in the one message
+        int filmes;
+    };
+    const auto trocar = [](const char *de, const char *para) {
+        return [de, para](QByteArray b) {
+            EXPECT_TRUE(b.contains(de)) << de;
+            return b.replace(de, para);
+        };
+    };
+    const QString guardado = "Before the catalogue is next saved, the damaged file is kept as it "
+                             "is in Data/Backups.";
+    const Caso casos[] = {
+        {"one row lost",
+         trocar("row:3=", "row:3-"),
+         "English",
+         {"Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read.",
+          guardado},
+         4},
+        {"one row lost, in Portuguese",
+         trocar("row:3=", "row:3-"),
+         "Português",
+         {"Error: O ficheiro da biblioteca Data/Library.ini está danificado: não foi possível "
+          "ler 1 linha."},
+         4},
+        {"two rows lost",
+         [](QByteArray b) { return b.replace("row:3=", "row:3-").replace("row:4=", "row:4-"); },
+         "English",
+         {"Error: The catalogue file Data/Library.ini is damaged: 2 rows could not be read.",
+          guardado},
+         3},
+        {"a row count smaller than the rows",
+         trocar("rows=7", "rows=3"),
+         "English",
+         {"Error: The catalogue file Data/Library.ini is damaged, but every film in it was read.",
+          guardado},
+         5},
+        {"a byte that is not UTF-8 in a UTF-8 file",
+         [](const QByteArray &b) {
+             return platform::TextEncoding::decode(b).toUtf8().replace("Cidade", "Cidad\xE9");
+         },
+         "English",
+         {"Error: The catalogue file Data/Library.ini is damaged, but every film in it was read.",
+          guardado, "Some bytes of the file are not valid UTF-8 text"},
+         5},
+        {"UTF-16",
+         [](const QByteArray &b) {
+             const QString texto = QString::fromUtf8(b);
+             return QByteArray("\xFF\xFE") +
+                    QByteArray(reinterpret_cast<const char *>(texto.utf16()), texto.size() * 2);
+         },
+         "English",
+         {"Error: The catalogue file Data/Library.ini could not be read. It is left as it is, and "
+          "it is kept in Data/Backups"},
+         0},
+    };
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray danificado = c.danificar(Antigo());
+        Janela j(danificado, c.idioma);
+        ASSERT_EQ(j.mensagens.size(), 1) << j.mensagens.join('\n').toStdString();
+        qsizetype desde = -1; // where the part before was found
+        for (const QString &parte : c.partes) {
+            const qsizetype em = j.mensagens[0].indexOf(parte, desde + 1);
+            EXPECT_TRUE(desde < 0 ? em == 0 : em > desde)
+                << parte.toStdString() << "\nin: " << j.mensagens[0].toStdString();
+            desde = std::max(desde + 1, em);
+        }
+        EXPECT_EQ(j.Lista().Rows() - 1, c.filmes);
+        EXPECT_EQ(j.Ficheiro(), danificado);
+    }
 }
 
 TEST(LibraryWindow, AFailedSaveSaysSoAndTheProgramGoesOn)
