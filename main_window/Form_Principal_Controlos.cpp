@@ -323,6 +323,10 @@ void Form_Principal::Criar_Editor()
     Text_Capa = linha();
     Text_Observacoes = new QPlainTextEdit;
     Text_Observacoes->setFrameShape(QFrame::NoFrame);
+    // Like every other box, the comments hand the focus on with Tab (a
+    // keyboard user could never leave them otherwise); a comment needs no
+    // tab characters.
+    Text_Observacoes->setTabChangesFocus(true);
     for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
         t->setReadOnly(true);
     Caixa_Nome = Criar_Caixa(Frame_Dados, "Nome", Text_Nome, false);

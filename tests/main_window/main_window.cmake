@@ -16,5 +16,6 @@ target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CM
 # What a user meets with the keyboard, the pointer and the lists' looks.
 quorlen_test(main_window_usability_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointerTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FocusTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
   LIBS quorlen_window_test_support)
