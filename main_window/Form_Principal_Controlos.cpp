@@ -372,10 +372,8 @@ void Form_Principal::Criar_Editor()
     for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
         g->dados().setFixedCols(0);
         g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
-        g->resize(g->width(), 200);
         g->hide();
     }
-    Combo_Tipo->resize(Combo_Tipo->width(), 80);
 
     const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
     for (int i = 0; i < 5; ++i) {

@@ -17,5 +17,6 @@ target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CM
 quorlen_test(main_window_usability_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointerTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FocusTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ListLooksTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
   LIBS quorlen_window_test_support)
