@@ -3,12 +3,18 @@
 // scroll-bar thumbs stand out from their trough in every skin.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "foundation/Form_Setup/Form_Setup.h"
 #include "library/Catalogue.h"
 
 #include <QFile>
+#include <QFileDialog>
 #include <QFontMetrics>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyleOptionSlider>
 #include <gtest/gtest.h>
+
+#include <cmath>
 
 namespace {
 
@@ -40,6 +46,59 @@ int Linhas_Inteiras(Grelha *lista)
         linhas += h > 0 ? 1 : 0;
     }
     return altura == lista->viewport()->height() ? linhas : -1;
+}
+
+// The contrast of two colours as a reader sees it: the ratio of their
+// relative luminances (each plus 0.05), the lighter over the darker.
+double Contraste(QColor a, QColor b)
+{
+    const auto luminancia = [](QColor c) {
+        const auto linear = [](double v) {
+            return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * linear(c.redF()) + 0.7152 * linear(c.greenF()) + 0.0722 * linear(c.blueF());
+    };
+    const double la = luminancia(a), lb = luminancia(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+// What `barra` shows, as its own style and palette draw it: `largo` pixels
+// along, with its thumb at the start of a range of ten pages.
+QStyleOptionSlider Opcao(const QScrollBar *barra, int largo)
+{
+    QStyleOptionSlider o;
+    o.initFrom(barra);
+    o.orientation = barra->orientation();
+    const int grossura = barra->style()->pixelMetric(QStyle::PM_ScrollBarExtent, &o, barra);
+    o.rect =
+        o.orientation == Qt::Vertical ? QRect(0, 0, grossura, largo) : QRect(0, 0, largo, grossura);
+    if (o.orientation == Qt::Horizontal)
+        o.state |= QStyle::State_Horizontal;
+    o.minimum = 0;
+    o.maximum = 90;
+    o.pageStep = 10;
+    o.singleStep = 1;
+    o.sliderPosition = o.sliderValue = 0;
+    o.subControls = QStyle::SC_All;
+    o.activeSubControls = QStyle::SC_None;
+    return o;
+}
+
+// The contrast of the thumb's middle against the trough halfway from the
+// thumb's end to the trough's, in `imagem` of the bar drawn with `o`.
+double Contraste_Do_Polegar(const QScrollBar *barra, const QStyleOptionSlider &o,
+                            const QImage &imagem)
+{
+    const QStyle *estilo = barra->style();
+    const QRect polegar =
+        estilo->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarSlider, barra);
+    const QRect calha =
+        estilo->subControlRect(QStyle::CC_ScrollBar, &o, QStyle::SC_ScrollBarGroove, barra);
+    const bool vertical = o.orientation == Qt::Vertical;
+    const QPoint vazio = vertical
+                             ? QPoint(calha.center().x(), (polegar.bottom() + calha.bottom()) / 2)
+                             : QPoint((polegar.right() + calha.right()) / 2, calha.center().y());
+    return Contraste(imagem.pixelColor(polegar.center()), imagem.pixelColor(vazio));
 }
 
 } // namespace
@@ -116,4 +175,64 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             }
         }
     }
+}
+
+TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
+{
+    TempProgramFolder pasta;
+    pasta.write("Options/Properties.ini", Preferencias);
+    auto w = test_support::OpenMainWindow(pasta.path(), {}, {900, 600});
+    for (int i = 1; i <= 60; ++i) {
+        Registo_Filme filme;
+        filme.Nome = QStringLiteral("Film %1").arg(i);
+        filme.Categoria = QStringLiteral("Drama");
+        filme.Tipo = QStringLiteral("Film");
+        filme.Classificacao = QStringLiteral("3");
+        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->dados(), filme));
+    }
+    w->Actualizar_Vistas_Biblioteca();
+    QCoreApplication::processEvents();
+    Form_Setup setup([](const QString &) {});
+    QFileDialog ficheiros;
+    ficheiros.setOption(QFileDialog::DontUseNativeDialog);
+
+    // Every scroll bar of every window, shown or not, by its owner's name.
+    QMap<QString, QScrollBar *> barras;
+    for (QWidget *janela : std::initializer_list<QWidget *>{w.get(), &setup, &ficheiros})
+        for (QScrollBar *b : janela->findChildren<QScrollBar *>()) {
+            QWidget *dono = b;
+            while (dono->objectName().isEmpty() || dono->objectName().startsWith("qt_"))
+                dono = dono->parentWidget();
+            barras.insert(dono->objectName() + (b->orientation() == Qt::Vertical ? "|" : "-"), b);
+        }
+    for (const char *nome :
+         {"Lista_Filmes|", "Lista_Filmes-", "Lista_Categorias|", "Combo_Categorias|", "Combo_Tipo|",
+          "Lista_Linguas|", "Scroll_Lista_Icons|", "Scroll_Frame_Galeria-", "Text_Observacoes|",
+          "Text_About|", "Scroll_Frame_Categorias|", "Text_Filme_Selecionado|"})
+        EXPECT_TRUE(barras.contains(nome)) << nome;
+
+    for (const char *skin : {"Pink", "Blue", "Green", "Orange"}) {
+        w->Aplicar_Skin(skin);
+        QCoreApplication::processEvents();
+        for (auto b = barras.cbegin(); b != barras.cend(); ++b) {
+            const QStyleOptionSlider o = Opcao(b.value(), 200);
+            QImage imagem(o.rect.size(), QImage::Format_ARGB32_Premultiplied);
+            imagem.fill(Qt::transparent);
+            QPainter pintor(&imagem);
+            b.value()->style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &pintor, b.value());
+            pintor.end();
+            EXPECT_GE(Contraste_Do_Polegar(b.value(), o, imagem), 3.0)
+                << skin << " " << b.key().toStdString();
+        }
+    }
+
+    // The film list's own bar, as the window shows it.
+    QScrollBar *lista = w->Lista_Filmes->verticalScrollBar();
+    ASSERT_TRUE(lista->isVisible());
+    QStyleOptionSlider o = Opcao(lista, lista->height());
+    o.rect = lista->rect();
+    o.maximum = lista->maximum();
+    o.pageStep = lista->pageStep();
+    o.sliderPosition = o.sliderValue = lista->value();
+    EXPECT_GE(Contraste_Do_Polegar(lista, o, lista->grab().toImage()), 3.0);
 }
