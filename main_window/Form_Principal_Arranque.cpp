@@ -155,8 +155,7 @@ void Form_Principal::Listar_Linguas()
         g.setColSel(1);
     }
     // Up to eight languages show at once; more scroll.
-    Lista_Linguas->resize(Lista_Linguas->width(),
-                          Lista_Linguas->toPixels(qMin(8, g.Rows() - 1) * g.RowHeight(1)) + 2);
+    Lista_Linguas->resize(Lista_Linguas->width(), Lista_Linguas->wholeRowsHeight(8));
 }
 
 void Form_Principal::Guardar_Estado_Janela()

@@ -323,6 +323,10 @@ void Form_Principal::Criar_Editor()
     Text_Capa = linha();
     Text_Observacoes = new QPlainTextEdit;
     Text_Observacoes->setFrameShape(QFrame::NoFrame);
+    // Like every other box, the comments hand the focus on with Tab (a
+    // keyboard user could never leave them otherwise); a comment needs no
+    // tab characters.
+    Text_Observacoes->setTabChangesFocus(true);
     for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
         t->setReadOnly(true);
     Caixa_Nome = Criar_Caixa(Frame_Dados, "Nome", Text_Nome, false);
@@ -368,10 +372,8 @@ void Form_Principal::Criar_Editor()
     for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
         g->dados().setFixedCols(0);
         g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
-        g->resize(g->width(), 200);
         g->hide();
     }
-    Combo_Tipo->resize(Combo_Tipo->width(), 80);
 
     const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
     for (int i = 0; i < 5; ++i) {

@@ -10,6 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
 #include "platform/Pictures.h"
+#include "platform/ScrollBarStyle.h"
 
 using namespace Criacao;
 
@@ -22,6 +23,8 @@ QPixmap Loja(const QString &nome)
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
+    // Before any control is made, so that none is polished twice.
+    platform::ScrollBarStyle::useForApplication();
     // The catalogue reads itself and the cover decoders get ready on
     // threads of their own while the window builds; Carrega_Base_Dados takes
     // the catalogue in at its place in the load.

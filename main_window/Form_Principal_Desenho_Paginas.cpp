@@ -6,6 +6,7 @@
 #include "media/Video/VideoScreen.h"
 
 #include <cmath>
+#include <tuple>
 
 namespace {
 
@@ -136,10 +137,11 @@ void Form_Principal::Desenhar_Editor(int W)
     abaixo(Label_Observacoes, Caixa_Capa.barra, 6);
     abaixo(Caixa_Observacoes.barra, Label_Observacoes, 3);
 
-    for (const auto &[caixa, lista] :
-         {std::pair{&Caixa_Categoria, Combo_Categorias}, std::pair{&Caixa_Tipo, Combo_Tipo}}) {
+    // Each list shows whole rows: the four types, twelve of the categories.
+    for (const auto &[caixa, lista, linhas] : {std::tuple{&Caixa_Categoria, Combo_Categorias, 12},
+                                               std::tuple{&Caixa_Tipo, Combo_Tipo, 4}}) {
         lista->setGeometry(caixa->barra->x(), caixa->barra->y() + caixa->barra->height() - 1,
-                           caixa->barra->width(), lista->height());
+                           caixa->barra->width(), lista->wholeRowsHeight(linhas));
         lista->raise();
     }
 }

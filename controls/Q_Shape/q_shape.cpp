@@ -384,6 +384,7 @@ void Q_Shape::mouseReleaseEvent(QMouseEvent *event)
     const bool inside = rect().contains(event->position().toPoint());
     QPointer<Q_Shape> self(this);
     shown_ = inside ? ShowsHover : ShowsNormal;
+    const int leavesBefore = leaves_;
     Q_EMIT MouseUp(a.button, a.shift, a.x, a.y);
     if (!self)
         return;
@@ -396,6 +397,11 @@ void Q_Shape::mouseReleaseEvent(QMouseEvent *event)
         forgetPointer();
         return;
     }
+    // A handler that opened a modal window (a question, the folder import)
+    // had the pointer taken from the button: the release's place is stale
+    // by now, and only the pointer's next entry lights the button again.
+    if (leaves_ != leavesBefore)
+        return;
     setEstado(inside ? Hover : Normal);
 }
 
@@ -436,6 +442,7 @@ void Q_Shape::hideEvent(QHideEvent *event)
 void Q_Shape::leaveEvent(QEvent *event)
 {
     QWidget::leaveEvent(event);
+    ++leaves_;
     forgetPointer();
     QPointer<Q_Shape> self(this);
     Q_EMIT MouseLeave();

@@ -179,6 +179,9 @@ private:
     QRect captionRect_;
     QImage surface_;
     bool fitting_ = false;
+    // Counts the leave notices, so that a release can tell whether the
+    // pointer left (or a modal window took it) while its handlers ran.
+    int leaves_ = 0;
 };
 
 } // namespace controls

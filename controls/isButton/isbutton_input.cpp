@@ -157,8 +157,16 @@ void isButton::mouseReleaseEvent(QMouseEvent *event)
         if (!self) // the handler closed the window
             return;
     }
-    if (event->button() == Qt::LeftButton)
-        clickNotice();
+    if (event->button() != Qt::LeftButton)
+        return;
+    clickNotice();
+    // A handler that opened a modal window (a question box) had the pointer
+    // taken, and the leave notice came meanwhile: the button is not hot
+    // again until the pointer enters it.
+    if (!pointerInside_) {
+        state_ = Normal;
+        Refresh();
+    }
 }
 
 bool isButton::event(QEvent *event)

@@ -2,6 +2,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "platform/ScrollBarStyle.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -20,6 +21,8 @@ const QColor kLine(0xE0, 0xE0, 0xE0);
 
 FramedDialog::FramedDialog(QWidget *parent) : QWidget(parent, Qt::Window | Qt::FramelessWindowHint)
 {
+    // The first window of the setup or the updater may be this one.
+    platform::ScrollBarStyle::useForApplication();
     setAttribute(Qt::WA_QuitOnClose, false);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(8.25);

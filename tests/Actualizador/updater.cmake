@@ -23,6 +23,7 @@ target_compile_definitions(updater_download_tests PRIVATE
 
 quorlen_test(updater_window_tests
   SOURCES ${updater_test_dir}/FormDownloadTest.cpp
+          ${updater_test_dir}/FocusTest.cpp
   LIBS quorlen_update updater_test_support)
 add_dependencies(updater_window_tests updater_standin updater_pressing_ok)
 target_compile_definitions(updater_window_tests PRIVATE

@@ -17,3 +17,5 @@ quorlen_test(controls_q_progressbar_tests
 add_executable(controls_demo ${controls_test_dir}/ControlsDemo.cpp
   ${controls_test_dir}/LookSheets.cpp)
 target_link_libraries(controls_demo PRIVATE quorlen_controls Qt6::Test quorlen_warnings)
+quorlen_test(controls_pointer_tests
+  SOURCES ${controls_test_dir}/PointerTakenTest.cpp LIBS quorlen_controls)

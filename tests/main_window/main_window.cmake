@@ -13,3 +13,11 @@ add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp
 target_link_libraries(main_window_capturas PRIVATE quorlen_window_test_support)
 quorlen_link_engines(main_window_capturas)
 target_compile_definitions(main_window_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# What a user meets with the keyboard, the pointer and the lists' looks.
+quorlen_test(main_window_usability_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PointerTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/FocusTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ListLooksTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
+  LIBS quorlen_window_test_support)
