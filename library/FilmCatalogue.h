@@ -93,8 +93,9 @@ public:
     // Writes the catalogue file, telling the host when it cannot.
     catalogue::SaveResult save();
     // The steps after every change of films: the save, then the views are
-    // told (filmsChanged).
-    void commit();
+    // told (filmsChanged), whether the save went through or not. Returns
+    // how the save went.
+    catalogue::SaveResult commit();
 
     // ---- changes of films, in the master and the view (not saved: commit
     // follows)
@@ -105,8 +106,10 @@ public:
     // A rating changes no category count: saved alone, without telling the
     // views. False when no film holds the Id.
     bool rate(qint64 id, int rating);
-    // Every film goes; the views are told, then the empty catalogue is saved.
-    void clear();
+    // Every film goes; the views are told, then the empty catalogue is
+    // committed. Returns how its save went: only a saved result means the
+    // file no longer holds the films.
+    catalogue::SaveResult clear();
 
     // ---- backup
     // The dated copy of the catalogue file in Data/Backups for `day`.

@@ -352,10 +352,14 @@ void Form_Principal::Botao_Reset_Click()
             QStringLiteral("\r\n") +
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
         return;
-    {
+    const SaveResult gravacao = [this] {
         Ampulheta ampulheta;
-        Catalogo_.clear();
-    }
+        return Catalogo_.clear();
+    }();
+    // A refused save has told its own message: the file still holds the
+    // films, so the catalogue was not cleared.
+    if (!saved(gravacao))
+        return;
     Mensagem_Biblioteca(QStringLiteral("Information"),
                         Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
 }

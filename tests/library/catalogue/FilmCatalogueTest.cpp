@@ -97,13 +97,14 @@ TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
 
     r.events.clear();
     ASSERT_TRUE(r.films.rate(3, 4));
-    EXPECT_FALSE(r.films.rate(1, 4)); // removed: nothing to rate
+    EXPECT_FALSE(r.films.rate(1, 4));                // removed: nothing to rate
     EXPECT_TRUE(r.events.isEmpty());
     FilmCatalogue again;
     again.load(platform::ProgramFolder(r.folder.path()));
     EXPECT_EQ(again.master().TextMatrix(2, ColRating), "4");
 
-    r.films.clear();
+    r.events.clear();
+    EXPECT_EQ(r.films.clear(), SaveResult::Removed);
     EXPECT_EQ(r.events, QStringList({"cleared", "changed 0"}));
     EXPECT_EQ(r.view.Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(r.library()));

@@ -11,6 +11,7 @@
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <functional>
 #include <memory>
 
 using namespace catalogue;
@@ -321,6 +324,82 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
     EXPECT_TRUE(j.mensagens.last().startsWith("Information: "));
     j.Iniciar();
     EXPECT_EQ(j.Mestre().Rows(), 1);
+}
+
+// Clear-all says the catalogue was cleared only when it was: when its save is
+// refused, the error is the one message and the file keeps every film.
+TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
+{
+    SmallDisk disk(1024);
+    QByteArray damaged = Antigo();
+    damaged.replace("row:3=", "row:3-");
+    struct Case
+    {
+        const char *name;
+        // Lays out the folder before the start; false when it cannot here.
+        std::function<bool(Janela &)> before;
+        // What makes the save fail once the window is up.
+        std::function<void(Janela &)> after;
+        QStringList kinds; // of the boxes Clear shows, in order
+        bool fileGone;
+    };
+    const Case cases[] = {
+        {"a writable folder",
+         [](Janela &j) {
+             j.pasta.write("Data/Library.ini", Antigo());
+             return true;
+         },
+         [](Janela &) {},
+         {"Question", "Information"},
+         true},
+        {"a damaged file that cannot first be kept",
+         [&](Janela &j) {
+             j.pasta.write("Data/Library.ini", damaged);
+             return true;
+         },
+         [](Janela &j) { j.pasta.write("Data/Backups", "a file in the folder's place"); },
+         {"Question", "Error"},
+         false},
+        {"a folder in the file's place",
+         [](Janela &) { return true; },
+         [](Janela &j) { QDir().mkpath(j.pasta.file("Data/Library.ini/x")); },
+         {"Question", "Error"},
+         false},
+        {"a disk that went read-only",
+         [&](Janela &j) {
+             if (!disk.mounted())
+                 return false;
+             QFile::copy(DataFile("older_library.ini"), disk.file("Library.ini"));
+             QDir(j.pasta.file("Data")).removeRecursively();
+             return QFile::link(disk.path(), j.pasta.file("Data"));
+         },
+         [&](Janela &) { ASSERT_TRUE(disk.makeReadOnly()); },
+         {"Question", "Error"},
+         false},
+    };
+    for (const Case &c : cases) {
+        Janela j;
+        if (!c.before(j)) {
+            std::printf("skipped \"%s\": cannot mount a small file system here\n", c.name);
+            continue;
+        }
+        j.Iniciar();
+        const QByteArray held = j.Ficheiro();
+        c.after(j);
+        j.mensagens.clear();
+        j.respostas = {"Sim"};
+        j.w->Label_Preferencias_Click();
+        j.Clicar(j.w->Botao_Reset);
+        QStringList kinds;
+        for (const QString &m : j.mensagens)
+            kinds << m.section(':', 0, 0);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        EXPECT_EQ(j.Mestre().Rows(), 1) << c.name;
+        if (c.fileGone)
+            EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini"))) << c.name;
+        else
+            EXPECT_EQ(j.Ficheiro(), held) << c.name;
+    }
 }
 
 // The backup through the window: the question only for a second copy of the
