@@ -157,7 +157,9 @@ bool FilmCatalogue::rate(qint64 id, int rating)
     shownAhead_.reset();
     if (!setCell(master_, view(), id, ColRating, QString::number(rating)))
         return false;
-    save();
+    // The count does not move, but the bar is filled again as after every
+    // save: its names follow a language picked since the last one.
+    commit();
     return true;
 }
 

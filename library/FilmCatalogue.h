@@ -103,8 +103,9 @@ public:
     std::optional<qint64> add(const Registo_Filme &film);
     bool rewrite(qint64 id, const Registo_Filme &film);
     bool remove(qint64 id);
-    // A rating changes no category count: saved alone, without telling the
-    // views. False when no film holds the Id.
+    // The film's rating, committed as every change is (the views then show
+    // the category bar again, in the current language). False when no film
+    // holds the Id.
     bool rate(qint64 id, int rating);
     // Every film goes; the views are told, then the empty catalogue is
     // committed. Returns how its save went: only a saved result means the

@@ -295,7 +295,6 @@ void Form_Principal::Classificar_Filme(int Classificacao)
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
-    // A rating changes no category count: the save alone, without a recount.
     if (!id || !Catalogo_.rate(*id, Classificacao))
         return;
     Lista_Filmes_EnterCell();

@@ -402,6 +402,42 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
     }
 }
 
+// Every save refills the category bar, a star click's too, and the bar is
+// read in the language picked on the Preferences page: its counts and names
+// then match the films each row shows.
+TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
+{
+    platform::FlexGrid filmes;
+    Fill(filmes, {Film("1", "Cidade de Deus", QString::fromUtf8("Acção")),
+                  Film("2", "Tropa de Elite", QString::fromUtf8("Acção")),
+                  Film("3", "Amélie", "Comedy"), Film("4", "Central do Brasil", "Drama")});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    EXPECT_EQ(j.Categoria(2), "Action (0)");
+
+    j.Clicar(j.w->Separadores[3]);
+    j.Clicar(j.w->Seta_Lingua);
+    const QRect portugues = j.w->Lista_Linguas->cellRect(2, 1);
+    ASSERT_FALSE(portugues.isEmpty());
+    QTest::mouseClick(j.w->Lista_Linguas->viewport(), Qt::LeftButton, {}, portugues.center());
+    ASSERT_EQ(j.w->Text_Lingua->text(), QString::fromUtf8("Português"));
+    j.Clicar(j.w->Separadores[0]);
+    j.Selecionar(4);
+    j.Clicar(j.w->Image_Star[2]);
+    EXPECT_EQ(j.Filmes_No_Ficheiro()[3][ColRating], "3");
+    EXPECT_EQ(j.Categoria(1), "Todos (4)");
+    EXPECT_EQ(j.Categoria(2), QString::fromUtf8("Acção (2)"));
+    EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
+    EXPECT_EQ(j.Categoria(9), "Drama (1)");
+
+    Grelha *barra = j.w->Lista_Categorias;
+    QTest::mouseClick(barra->viewport(), Qt::LeftButton, {},
+                      QPoint(10, barra->cellRect(2, 1).center().y()));
+    EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"Cidade de Deus", "Tropa de Elite"}));
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+}
+
 // The backup through the window: the question only for a second copy of the
 // day, and every failure reported with the program still open.
 TEST(LibraryWindow, BackupAnswersAndFailures)
