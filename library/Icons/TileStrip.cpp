@@ -2,12 +2,15 @@
 
 #include "library/Drops/DropFiles.h"
 #include "platform/FlexGrid.h"
+#include "platform/ShownText.h"
 
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace library {
@@ -75,6 +78,16 @@ QString TileStrip::coverPath(int index) const
     return grid_->textRef(index + 1, 8);
 }
 
+QString TileStrip::tipText(const QString &caption) const
+{
+    // The tip is one line, never wider than the screen; and a name is shown
+    // as written, even one that looks like markup (a tip reads markup).
+    const QScreen *shown = screen();
+    const QString line =
+        platform::shown_text::line(caption, shown ? shown->availableGeometry().width() : 1920);
+    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpaceNoWrap) : line;
+}
+
 QRect TileStrip::visibleArea() const
 {
     return visibleRegion().boundingRect();
@@ -104,8 +117,8 @@ void TileStrip::paintEvent(QPaintEvent *event)
         }
         const QRect caption = captionRect(i);
         if (caption.intersects(area)) {
-            const QString text =
-                metrics.elidedText(grid_->textRef(i + 1, 1), Qt::ElideRight, caption.width());
+            const QString text = platform::shown_text::elidedRight(grid_->textRef(i + 1, 1),
+                                                                   metrics, caption.width());
             painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         }
     }
@@ -164,7 +177,8 @@ bool TileStrip::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = tileAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), captionText(index), this, tileRect(index));
+            QToolTip::showText(help->globalPos(), tipText(captionText(index)), this,
+                               tileRect(index));
         else
             QToolTip::hideText();
         return true;
