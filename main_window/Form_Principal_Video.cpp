@@ -14,6 +14,7 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/ShownText.h"
 
 namespace {
 
@@ -53,7 +54,10 @@ void Form_Principal::Criar_Video()
     h.Texto_Idioma = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
-    h.Label_Faixa = [this](const QString &t) { Definir_Texto(Label_Faixa, t); };
+    // The film's name, as far as the title bar can show it.
+    h.Label_Faixa = [this](const QString &t) {
+        Definir_Texto(Label_Faixa, platform::shown_text::line(t, Barra_ControlBox->width()));
+    };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
     h.Botao_Play = Botao_Play;
