@@ -15,6 +15,13 @@
 
 namespace library {
 
+namespace {
+
+// The room a tip takes around its text (frame and margins), and more.
+constexpr int kTipMargins = 16;
+
+} // namespace
+
 TileStrip::TileStrip(CoverCache &covers, QWidget *parent) : QWidget(parent), covers_(covers)
 {
     setAcceptDrops(true);
@@ -80,12 +87,14 @@ QString TileStrip::coverPath(int index) const
 
 QString TileStrip::tipText(const QString &caption) const
 {
-    // The tip is one line, never wider than the screen; and a name is shown
-    // as written, even one that looks like markup (a tip reads markup).
+    // One line, elided where it would pass the screen's width (a tip that
+    // does not fit wraps into a block over the window); and a name is shown
+    // as written, even one that looks like markup, which a tip would read.
     const QScreen *shown = screen();
+    const int width = (shown ? shown->availableGeometry().width() : 1920) - kTipMargins;
     const QString line =
-        platform::shown_text::line(caption, shown ? shown->availableGeometry().width() : 1920);
-    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpaceNoWrap) : line;
+        platform::shown_text::elidedRight(caption, QFontMetrics(QToolTip::font()), width);
+    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpacePre) : line;
 }
 
 QRect TileStrip::visibleArea() const

@@ -20,6 +20,7 @@
 #include <QTest>
 #include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -423,7 +424,9 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
     ASSERT_EQ(tips.size(), 8);
     EXPECT_EQ(tips[1], "Alpha");
     EXPECT_EQ(tips[3], "<i>Gamma</i>"); // as written, not read as markup
+    const int screenWidth = w->screen()->availableGeometry().width();
     for (const QString &tip : tips)
-        EXPECT_LT(tip.size(), 10000) << "a tip of " << tip.size() << " characters";
+        EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip), screenWidth)
+            << "a tip of " << tip.size() << " characters";
     EXPECT_TRUE(tips[0].startsWith("Long name Long name ")) << tips[0].left(40).toStdString();
 }
