@@ -631,6 +631,46 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     EXPECT_TRUE(j.w->Frame_Centro->isVisible()); // still on the library page
 }
 
+// A name and comments longer than the editor's boxes take (8 MB each): Edit
+// shows their beginning, read-only, and OK after a change of the rating
+// writes both back whole; the next New has boxes as usual.
+TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
+{
+    const QString nome = QString("Long name ").repeated(800 * 1024) + "end";
+    const QString notas = QString("Long comment ").repeated(640 * 1024);
+    platform::FlexGrid filmes;
+    Registo_Filme longo = Film("1", nome, "Drama", "2");
+    longo.Observacoes = notas;
+    Fill(filmes, {longo, Film("2", "Amélie", "Comedy")});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    j.Selecionar(1);
+    j.Clicar(j.w->Botao_Editar);
+    EXPECT_TRUE(j.w->Text_Nome->isReadOnly());
+    EXPECT_TRUE(nome.startsWith(j.w->Text_Nome->text()));
+    EXPECT_GE(j.w->Text_Nome->text().size(), 1000);
+    EXPECT_FALSE(j.w->Text_Nome->toolTip().isEmpty());
+    EXPECT_TRUE(j.w->Text_Observacoes->isReadOnly());
+    EXPECT_TRUE(notas.startsWith(j.w->Text_Observacoes->toPlainText()));
+    EXPECT_LT(j.w->Text_Observacoes->toPlainText().size(), 100000);
+    EXPECT_FALSE(j.w->Text_Actores->isReadOnly());
+    j.Clicar(j.w->Estrela[4]);
+    j.Clicar(j.w->Botao_Ok);
+    const QList<QStringList> gravados = j.Filmes_No_Ficheiro();
+    ASSERT_EQ(gravados.size(), 2);
+    EXPECT_TRUE(gravados[0][ColName] == nome) << gravados[0][ColName].size() << " characters";
+    EXPECT_TRUE(gravados[0][ColComments] == notas) << gravados[0][ColComments].size();
+    EXPECT_EQ(gravados[0][ColRating], "5");
+
+    j.Clicar(j.w->Botao_Novo);
+    EXPECT_FALSE(j.w->Text_Nome->isReadOnly());
+    EXPECT_TRUE(j.w->Text_Nome->toolTip().isEmpty());
+    EXPECT_FALSE(j.w->Text_Observacoes->isReadOnly());
+    EXPECT_EQ(j.w->Text_Nome->text(), "");
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+}
+
 TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
 {
     Janela j;
