@@ -163,7 +163,7 @@ void Form_Principal::Botao_Editar_Click()
     showInBox(*this, Text_Nome, lista.TextMatrix(r, ColName));
     showInBox(*this, Text_Categoria, lista.TextMatrix(r, ColCategory));
     showInBox(*this, Text_Tipo, lista.TextMatrix(r, ColType));
-    Text3->setText(lista.TextMatrix(r, ColRating));
+    showInBox(*this, Text3, lista.TextMatrix(r, ColRating));
     Verificar_Estrelas();
     showInBox(*this, Text_Actores, lista.TextMatrix(r, ColActors));
     showInBox(*this, Text_Observacoes, lista.TextMatrix(r, ColComments));
@@ -191,7 +191,7 @@ void Form_Principal::Botao_Ok_Click()
                         textOf(*this, Text_Nome),
                         textOf(*this, Text_Categoria),
                         textOf(*this, Text_Tipo),
-                        Text3->text(),
+                        textOf(*this, Text3),
                         textOf(*this, Text_Actores),
                         textOf(*this, Text_Observacoes),
                         textOf(*this, Text_Directorio),

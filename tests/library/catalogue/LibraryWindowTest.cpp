@@ -633,7 +633,8 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
 
 // A name and comments longer than the editor's boxes take (8 MB each): Edit
 // shows their beginning, read-only, and OK after a change of the rating
-// writes both back whole; the next New has boxes as usual.
+// writes both back whole; the next New has boxes as usual. A rating cell as
+// long stays whole while the stars are not touched.
 TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
 {
     const QString nome = QString("Long name ").repeated(800 * 1024) + "end";
@@ -641,7 +642,8 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     platform::FlexGrid filmes;
     Registo_Filme longo = Film("1", nome, "Drama", "2");
     longo.Observacoes = notas;
-    Fill(filmes, {longo, Film("2", "Amélie", "Comedy")});
+    const QString nota = QString(100000, '4');
+    Fill(filmes, {longo, Film("2", "Amélie", "Comedy", nota)});
     TempProgramFolder origem;
     ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
     Janela j(ReadAll(origem.file("Data/Library.ini")));
@@ -662,6 +664,11 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_TRUE(gravados[0][ColName] == nome) << gravados[0][ColName].size() << " characters";
     EXPECT_TRUE(gravados[0][ColComments] == notas) << gravados[0][ColComments].size();
     EXPECT_EQ(gravados[0][ColRating], "5");
+
+    j.Selecionar(2);
+    j.Clicar(j.w->Botao_Editar);
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_TRUE(j.Filmes_No_Ficheiro()[1][ColRating] == nota);
 
     j.Clicar(j.w->Botao_Novo);
     EXPECT_FALSE(j.w->Text_Nome->isReadOnly());
