@@ -16,6 +16,8 @@
 #include "media/Wmp/Wmp.h"
 #include "platform/ShownText.h"
 
+#include <algorithm>
+
 namespace {
 
 // Player-bar buttons and the pictures they wear.
@@ -54,9 +56,12 @@ void Form_Principal::Criar_Video()
     h.Texto_Idioma = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
-    // The film's name, as far as the title bar can show it.
+    // The film's name, elided where it would reach the window's buttons:
+    // no more of it is measured than that room can show.
     h.Label_Faixa = [this](const QString &t) {
-        Definir_Texto(Label_Faixa, platform::shown_text::line(t, Barra_ControlBox->width()));
+        const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
+        Definir_Texto(Label_Faixa,
+                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
     };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };

@@ -357,9 +357,9 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 }
 
-// The title bar names a playing film as far as the bar can show it, however
+// The title bar names a playing film up to the window's buttons, however
 // long its name, and as written even where the name looks like markup.
-TEST_F(VideoWindow, TheTitleBarNamesALongFilmAsFarAsItCanShow)
+TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 {
     const QString longName = QString("<b>Long</b> name ").repeated(500 * 1024);
     Linhas({{longName, filme}});
@@ -368,6 +368,8 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmAsFarAsItCanShow)
     const QString shown = w().Label_Faixa->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
     EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(w().Barra_ControlBox->width()));
+    EXPECT_LE(w().Label_Faixa->geometry().right(), w().Botao_Minimizar->x());
+    EXPECT_EQ(shown.back(), QChar(0x2026));
     EXPECT_EQ(w().Label_Faixa->textFormat(), Qt::PlainText);
 }
 
