@@ -164,6 +164,8 @@ inline constexpr LanguageKey Error_Categorie{kMain, "Error_Categorie"};
 inline constexpr LanguageKey Error_Type{kMain, "Error_Type"};
 inline constexpr LanguageKey Title_New{kMain, "Title_New"};
 inline constexpr LanguageKey Title_Edit{kMain, "Title_Edit"};
+// The tip of an editor box whose film text is longer than the box takes.
+inline constexpr LanguageKey Tip_Text_Kept_Whole{kMain, "Tip_Text_Kept_Whole"};
 inline constexpr LanguageKey Text_Release_Year{kMain, "Text_Release_Year"};
 inline constexpr LanguageKey Text_Rating{kMain, "Text_Rating"};
 inline constexpr LanguageKey Text_People_Like{kMain, "Text_People_Like"};
@@ -310,7 +312,7 @@ inline constexpr std::array<LanguageKey, 12> kAboutKeys = {
     Main::Text_About1, Main::Text_About2,  Main::Text_About3,  Main::Text_About4,
     Main::Text_About5, Main::Text_About6,  Main::Text_About7,  Main::Text_About8,
     Main::Text_About9, Main::Text_About10, Main::Text_About11, Main::Text_About12};
-inline constexpr std::array<LanguageKey, 91> kMainKeys = {Main::Button_Close,
+inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Button_Maximize,
                                                           Main::Button_Restore,
                                                           Main::Button_Minimize,
@@ -393,6 +395,7 @@ inline constexpr std::array<LanguageKey, 91> kMainKeys = {Main::Button_Close,
                                                           Main::Error_Type,
                                                           Main::Title_New,
                                                           Main::Title_Edit,
+                                                          Main::Tip_Text_Kept_Whole,
                                                           Main::Text_Release_Year,
                                                           Main::Text_Rating,
                                                           Main::Text_People_Like,

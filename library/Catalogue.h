@@ -151,6 +151,11 @@ enum class SaveResult {
     OriginalNotKept, // the damaged file could not be kept first: nothing written
     Failed,          // the write or the removal failed: the file is as it was
 };
+// True when the file now holds the catalogue (written, or removed as empty).
+inline bool saved(SaveResult result)
+{
+    return result == SaveResult::Written || result == SaveResult::Removed;
+}
 
 // Writes the master grid to `file` when it holds a film, removes the file
 // when it holds none. With `guard` KeepOriginal, the file as it is is first

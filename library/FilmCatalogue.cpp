@@ -152,16 +152,17 @@ SaveResult FilmCatalogue::save()
 {
     const SaveResult result =
         catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder());
-    if (result != SaveResult::Written && result != SaveResult::Removed && host_.saveFailed)
+    if (!saved(result) && host_.saveFailed)
         host_.saveFailed(result);
     return result;
 }
 
-void FilmCatalogue::commit()
+SaveResult FilmCatalogue::commit()
 {
-    save();
+    const SaveResult result = save();
     if (host_.filmsChanged)
         host_.filmsChanged();
+    return result;
 }
 
 // ---- changes
@@ -189,11 +190,13 @@ bool FilmCatalogue::rate(qint64 id, int rating)
     shownAhead_.reset();
     if (!setCell(master_, view(), id, ColRating, QString::number(rating)))
         return false;
-    save();
+    // The count does not move, but the bar is filled again as after every
+    // save: its names follow a language picked since the last one.
+    commit();
     return true;
 }
 
-void FilmCatalogue::clear()
+SaveResult FilmCatalogue::clear()
 {
     shownAhead_.reset();
     clearAll(master_, view());
@@ -201,7 +204,7 @@ void FilmCatalogue::clear()
         host_.cleared();
     // After a damaged load the file is still kept in the backups before the
     // (empty) catalogue replaces it.
-    commit();
+    return commit();
 }
 
 // ---- backup

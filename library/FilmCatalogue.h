@@ -100,8 +100,9 @@ public:
     // Writes the catalogue file, telling the host when it cannot.
     catalogue::SaveResult save();
     // The steps after every change of films: the save, then the views are
-    // told (filmsChanged).
-    void commit();
+    // told (filmsChanged), whether the save went through or not. Returns
+    // how the save went.
+    catalogue::SaveResult commit();
 
     // ---- changes of films, in the master and the view (not saved: commit
     // follows)
@@ -109,11 +110,14 @@ public:
     std::optional<qint64> add(const Registo_Filme &film);
     bool rewrite(qint64 id, const Registo_Filme &film);
     bool remove(qint64 id);
-    // A rating changes no category count: saved alone, without telling the
-    // views. False when no film holds the Id.
+    // The film's rating, committed as every change is (the views then show
+    // the category bar again, in the current language). False when no film
+    // holds the Id.
     bool rate(qint64 id, int rating);
-    // Every film goes; the views are told, then the empty catalogue is saved.
-    void clear();
+    // Every film goes; the views are told, then the empty catalogue is
+    // committed. Returns how its save went: only a saved result means the
+    // file no longer holds the films.
+    catalogue::SaveResult clear();
 
     // ---- backup
     // The dated copy of the catalogue file in Data/Backups for `day`.

@@ -294,7 +294,6 @@ void Form_Principal::Classificar_Filme(int Classificacao)
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
-    // A rating changes no category count: the save alone, without a recount.
     if (!id || !Catalogo_.rate(*id, Classificacao))
         return;
     Lista_Filmes_EnterCell();
@@ -351,10 +350,14 @@ void Form_Principal::Botao_Reset_Click()
             QStringLiteral("\r\n") +
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
         return;
-    {
+    const SaveResult gravacao = [this] {
         Ampulheta ampulheta;
-        Catalogo_.clear();
-    }
+        return Catalogo_.clear();
+    }();
+    // A refused save has told its own message: the file still holds the
+    // films, so the catalogue was not cleared.
+    if (!saved(gravacao))
+        return;
     Mensagem_Biblioteca(QStringLiteral("Information"),
                         Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
 }

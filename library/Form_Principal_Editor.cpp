@@ -13,6 +13,83 @@ using namespace catalogue;
 
 namespace {
 
+// The most characters an editor box is given: a line box takes no more (a
+// QLineEdit's own bound), and the comments box is given as many, since its
+// layout costs in proportion to its text (a second and hundreds of MB for
+// 8 MB of comments, at every opening and every key).
+constexpr qsizetype kLongestBoxText = 32767;
+
+QString boxText(const QLineEdit *box)
+{
+    return box->text();
+}
+
+QString boxText(const QPlainTextEdit *box)
+{
+    return box->toPlainText();
+}
+
+void setBoxText(QLineEdit *box, const QString &text)
+{
+    box->setText(text);
+}
+
+void setBoxText(QPlainTextEdit *box, const QString &text)
+{
+    box->setPlainText(text);
+}
+
+// A film's text into its editor box. One longer than the box takes shows
+// its beginning, read-only (an edit of a part would lose the rest), and is
+// kept whole for OK.
+template <typename Box> void showInBox(Form_Principal &w, Box *box, const QString &text)
+{
+    if (text.size() <= kLongestBoxText) {
+        setBoxText(box, text);
+        return;
+    }
+    QString shown = text.left(kLongestBoxText);
+    if (shown.back().isHighSurrogate())
+        shown.chop(1);
+    setBoxText(box, shown);
+    box->setReadOnly(true);
+    box->setToolTip(Textos_Biblioteca::Main(Lng::Main::Tip_Text_Kept_Whole));
+    w.keptTexts_.insert(box, {boxText(box), text});
+}
+
+// The text OK takes from a box: the whole text kept for it while the box
+// still holds the part it was given.
+template <typename Box> QString textOf(const Form_Principal &w, const Box *box)
+{
+    const QString held = boxText(box);
+    const auto kept = w.keptTexts_.constFind(const_cast<Box *>(box));
+    return kept != w.keptTexts_.cend() && kept->shown == held ? kept->whole : held;
+}
+
+// OK's cleaned text back into its box; a box that keeps a long text keeps
+// showing its part, and the cleaned text becomes the one kept.
+void putBack(Form_Principal &w, QLineEdit *box, const QString &text)
+{
+    const auto kept = w.keptTexts_.find(box);
+    if (kept != w.keptTexts_.end() && kept->shown == box->text())
+        kept->whole = text;
+    else
+        box->setText(text);
+}
+
+// The boxes that kept a long text become boxes as usual again.
+void releaseKeptTexts(Form_Principal &w)
+{
+    for (auto it = w.keptTexts_.keyBegin(); it != w.keptTexts_.keyEnd(); ++it) {
+        if (auto *line = qobject_cast<QLineEdit *>(*it))
+            line->setReadOnly(false);
+        else if (auto *text = qobject_cast<QPlainTextEdit *>(*it))
+            text->setReadOnly(false);
+        (*it)->setToolTip(QString());
+    }
+    w.keptTexts_.clear();
+}
+
 void Abrir_Editor(Form_Principal &w)
 {
     w.Ocultar_Frames();
@@ -41,6 +118,7 @@ void Fechar_Editor(Form_Principal &w)
                          w.Text_Directorio, w.Text_Capa})
         t->clear();
     w.Text_Observacoes->clear();
+    releaseKeptTexts(w);
     for (QWidget *c : std::initializer_list<QWidget *>{w.Frame_Estrelas, w.Botao_Mudo,
                                                        w.Tempo_Estimado, w.Label_Duracao})
         c->show();
@@ -62,6 +140,7 @@ void Form_Principal::Botao_Novo_Click()
     Ocultar_Objectos();
     Repor_Imagens();
     Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
+    releaseKeptTexts(*this);
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
     Id_Filme_Editado.clear();
@@ -80,15 +159,16 @@ void Form_Principal::Botao_Editar_Click()
     MSFlexGrid1.setRow(linha);
     Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
     const int r = lista.Row();
-    Text_Nome->setText(lista.TextMatrix(r, ColName));
-    Text_Categoria->setText(lista.TextMatrix(r, ColCategory));
-    Text_Tipo->setText(lista.TextMatrix(r, ColType));
-    Text3->setText(lista.TextMatrix(r, ColRating));
+    releaseKeptTexts(*this);
+    showInBox(*this, Text_Nome, lista.TextMatrix(r, ColName));
+    showInBox(*this, Text_Categoria, lista.TextMatrix(r, ColCategory));
+    showInBox(*this, Text_Tipo, lista.TextMatrix(r, ColType));
+    showInBox(*this, Text3, lista.TextMatrix(r, ColRating));
     Verificar_Estrelas();
-    Text_Actores->setText(lista.TextMatrix(r, ColActors));
-    Text_Observacoes->setPlainText(lista.TextMatrix(r, ColComments));
-    Text_Directorio->setText(lista.TextMatrix(r, ColVideo));
-    Text_Capa->setText(lista.TextMatrix(r, ColCover));
+    showInBox(*this, Text_Actores, lista.TextMatrix(r, ColActors));
+    showInBox(*this, Text_Observacoes, lista.TextMatrix(r, ColComments));
+    showInBox(*this, Text_Directorio, lista.TextMatrix(r, ColVideo));
+    showInBox(*this, Text_Capa, lista.TextMatrix(r, ColCover));
     // OK writes to this film, whatever the player's previous and next
     // buttons select meanwhile.
     Id_Filme_Editado = QString::number(*id);
@@ -108,20 +188,20 @@ void Form_Principal::Botao_Ok_Click()
     Ocultar_Objectos();
     Frame_Erro->hide();
     Registo_Filme filme{QString(),
-                        Text_Nome->text(),
-                        Text_Categoria->text(),
-                        Text_Tipo->text(),
-                        Text3->text(),
-                        Text_Actores->text(),
-                        Text_Observacoes->toPlainText(),
-                        Text_Directorio->text(),
-                        Text_Capa->text()};
+                        textOf(*this, Text_Nome),
+                        textOf(*this, Text_Categoria),
+                        textOf(*this, Text_Tipo),
+                        textOf(*this, Text3),
+                        textOf(*this, Text_Actores),
+                        textOf(*this, Text_Observacoes),
+                        textOf(*this, Text_Directorio),
+                        textOf(*this, Text_Capa)};
     const MissingField falta = validate(filme);
-    Text_Nome->setText(filme.Nome);
-    Text_Categoria->setText(filme.Categoria);
-    Text_Tipo->setText(filme.Tipo);
-    Text_Actores->setText(filme.Actores);
-    Text_Directorio->setText(filme.Directorio);
+    putBack(*this, Text_Nome, filme.Nome);
+    putBack(*this, Text_Categoria, filme.Categoria);
+    putBack(*this, Text_Tipo, filme.Tipo);
+    putBack(*this, Text_Actores, filme.Actores);
+    putBack(*this, Text_Directorio, filme.Directorio);
     const auto erro = [this](const LanguageKey &chave, QLineEdit *caixa) {
         Definir_Texto(Label_Erro, Textos_Biblioteca::Main(chave));
         Frame_Erro->show();

@@ -8,6 +8,7 @@
 #include "main_window/Pecas_Janela.h"
 
 #include <QCheckBox>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -188,6 +189,15 @@ public:
     // The Id of the film the editor was opened on in "editar": OK writes to
     // it whatever film is selected by then.
     QString Id_Filme_Editado;
+    // Film texts longer than their editor box takes, by box: the part the
+    // box shows (read-only) and the whole text, which OK writes back while
+    // the box still holds that part.
+    struct KeptText
+    {
+        QString shown;
+        QString whole;
+    };
+    QHash<QWidget *, KeptText> keptTexts_;
     // The open-file dialog shared by the cover and video choices.
     std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
 

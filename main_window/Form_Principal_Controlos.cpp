@@ -56,6 +56,7 @@ void Form_Principal::Criar_Barra_Titulo()
     Label_Titulo = Rotulo(Barra_ControlBox, "Label_Titulo", Qt::white);
     Definir_Texto(Label_Titulo, platform::Version::productName());
     Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
+    Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
     Botao_Fechar = Botao_Janela(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
     Botao_Maximizar = Botao_Janela(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
     Botao_Restaurar = Botao_Janela(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");

@@ -14,6 +14,9 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/ShownText.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -53,7 +56,13 @@ void Form_Principal::Criar_Video()
     h.Texto_Idioma = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
-    h.Label_Faixa = [this](const QString &t) { Definir_Texto(Label_Faixa, t); };
+    // The film's name, elided where it would reach the window's buttons:
+    // no more of it is measured than that room can show.
+    h.Label_Faixa = [this](const QString &t) {
+        const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
+        Definir_Texto(Label_Faixa,
+                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
+    };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
     h.Botao_Play = Botao_Play;

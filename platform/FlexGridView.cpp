@@ -4,6 +4,7 @@
 
 #include "platform/Colors.h"
 #include "platform/Screen.h"
+#include "platform/ShownText.h"
 
 #include <QApplication>
 #include <QDragEnterEvent>
@@ -24,11 +25,16 @@ namespace platform {
 
 namespace {
 
+// No number is written with more characters than this: a longer text is
+// laid out as text without being read through.
+constexpr qsizetype kLongestNumber = 1024;
+
 Qt::Alignment qtAlignment(int alignment, const QString &text)
 {
     if (alignment == FlexGrid::AlignGeneral) {
         bool number = false;
-        text.trimmed().toDouble(&number);
+        if (text.size() <= kLongestNumber)
+            text.trimmed().toDouble(&number);
         return Qt::AlignVCenter | (number ? Qt::AlignRight : Qt::AlignLeft);
     }
     static const Qt::Alignment horizontal[] = {Qt::AlignLeft, Qt::AlignHCenter, Qt::AlignRight};
@@ -400,7 +406,7 @@ void FlexGridView::paintCell(QPainter &p, int row, int col, const QRect &rect) c
         p.drawLine(rect.bottomLeft(), rect.bottomRight());
     }
 
-    const QString text = g.TextMatrix(row, col);
+    const QString &text = g.textRef(row, col);
     if (text.isEmpty())
         return;
     QFont font = this->font();
@@ -416,9 +422,12 @@ void FlexGridView::paintCell(QPainter &p, int row, int col, const QRect &rect) c
     const int alignment = own != 0 ? own : g.ColAlignment(col);
     const int flags = int(qtAlignment(alignment, text)) |
                       (g.WordWrap() ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine));
+    const QRect box = rect.adjusted(3, 1, -3, -1);
     p.save();
     p.setClipRect(rect);
-    p.drawText(rect.adjusted(3, 1, -3, -1), flags, text);
+    // Laid out in full, a text of millions of characters would hold the
+    // window for seconds at every paint of its row.
+    p.drawText(box, flags, shown_text::part(text, box.size(), flags, font));
     p.restore();
 }
 

@@ -7,6 +7,7 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "platform/Screen.h"
+#include "platform/ShownText.h"
 #include "platform/Version.h"
 
 #include <QGuiApplication>
@@ -118,14 +119,44 @@ void Form_Mensagem::setKind(const QString &tipo)
     Desenhar_Formulario();
 }
 
+namespace {
+
+QSize screenSize(const QWidget *w)
+{
+    const QScreen *s = w->screen() ? w->screen() : QGuiApplication::primaryScreen();
+    return s ? s->availableGeometry().size() : QSize(1024, 768);
+}
+
+// The first `count` lines of `text`, the last ending in an ellipsis when
+// lines were left out (or `cut` says the text was cut before).
+QString firstLines(const QString &text, int count, bool cut)
+{
+    QStringList lines = text.split(QLatin1Char('\n'));
+    if (lines.size() > count) {
+        lines.resize(count);
+        cut = true;
+    }
+    if (cut)
+        lines.last() += QChar(0x2026);
+    return lines.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
 int Form_Mensagem::maximumTextWidth() const
 {
-    const QScreen *s = screen() ? screen() : QGuiApplication::primaryScreen();
-    const int screenWidth = s ? s->availableGeometry().width() : 1024;
+    const int screenWidth = screenSize(this).width();
     // Past a comfortable reading width the text wraps, and never wider than
     // the screen.
     const int room = screenWidth * 4 / 5 - Pic_Mensagem->width() - kWidthBesidesIconAndText;
     return qMax(200, qMin(kReadingWidth, room));
+}
+
+int Form_Mensagem::maximumTextLines() const
+{
+    const int room = screenSize(this).height() * 4 / 5 - Barra_ControlBox->height() -
+                     Frame_Botoes->height() - kHeightBesidesText;
+    return qMax(3, room / qMax(1, Label_Mensagem->fontMetrics().lineSpacing()));
 }
 
 void Form_Mensagem::setMessage(const QString &texto)
@@ -134,11 +165,20 @@ void Form_Mensagem::setMessage(const QString &texto)
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     const int limit = maximumTextWidth();
-    const QFontMetrics metrics(Label_Mensagem->font());
+    const int lines = maximumTextLines();
+    const QFont font = Label_Mensagem->font();
+    const QFontMetrics metrics(font);
+    // Only what the box can show is measured and wrapped: a message that
+    // names a film of millions of characters would otherwise hold the window
+    // for seconds and open a box taller than the screen.
+    const qsizetype whole = text.size();
+    text = platform::shown_text::part(text, QSize(limit, lines * metrics.lineSpacing()),
+                                      Qt::TextWordWrap, font);
+    const bool cut = text.size() < whole;
     const QRect natural = metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, text);
     if (natural.width() > limit)
-        text = wrapLines(text, Label_Mensagem->font(), limit);
-    Label_Mensagem->setText(text);
+        text = wrapLines(text, font, limit);
+    Label_Mensagem->setText(firstLines(text, lines, cut));
     Label_Mensagem->adjustSize();
     Desenhar_Formulario();
 }

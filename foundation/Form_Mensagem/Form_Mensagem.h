@@ -27,15 +27,18 @@ public:
     // shows the kind's buttons; any other text shows neither.
     void setKind(const QString &tipo);
     // The message; each CR LF (or LF) starts a new line. A line wider than
-    // the screen allows is wrapped.
+    // the screen allows is wrapped; lines beyond what the screen can hold
+    // are left out, and an ellipsis ends the last line shown.
     void setMessage(const QString &texto);
 
     // Reads the button captions and the close tooltip from section Message
     // of the current language's file.
     void Carregar_Idioma();
 
-    // The widest the message text may be on this screen.
+    // The widest the message text may be on this screen, and the most lines
+    // of it the box shows.
     int maximumTextWidth() const;
+    int maximumTextLines() const;
 
 protected:
     void Desenhar_Formulario() override;

@@ -2,15 +2,25 @@
 
 #include "library/Drops/DropFiles.h"
 #include "platform/FlexGrid.h"
+#include "platform/ShownText.h"
 
 #include <QEvent>
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QScreen>
+#include <QTextDocument>
 #include <QToolTip>
 
 namespace library {
+
+namespace {
+
+// The room a tip takes around its text (frame and margins), and more.
+constexpr int kTipMargins = 16;
+
+} // namespace
 
 TileStrip::TileStrip(CoverCache &covers, QWidget *parent) : QWidget(parent), covers_(covers)
 {
@@ -75,6 +85,18 @@ QString TileStrip::coverPath(int index) const
     return grid_->textRef(index + 1, 8);
 }
 
+QString TileStrip::tipText(const QString &caption) const
+{
+    // One line, elided where it would pass the screen's width (a tip that
+    // does not fit wraps into a block over the window); and a name is shown
+    // as written, even one that looks like markup, which a tip would read.
+    const QScreen *shown = screen();
+    const int width = (shown ? shown->availableGeometry().width() : 1920) - kTipMargins;
+    const QString line =
+        platform::shown_text::elidedRight(caption, QFontMetrics(QToolTip::font()), width);
+    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpacePre) : line;
+}
+
 QRect TileStrip::visibleArea() const
 {
     return visibleRegion().boundingRect();
@@ -104,8 +126,8 @@ void TileStrip::paintEvent(QPaintEvent *event)
         }
         const QRect caption = captionRect(i);
         if (caption.intersects(area)) {
-            const QString text =
-                metrics.elidedText(grid_->textRef(i + 1, 1), Qt::ElideRight, caption.width());
+            const QString text = platform::shown_text::elidedRight(grid_->textRef(i + 1, 1),
+                                                                   metrics, caption.width());
             painter.drawText(caption, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, text);
         }
     }
@@ -164,7 +186,8 @@ bool TileStrip::event(QEvent *event)
         auto *help = static_cast<QHelpEvent *>(event);
         const int index = tileAt(help->pos());
         if (index >= 0)
-            QToolTip::showText(help->globalPos(), captionText(index), this, tileRect(index));
+            QToolTip::showText(help->globalPos(), tipText(captionText(index)), this,
+                               tileRect(index));
         else
             QToolTip::hideText();
         return true;

@@ -41,6 +41,8 @@ public:
     // The tile under a point of the strip, or -1.
     int tileAt(QPoint pos) const;
     QString captionText(int index) const;
+    // The tip a tile shows for its caption.
+    QString tipText(const QString &caption) const;
     QString coverPath(int index) const;
     // Indexes of the tiles meeting `area` (strip coordinates).
     virtual void indexesIn(const QRect &area, int &first, int &last) const = 0;

@@ -2,4 +2,5 @@ quorlen_test(platform_services_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConvertTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/EventsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ShownTextTest.cpp
   LIBS quorlen_platform)

@@ -48,6 +48,15 @@ public:
     QString path() const { return path_; }
     QString file(const QString &relative) const { return path_ + QLatin1Char('/') + relative; }
 
+    // Remounts the file system read-only, as a disk that fails over to
+    // read-only does: every later write, rename or removal is refused.
+    bool makeReadOnly() const
+    {
+        return mounted_ && QProcess::execute(QStringLiteral("mount"),
+                                             {QStringLiteral("-o"), QStringLiteral("remount,ro"),
+                                              dir_.path()}) == 0;
+    }
+
     // Takes every free block, so that the next write that needs one fails.
     void fill() const
     {

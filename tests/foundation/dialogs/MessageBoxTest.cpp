@@ -160,6 +160,26 @@ TEST_F(MessageBox, AVeryLongLineIsWrappedToTheScreen)
     EXPECT_GT(seen.text.height(), 3 * QFontMetrics(QFont()).height());
 }
 
+// A question that names a film of 8 MB opens a box that fits the screen, its
+// buttons on it, showing the start of the name and an ellipsis where it ends.
+TEST_F(MessageBox, ATextLongerThanTheScreenHoldsIsCutToIt)
+{
+    const QString name = QString("Long name ").repeated(800 * 1024);
+    QString shown;
+    const Seen seen = show("Question", "Delete this film?\r\n" + name, [&](Form_Mensagem *b) {
+        shown = b->Label_Mensagem->text();
+        clickButton(b->Botao_Sim);
+    });
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    EXPECT_LE(seen.size.width(), screen.width());
+    EXPECT_LE(seen.size.height(), screen.height());
+    EXPECT_TRUE(seen.yes);
+    EXPECT_EQ(Module_Geral::Resposta_Mensagem, "Sim");
+    EXPECT_TRUE(shown.startsWith("Delete this film?\nLong name Long name"));
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026)));
+    EXPECT_LT(shown.size(), 100000);
+}
+
 // A language that is not there: the English captions stand in.
 TEST_F(MessageBox, MissingLanguageFallsBackToEnglish)
 {

@@ -73,7 +73,7 @@ struct Recorded
 } // namespace
 
 // Load, change, save: each change reaches the master and the view, the
-// commit writes the file and then tells the views; a rating saves alone.
+// commit writes the file and then tells the views, a rating's as well.
 TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
 {
     Recorded r;
@@ -98,13 +98,14 @@ TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
 
     r.events.clear();
     ASSERT_TRUE(r.films.rate(3, 4));
-    EXPECT_FALSE(r.films.rate(1, 4)); // removed: nothing to rate
-    EXPECT_TRUE(r.events.isEmpty());
+    EXPECT_FALSE(r.films.rate(1, 4));                // removed: nothing to rate
+    EXPECT_EQ(r.events, QStringList({"changed 2"})); // saved, then told as every change
     FilmCatalogue again;
     again.load(platform::ProgramFolder(r.folder.path()));
     EXPECT_EQ(again.master().TextMatrix(2, ColRating), "4");
 
-    r.films.clear();
+    r.events.clear();
+    EXPECT_EQ(r.films.clear(), SaveResult::Removed);
     EXPECT_EQ(r.events, QStringList({"cleared", "changed 0"}));
     EXPECT_EQ(r.view.Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(r.library()));

@@ -15,6 +15,7 @@
 #include "platform/LargePages.h"
 #include "platform/TextEncoding.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -23,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -499,6 +501,118 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
     EXPECT_EQ(j.Mestre().Rows(), 1);
 }
 
+// Clear-all says the catalogue was cleared only when it was: when its save is
+// refused, the error is the one message and the file keeps every film.
+TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
+{
+    SmallDisk disk(1024);
+    QByteArray damaged = Antigo();
+    damaged.replace("row:3=", "row:3-");
+    struct Case
+    {
+        const char *name;
+        // Lays out the folder before the start; false when it cannot here.
+        std::function<bool(Janela &)> before;
+        // What makes the save fail once the window is up.
+        std::function<void(Janela &)> after;
+        QStringList kinds; // of the boxes Clear shows, in order
+        bool fileGone;
+    };
+    const Case cases[] = {
+        {"a writable folder",
+         [](Janela &j) {
+             j.pasta.write("Data/Library.ini", Antigo());
+             return true;
+         },
+         [](Janela &) {},
+         {"Question", "Information"},
+         true},
+        {"a damaged file that cannot first be kept",
+         [&](Janela &j) {
+             j.pasta.write("Data/Library.ini", damaged);
+             return true;
+         },
+         [](Janela &j) { j.pasta.write("Data/Backups", "a file in the folder's place"); },
+         {"Question", "Error"},
+         false},
+        {"a folder in the file's place",
+         [](Janela &) { return true; },
+         [](Janela &j) { QDir().mkpath(j.pasta.file("Data/Library.ini/x")); },
+         {"Question", "Error"},
+         false},
+        {"a disk that went read-only",
+         [&](Janela &j) {
+             if (!disk.mounted())
+                 return false;
+             QFile::copy(DataFile("older_library.ini"), disk.file("Library.ini"));
+             QDir(j.pasta.file("Data")).removeRecursively();
+             return QFile::link(disk.path(), j.pasta.file("Data"));
+         },
+         [&](Janela &) { ASSERT_TRUE(disk.makeReadOnly()); },
+         {"Question", "Error"},
+         false},
+    };
+    for (const Case &c : cases) {
+        Janela j;
+        if (!c.before(j)) {
+            std::printf("skipped \"%s\": cannot mount a small file system here\n", c.name);
+            continue;
+        }
+        j.Iniciar();
+        const QByteArray held = j.Ficheiro();
+        c.after(j);
+        j.mensagens.clear();
+        j.respostas = {"Sim"};
+        j.w->Label_Preferencias_Click();
+        j.Clicar(j.w->Botao_Reset);
+        QStringList kinds;
+        for (const QString &m : j.mensagens)
+            kinds << m.section(':', 0, 0);
+        EXPECT_EQ(kinds, c.kinds) << c.name;
+        EXPECT_EQ(j.Mestre().Rows(), 1) << c.name;
+        if (c.fileGone)
+            EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini"))) << c.name;
+        else
+            EXPECT_EQ(j.Ficheiro(), held) << c.name;
+    }
+}
+
+// Every save refills the category bar, a star click's too, and the bar is
+// read in the language picked on the Preferences page: its counts and names
+// then match the films each row shows.
+TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
+{
+    platform::FlexGrid filmes;
+    Fill(filmes, {Film("1", "Cidade de Deus", QString::fromUtf8("Acção")),
+                  Film("2", "Tropa de Elite", QString::fromUtf8("Acção")),
+                  Film("3", "Amélie", "Comedy"), Film("4", "Central do Brasil", "Drama")});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    EXPECT_EQ(j.Categoria(2), "Action (0)");
+
+    j.Clicar(j.w->Separadores[3]);
+    j.Clicar(j.w->Seta_Lingua);
+    const QRect portugues = j.w->Lista_Linguas->cellRect(2, 1);
+    ASSERT_FALSE(portugues.isEmpty());
+    QTest::mouseClick(j.w->Lista_Linguas->viewport(), Qt::LeftButton, {}, portugues.center());
+    ASSERT_EQ(j.w->Text_Lingua->text(), QString::fromUtf8("Português"));
+    j.Clicar(j.w->Separadores[0]);
+    j.Selecionar(4);
+    j.Clicar(j.w->Image_Star[2]);
+    EXPECT_EQ(j.Filmes_No_Ficheiro()[3][ColRating], "3");
+    EXPECT_EQ(j.Categoria(1), "Todos (4)");
+    EXPECT_EQ(j.Categoria(2), QString::fromUtf8("Acção (2)"));
+    EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
+    EXPECT_EQ(j.Categoria(9), "Drama (1)");
+
+    Grelha *barra = j.w->Lista_Categorias;
+    QTest::mouseClick(barra->viewport(), Qt::LeftButton, {},
+                      QPoint(10, barra->cellRect(2, 1).center().y()));
+    EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"Cidade de Deus", "Tropa de Elite"}));
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+}
+
 // The backup through the window: the question only for a second copy of the
 // day, and every failure reported with the program still open.
 TEST(LibraryWindow, BackupAnswersAndFailures)
@@ -690,6 +804,53 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     for (const QString &m : j.mensagens)
         EXPECT_EQ(m, "Information: This film has no video file to play. Edit it and choose one.");
     EXPECT_TRUE(j.w->Frame_Centro->isVisible()); // still on the library page
+}
+
+// A name and comments longer than the editor's boxes take (8 MB each): Edit
+// shows their beginning, read-only, and OK after a change of the rating
+// writes both back whole; the next New has boxes as usual. A rating cell as
+// long stays whole while the stars are not touched.
+TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
+{
+    const QString nome = QString("Long name ").repeated(800 * 1024) + "end";
+    const QString notas = QString("Long comment ").repeated(640 * 1024);
+    platform::FlexGrid filmes;
+    Registo_Filme longo = Film("1", nome, "Drama", "2");
+    longo.Observacoes = notas;
+    const QString nota = QString(100000, '4');
+    Fill(filmes, {longo, Film("2", "Amélie", "Comedy", nota)});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    j.Selecionar(1);
+    j.Clicar(j.w->Botao_Editar);
+    EXPECT_TRUE(j.w->Text_Nome->isReadOnly());
+    EXPECT_TRUE(nome.startsWith(j.w->Text_Nome->text()));
+    EXPECT_GE(j.w->Text_Nome->text().size(), 1000);
+    EXPECT_FALSE(j.w->Text_Nome->toolTip().isEmpty());
+    EXPECT_TRUE(j.w->Text_Observacoes->isReadOnly());
+    EXPECT_TRUE(notas.startsWith(j.w->Text_Observacoes->toPlainText()));
+    EXPECT_LT(j.w->Text_Observacoes->toPlainText().size(), 100000);
+    EXPECT_FALSE(j.w->Text_Actores->isReadOnly());
+    j.Clicar(j.w->Estrela[4]);
+    j.Clicar(j.w->Botao_Ok);
+    const QList<QStringList> gravados = j.Filmes_No_Ficheiro();
+    ASSERT_EQ(gravados.size(), 2);
+    EXPECT_TRUE(gravados[0][ColName] == nome) << gravados[0][ColName].size() << " characters";
+    EXPECT_TRUE(gravados[0][ColComments] == notas) << gravados[0][ColComments].size();
+    EXPECT_EQ(gravados[0][ColRating], "5");
+
+    j.Selecionar(2);
+    j.Clicar(j.w->Botao_Editar);
+    j.Clicar(j.w->Botao_Ok);
+    EXPECT_TRUE(j.Filmes_No_Ficheiro()[1][ColRating] == nota);
+
+    j.Clicar(j.w->Botao_Novo);
+    EXPECT_FALSE(j.w->Text_Nome->isReadOnly());
+    EXPECT_TRUE(j.w->Text_Nome->toolTip().isEmpty());
+    EXPECT_FALSE(j.w->Text_Observacoes->isReadOnly());
+    EXPECT_EQ(j.w->Text_Nome->text(), "");
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
 }
 
 TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)

@@ -18,7 +18,9 @@
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextDocumentFragment>
 #include <QTimer>
+#include <QToolTip>
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
@@ -335,4 +337,96 @@ TEST_F(Window, ViewIconsLookPressedWhileHeld)
     EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, "2");
     EXPECT_TRUE(shows(2, "Icon_Visao_Down"));
     EXPECT_TRUE(shows(1, "Icon_Visao_Normal"));
+}
+
+namespace {
+
+// The most resident memory the process has held since resetPeakMemory, in
+// kB; -1 where the system does not tell.
+qint64 peakMemoryKb()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+bool resetPeakMemory()
+{
+    QFile clear(QStringLiteral("/proc/self/clear_refs"));
+    return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
+}
+
+// The text a tile's tip shows when asked for one, as the reader sees it.
+QString tileTip(QWidget *strip, QPoint at)
+{
+    QHelpEvent ask(QEvent::ToolTip, at, strip->mapToGlobal(at));
+    QApplication::sendEvent(strip, &ask);
+    for (QWidget *tip : QApplication::topLevelWidgets())
+        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible()) {
+            const QString text = static_cast<QLabel *>(tip)->text();
+            return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText()
+                                             : text;
+        }
+    return QString();
+}
+
+} // namespace
+
+// A film whose name is 8 MB costs the window no more than a short name does:
+// selecting it and leaving it again in each view, with every paint that
+// follows and its tile's tip, lays out what the cells can show, never the
+// whole name (which took hundreds of MB and a second each time).
+TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
+{
+    const QString huge = QStringLiteral("Long name ").repeated(800 * 1024) + QStringLiteral("end");
+    platform::FlexGrid films;
+    catalogue::shapeGrid(films);
+    films.setRows(4);
+    films.setRowTexts(1, {"1", "Alpha", "Drama", "Filme", "3", "", "", "", ""});
+    films.setRowTexts(2, {"2", huge, "Drama", "Filme", "3", "", "", "", ""});
+    films.setRowTexts(3, {"3", "<i>Gamma</i>", "Drama", "Filme", "3", "", "", "", ""});
+    ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+              catalogue::SaveResult::Written);
+    films.setRows(1);
+    start();
+    ASSERT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 1).size(), huge.size());
+    w->repaint();
+    if (!resetPeakMemory())
+        GTEST_SKIP() << "the system does not tell the memory a process held at most";
+    const qint64 before = peakMemoryKb();
+
+    QStringList tips;
+    for (const int view : {1, 2, 0}) {
+        w->Icon_Visao_Click(view);
+        for (const int row : {2, 1, 2, 3}) {
+            if (view == 0) {
+                QWidget *list = w->Lista_Filmes->viewport();
+                QTest::mouseClick(list, Qt::LeftButton, {},
+                                  w->Lista_Filmes->cellRect(row, 1).center());
+            } else {
+                library::TileStrip *strip =
+                    view == 1 ? icons() : w->Vistas_Tiles().gallery().tiles();
+                const QPoint tile = strip->tileRect(row - 1).center();
+                QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
+                tips << tileTip(strip, tile);
+            }
+            ASSERT_EQ(w->Lista_Filmes->dados().Row(), row);
+            w->repaint(); // everything shown, painted again at once
+        }
+    }
+    // The name itself takes 16 MB: work in proportion to it would take more.
+    const qint64 grown = peakMemoryKb() - before;
+    EXPECT_LT(grown, huge.size() * 2 / 1024) << grown << " kB more at the peak";
+    ASSERT_EQ(tips.size(), 8);
+    EXPECT_EQ(tips[1], "Alpha");
+    EXPECT_EQ(tips[3], "<i>Gamma</i>"); // as written, not read as markup
+    const int screenWidth = w->screen()->availableGeometry().width();
+    for (const QString &tip : tips)
+        EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip), screenWidth)
+            << "a tip of " << tip.size() << " characters";
+    EXPECT_TRUE(tips[0].startsWith("Long name Long name ")) << tips[0].left(40).toStdString();
 }

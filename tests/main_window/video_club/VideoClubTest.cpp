@@ -12,6 +12,7 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
 #include "platform/Engines.h"
+#include "platform/ShownText.h"
 #include "platform/WebBrowser.h"
 
 #include <QLabel>
@@ -421,6 +422,22 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     EXPECT_EQ(w().Lista_Filmes->dados().Row(), 1);
     EXPECT_EQ(w().Label_Faixa->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+}
+
+// The title bar names a playing film up to the window's buttons, however
+// long its name, and as written even where the name looks like markup.
+TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
+{
+    const QString longName = QString("<b>Long</b> name ").repeated(500 * 1024);
+    Linhas({{longName, filme}});
+    w().Tocar_Filme_Linha(1);
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
+    const QString shown = w().Label_Faixa->text();
+    EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
+    EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(w().Barra_ControlBox->width()));
+    EXPECT_LE(w().Label_Faixa->geometry().right(), w().Botao_Minimizar->x());
+    EXPECT_EQ(shown.back(), QChar(0x2026));
+    EXPECT_EQ(w().Label_Faixa->textFormat(), Qt::PlainText);
 }
 
 // A row whose film is not on disk gives the window's message and leaves the
