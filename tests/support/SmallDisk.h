@@ -33,8 +33,10 @@ public:
             QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path_});
     }
 
-    // From now on nothing below can be written, not even by root; file
-    // systems mounted further down keep their own state.
+    // Remounts the file system read-only, as a disk that fails over to
+    // read-only does: from now on every write, rename or removal below is
+    // refused, even to root; file systems mounted further down keep their
+    // own state.
     bool makeReadOnly() const
     {
         return mounted_ &&
@@ -47,15 +49,6 @@ public:
     bool mounted() const { return mounted_; }
     QString path() const { return path_; }
     QString file(const QString &relative) const { return path_ + QLatin1Char('/') + relative; }
-
-    // Remounts the file system read-only, as a disk that fails over to
-    // read-only does: every later write, rename or removal is refused.
-    bool makeReadOnly() const
-    {
-        return mounted_ && QProcess::execute(QStringLiteral("mount"),
-                                             {QStringLiteral("-o"), QStringLiteral("remount,ro"),
-                                              dir_.path()}) == 0;
-    }
 
     // Takes every free block, so that the next write that needs one fails.
     void fill() const
