@@ -218,8 +218,9 @@ int main(int argc, char **argv)
     int rating = 0;
     report("save", alike(
                        [&](int) {
-                           // As a star click: the change and the save (a rating
-                           // changes no category count, so nothing is recounted).
+                           // The data steps of a star click: the change and the
+                           // save. The window's figure below adds the category
+                           // bar's refill that follows every save.
                            setCell(master, view, kMaxFilms / 2, ColRating,
                                    QString::number(++rating % 6));
                            save(master, file, true);
