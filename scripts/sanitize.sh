@@ -17,8 +17,8 @@ if command -v ccache >/dev/null; then
   sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$base;CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=$sloppy;ccache")
 fi
-# -O1 and line tables only: the reports name every line, and the build and
-# the run take about half the time they take at -O2 with full debug data.
+# -O1 with line tables: the reports name file and line, and the build
+# stays short.
 cmake -S "$top" -B "$build" -G Ninja -DQUORLEN_SANITIZE=ON -DCMAKE_CXX_COMPILER="$cxx" \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
