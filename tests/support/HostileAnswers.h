@@ -67,7 +67,10 @@ class PeakMemory
 public:
 #ifdef QUORLEN_TEST_ASAN
     PeakMemory() : start_(sanitizer_heap::restartPeak()) {}
-    double growthMiB() const { return double(sanitizer_heap::peak.load() - start_) / 1048576.0; }
+    double growthMiB() const
+    {
+        return double(sanitizer_heap::peak.load() - start_) / 1048576.0;
+    }
 #else
     PeakMemory()
     {
@@ -76,7 +79,10 @@ public:
             reset.write("5");
         start_ = field("VmHWM:");
     }
-    double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
+    double growthMiB() const
+    {
+        return double(field("VmHWM:") - start_) / 1024.0;
+    }
 #endif
 
 private:
