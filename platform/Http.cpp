@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 namespace platform {
 
@@ -34,30 +36,51 @@ struct DeleteLater
 // ended, waiting up to five seconds for it; a thread fed endless headers
 // does not end soon. A manager whose request was cut off is therefore
 // handed to a thread of its own to be deleted there, while ours goes on.
-class Retirement
+// The retirement ends with the application, and a manager its thread had
+// not come to by then is deleted at that point: none outlives the program.
+class Retirement : public QObject
 {
 public:
-    Retirement() { thread_.start(); }
-    ~Retirement()
+    explicit Retirement(QObject *application) : QObject(application) { thread_.start(); }
+    ~Retirement() override
     {
         thread_.quit();
         thread_.wait();
+        std::vector<QNetworkAccessManager *> left;
+        {
+            const std::lock_guard lock(mutex_);
+            left.swap(retired_);
+        }
+        for (QNetworkAccessManager *manager : left)
+            delete manager;
     }
-    Retirement(const Retirement &) = delete;
-    Retirement &operator=(const Retirement &) = delete;
-
     void retire(QNetworkAccessManager *manager)
     {
         manager->setParent(nullptr);
+        {
+            const std::lock_guard lock(mutex_);
+            retired_.push_back(manager);
+        }
+        // Direct: it runs in whichever thread deletes the manager.
+        QObject::connect(manager, &QObject::destroyed, [this, manager] { forget(manager); });
         manager->moveToThread(&thread_);
         manager->deleteLater();
     }
 
 private:
+    void forget(QNetworkAccessManager *manager)
+    {
+        const std::lock_guard lock(mutex_);
+        std::erase(retired_, manager);
+    }
+
     QThread thread_;
+    std::mutex mutex_;
+    std::vector<QNetworkAccessManager *> retired_;
 };
 
 QPointer<QNetworkAccessManager> sharedManager;
+QPointer<Retirement> retirement;
 
 // One manager for the requests that end normally: a manager per request
 // would wait for its thread at every request's end.
@@ -72,9 +95,10 @@ QNetworkAccessManager &manager()
 // gets a new manager instead of queueing behind it.
 void retireManager()
 {
-    static Retirement retirement;
+    if (!retirement)
+        retirement = new Retirement(QCoreApplication::instance());
     if (sharedManager)
-        retirement.retire(sharedManager.data());
+        retirement->retire(sharedManager.data());
     sharedManager.clear();
 }
 

@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and runs every test headless.
+# Installs what is missing, builds, and runs every test headless: once in
+# the build of gcc, then again built with clang and the address, leak and
+# undefined-behaviour sanitizers (scripts/sanitize.sh), where any report
+# fails the run.
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${BUILD_DIR:-$top/build}
@@ -14,6 +17,10 @@ if ! bash "$top/scripts/fuzz-catalogue.sh" "${FUZZ_SECONDS:-30}" >"$build/fuzz-c
   echo "The catalogue fuzzer did not build, or found a crash (see above)." >&2
   exit 1
 fi
-cd "$build"
-export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
-ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+(
+  cd "$build"
+  export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
+  ctest --output-on-failure -j "$(nproc)" --timeout 300 "$@"
+)
+echo "Building and running the tests under the sanitizers ($build/sanitize)"
+bash "$top/scripts/sanitize.sh"

@@ -170,8 +170,9 @@ void Form_Download::Carregar_Idioma()
 {
     Module_Geral::Caminho_Idioma = Idioma::Caminho_Ficheiro(
         platform::ProgramFolder(Module_Geral::Localizacao_Programa), Module_Geral::Idioma_Programa);
-    const QString &file = Module_Geral::Caminho_Idioma;
-    const auto texto = [&file](const LanguageKey &key) { return Ler_Texto(key, file); };
+    const auto texto = [](const LanguageKey &key) {
+        return Ler_Texto(key, Module_Geral::Caminho_Idioma);
+    };
     setCaption(texto(Lng::Update::Title));
     Botao_Fechar->setToolTipText(texto(Lng::Update::Button_Close));
     Label_Pasta->setText(texto(Lng::Update::Location_Program));

@@ -11,7 +11,8 @@ namespace {
 constexpr int Alcance = 3;
 } // namespace
 
-ColumnResizer::ColumnResizer(platform::FlexGridView *view) : QObject(view), view_(view)
+ColumnResizer::ColumnResizer(platform::FlexGridView *view)
+    : QObject(view), view_(view), viewport_(view->viewport())
 {
     view->viewport()->installEventFilter(this);
     view->viewport()->setMouseTracking(true);
@@ -53,7 +54,9 @@ void ColumnResizer::setWidthFrom(int x)
 
 bool ColumnResizer::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched != view_->viewport())
+    // Only the mouse events below reach into the view, and those come only
+    // while the view is whole; the events of its destruction stop here.
+    if (watched != viewport_)
         return false;
     switch (event->type()) {
     case QEvent::MouseButtonPress: {

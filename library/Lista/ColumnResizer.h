@@ -30,6 +30,10 @@ private:
     void setWidthFrom(int x);
 
     platform::FlexGridView *view_;
+    // The watched widget, compared by address only: the viewport outlives
+    // the view's own part while the view is destroyed, and still sends
+    // events then (QEvent::Destroy among them).
+    const QObject *viewport_;
     int column_ = -1; // the column being dragged
     int left_ = 0;    // its left edge in the viewport, at the press
     bool cursorSet_ = false;

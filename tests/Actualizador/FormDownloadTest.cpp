@@ -490,8 +490,10 @@ TEST_F(FormDownloadTest, EndingDuringAStalledDownloadIsQuietAndKeepsTheOldProgra
     stalled.stallAfter = 6000;
     publishProgram(stalled);
     const FolderSnapshot before = FolderSnapshot::of(prog.path());
-    for (const auto &[name, end] : kWaysToEnd) {
-        SCOPED_TRACE(name);
+    for (const auto &way : kWaysToEnd) {
+        // A plain reference: clang 14 cannot capture a structured binding.
+        const auto &end = way.second;
+        SCOPED_TRACE(way.first);
         endCode.reset();
         const auto window = open();
         MessageWatcher watcher(prog.path());

@@ -98,7 +98,7 @@ int main(int argc, char **argv)
                 qWarning("could not save %s (%dx%d)", qPrintable(name), screen.width(),
                          screen.height());
         };
-        const auto at = [&window](QWidget *w) {
+        const auto at = [](QWidget *w) {
             return w->mapToGlobal(QPoint(w->width() / 2, w->height() / 2));
         };
         auto *steps = new QTimer(&app);

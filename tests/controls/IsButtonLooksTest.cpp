@@ -9,6 +9,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+#include <vector>
 
 using namespace controls;
 using namespace control_tests;
@@ -255,20 +256,79 @@ TEST(IsButtonInlineStyles, DrawEdgesAndFacesOfTheOlderLooks)
                 75, 23, [](isButton &b) { useCustomColours(b, 0x0000FF, 0x00FF00); });
 }
 
+// A picture of the surface's size inside a band of guard pixels: a write
+// off the picture, which in a plain picture lands on the row before or after
+// or beyond its memory, lands in the band here and is seen.
+class GuardedPicture
+{
+public:
+    GuardedPicture(int w, int h)
+        : stride_(w + 2 * kBand), rows_(h + 2 * kBand),
+          pixels_(std::size_t(stride_) * std::size_t(rows_), kGuard)
+    {
+        picture_ = QImage(reinterpret_cast<uchar *>(interior()), w, h,
+                          qsizetype(stride_) * qsizetype(sizeof(QRgb)), QImage::Format_RGB32);
+    }
+
+    // Draws into `surface` from now on (the surface's own picture, which the
+    // control keeps while its size stays).
+    void lendTo(const QImage &surface)
+    {
+        // The control hands out its picture read-only; the picture object
+        // itself is not const, so writing through the reference is sound.
+        const_cast<QImage &>(surface) = std::move(picture_);
+    }
+    bool drawsInto(const QImage &surface) const
+    {
+        return surface.constBits() == reinterpret_cast<const uchar *>(interior());
+    }
+    // The guard pixels the drawing changed.
+    int guardsWritten() const
+    {
+        const int w = stride_ - 2 * kBand;
+        const int h = rows_ - 2 * kBand;
+        int written = 0;
+        for (int y = 0; y < rows_; ++y)
+            for (int x = 0; x < stride_; ++x) {
+                const bool inside = x >= kBand && x < kBand + w && y >= kBand && y < kBand + h;
+                written += !inside && pixels_[std::size_t(y * stride_ + x)] != kGuard;
+            }
+        return written;
+    }
+
+private:
+    static constexpr int kBand = 4;
+    static constexpr QRgb kGuard = 0xFF5A3C1E;
+    const QRgb *interior() const { return pixels_.data() + kBand * stride_ + kBand; }
+    QRgb *interior() { return pixels_.data() + kBand * stride_ + kBand; }
+
+    int stride_;
+    int rows_;
+    std::vector<QRgb> pixels_;
+    QImage picture_;
+};
+
 TEST(IsButtonLooks, StayWithinTheSurfaceAtTheSmallestSize)
 {
     // 20 by 20: strips overlap and lines run backwards; nothing may write
     // outside the picture, and the sizes hold.
     for (int style = 0; style <= 10; ++style) {
         for (Look look : {Look::Normal, Look::Hot, Look::Pressed, Look::Disabled}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", " << lookName(look));
             Shown shown(style, look, 10, 10, [](isButton &b) {
                 QPixmap icon(16, 16);
                 icon.fill(Qt::transparent);
                 b.setIcon(icon);
                 b.setIconAlign(4);
+                b.setCaption(QStringLiteral("Wide caption"));
             });
             EXPECT_EQ(shown.button->size(), QSize(20, 20));
-            EXPECT_EQ(shown.button->surface().size(), QSize(20, 20));
+            ASSERT_EQ(shown.button->surface().size(), QSize(20, 20));
+            GuardedPicture guarded(20, 20);
+            guarded.lendTo(shown.button->surface());
+            shown.button->Refresh();
+            ASSERT_TRUE(guarded.drawsInto(shown.button->surface()));
+            EXPECT_EQ(guarded.guardsWritten(), 0);
         }
     }
 }

@@ -4,10 +4,52 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <stdexcept>
+#include <utility>
+#include <vector>
 
 using platform::WorkerThreads;
+
+namespace {
+
+// Pieces that each wait for all the others: everyone arrives only when they
+// run at the same time. Pieces run one after another would wait for ever;
+// instead the first to wait gives up after a bound far beyond any delay in
+// starting a thread, and all the others with it, so that such a pool fails
+// the test rather than hanging it.
+class Meeting
+{
+public:
+    explicit Meeting(int pieces) : pieces_(pieces) {}
+
+    // True when every piece came while this one waited.
+    bool attend()
+    {
+        std::unique_lock lock(mutex_);
+        ++arrived_;
+        changed_.notify_all();
+        const bool all = changed_.wait_for(lock, std::chrono::seconds(20), [this] {
+            return arrived_ == pieces_ || givenUp_;
+        }) && arrived_ == pieces_;
+        if (!all) {
+            givenUp_ = true;
+            changed_.notify_all();
+        }
+        return all;
+    }
+
+private:
+    const int pieces_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    int arrived_ = 0;
+    bool givenUp_ = false;
+};
+
+} // namespace
 
 // Pieces run at once on the threads, each result reaches its own future and
 // what a piece throws reaches whoever asks for its result.
@@ -15,19 +57,16 @@ TEST(WorkerThreads, PiecesRunTogetherAndHandBackTheirResults)
 {
     WorkerThreads threads(3);
     ASSERT_EQ(threads.capacity(), 3);
-    // Three pieces that each wait for the other two: they only end if all
-    // three run at the same time.
-    std::atomic<int> arrived = 0;
-    std::vector<std::future<int>> results;
+    Meeting meeting(3);
+    std::vector<std::future<std::pair<bool, int>>> results;
     for (int i = 0; i < 3; ++i)
-        results.push_back(threads.run([&arrived, i] {
-            ++arrived;
-            while (arrived < 3)
-                QThread::yieldCurrentThread();
-            return i * 10;
-        }));
-    for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(results[std::size_t(i)].get(), i * 10);
+        results.push_back(
+            threads.run([&meeting, i] { return std::pair(meeting.attend(), i * 10); }));
+    for (int i = 0; i < 3; ++i) {
+        const auto [together, value] = results[std::size_t(i)].get();
+        EXPECT_TRUE(together) << "piece " << i << " ran without the others";
+        EXPECT_EQ(value, i * 10);
+    }
 
     auto failing = threads.run([]() -> int { throw std::runtime_error("piece failed"); });
     EXPECT_THROW(failing.get(), std::runtime_error);

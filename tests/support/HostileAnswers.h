@@ -3,6 +3,7 @@
 // The answers a hostile or broken server can send, for the tests of every
 // part that talks HTTP, and a probe of the memory a test process reached.
 
+#include "SanitizerHeap.h"
 #include "TestHttpServer.h"
 
 #include <QByteArray>
@@ -60,9 +61,17 @@ inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int eve
 
 // The peak resident memory of this process from the probe's start on, in
 // MiB: the start resets the kernel's high-water mark to the memory in use.
+// Under AddressSanitizer, the peak of the heap in use (SanitizerHeap.h).
 class PeakMemory
 {
 public:
+#ifdef QUORLEN_TEST_ASAN
+    PeakMemory() : start_(sanitizer_heap::restartPeak()) {}
+    double growthMiB() const
+    {
+        return double(sanitizer_heap::peak.load() - start_) / 1048576.0;
+    }
+#else
     PeakMemory()
     {
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
@@ -70,7 +79,11 @@ public:
             reset.write("5");
         start_ = field("VmHWM:");
     }
-    double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
+    double growthMiB() const
+    {
+        return double(field("VmHWM:") - start_) / 1024.0;
+    }
+#endif
 
 private:
     // A line of /proc/self/status in kB.

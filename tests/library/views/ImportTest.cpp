@@ -254,7 +254,10 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
         clickStart();
         close(window.get());
         EXPECT_FALSE(window->isVisible());
-        QTest::qWait(50);
+        // The walk's end reaches the closed window on its own thread (the
+        // window leaves its searching state then); only after it has been
+        // handled is "nothing added" a finding.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 10000));
         EXPECT_EQ(catalogue::filmCount(master), before);
         EXPECT_EQ(saves, 0);
         window.reset(); // waits for the walk's thread

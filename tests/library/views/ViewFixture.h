@@ -41,7 +41,6 @@ struct ViewFixture
         iconStrip->setGeometry(0, 0, pageWidth - 20, 100);
         iconTile0->setGeometry(10, 10, 100, 100);
         iconCaption0->setGeometry(10, 113, 80, 14);
-        const QRect tile(10, 10, 100, 100);
         for (int i = 0; i < 4; ++i) {
             iconOutline[i] = new QWidget(iconStrip);
             galleryOutline[i] = new QWidget(galleryStrip);

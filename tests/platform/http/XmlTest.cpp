@@ -44,7 +44,9 @@ TEST(Xml, RejectsTextThatIsNotADocument)
 }
 
 // An answer cannot make the parser read a local file or fetch an address
-// through an external entity.
+// through an entity: the document still reads, and the title keeps the
+// references as written, with nothing of the file (nor of an internal
+// entity) put in their place.
 TEST(Xml, NeverExpandsExternalEntities)
 {
     QTemporaryDir dir;
@@ -52,15 +54,35 @@ TEST(Xml, NeverExpandsExternalEntities)
     ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
     secret.write("TOP-SECRET");
     secret.close();
-    const QString text =
-        QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE pesquisa [<!ENTITY x SYSTEM \"file://%1\">"
-                       "<!ENTITY y \"inner\">]><pesquisa><resultado><Titulo>a&x;b&y;</Titulo>"
-                       "</resultado></pesquisa>")
-            .arg(secret.fileName());
-    XmlDocument doc;
-    doc.loadXML(text);
-    for (const XmlNode &node : doc.selectNodes(QStringLiteral("//Titulo")))
-        EXPECT_FALSE(node.text().contains(QStringLiteral("TOP-SECRET")));
+    const QString file = QStringLiteral("file://") + secret.fileName();
+    struct Case
+    {
+        const char *name;
+        QString declarations;
+        QString title;    // as written in the answer
+        QString expected; // the title read
+    };
+    const QList<Case> cases = {
+        {"system entity", QStringLiteral("<!ENTITY x SYSTEM \"%1\">").arg(file),
+         QStringLiteral("a&x;b"), QStringLiteral("a&x;b")},
+        {"public entity", QStringLiteral("<!ENTITY x PUBLIC \"-//Q//E\" \"%1\">").arg(file),
+         QStringLiteral("&x;"), QStringLiteral("&x;")},
+        {"internal entity", QStringLiteral("<!ENTITY y \"inner\">"), QStringLiteral("a&y;"),
+         QStringLiteral("a&y;")},
+        {"parameter entity", QStringLiteral("<!ENTITY % p SYSTEM \"%1\"> %p;").arg(file),
+         QStringLiteral("plain"), QStringLiteral("plain")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        XmlDocument doc;
+        ASSERT_TRUE(doc.loadXML(QStringLiteral("<?xml version=\"1.0\"?><!DOCTYPE pesquisa [") +
+                                c.declarations + QStringLiteral("]><pesquisa><resultado><Titulo>") +
+                                c.title + QStringLiteral("</Titulo></resultado></pesquisa>")));
+        const QList<XmlNode> titles = doc.selectNodes(QStringLiteral("//Titulo"));
+        ASSERT_EQ(titles.size(), 1);
+        EXPECT_EQ(titles[0].text(), c.expected);
+        EXPECT_FALSE(doc.documentElement().text().contains(QStringLiteral("TOP-SECRET")));
+    }
 }
 
 // Nesting is bounded: a document as deep as the bound still reads, one level
