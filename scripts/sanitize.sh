@@ -32,7 +32,12 @@ supp=$top/tests/support/sanitizers
 # halt_on_error: the first finding ends the process with a failure; the leak
 # check runs at every exit. The suppressions name third-party libraries
 # only, each with its reason (tests/support/sanitizers/).
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:log_path=$reports/report"
+# intercept_tls_get_addr=0: clang 14's leak checker misreads glibc 2.36's
+# table of thread-local blocks of libraries loaded at run time (picture
+# plugins) and its tracer crashes at exit, depending on the order the tests
+# ran in (fixed in later runtimes). Without the interception those blocks
+# are not scanned; every other root is.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0:log_path=$reports/report"
 export LSAN_OPTIONS="suppressions=$supp/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report"
 export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer
