@@ -159,7 +159,7 @@ public:
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
     // ---- film library: catalogue, list, selection, rating, category bar,
-    // search, editor, clear-all and backup (library/Form_Principal_*.cpp).
+    // search, editor, clear-all and backup (main_window/Form_Principal_*.cpp).
     void Guardar_a_Bilbioteca_dos_Filmes();
     void Lista_Filmes_EnterCell();
     void Lista_Filmes_DblClick();
