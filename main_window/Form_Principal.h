@@ -142,7 +142,8 @@ public:
     club::ClubView *Clube = nullptr;
 
     // ---- library: icon view, gallery, file drops and folder import
-    // (library/Icons, library/Drops, library/Form_Adicionar_Pasta).
+    // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
+    // library/Form_Adicionar_Pasta).
     void Apagar_Objectos_Criados();
     void Preenche_Lista_Icons();
     void Preenche_Lista_Galeria();
@@ -159,7 +160,8 @@ public:
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
     // ---- film library: catalogue, list, selection, rating, category bar,
-    // search, editor, clear-all and backup (library/Form_Principal_*.cpp).
+    // search, editor, clear-all and backup (Form_Principal_Library*.cpp,
+    // Form_Principal_Editor.cpp).
     void Guardar_a_Bilbioteca_dos_Filmes();
     void Lista_Filmes_EnterCell();
     void Lista_Filmes_DblClick();

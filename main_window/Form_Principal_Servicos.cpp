@@ -29,7 +29,7 @@ void Formatar_Combo(platform::FlexGrid &g)
 } // namespace
 
 // ---- library: the catalogue, the film list and the category bar are in
-// library/Form_Principal_Biblioteca.cpp.
+// main_window/Form_Principal_Library.cpp.
 
 // ---- library: editor drop-downs
 

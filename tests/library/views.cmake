@@ -1,9 +1,14 @@
+# The views, drops and folder import on their own: the library's target
+# without the main window.
 quorlen_test(library_views_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/views/TileViewsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/DropsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/ImportTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/views/WindowTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/ViewFixture.h
+  LIBS quorlen_library)
+# The same in the real main window.
+quorlen_test(library_views_window_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/views/WindowTest.cpp
   LIBS quorlen_window_test_support)
 
 # Pictures of both views for a person to look at; not a test.

@@ -217,6 +217,51 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
+// Started on the list view, with neither the icon view nor the gallery ever
+// shown, the toolbar's Add Folder button opens the import and the list and
+// the cover panel take drops; the views shown afterwards hold every film.
+TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
+{
+    w.reset();
+    folder.write("Options/Properties.ini",
+                 "[Settings]\nInstalled_Program=True\nFullScreen=False\nVisualization=0\n"
+                 "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
+    w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
+                                     {1000, 700});
+    ASSERT_TRUE(w->Frame_Centro->isVisible());
+    ASSERT_FALSE(w->Frame_Icons->isVisible());
+    ASSERT_FALSE(w->Frame_Galeria->isVisible());
+
+    QTemporaryDir tree;
+    QFile(tree.path() + "/a.avi").open(QIODevice::WriteOnly);
+    DialogProvider::setCurrent(std::make_shared<FolderAnswer>(tree.path()));
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        for (QWidget *top : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<Form_Adicionar_Pasta *>(top)) {
+                shown = dialog->isVisible();
+                dialog->Botao_Pesquisar_Click();
+                QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
+            }
+    });
+    QTest::mouseClick(w->Botao_Adicionar_Pasta, Qt::LeftButton, {},
+                      w->Botao_Adicionar_Pasta->rect().center());
+    EXPECT_TRUE(shown) << "no import window opened";
+    ASSERT_EQ(films(), 1);
+
+    drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/b.avi"});
+    ASSERT_EQ(films(), 2);
+    w->Lista_Filmes->dados().select(2, 0, 2, 8);
+    drop(w->Frame_Capa, {10, 10}, {"/covers/b.jpg"});
+    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+
+    w->Icon_Visao_Click(1);
+    EXPECT_EQ(icons()->count(), 2);
+    w->Icon_Visao_Click(2);
+    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 2);
+}
+
 // The list takes dropped files as films (its own grid handler never sees the
 // drop), and the cover panel takes a picture for the selected film.
 TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)

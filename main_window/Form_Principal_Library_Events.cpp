@@ -1,9 +1,12 @@
 // The film library's events on the main window: the film list, the category
 // bar, the search box, the player bar's stars, the editor's buttons, stars,
-// drop-downs and file choices, and the Preferences page's clear-all and
-// backup buttons.
+// drop-downs and file choices, the Add Folder button, files dropped on the
+// list and the cover panel, and the Preferences page's clear-all and backup
+// buttons.
 #include "main_window/Form_Principal.h"
 
+#include "library/Drops/DropFiles.h"
+#include "library/Drops/FilmDrops.h"
 #include "library/Lista/ColumnResizer.h"
 
 #include <QApplication>
@@ -118,6 +121,18 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     Ligar(Seta_Directorio, Evento::Clique, [this] { Seta_Directorio_Click(); });
     Ligar_Combo(*this, Combo_Categorias, Text_Categoria);
     Ligar_Combo(*this, Combo_Tipo, Text_Tipo);
+
+    // Films come in by the Add Folder button and by files dropped on the list
+    // or the cover panel, whichever view is shown (the tiles take their drops
+    // themselves, Form_Principal_Views.cpp).
+    connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
+            [this] { Botao_Adicionar_Pasta_Click(); });
+    library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
+        library::dropFilms(Catalogo_Filmes(), files);
+    });
+    library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
+        library::dropCoverOnPanel(Catalogo_Filmes(), files);
+    });
 
     connect(Botao_Reset, &controls::isButton::Click, this, [this] { Botao_Reset_Click(); });
     connect(Botao_Copia_Seguranca, &controls::isButton::Click, this,

@@ -4,7 +4,6 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Module_Geral.h"
-#include "library/Drops/DropFiles.h"
 #include "library/Drops/FilmDrops.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
@@ -41,14 +40,6 @@ library::TileViews &Form_Principal::Vistas_Tiles()
          [this](int index, const QStringList &files) {
              library::dropCoverOnTile(Catalogo_Filmes(), index, files);
          }});
-    library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        library::dropFilms(Catalogo_Filmes(), files);
-    });
-    library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
-        library::dropCoverOnPanel(Catalogo_Filmes(), files);
-    });
-    connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
-            [this] { Botao_Adicionar_Pasta_Click(); });
     return *Tiles_;
 }
 
