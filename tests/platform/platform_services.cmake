@@ -2,4 +2,4 @@ quorlen_test(platform_services_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ConvertTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/EventsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
-  LIBS quorlen_platform)
+  LIBS quorlen_platform quorlen_test_pictures)
