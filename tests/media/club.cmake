@@ -9,7 +9,7 @@ quorlen_test(media_club_tests
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
           ${club_server_sources}
-  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
+  LIBS quorlen_media quorlen_platform_web quorlen_test_http quorlen_test_pictures)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
@@ -17,10 +17,10 @@ target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
           ${club_server_sources}
-  LIBS quorlen_media quorlen_platform_web quorlen_test_http)
+  LIBS quorlen_media quorlen_platform_web quorlen_test_http quorlen_test_pictures)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].
 add_executable(quorlen_club_server ${CMAKE_CURRENT_LIST_DIR}/club/club_server_main.cpp
                ${club_server_sources})
-target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui quorlen_test_http)
+target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui quorlen_test_http quorlen_test_pictures)
