@@ -129,15 +129,14 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
         reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        bytes.append(reply->readAll());
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
         if (bytes.size() > limits.maxBytes) {
             failed = true;
             reply->abort();
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes) {
+        if (!prepareBody(bytes, *reply, limits.maxBytes)) {
             failed = true;
             reply->abort();
         }
@@ -147,11 +146,12 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!failed)
-        bytes.append(reply->readAll());
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (failed || reply->error() != QNetworkReply::NoError ||
         (status != 0 && (status < 200 || status >= 300)) || bytes.size() > limits.maxBytes)
         return std::nullopt;
+    bytes.squeeze();
     return bytes;
 }
 

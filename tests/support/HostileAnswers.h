@@ -48,6 +48,15 @@ inline TestHttpServer::Reply endless(TestHttpServer::Stream stream)
     return reply;
 }
 
+// A redirect to `target` on the same server.
+inline TestHttpServer::Reply movedTo(const QByteArray &target)
+{
+    TestHttpServer::Reply reply{302, {}, {}};
+    reply.reason = "Found";
+    reply.headers = {{"Location", target}};
+    return reply;
+}
+
 // `body` a piece of `bytes` every `everyMs`.
 inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int everyMs)
 {
@@ -59,7 +68,8 @@ inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int eve
 }
 
 // The peak resident memory of this process from the probe's start on, in
-// MiB: the start resets the kernel's high-water mark to the memory in use.
+// MiB: the start resets the kernel's high-water mark to the memory in use;
+// and the resident memory now against the start, what was not given back.
 class PeakMemory
 {
 public:
@@ -71,6 +81,7 @@ public:
         start_ = field("VmHWM:");
     }
     double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
+    double keptMiB() const { return double(field("VmRSS:") - start_) / 1024.0; }
 
 private:
     // A line of /proc/self/status in kB.

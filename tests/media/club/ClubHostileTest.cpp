@@ -128,9 +128,7 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         return target == "/endless" ? hostile::endless(TestHttpServer::Stream::EndlessBody)
                                     : club.reply(target);
     });
-    TestHttpServer::Reply moved{302, {}, {}};
-    moved.reason = "Found";
-    moved.headers = {{"Location", server.url("/endless").toLatin1()}};
+    const TestHttpServer::Reply moved = hostile::movedTo("/endless");
     for (const Case &c :
          {Case{"6000 x 6000", {6000, 6000}, true}, Case{"8000 x 8000", {8000, 8000}, false},
           Case{"moved to an endless body", {}, false}}) {
