@@ -101,11 +101,13 @@ QByteArray flatPng(QSize size, QColor colour)
     appendBigEndian(header, quint32(size.height()));
     header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
 
-    QByteArray row(1 + 3 * qsizetype(size.width()), '\0');
+    QByteArray row(1 + 3 * qsizetype(std::max(size.width(), 0)), '\0');
     row[0] = 1; // "Sub": each byte is the difference to the pixel on its left
-    row[1] = char(colour.red());
-    row[2] = char(colour.green());
-    row[3] = char(colour.blue());
+    if (size.width() > 0) {
+        row[1] = char(colour.red());
+        row[2] = char(colour.green());
+        row[3] = char(colour.blue());
+    }
     const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
     const QByteArray piece = row.repeated(std::min(rowsPerPiece, size.height()));
     Deflated data;
