@@ -28,11 +28,12 @@ void Form_Principal::Criar_Loja()
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };
     // The club's pictures come through the program's picture loader, with
-    // the club's own time-out.
-    host.Carregar_Imagem = [](const QUrl &endereco, int tempoMs) {
+    // the club's own time-out, at the size the club shows them.
+    host.Carregar_Imagem = [](const QUrl &endereco, QSize tamanho, int tempoMs) {
         platform::Pictures::Limits limites;
         limites.timeoutMs = tempoMs;
-        return platform::Pictures::load(endereco.toString(QUrl::FullyEncoded), limites);
+        return platform::Pictures::loadStretched(endereco.toString(QUrl::FullyEncoded), tamanho,
+                                                 limites);
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host), club::ClubServer(Servidor));

@@ -113,6 +113,19 @@ public:
 
 } // namespace
 
+bool prepareBody(QByteArray &body, const QNetworkReply &reply, qint64 maxBytes)
+{
+    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (status >= 300 && status < 400)
+        return true;
+    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
+    const qint64 announced = length.isValid() ? length.toLongLong() : -1;
+    if (announced > maxBytes)
+        return false;
+    body.reserve(std::max<qint64>(body.capacity(), announced >= 0 ? announced : maxBytes + 1));
+    return true;
+}
+
 QString HttpResponse::text() const
 {
     return TextEncoding::decode(body);
@@ -166,6 +179,13 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
         if (deadline.hasExpired())
             stop(response.timedOut);
     };
+    // An answer that announces more than the bound is cut off before a byte
+    // of its body is read.
+    const auto checkHeaders = [&] {
+        if (!prepareBody(response.body, *reply, maxBytes))
+            stop(tooLarge);
+        checkClock();
+    };
     // Counts the bytes as they arrive, whatever the answer announced or left
     // out, so a chunked or endless body stops at the bound.
     const auto takeArrived = [&] {
@@ -182,7 +202,7 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
     timer.setTimerType(Qt::PreciseTimer);
     QObject::connect(&timer, &QTimer::timeout, &loop, checkClock);
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, takeArrived);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, checkClock);
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, checkHeaders);
     QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, checkClock);
     QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
     if (!reply->isFinished()) {
@@ -215,6 +235,7 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
     } else {
         response.readyState = 4;
         response.status = status.toInt();
+        response.body.squeeze();
     }
     if (cutOff) {
         reply.reset();

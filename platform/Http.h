@@ -4,6 +4,8 @@
 #include <QString>
 #include <QUrl>
 
+class QNetworkReply;
+
 namespace platform {
 
 // The answer of one blocking GET, in the terms the callers test: a complete
@@ -33,9 +35,10 @@ struct HttpResponse
 // program's main thread calls it.
 //
 // Whatever the server sends, the answer costs at most its bound in memory
-// (the bytes are counted as they arrive, chunked, endless or announced)
-// and returns by its time-out, which counts from the call on: connecting,
-// headers and body together.
+// (the bytes are counted as they arrive, chunked, endless or announced; an
+// answer, or the answer a redirect leads to, that announces more than the
+// bound is not read at all) and returns by its time-out, which counts from
+// the call on: connecting, headers and body together.
 class Http
 {
 public:
@@ -51,5 +54,14 @@ public:
     // True while a get() waits for its answer.
     static bool busy();
 };
+
+// Readies `body` for the answer whose headers `reply` has just received:
+// false when they announce more than `maxBytes`, and the answer is then not
+// to be read at all. Otherwise the body's buffer is taken at once, as large
+// as the answer announces or else as the bound (and the one byte that tells
+// a body over it): its pages are used only as the body fills them, and it
+// never moves, where a buffer that grows is copied each time it doubles. A
+// redirect's own headers do not count: its answer comes next.
+bool prepareBody(QByteArray &body, const QNetworkReply &reply, qint64 maxBytes);
 
 } // namespace platform

@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <optional>
 #include <system_error>
 
@@ -128,15 +129,14 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
         reply->abort();
     });
     QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        bytes.append(reply->readAll());
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
         if (bytes.size() > limits.maxBytes) {
             failed = true;
             reply->abort();
         }
     });
     QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-        const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
-        if (length.isValid() && length.toLongLong() > limits.maxBytes) {
+        if (!prepareBody(bytes, *reply, limits.maxBytes)) {
             failed = true;
             reply->abort();
         }
@@ -146,11 +146,12 @@ std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
     if (!reply->isFinished())
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     if (!failed)
-        bytes.append(reply->readAll());
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
     const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (failed || reply->error() != QNetworkReply::NoError ||
         (status != 0 && (status < 200 || status >= 300)) || bytes.size() > limits.maxBytes)
         return std::nullopt;
+    bytes.squeeze();
     return bytes;
 }
 
@@ -163,6 +164,92 @@ std::optional<QByteArray> readSource(const QString &source, const Limits &limits
         return url.isValid() ? download(url, limits) : std::nullopt;
     }
     return readRegularFile(localPath(source), limits.maxBytes, stamp);
+}
+
+// Some decoders decode pictures inside pictures (an icon's entries, say)
+// with readers of their own, past the header read here: Qt's bound on the
+// memory of one decoded picture, shared by every reader of the program,
+// holds those to the pixel bound. Set once, as it is the program's, not the
+// reader's.
+void boundEveryDecoder()
+{
+    static const bool bounded = [] {
+        constexpr qint64 kMiB = 1024 * 1024;
+        const Limits usual;
+        QImageReader::setAllocationLimit(int(
+            std::min<qint64>(usual.maxDecodedMegabytes, (usual.maxPixels * 4 + kMiB - 1) / kMiB)));
+        return true;
+    }();
+    (void)bounded;
+}
+
+qint64 pixelsOf(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+// Whether a picture of this size, decoded as 32-bit pixels, is within the
+// limits.
+bool withinLimits(QSize size, const Limits &limits)
+{
+    const qint64 pixels = pixelsOf(size);
+    return !size.isEmpty() && pixels <= limits.maxPixels &&
+           pixels * 4 <= qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
+}
+
+// Drawings (SVG, plain or in gzip) are not read as pictures: what a drawing
+// costs to draw does not follow from its size or its bytes (one stroked path
+// of 16 KB takes seconds at a tile's size), its links are read from any
+// path, where a FIFO waits for ever, and a few megabytes of gzip unpack to
+// gigabytes before anything is drawn. No raster format starts as gzip does.
+bool isDrawing(const QByteArray &bytes, QImageReader &reader)
+{
+    if (bytes.startsWith("\x1F\x8B"))
+        return true;
+    const QByteArray format = reader.format();
+    return format == "svg" || format == "svgz";
+}
+
+// Reads the picture in `bytes` within the limits, shrunk to `shown` (as
+// stored, before its rotation flag turns it) where its decoder can do so
+// while it decodes. The picture's size is read from its header before any
+// pixel is, and a picture above the bounds is refused there: decoding time
+// grows with the pixels, whatever size they are shown at. A format whose
+// header tells no size (an Apple icon, an MNG animation) decodes under the
+// decoders' common bound; what it gives, like what any picture gives whose
+// header said less than its data, is held to the same bounds afterwards.
+QImage readBounded(const QByteArray &bytes, QSize shown, const Limits &limits)
+{
+    if (bytes.isEmpty())
+        return {};
+    boundEveryDecoder();
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (isDrawing(bytes, reader))
+        return {};
+    const QSize stored = reader.size();
+    const bool sizeKnown = stored.isValid();
+    if (sizeKnown && !withinLimits(stored, limits))
+        return {};
+    // Only a decoder that shrinks while it decodes is asked to: for the
+    // others the reader would shrink the whole picture before it is seen
+    // here, and a header that said less than the data would go unnoticed.
+    if (shown.isValid() && sizeKnown && reader.supportsOption(QImageIOHandler::ScaledSize)) {
+        // The decoder works on the picture as stored: a quarter turn swaps
+        // the sides of the size it is asked for.
+        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+        const QSize wanted = turned ? shown.transposed() : shown;
+        if (stored.width() >= wanted.width() && stored.height() >= wanted.height())
+            reader.setScaledSize(wanted);
+    }
+    const QImage image = reader.read();
+    if (image.isNull() || !withinLimits(image.size(), limits) ||
+        image.sizeInBytes() > qint64(limits.maxDecodedMegabytes) * 1024 * 1024)
+        return {};
+    return image;
 }
 
 } // namespace
@@ -188,15 +275,7 @@ bool isWebAddress(const QString &source)
 
 QImage decode(const QByteArray &bytes, const Limits &limits)
 {
-    if (bytes.isEmpty())
-        return {};
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(limits.maxDecodedMegabytes);
-    reader.setAutoTransform(true);
-    return reader.read();
+    return readBounded(bytes, QSize(), limits);
 }
 
 QImage load(const QString &source, const Limits &limits)
@@ -214,20 +293,14 @@ QImage loadStretched(const QString &source, QSize size, const Limits &limits, St
     const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
     if (!bytes || bytes->isEmpty())
         return {};
-    QBuffer buffer;
-    buffer.setData(*bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAllocationLimit(limits.maxDecodedMegabytes);
-    reader.setAutoTransform(true);
-    // The decoder works on the picture as stored: a quarter turn swaps the
-    // sides of the size it is asked for.
-    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-    const QSize stored = turned ? size.transposed() : size;
-    const QSize full = reader.size();
-    if (full.isValid() && full.width() >= stored.width() && full.height() >= stored.height())
-        reader.setScaledSize(stored);
-    QImage image = reader.read();
+    return decodeStretched(*bytes, size, limits);
+}
+
+QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    if (size.isEmpty())
+        return {};
+    QImage image = readBounded(bytes, size, limits);
     if (image.isNull())
         return {};
     if (image.size() != size)
@@ -240,7 +313,9 @@ std::future<void> prepareDecoders()
     // Covers are JPEG pictures as a rule, and JPEG is a plugin with a
     // library of its own (PNG, the other usual one, is built into Qt's own
     // library). A picture of one pixel written and read again loads what
-    // both directions need.
+    // both directions need. The decoders' bound is set first, here, before
+    // any reader runs on another thread.
+    boundEveryDecoder();
     const auto prepare = [] {
         WorkerThreads::nameThisThread("cover-decoders");
         QByteArray bytes;

@@ -7,8 +7,10 @@
 #include <future>
 
 // Pictures from a file path or a web address, bounded in time and size so
-// that no source (an unreachable server, a FIFO, /dev/zero, a huge file) can
-// hang the window thread or exhaust memory.
+// that no source (an unreachable server, a FIFO, /dev/zero, a huge file, a
+// small file that claims a huge picture) can hang the window thread or
+// exhaust memory. Raster pictures only: drawings (SVG) are refused, as what
+// they cost to draw has no bound that can be read before drawing them.
 namespace platform::Pictures {
 
 struct Limits
@@ -19,6 +21,11 @@ struct Limits
     int timeoutMs = 10000;
     // Largest decoded picture, in megabytes of pixels.
     int maxDecodedMegabytes = 256;
+    // Most pixels (width x height) of a picture as stored, read from its
+    // header before any pixel is decoded. No cover comes near it (a camera of
+    // 40 megapixels does); a 3 MB PNG of 30000 x 30000 pixels took seconds to
+    // decode even when shown small.
+    qint64 maxPixels = 40'000'000;
 };
 
 // What tells one picture file from the next one written under the same path:
@@ -46,15 +53,19 @@ QImage load(const QString &source, const Limits &limits = {});
 
 // The picture at `source` (as load()) stretched to `size`; the aspect ratio
 // is not kept, as the covers have always been drawn. A large picture is
-// shrunk while it is decoded (JPEG decodes at 1/2, 1/4, 1/8), which is much
-// faster than decoding it whole; a rotation flag is applied first, so the
+// shrunk while it is decoded where its format allows (JPEG decodes at 1/2,
+// 1/4, 1/8; PNG keeps only the shrunk rows), which takes much less time or
+// memory than decoding it whole; a rotation flag is applied first, so the
 // size is that of the picture as it is meant to be seen. When `stamp` is
 // given it receives the stamp of the bytes that were decoded (or tried).
 QImage loadStretched(const QString &source, QSize size, const Limits &limits = {},
                      Stamp *stamp = nullptr);
 
-// The picture in `bytes` (null when it is not one or would decode too big).
+// The picture in `bytes` (null when it is not one or is above the limits).
 QImage decode(const QByteArray &bytes, const Limits &limits = {});
+
+// The picture in `bytes` stretched to `size`, as loadStretched() reads it.
+QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits = {});
 
 // Makes the JPEG decoder, the usual covers' one, ready (its plugin and
 // library loaded) on a thread of its own; the first cover shown then costs

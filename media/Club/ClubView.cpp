@@ -386,7 +386,8 @@ void ClubView::fillCarousel()
     carousel_->setFilms(titles);
     busy_ = true;
     for (int row = 0; row < films; ++row)
-        carousel_->setSlidePicture(row, loadPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide)));
+        carousel_->setSlidePicture(row, loadPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide),
+                                                    carousel_->slideBox(row)));
     busy_ = false;
     nenhumFilme_[0]->hide();
     carousel_->show();
@@ -452,15 +453,16 @@ ClubView::ActionBudget::~ActionBudget()
     view_.actionDeadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-QImage ClubView::loadPicture(const QString &file)
+QImage ClubView::loadPicture(const QString &file, const PictureBox &box)
 {
     if (file.isEmpty() || serverDown_ || actionDeadline_.hasExpired())
         return {};
     const QUrl address = server_.coverAddress(file);
     if (!address.isValid())
         return {};
+    const QSize size = box.pixelSize();
     if (host_.Carregar_Imagem)
-        return host_.Carregar_Imagem(address, pictureTimeoutMs());
+        return host_.Carregar_Imagem(address, size, pictureTimeoutMs());
     const platform::HttpResponse answer = server_.get(address, actionDeadline_);
     if (!answer.completed()) {
         serverDown_ = true;
@@ -468,7 +470,7 @@ QImage ClubView::loadPicture(const QString &file)
     }
     if (answer.status != 200)
         return {};
-    return platform::Pictures::decode(answer.body);
+    return platform::Pictures::decodeStretched(answer.body, size);
 }
 
 } // namespace club

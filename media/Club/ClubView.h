@@ -45,10 +45,11 @@ struct ClubHost
     std::function<QString(const LanguageKey &key)> texto;
     // "Information", "Error" or "Question", and the text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
-    // A picture by address, given up after `timeoutMs`; a null image when
-    // it cannot be loaded. The main window gives its picture loader, so the
+    // A picture by address stretched to `size` (the size it is shown at,
+    // in device pixels), given up after `timeoutMs`; a null image when it
+    // cannot be loaded. The main window gives its picture loader, so the
     // club's pictures are read as every other picture of the program.
-    std::function<QImage(const QUrl &address, int timeoutMs)> Carregar_Imagem;
+    std::function<QImage(const QUrl &address, QSize size, int timeoutMs)> Carregar_Imagem;
     // The current skin's picture of a name the club asks for: "Bola" (the
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
@@ -202,7 +203,8 @@ private:
     // The message of a web engine that cannot be loaded.
     void tellEngineProblem();
     void closePopups() const;
-    QImage loadPicture(const QString &file);
+    // The club picture `file` at the size `box` shows it.
+    QImage loadPicture(const QString &file, const PictureBox &box);
     // From a user action's start to its end: the server gets a new chance
     // and the action its time budget. Outside an action each request has
     // its own time-out only.

@@ -17,9 +17,18 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 
 PictureBox::PictureBox(QWidget *parent) : ClickLabel(parent) {}
 
+QSize PictureBox::pixelSize() const
+{
+    return (QSizeF(size()) * devicePixelRatioF()).toSize();
+}
+
 void PictureBox::setImage(const QImage &image)
 {
-    image_ = image;
+    const QSize shown = pixelSize();
+    const bool larger = image.width() > shown.width() || image.height() > shown.height();
+    image_ = larger && !shown.isEmpty()
+                 ? image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                 : image;
     update();
 }
 

@@ -35,13 +35,16 @@ protected:
 };
 
 // A picture box that shows its picture stretched over the whole box, or
-// nothing when it has none.
+// nothing when it has none. It keeps the picture at the size it shows it: a
+// larger one is shrunk as it comes in.
 class PictureBox : public ClickLabel
 {
     Q_OBJECT
 
 public:
     explicit PictureBox(QWidget *parent = nullptr);
+    // The box's size in device pixels: the size its picture is kept at.
+    QSize pixelSize() const;
     void setImage(const QImage &image);
     void clearImage() { setImage({}); }
     const QImage &image() const { return image_; }

@@ -11,7 +11,7 @@ quorlen_test(media_club_tests
           ${club_server_sources}
   # With the engine in the program, a link that wrongly opened a page would
   # show one: the check that other links open none relies on it.
-  LIBS quorlen_media quorlen_test_http ENGINES web)
+  LIBS quorlen_media quorlen_test_http quorlen_test_pictures ENGINES web)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
@@ -19,10 +19,10 @@ target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/cl
 quorlen_test(media_club_browser_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubBrowserTest.cpp
           ${club_server_sources}
-  LIBS quorlen_media quorlen_test_http ENGINES web)
+  LIBS quorlen_media quorlen_test_http quorlen_test_pictures ENGINES web)
 target_include_directories(media_club_browser_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The sample club for trying the club by hand: quorlen_club_server [port].
 add_executable(quorlen_club_server ${CMAKE_CURRENT_LIST_DIR}/club/club_server_main.cpp
                ${club_server_sources})
-target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui quorlen_test_http)
+target_link_libraries(quorlen_club_server PRIVATE Qt6::Gui quorlen_test_http quorlen_test_pictures)

@@ -1,4 +1,7 @@
 #include "platform/Pictures.h"
+#include "tests/support/HostileAnswers.h"
+#include "tests/support/LargePictures.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
@@ -21,6 +24,164 @@ using platform::Pictures::Limits;
 using platform::Pictures::load;
 
 namespace {
+
+QByteArray written(const QImage &image, const char *format)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, format);
+    return bytes;
+}
+
+QImage mono(QSize size)
+{
+    QImage image(size, QImage::Format_Mono);
+    image.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+    image.fill(1);
+    return image;
+}
+
+QImage grey(QSize size)
+{
+    QImage image(size, QImage::Format_Grayscale8);
+    image.fill(128);
+    return image;
+}
+
+QImage colour(QSize size)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    return image;
+}
+
+void appendLittle16(QByteArray &bytes, int value)
+{
+    bytes.append(char(value & 0xFF));
+    bytes.append(char((value >> 8) & 0xFF));
+}
+
+// A GIF of one frame as large as its screen, its data a single clear code.
+QByteArray gif(QSize size)
+{
+    QByteArray bytes("GIF89a");
+    appendLittle16(bytes, size.width());
+    appendLittle16(bytes, size.height());
+    bytes += QByteArray("\x80\x00\x00"
+                        "\x00\x00\x00"
+                        "\xFF\xFF\xFF",
+                        9); // two colours
+    bytes += ',';
+    appendLittle16(bytes, 0);
+    appendLittle16(bytes, 0);
+    appendLittle16(bytes, size.width());
+    appendLittle16(bytes, size.height());
+    bytes += QByteArray("\x00\x02\x02\x44\x01\x00;", 7);
+    return bytes;
+}
+
+// A JPEG of 64 x 48 whose frame header claims `size`.
+QByteArray jpegClaiming(QSize size)
+{
+    QByteArray bytes = written(colour({64, 48}), "JPG");
+    const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+    bytes[frame + 5] = char(size.height() >> 8);
+    bytes[frame + 6] = char(size.height() & 0xFF);
+    bytes[frame + 7] = char(size.width() >> 8);
+    bytes[frame + 8] = char(size.width() & 0xFF);
+    return bytes;
+}
+
+// The extended WebP header with its canvas size and nothing after it.
+QByteArray webpClaiming(QSize size)
+{
+    QByteArray chunk("VP8X\x0A\x00\x00\x00\x00\x00\x00\x00", 12);
+    for (const int side : {size.width() - 1, size.height() - 1}) {
+        chunk.append(char(side & 0xFF));
+        chunk.append(char((side >> 8) & 0xFF));
+        chunk.append(char((side >> 16) & 0xFF));
+    }
+    QByteArray bytes("RIFF");
+    appendLittle16(bytes, int(chunk.size() + 4));
+    appendLittle16(bytes, 0);
+    return bytes + "WEBP" + chunk;
+}
+
+QByteArray xpmClaiming(QSize size)
+{
+    return QByteArray("/* XPM */\nstatic char *p[] = {\n\"") + QByteArray::number(size.width()) +
+           ' ' + QByteArray::number(size.height()) + " 1 1\",\n\"  c #FF0000\",\n\"  \",\n};\n";
+}
+
+QByteArray xbmClaiming(QSize size)
+{
+    return "#define p_width " + QByteArray::number(size.width()) + "\n#define p_height " +
+           QByteArray::number(size.height()) + "\nstatic char p_bits[] = {\n0x00, 0x00 };\n";
+}
+
+QByteArray bmpClaiming(QSize size)
+{
+    QByteArray bytes = written(colour({64, 48}), "BMP");
+    for (int i = 0; i < 4; ++i) {
+        bytes[18 + i] = char((size.width() >> (8 * i)) & 0xFF);
+        bytes[22 + i] = char((size.height() >> (8 * i)) & 0xFF);
+    }
+    return bytes;
+}
+
+QByteArray tgaClaiming(QSize size)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2; // true colour, uncompressed
+    bytes[12] = char(size.width() & 0xFF);
+    bytes[13] = char(size.width() >> 8);
+    bytes[14] = char(size.height() & 0xFF);
+    bytes[15] = char(size.height() >> 8);
+    bytes[16] = 24;
+    return bytes + QByteArray(300, '\x7F');
+}
+
+// An icon file of one entry that says 256 x 256 and holds `png`.
+QByteArray icoHolding(const QByteArray &png)
+{
+    QByteArray bytes;
+    for (const int word : {0, 1, 1})
+        appendLittle16(bytes, word);
+    bytes += QByteArray("\x00\x00\x00\x00", 4);
+    appendLittle16(bytes, 1);
+    appendLittle16(bytes, 32);
+    appendLittle16(bytes, int(png.size() & 0xFFFF));
+    appendLittle16(bytes, int(png.size() >> 16));
+    appendLittle16(bytes, 22);
+    appendLittle16(bytes, 0);
+    return bytes + png;
+}
+
+QByteArray svg(const QByteArray &size)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' " + size +
+           "><rect x='1' y='1' width='8' height='8' fill='red'/></svg>";
+}
+
+// One path that zigzags across itself with a thick stroke: a few thousand
+// segments take seconds to draw.
+QByteArray svgOfOnePath(int bytes)
+{
+    QByteArray path = "M0,0";
+    for (int i = 0; path.size() < bytes; ++i)
+        path += " L" + QByteArray::number(i * 37 % 97) + ',' + QByteArray::number(i * 31 % 89);
+    return "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'><path stroke='black' "
+           "stroke-width='3' fill='red' fill-rule='evenodd' d='" +
+           path + " Z'/></svg>";
+}
+
+QByteArray svgLinking(const QString &path)
+{
+    return "<svg xmlns='http://www.w3.org/2000/svg' xmlns:xlink='http://www.w3.org/1999/xlink' "
+           "width='100' height='100'><image width='50' height='50' xlink:href='" +
+           path.toUtf8() + "'/></svg>";
+}
 
 QByteArray pngBytes(int w, int h)
 {
@@ -165,6 +326,113 @@ TEST(Pictures, StampsTellRewrittenFilesApart)
     EXPECT_EQ(stampOf(path).size, first.size);
     EXPECT_NE(stampOf(path), first);
     EXPECT_EQ(stampOf("http://127.0.0.1:1/cover.png"), Stamp{});
+}
+
+// Pictures as a hostile or careless source may give them, in every format
+// the program can read: above the pixel bound (whatever the file's size),
+// headers that claim what the data is not, zero sizes, drawings, and for
+// contrast pictures within the bounds. A refused picture costs neither its
+// decoding nor its memory.
+TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
+{
+    using test_support::flatPng;
+    TempProgramFolder folder(false);
+    const QString fifo = folder.file("Data/fifo.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    folder.write("Data/small.png", pngBytes(4, 3));
+    const QSize box(90, 130);
+    const QSize refused(0, 0); // a null image's size
+    struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize whole;    // what load() gives
+        bool stretched; // whether loadStretched() gives the box
+    };
+    const QList<Case> cases = {
+        // Above the bound, in files of a few megabytes or less.
+        {"PNG 7000 x 7000", flatPng({7000, 7000}), refused, false},
+        {"PNG 30000 x 30000", flatPng({30000, 30000}), refused, false},
+        {"JPEG 7000 x 6000", written(grey({7000, 6000}), "JPG"), refused, false},
+        {"BMP 7000 x 7000", written(mono({7000, 7000}), "BMP"), refused, false},
+        {"TIFF 7000 x 7000", written(mono({7000, 7000}), "TIFF"), refused, false},
+        {"PBM 7000 x 7000", written(mono({7000, 7000}), "PBM"), refused, false},
+        {"WBMP 7000 x 7000", written(mono({7000, 7000}), "WBMP"), refused, false},
+        {"ICO whose 256 x 256 entry is a 7000 x 7000 PNG", icoHolding(flatPng({7000, 7000})),
+         refused, false},
+        // Headers that claim more than the bound, with little or no data.
+        {"JPEG claiming 65535 x 65535", jpegClaiming({65535, 65535}), refused, false},
+        {"GIF claiming 65535 x 65535", gif({65535, 65535}), refused, false},
+        {"WebP claiming 16384 x 16384", webpClaiming({16384, 16384}), refused, false},
+        {"XPM claiming 100000 x 100000", xpmClaiming({100000, 100000}), refused, false},
+        {"XBM claiming 100000 x 100000", xbmClaiming({100000, 100000}), refused, false},
+        {"PPM claiming 65535 x 65535", "P6\n65535 65535\n255\n" + QByteArray(300, 'x'), refused,
+         false},
+        {"TGA claiming 65535 x 65535", tgaClaiming({65535, 65535}), refused, false},
+        // Nothing to show.
+        {"PNG 0 x 0", flatPng({0, 0}), refused, false},
+        {"PPM 0 x 0", "P6\n0 0\n255\n", refused, false},
+        {"BMP 0 x 48", bmpClaiming({0, 48}), refused, false},
+        // Drawings: what they cost to draw cannot be known before.
+        {"SVG 120 x 80", svg("width='120' height='80'"), refused, false},
+        {"SVG of one stroked path of 16 KB", svgOfOnePath(16 * 1024), refused, false},
+        {"SVG linking a FIFO", svgLinking(fifo), refused, false},
+        {"SVGZ holding a gigabyte",
+         test_support::gzipWithFiller("<svg xmlns='http://www.w3.org/2000/svg' width='10' "
+                                      "height='10'><rect width='5' height='5'/>",
+                                      1LL << 30, "</svg>"),
+         refused, false},
+        // Within the bounds.
+        {"PNG 4000 x 3000", flatPng({4000, 3000}, Qt::red), {4000, 3000}, true},
+        {"GIF 30 x 20", gif({30, 20}), {30, 20}, true},
+        {"ICO 64 x 48", written(colour({64, 48}), "ICO"), {64, 48}, true},
+        {"ICNS 64 x 64", written(colour({64, 64}), "ICNS"), {64, 64}, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        folder.write("Data/picture", c.bytes);
+        const QString path = folder.file("Data/picture");
+        const hostile::PeakMemory memory;
+        const QImage whole = load(path);
+        const QImage stretched = platform::Pictures::loadStretched(path, box);
+        EXPECT_EQ(whole.size(), c.whole);
+        EXPECT_EQ(stretched.size(), c.stretched ? box : refused);
+        if (c.whole == refused && !c.stretched) {
+            EXPECT_LT(memory.growthMiB(), 96.0);
+        }
+        // The same bytes from memory follow the same rule.
+        EXPECT_EQ(platform::Pictures::decode(c.bytes).size(), c.whole);
+    }
+}
+
+// A picture damaged anywhere (bytes changed, cut short) in any format gives
+// what can be read of it or nothing, within the bounds, and never a crash.
+TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
+{
+    QList<QPair<QByteArray, QByteArray>> pictures = {
+        {"GIF", gif({30, 20})}, {"PNG of one colour", test_support::flatPng({40, 30}, Qt::blue)}};
+    for (const char *format : {"BMP", "CUR", "ICNS", "ICO", "JPG", "PBM", "PGM", "PPM", "PNG",
+                               "TIFF", "WBMP", "WEBP", "XBM", "XPM"})
+        pictures.append({format, written(colour({40, 30}), format)});
+    QRandomGenerator random(23);
+    const QSize box(90, 130);
+    for (const auto &[format, bytes] : pictures) {
+        SCOPED_TRACE(format.constData());
+        ASSERT_FALSE(platform::Pictures::decode(bytes).isNull());
+        for (int round = 0; round < 60; ++round) {
+            QByteArray damaged = bytes;
+            if (round % 3 == 0) {
+                damaged.truncate(random.bounded(damaged.size()));
+            } else {
+                for (int n = random.bounded(1, 9); n > 0; --n)
+                    damaged[random.bounded(damaged.size())] = char(random.bounded(256));
+            }
+            const QImage whole = platform::Pictures::decode(damaged);
+            EXPECT_LE(qint64(whole.width()) * whole.height(), Limits{}.maxPixels);
+            const QImage shown = platform::Pictures::decodeStretched(damaged, box);
+            EXPECT_TRUE(shown.isNull() || shown.size() == box);
+        }
+    }
 }
 
 TEST(Pictures, LoadsFromAWebAddress)

@@ -49,6 +49,15 @@ inline TestHttpServer::Reply endless(TestHttpServer::Stream stream)
     return reply;
 }
 
+// A redirect to `target` on the same server.
+inline TestHttpServer::Reply movedTo(const QByteArray &target)
+{
+    TestHttpServer::Reply reply{302, {}, {}};
+    reply.reason = "Found";
+    reply.headers = {{"Location", target}};
+    return reply;
+}
+
 // `body` a piece of `bytes` every `everyMs`.
 inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int everyMs)
 {
@@ -60,8 +69,9 @@ inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int eve
 }
 
 // The peak resident memory of this process from the probe's start on, in
-// MiB: the start resets the kernel's high-water mark to the memory in use.
-// Under AddressSanitizer, the peak of the heap in use (SanitizerHeap.h).
+// MiB: the start resets the kernel's high-water mark to the memory in use;
+// and the memory in use now against the start, what was not given back.
+// Under AddressSanitizer, both count the heap itself (SanitizerHeap.h).
 class PeakMemory
 {
 public:
@@ -71,6 +81,7 @@ public:
     {
         return double(sanitizer_heap::peak.load() - start_) / 1048576.0;
     }
+    double keptMiB() const { return double(sanitizer_heap::live.load() - start_) / 1048576.0; }
 #else
     PeakMemory()
     {
@@ -79,10 +90,8 @@ public:
             reset.write("5");
         start_ = field("VmHWM:");
     }
-    double growthMiB() const
-    {
-        return double(field("VmHWM:") - start_) / 1024.0;
-    }
+    double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
+    double keptMiB() const { return double(field("VmRSS:") - start_) / 1024.0; }
 #endif
 
 private:

@@ -4,11 +4,15 @@
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
 #include "tests/media/video/TestFilm.h"
+#include "tests/support/HostileAnswers.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
 
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
+#include "media/Club/Carousel.h"
 #include "media/Club/ClubView.h"
+#include "media/Club/ClubWidgets.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
 #include "platform/Engines.h"
@@ -181,6 +185,32 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     EXPECT_FALSE(loja.WebBrowser1()->isVisible());
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     EXPECT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
+}
+
+// The window's picture loader gives the club its pictures at the size the
+// boxes show them, however large the server's are.
+TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
+{
+    SampleClub clube;
+    clube.setFeatured(1);
+    clube.setGenre("accao", 1);
+    clube.setPictureSize({6000, 6000});
+    TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
+    ASSERT_TRUE(servidor.listening());
+    clube.setRoot(servidor.root());
+    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
+                      "\n");
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    const hostile::PeakMemory memoria;
+    Clicar(w.Separadores[2]);
+    const club::PictureBox &slide = loja.carousel().slideBox(0);
+    EXPECT_EQ(slide.image().size(), slide.pixelSize());
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    const auto &capa = *qobject_cast<club::PictureBox *>(loja.Picture_Resultado_Pesquisa(0));
+    EXPECT_EQ(capa.image().size(), capa.pixelSize());
+    // Not even for a moment is a whole picture held (each is 137 MiB).
+    EXPECT_LT(memoria.growthMiB(), 64.0);
 }
 
 // A club server that is not there: the tab opens with the empty page and a

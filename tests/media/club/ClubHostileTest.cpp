@@ -2,7 +2,9 @@
 // window or swells it, and one click waits no longer than its time budget.
 #include "ClubFixture.h"
 #include "HostileAnswers.h"
+#include "QtValuePrinters.h"
 
+#include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
 
 #include <QElapsedTimer>
@@ -105,4 +107,49 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     server.clearRequests();
     clickHeader(4);
     EXPECT_GE(requestsUnder("/quorlen/videoclub/capas/").size(), 1);
+}
+
+// Pictures far larger than their boxes, within the pixel bound or above it,
+// or a picture that never ends: the carousel, a genre page and the details
+// keep each picture at its box's size or keep none, and the memory of the
+// pages stays near what the boxes show.
+TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
+{
+    struct Case
+    {
+        const char *name;
+        QSize served;
+        bool kept;
+    };
+    view->setServer(club::ClubServer(server.root(), 5000));
+    club.setFeatured(2);
+    club.setGenre("accao", 2);
+    server.setHandler([this](const QByteArray &target) {
+        return target == "/endless" ? hostile::endless(TestHttpServer::Stream::EndlessBody)
+                                    : club.reply(target);
+    });
+    const TestHttpServer::Reply moved = hostile::movedTo("/endless");
+    for (const Case &c :
+         {Case{"6000 x 6000", {6000, 6000}, true}, Case{"8000 x 8000", {8000, 8000}, false},
+          Case{"moved to an endless body", {}, false}}) {
+        SCOPED_TRACE(c.name);
+        club.setPictureSize(c.served);
+        if (!c.served.isValid())
+            club.setPictureReply(moved);
+        const hostile::PeakMemory memory;
+        const auto keeps = [&](const club::PictureBox &box) {
+            const QImage &image = box.image();
+            EXPECT_EQ(image.size(), c.kept ? box.pixelSize() : QSize(0, 0));
+        };
+        clickHeader(0);
+        for (int i = 0; i < 2; ++i)
+            keeps(view->carousel().slideBox(i));
+        clickHeader(2);
+        for (int i = 0; i < 2; ++i)
+            keeps(*qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i)));
+        click(view->Picture_Resultado_Pesquisa(0));
+        ASSERT_FALSE(view->Frame_Filme_Selecionado()->isHidden());
+        keeps(*view->findChild<club::PictureBox *>("Picture_Filme_Selecionado"));
+        EXPECT_LT(memory.growthMiB(), 64.0);
+    }
 }

@@ -1,5 +1,7 @@
 #include "SampleClub.h"
 
+#include "LargePictures.h"
+
 #include <QBuffer>
 #include <QColor>
 #include <QImage>
@@ -125,6 +127,16 @@ TestHttpServer::Reply SampleClub::reply(const QByteArray &target) const
         const QString rest = file.section(QLatin1Char('_'), 1);
         const QString id = rest.size() > 4 ? rest.chopped(4) : QString();
         const int seed = static_cast<int>(qHash(id) % 1000);
+        const bool picture =
+            (file.startsWith(QLatin1String("capa_")) || file.startsWith(QLatin1String("slide_"))) &&
+            file.endsWith(QLatin1String(".png"));
+        if (picture && pictureReply_)
+            return *pictureReply_;
+        if (picture && pictureSize_.isValid())
+            return {
+                200,
+                test_support::flatPng(pictureSize_, QColor::fromHsv((seed * 47) % 360, 120, 170)),
+                "image/png"};
         if (file.startsWith(QLatin1String("capa_")) && file.endsWith(QLatin1String(".png")))
             return {200, png(QSize(240, 350), id, seed), "image/png"};
         if (file.startsWith(QLatin1String("slide_")) && file.endsWith(QLatin1String(".png")))

@@ -3,7 +3,10 @@
 #include "TestHttpServer.h"
 
 #include <QHash>
+#include <QSize>
 #include <QStringList>
+
+#include <optional>
 
 // A sample video club as its server publishes it: featured films, every genre
 // page, covers and wide pictures (drawn here), votes and a web page per film.
@@ -27,6 +30,12 @@ public:
     }
     void clearPageReplies() { pageReplies_.clear(); }
     void setVoteReply(const TestHttpServer::Reply &reply) { voteReply_ = reply; }
+    // Every cover and wide picture as a PNG of one colour at this size, of a
+    // few kilobytes however large (the drawn pictures of the usual sizes
+    // when empty).
+    void setPictureSize(QSize size) { pictureSize_ = size; }
+    // Every cover and wide picture answered with this reply instead.
+    void setPictureReply(const TestHttpServer::Reply &reply) { pictureReply_ = reply; }
 
     // The eleven fields of film i of a page, in column order.
     QStringList film(const QString &key, int index) const;
@@ -41,4 +50,6 @@ private:
     QHash<QString, int> genres_;
     QHash<QString, TestHttpServer::Reply> pageReplies_;
     TestHttpServer::Reply voteReply_{200, "sucesso", "text/html"};
+    QSize pictureSize_;
+    std::optional<TestHttpServer::Reply> pictureReply_;
 };

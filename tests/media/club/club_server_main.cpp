@@ -5,7 +5,10 @@
 // hostile answer: nested (100,000 nested elements), films (150,000 films),
 // cell (a 7 MB title), chunked (an endless chunked body), headers (endless
 // headers) or slow (a body that trickles); covers=slow answers every picture
-// after 12 seconds.
+// after 12 seconds, covers=WIDTHxHEIGHT serves every picture at that size
+// (a PNG of one colour, small however large), covers=gigabyte moves every
+// picture to a body that announces a gigabyte and covers=endless to one
+// that announces nothing and never ends.
 #include "HostileAnswers.h"
 #include "SampleClub.h"
 #include "TestHttpServer.h"
@@ -43,23 +46,40 @@ int main(int argc, char **argv)
     if (argc > 2)
         club.setFeatured(QByteArray(argv[2]).toInt());
     bool slowCovers = false;
+    QByteArray movedCovers;
     for (int i = 3; i < argc; ++i) {
         const QList<QByteArray> choice = QByteArray(argv[i]).split('=');
         if (choice.size() != 2)
             continue;
-        if (choice[0] == "covers")
+        if (choice[0] == "covers") {
             slowCovers = choice[1] == "slow";
-        else
+            if (choice[1] == "gigabyte" || choice[1] == "endless")
+                movedCovers = "/" + choice[1];
+            const QList<QByteArray> sides = choice[1].split('x');
+            if (sides.size() == 2)
+                club.setPictureSize({sides[0].toInt(), sides[1].toInt()});
+        } else {
             club.setPageReply(QString::fromLatin1(choice[0]), hostileReply(choice[1]));
+        }
     }
     TestHttpServer server(
         [&club, slowCovers](const QByteArray &target) {
+            if (target == "/gigabyte" || target == "/endless") {
+                TestHttpServer::Reply body = hostile::endless(TestHttpServer::Stream::EndlessBody);
+                body.contentType = "image/png";
+                if (target == "/gigabyte")
+                    body.headers = {
+                        {"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
+                return body;
+            }
             TestHttpServer::Reply reply = club.reply(target);
             if (slowCovers && target.contains("/capas/"))
                 reply.delayMs = 12000;
             return reply;
         },
         port);
+    if (!movedCovers.isEmpty())
+        club.setPictureReply(hostile::movedTo(movedCovers));
     if (!server.listening()) {
         QTextStream(stderr) << "cannot listen on 127.0.0.1:" << port << "\n";
         return 1;

@@ -137,17 +137,22 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         const char *name;
         TestHttpServer::Reply reply;
         int timeoutMs;
-        bool timesOut; // else: too large
+        bool timesOut;      // else: too large
+        bool moved = false; // reached through a redirect
     };
     const QList<Hostile> cases = {
         {"endless chunked body", hostile::endless(Stream::EndlessChunked), 20000, false},
         {"endless body without length", hostile::endless(Stream::EndlessBody), 20000, false},
+        {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), 20000, false,
+         true},
         {"endless headers", hostile::endless(Stream::EndlessHeaders), 1500, true},
         {"slow body", hostile::slowBody(QByteArray(1024 * 1024, 'x'), 512, 20), 1500, true},
     };
     for (const Hostile &c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer server([&](const QByteArray &target) {
+            if (target == "/a" && c.moved)
+                return hostile::movedTo("/moved");
             return target == "/next" ? TestHttpServer::Reply{200, "next"} : c.reply;
         });
         const hostile::PeakMemory memory;
@@ -168,6 +173,47 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         // Nothing of the hostile answer is left to hold up the next one.
         const HttpResponse next = Http::get(QUrl(server.root() + "/next"), 3000);
         EXPECT_EQ(next.body, "next") << next.error.toStdString();
+    }
+}
+
+// A body above the bound, at once or behind a redirect: one that is
+// announced is cut off before it is read, so the server gets to send little
+// of it and the memory stays where it was; one that is not is read up to the
+// bound, into no buffer larger than the bound. Either way the memory is
+// given back once the answer is refused.
+TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
+{
+    constexpr qint64 kBound = 32 * 1024 * 1024;
+    struct Case
+    {
+        const char *name;
+        bool moved;
+        bool announced;
+    };
+    for (const Case &c :
+         {Case{"not announced", false, false}, Case{"not announced, moved", true, false},
+          Case{"announced", false, true}, Case{"announced, moved", true, true}}) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&](const QByteArray &target) {
+            if (target == "/a" && c.moved)
+                return hostile::movedTo("/moved");
+            TestHttpServer::Reply body = hostile::endless(TestHttpServer::Stream::EndlessBody);
+            if (c.announced)
+                body.headers = {
+                    {"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
+            return body;
+        });
+        const hostile::PeakMemory memory;
+        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 20000, kBound);
+        EXPECT_EQ(r.error, QStringLiteral("answer too large"));
+        EXPECT_TRUE(r.body.isEmpty());
+        if (c.announced) {
+            EXPECT_LT(server.streamedBytes(), kBound);
+            EXPECT_LT(memory.growthMiB(), 16.0);
+        } else {
+            EXPECT_LT(memory.growthMiB(), kBound / 1048576.0 + 16);
+        }
+        EXPECT_LT(memory.keptMiB(), 8.0);
     }
 }
 

@@ -1,0 +1,135 @@
+#include "LargePictures.h"
+
+#include <QtEndian>
+
+#include <zlib.h>
+
+#include <algorithm>
+
+namespace test_support {
+
+namespace {
+
+// `data` as raw deflate blocks that end on a byte boundary and refer to
+// nothing before them, so that copies of them can follow each other.
+QByteArray deflateBlocks(const QByteArray &data)
+{
+    if (data.isEmpty())
+        return {};
+    z_stream stream{};
+    deflateInit2(&stream, Z_BEST_COMPRESSION, Z_DEFLATED, -MAX_WBITS, 9, Z_DEFAULT_STRATEGY);
+    QByteArray out;
+    QByteArray block(256 * 1024, Qt::Uninitialized);
+    stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data.constData()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    do {
+        stream.next_out = reinterpret_cast<Bytef *>(block.data());
+        stream.avail_out = static_cast<uInt>(block.size());
+        deflate(&stream, Z_FULL_FLUSH);
+        out.append(block.constData(), block.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+    deflateEnd(&stream);
+    return out;
+}
+
+// Raw deflate data of `head`, `unit` `times` over and `tail`, closed by a
+// final empty block, with the checksums of what it holds.
+struct Deflated
+{
+    QByteArray blocks;
+    uLong adler = adler32(0, nullptr, 0);
+    uLong crc = crc32(0, nullptr, 0);
+    qint64 size = 0;
+
+    void add(const QByteArray &data, qint64 times = 1)
+    {
+        if (data.isEmpty() || times <= 0)
+            return;
+        const QByteArray compressed = deflateBlocks(data);
+        const auto *bytes = reinterpret_cast<const Bytef *>(data.constData());
+        const uLong pieceAdler = adler32(adler32(0, nullptr, 0), bytes, uInt(data.size()));
+        const uLong pieceCrc = crc32(crc32(0, nullptr, 0), bytes, uInt(data.size()));
+        blocks.reserve(blocks.size() + compressed.size() * times + 8);
+        for (qint64 i = 0; i < times; ++i) {
+            blocks += compressed;
+            adler = adler32_combine(adler, pieceAdler, data.size());
+            crc = crc32_combine(crc, pieceCrc, data.size());
+        }
+        size += data.size() * times;
+    }
+    QByteArray finished() const { return blocks + QByteArray("\x01\x00\x00\xFF\xFF", 5); }
+};
+
+void appendBigEndian(QByteArray &bytes, quint32 value)
+{
+    const quint32 big = qToBigEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&big), 4);
+}
+
+void appendLittleEndian(QByteArray &bytes, quint32 value)
+{
+    const quint32 little = qToLittleEndian(value);
+    bytes.append(reinterpret_cast<const char *>(&little), 4);
+}
+
+QByteArray pngChunk(const char *type, const QByteArray &data)
+{
+    QByteArray chunk;
+    appendBigEndian(chunk, quint32(data.size()));
+    const QByteArray typed = QByteArray(type) + data;
+    chunk += typed;
+    appendBigEndian(chunk, quint32(crc32(0, reinterpret_cast<const Bytef *>(typed.constData()),
+                                         uInt(typed.size()))));
+    return chunk;
+}
+
+QByteArray gzipOf(const Deflated &deflated)
+{
+    QByteArray file("\x1F\x8B\x08\x00\x00\x00\x00\x00\x02\x03", 10);
+    file += deflated.finished();
+    appendLittleEndian(file, quint32(deflated.crc));
+    appendLittleEndian(file, quint32(deflated.size));
+    return file;
+}
+
+} // namespace
+
+QByteArray flatPng(QSize size, QColor colour)
+{
+    QByteArray header;
+    appendBigEndian(header, quint32(size.width()));
+    appendBigEndian(header, quint32(size.height()));
+    header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+
+    QByteArray row(1 + 3 * qsizetype(std::max(size.width(), 0)), '\0');
+    row[0] = 1; // "Sub": each byte is the difference to the pixel on its left
+    if (size.width() > 0) {
+        row[1] = char(colour.red());
+        row[2] = char(colour.green());
+        row[3] = char(colour.blue());
+    }
+    const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
+    const QByteArray piece = row.repeated(std::min(rowsPerPiece, size.height()));
+    Deflated data;
+    data.add(piece, size.height() / rowsPerPiece);
+    data.add(row.repeated(size.height() % rowsPerPiece));
+
+    QByteArray zlib("\x78\xDA", 2);
+    zlib += data.finished();
+    appendBigEndian(zlib, quint32(data.adler));
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
+
+QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByteArray &tail)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    Deflated data;
+    data.add(head);
+    data.add(QByteArray(kPiece, ' '), fillerBytes / kPiece);
+    data.add(QByteArray(fillerBytes % kPiece, ' '));
+    data.add(tail);
+    return gzipOf(data);
+}
+
+} // namespace test_support

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QSize>
+
+// Pictures with huge dimensions in small files, as a hostile server or a
+// downloaded cover may be, made without holding their pixels: the repeated
+// part of the data is compressed once and its compressed bytes repeated.
+namespace test_support {
+
+// A PNG of one colour at any size up to PNG's own limits. Each row is the
+// colour's first pixel followed by zeros (the "Sub" filter), so a 30000 x
+// 30000 picture fills about 2.7 MB, as a real one of that size does.
+QByteArray flatPng(QSize size, QColor colour = Qt::black);
+
+// A gzip file (as an .svgz is) whose content is `head`, `fillerBytes` spaces
+// and `tail`: a gigabyte of content fits in about a megabyte.
+QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByteArray &tail);
+
+} // namespace test_support
