@@ -35,15 +35,6 @@ public:
     // The text of the box shown when a text cannot be parsed.
     static QString parseErrorText();
 
-    // Scans a text once for the characters that break the format: the
-    // number of TABs, and whether a CR or an LF occurs.
-    struct Breaks
-    {
-        qsizetype tabs = 0;
-        bool lineBreak = false;
-    };
-    static Breaks scanBreaks(QStringView text);
-
     // Writes INI text in the document's format straight into a file, for
     // writers with more text than is worth building as sections first (the
     // catalogue's tens of thousands of rows). The text is encoded as UTF-8

@@ -1,12 +1,12 @@
 #include "foundation/Class_Save_Grid.h"
 
 #include "platform/FlexGrid.h"
+#include "platform/TextScan.h"
 #include "platform/WorkerThreads.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <deque>
@@ -15,9 +15,6 @@
 #include <limits>
 #include <new>
 #include <optional>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using platform::FlexGrid;
 using platform::OleColor;
@@ -870,42 +867,6 @@ std::optional<int> dataCount(const Class_Section &data, const QString &key)
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
 }
 
-// The positions of a row's TABs, and whether it holds a line separator, in
-// one pass over it: false as soon as it has more than `maxTabs` TABs.
-bool scanRow(QStringView row, qsizetype maxTabs, std::vector<qsizetype> &tabs, bool &lineBreaks)
-{
-    tabs.clear();
-    const auto *p = reinterpret_cast<const char16_t *>(row.utf16());
-    const qsizetype n = row.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi16(short(u'\t'));
-    const __m128i separator = _mm_set1_epi16(short(0x2028));
-    __m128i separators = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        separators = _mm_or_si128(separators, _mm_cmpeq_epi16(chunk, separator));
-        // Two mask bits per unit; the lower of each pair marks a TAB.
-        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab))) & 0x5555u;
-        for (; found != 0; found &= found - 1) {
-            if (qsizetype(tabs.size()) >= maxTabs)
-                return false;
-            tabs.push_back(i + std::countr_zero(found) / 2);
-        }
-    }
-    lineBreaks = _mm_movemask_epi8(separators) != 0;
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == u'\t') {
-            if (qsizetype(tabs.size()) >= maxTabs)
-                return false;
-            tabs.push_back(i);
-        }
-        lineBreaks = lineBreaks || p[i] == 0x2028;
-    }
-    return true;
-}
-
 } // namespace
 
 bool Class_Save_Grid::LoadData(int layoutRows)
@@ -1019,7 +980,8 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
     if (row.isEmpty())
         return true;
     bool lineBreaks = false;
-    if (!scanRow(row, cols - 1, tabs, lineBreaks) || qsizetype(tabs.size()) != cols - 1)
+    if (!platform::text_scan::scanRow(row, cols - 1, tabs, lineBreaks) ||
+        qsizetype(tabs.size()) != cols - 1)
         return false;
     tabs.push_back(row.size());
 
