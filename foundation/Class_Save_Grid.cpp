@@ -1,5 +1,6 @@
 #include "foundation/Class_Save_Grid.h"
 
+#include "foundation/Class_Ini_Writer.h"
 #include "platform/FlexGrid.h"
 #include "platform/TextScan.h"
 #include "platform/WorkerThreads.h"
