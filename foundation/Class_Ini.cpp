@@ -2,6 +2,7 @@
 
 #include "platform/LargePages.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextPieces.h"
 #include "platform/TextScan.h"
 
 #include <QDebug>
@@ -277,32 +278,21 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
     return parse(TheData, 0, bAppend);
 }
 
-QString Class_Ini::piece(const QString &text, qsizetype from, qsizetype size)
-{
-    if (size == 0)
-        return QString(text.constData(), 0);       // empty, not null, as a copy would be
-    QString::DataPointer shared = text.data_ptr(); // one more reference to the buffer
-    shared.setBegin(shared.data() + from);
-    shared.size = size;
-    return QString(std::move(shared));
-}
-
 int Class_Ini::unreadLines(const QString &section) const
 {
     return unread_.value(section.toLower());
 }
 
-bool Class_Ini::isPieceOfText(const QString &value) const
+char16_t *Class_Ini::charsInPlace(const QString &value) const
 {
-    const auto *buffer = text_.data_ptr().d;
-    return buffer != nullptr && value.data_ptr().d == buffer;
+    return platform::text_pieces::inPlace(value, text_);
 }
 
-// Keys and values are pieces of the text's own buffer rather than copies: a
-// catalogue has tens of thousands of lines, and an allocation for each would
-// cost more than the whole parse. The character after each piece (its '=',
-// CR or LF) is overwritten with a null, so each piece ends as a QString
-// should.
+// Keys and values are pieces of the text's own buffer rather than copies
+// (platform/TextPieces.h): a catalogue has tens of thousands of lines, and an
+// allocation for each would cost more than the whole parse. The character
+// after each piece (its '=', CR or LF) is overwritten with a null, so each
+// piece ends as a QString should.
 QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
 {
     if (!bAppend) {
@@ -390,8 +380,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                 unread(line);
                 continue;
             }
-            const QString key = piece(text, lineStart, equals);
-            const QString value = piece(text, lineStart + equals + 1, line.size() - equals - 1);
+            const QString key = platform::text_pieces::cut(text, lineStart, equals);
+            const QString value =
+                platform::text_pieces::cut(text, lineStart + equals + 1, line.size() - equals - 1);
             ends[lineStart + equals] = u'\0';
             if (lineEnd < size)
                 ends[lineEnd] = u'\0';

@@ -107,14 +107,12 @@ public:
     int unreadLines(const QString &section) const;
 
     // The keys and values read by the last FromString or Load are pieces of
-    // one buffer holding the whole text (no allocation per line; each piece
-    // still ends in a null, as every QString does). True for a value that is
-    // such a piece: its reader may then change its characters in place, as
-    // the catalogue load does with its rows, once the document is no longer
-    // read.
-    bool isPieceOfText(const QString &value) const;
-    // `size` characters of `text` from `from`, sharing its buffer.
-    static QString piece(const QString &text, qsizetype from, qsizetype size);
+    // one buffer holding the whole text (platform/TextPieces.h: no
+    // allocation per line; each piece still ends in a null, as every QString
+    // does). For a value that is such a piece, its characters: its reader
+    // may change them in place, as the catalogue load does with its rows,
+    // once the document is no longer read. nullptr for any other string.
+    char16_t *charsInPlace(const QString &value) const;
 
 private:
     SectionPtr CreateSection(const QString &name);

@@ -2,6 +2,7 @@
 
 #include "foundation/Class_Ini_Writer.h"
 #include "platform/FlexGrid.h"
+#include "platform/TextPieces.h"
 #include "platform/TextScan.h"
 #include "platform/WorkerThreads.h"
 
@@ -987,12 +988,11 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
     tabs.push_back(row.size());
 
     cells.resize(std::size_t(cols));
-    if (document_->isPieceOfText(row)) {
+    if (char16_t *const text = document_->charsInPlace(row)) {
         // The row is a piece of the file's text, read by nothing else from
         // now on: its cells become pieces of that text too (no copy, no
         // allocation), each ended by a null where its TAB stood, and a line
         // separator turns back into the line break it stands for in place.
-        auto *text = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(row.constData()));
         if (lineBreaks)
             std::replace(text, text + row.size(), char16_t(0x2028), u'\n');
         qsizetype start = 0;
@@ -1000,7 +1000,7 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
             const qsizetype end = tabs[std::size_t(c)];
             if (end < row.size())
                 text[end] = u'\0';
-            cells[std::size_t(c)] = Class_Ini::piece(row, start, end - start);
+            cells[std::size_t(c)] = platform::text_pieces::cut(row, start, end - start);
             start = end + 1;
         }
     } else {

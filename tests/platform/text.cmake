@@ -1,6 +1,7 @@
 # The catalogue text's inner loops on every path, and pieces of a text.
 quorlen_test(platform_text_tests
-  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextScanTest.cpp
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/TextPiecesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/TextScanTest.cpp
   CORE LIBS quorlen_core)
 
 # The same loops as a processor without SSE2 builds them (the plain path
