@@ -3,7 +3,7 @@
 #include <cmath>
 #include <limits>
 
-namespace platform::Convert {
+namespace platform::convert {
 
 namespace {
 
@@ -102,4 +102,4 @@ double val(const QString &text)
     return ok ? value : 0;
 }
 
-} // namespace platform::Convert
+} // namespace platform::convert

@@ -10,7 +10,7 @@
 // 16-bit ("Integer") or 32-bit ("Long") and a value outside raises an error,
 // a text that is no number raises an error. Callers that skip failing steps
 // catch `ConversionError`.
-namespace platform::Convert {
+namespace platform::convert {
 
 class ConversionError : public std::runtime_error
 {
@@ -41,4 +41,4 @@ std::int32_t toLong(const QString &text);
 // ("12abc" -> 12, " 1 2" -> 12 as blanks inside are skipped, "x" -> 0).
 double val(const QString &text);
 
-} // namespace platform::Convert
+} // namespace platform::convert

@@ -15,25 +15,25 @@ TEST(Convert, RoundsHalvesToEven)
                                                {3.5, 4},   {-0.5, -0},  {-1.5, -2},
                                                {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(Convert::roundHalfEven(in), out) << in;
+        EXPECT_EQ(convert::roundHalfEven(in), out) << in;
 }
 
 TEST(Convert, WholeNumbersKeepTheirRange)
 {
-    EXPECT_EQ(Convert::toInteger(32767.4), 32767);
-    EXPECT_EQ(Convert::toInteger(-32768.5), -32768); // half to even stays inside
-    EXPECT_EQ(Convert::toLong(2147483647.0), 2147483647);
-    EXPECT_EQ(Convert::toLong(-2147483648.0), std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(convert::toInteger(32767.4), 32767);
+    EXPECT_EQ(convert::toInteger(-32768.5), -32768); // half to even stays inside
+    EXPECT_EQ(convert::toLong(2147483647.0), 2147483647);
+    EXPECT_EQ(convert::toLong(-2147483648.0), std::numeric_limits<std::int32_t>::min());
     for (const double out : {32767.5, -32769.0, 1e9, std::nan("")}) {
         try {
-            Convert::toInteger(out);
+            convert::toInteger(out);
             ADD_FAILURE() << "no overflow for " << out;
-        } catch (const Convert::ConversionError &e) {
-            EXPECT_EQ(e.code(), Convert::ConversionError::Overflow);
+        } catch (const convert::ConversionError &e) {
+            EXPECT_EQ(e.code(), convert::ConversionError::Overflow);
         }
     }
-    EXPECT_THROW(Convert::toLong(2147483647.5), Convert::ConversionError);
-    EXPECT_THROW(Convert::toLong(-2147483649.0), Convert::ConversionError);
+    EXPECT_THROW(convert::toLong(2147483647.5), convert::ConversionError);
+    EXPECT_THROW(convert::toLong(-2147483649.0), convert::ConversionError);
 }
 
 TEST(Convert, TextsAsNumbers)
@@ -42,17 +42,17 @@ TEST(Convert, TextsAsNumbers)
         {"3000", 3000}, {"  12.5 ", 12.5}, {"-7", -7},         {"+1e3", 1000},
         {"&HFF", 255},  {"&HFFFF", -1},    {"&H10000", 65536}, {"&O17", 15}};
     for (const auto &[text, value] : numbers)
-        EXPECT_EQ(Convert::toNumber(text), value) << text;
+        EXPECT_EQ(convert::toNumber(text), value) << text;
     for (const char *bad : {"", "   ", "abc", "12abc", "1,5", "&H", "&HZZ"}) {
         try {
-            Convert::toNumber(bad);
+            convert::toNumber(bad);
             ADD_FAILURE() << "no type mismatch for '" << bad << "'";
-        } catch (const Convert::ConversionError &e) {
-            EXPECT_EQ(e.code(), Convert::ConversionError::TypeMismatch);
+        } catch (const convert::ConversionError &e) {
+            EXPECT_EQ(e.code(), convert::ConversionError::TypeMismatch);
         }
     }
-    EXPECT_EQ(Convert::toInteger(QString("2.5")), 2);
-    EXPECT_THROW(Convert::toInteger(QString("40000")), Convert::ConversionError);
+    EXPECT_EQ(convert::toInteger(QString("2.5")), 2);
+    EXPECT_THROW(convert::toInteger(QString("40000")), convert::ConversionError);
 }
 
 TEST(Convert, ValTakesTheLeadingNumber)
@@ -60,7 +60,7 @@ TEST(Convert, ValTakesTheLeadingNumber)
     const std::pair<const char *, double> cases[] = {
         {"12abc", 12}, {" 1 2", 12}, {"x1", 0}, {"", 0}, {"-3.5kg", -3.5}, {"1.2.3", 1.2}};
     for (const auto &[text, value] : cases)
-        EXPECT_EQ(Convert::val(text), value) << text;
+        EXPECT_EQ(convert::val(text), value) << text;
 }
 
 TEST(Screen, TwipsPerPixelFromDpi)
