@@ -283,11 +283,6 @@ int Class_Ini::unreadLines(const QString &section) const
     return unread_.value(section.toLower());
 }
 
-char16_t *Class_Ini::charsInPlace(const QString &value) const
-{
-    return platform::text_pieces::inPlace(value, text_);
-}
-
 // Keys and values are pieces of the text's own buffer rather than copies
 // (platform/TextPieces.h): a catalogue has tens of thousands of lines, and an
 // allocation for each would cost more than the whole parse. The character

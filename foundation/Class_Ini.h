@@ -2,6 +2,7 @@
 
 #include "foundation/Class_Section.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextPieces.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -112,7 +113,10 @@ public:
     // does). For a value that is such a piece, its characters: its reader
     // may change them in place, as the catalogue load does with its rows,
     // once the document is no longer read. nullptr for any other string.
-    char16_t *charsInPlace(const QString &value) const;
+    char16_t *charsInPlace(const QString &value) const
+    {
+        return platform::text_pieces::inPlace(value, text_);
+    }
 
 private:
     SectionPtr CreateSection(const QString &name);

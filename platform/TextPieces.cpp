@@ -6,7 +6,6 @@
 #include <atomic>
 #include <concepts>
 #include <cstdint>
-#include <functional>
 #include <type_traits>
 #include <utility>
 
@@ -45,13 +44,8 @@ static_assert(std::is_constructible_v<QString, QString::DataPointer &&>,
 #define QUORLEN_SHARED_PIECES 1
 #endif
 
-QString copied(const QString &text, qsizetype from, qsizetype size)
-{
-    return QString(text.constData() + from, size);
-}
-
 #if defined(QUORLEN_SHARED_PIECES)
-QString shared(const QString &text, qsizetype from, qsizetype size)
+inline QString shared(const QString &text, qsizetype from, qsizetype size)
 {
     QString::DataPointer pointer = text.data_ptr(); // one more count on the buffer
     pointer.setBegin(pointer.data() + from);
@@ -95,43 +89,69 @@ bool checked()
 #endif
 }
 
-std::atomic<bool> &allowed()
+// What cut() does, decided at the first cut and again after allowSharing():
+// one load per cut, a catalogue load cutting hundreds of thousands.
+enum Mode : int { Undecided, Share, Copy };
+std::atomic<int> mode{Undecided};
+std::atomic<bool> allowed{true};
+
+[[gnu::noinline]] int decide()
 {
-    static std::atomic<bool> on{true};
-    return on;
+    const int decided = checked() && allowed.load(std::memory_order_relaxed) ? Share : Copy;
+    mode.store(decided, std::memory_order_relaxed);
+    return decided;
+}
+
+int currentMode()
+{
+    const int now = mode.load(std::memory_order_relaxed);
+    return now != Undecided ? now : decide();
+}
+
+// Empty pieces, copies, and the first cut, which decides: out of the way of
+// the shared path, so that a cut that shares is a few instructions.
+[[gnu::noinline]] QString cutOtherwise(const QString &text, qsizetype from, qsizetype size)
+{
+    if (size == 0)
+        return QString(text.constData(), 0); // empty, not null, as a copy would be
+#if defined(QUORLEN_SHARED_PIECES)
+    if (currentMode() == Share)
+        return shared(text, from, size);
+#endif
+    return QString(text.constData() + from, size);
 }
 
 } // namespace
 
 bool sharing()
 {
-    return checked() && allowed().load(std::memory_order_relaxed);
+    return currentMode() == Share;
 }
 
 void allowSharing(bool allow)
 {
-    allowed().store(allow, std::memory_order_relaxed);
+    allowed.store(allow, std::memory_order_relaxed);
+    mode.store(Undecided, std::memory_order_relaxed);
 }
 
 QString cut(const QString &text, qsizetype from, qsizetype size)
 {
-    if (size == 0)
-        return QString(text.constData(), 0); // empty, not null, as a copy would be
 #if defined(QUORLEN_SHARED_PIECES)
-    if (sharing())
+    if (size != 0 && mode.load(std::memory_order_relaxed) == Share) [[likely]]
         return shared(text, from, size);
 #endif
-    return copied(text, from, size);
+    return cutOtherwise(text, from, size);
 }
 
 char16_t *inPlace(const QString &piece, const QString &text)
 {
     // Within the text's characters is within its buffer: no other string's
-    // characters can lie there while the text holds them.
-    const std::less_equal<const QChar *> notAfter;
-    const QChar *const first = text.constData();
-    if (piece.isEmpty() || text.isEmpty() || !notAfter(first, piece.constData()) ||
-        !notAfter(piece.constData() + piece.size(), first + text.size()))
+    // characters can lie there while the text holds them. One unsigned
+    // offset tells both ends (before the text, it is larger than any text).
+    const std::uintptr_t offset = reinterpret_cast<std::uintptr_t>(piece.constData()) -
+                                  reinterpret_cast<std::uintptr_t>(text.constData());
+    const std::uintptr_t room = std::uintptr_t(text.size() - piece.size()) * sizeof(QChar);
+    if (piece.isEmpty() || piece.size() > text.size() || offset > room)
         return nullptr;
     return const_cast<char16_t *>(reinterpret_cast<const char16_t *>(piece.constData()));
 }

@@ -32,16 +32,22 @@ Path fastestPath()
 #endif
 }
 
-// Read by every loop, set by tests between saves and loads.
-std::atomic<Path> &chosenPath()
+// The path every loop takes, chosen at the first call and by tests between
+// saves and loads: one load per row or cell, not a guarded static.
+constexpr int kUnchosen = -1;
+std::atomic<int> chosen{kUnchosen};
+
+[[gnu::noinline]] Path choose()
 {
-    static std::atomic<Path> chosen{fastestPath()};
-    return chosen;
+    const Path fastest = fastestPath();
+    chosen.store(int(fastest), std::memory_order_relaxed);
+    return fastest;
 }
 
-Path current()
+inline Path current()
 {
-    return chosenPath().load(std::memory_order_relaxed);
+    const int now = chosen.load(std::memory_order_relaxed);
+    return now != kUnchosen ? Path(now) : choose();
 }
 
 // --- Encoding, one character at a time ------------------------------------------
@@ -346,7 +352,7 @@ bool usePath(Path path)
 {
     for (const Path available : availablePaths()) {
         if (available == path) {
-            chosenPath().store(path, std::memory_order_relaxed);
+            chosen.store(int(path), std::memory_order_relaxed);
             return true;
         }
     }
