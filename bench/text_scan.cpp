@@ -3,7 +3,7 @@
 // and prints each path's time as a ratio to the SSE2 path's in the same run:
 //   encode <texts> <path>: that path vs SSE2, on the same texts
 // for three kinds of texts:
-//   english:    mostly ASCII (the made-up catalogue of bench_catalogue)
+//   english:    English names and comments, ASCII alone
 //   portuguese: Portuguese names and comments, an accented letter every few
 //               words
 //   cyrillic:   Russian and Greek names and comments, nearly all two-byte
@@ -48,26 +48,18 @@ const QStringList kCyrillic = {
     "Οδύσσεια", "Ζορμπάς", "ο",      "Έλληνας", "Ταινία",  "για",     "την",     "θάλασσα",
     "очень",    "хороший", "актёры", "музыка",  "история", "любовь",  "ночь",    "город"};
 
-// A film's eight text cells from `pool`, of the lengths a catalogue's cells
-// have (a name, a category, a type, a rating, actors, a comment, a path and
-// a cover), the seed fixed so every run encodes the same texts.
+// The cells of kFilms films made up from `pool` (bench::fillFilms: the same
+// films on every run), in the order a save encodes them.
 std::vector<QString> cells(const QStringList &pool)
 {
-    QRandomGenerator random(1234);
+    platform::FlexGrid grid;
+    grid.setCols(9);
+    bench::fillFilms(grid, kFilms, pool);
     std::vector<QString> all;
-    all.reserve(std::size_t(kFilms) * 9);
-    for (int r = 1; r <= kFilms; ++r) {
-        const QString name = bench::words(random, pool, 6, 40);
-        all.push_back(QString::number(r));
-        all.push_back(name);
-        all.push_back(pool[int(random.bounded(int(pool.size())))]);
-        all.push_back(QStringLiteral("Film"));
-        all.push_back(QString::number(random.bounded(6)));
-        all.push_back(bench::words(random, pool, 0, 60));
-        all.push_back(bench::words(random, pool, 0, 180));
-        all.push_back(QStringLiteral("/home/ana/Vídeos/") + name + QStringLiteral(".mkv"));
-        all.push_back(QStringLiteral("/home/ana/Capas/") + name + QStringLiteral(".jpg"));
-    }
+    all.reserve(std::size_t(grid.Rows()) * 9);
+    for (int r = 0; r < grid.Rows(); ++r)
+        for (int c = 0; c < grid.Cols(); ++c)
+            all.push_back(grid.textRef(r, c));
     return all;
 }
 
