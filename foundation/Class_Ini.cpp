@@ -1,28 +1,20 @@
 #include "foundation/Class_Ini.h"
 
-#include "platform/AtomicFile.h"
 #include "platform/LargePages.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextPieces.h"
+#include "platform/TextScan.h"
 
-#include <QDateTime>
 #include <QDebug>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStringConverter>
 
 #include <algorithm>
-#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#include <tmmintrin.h>
-#endif
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace {
 
@@ -41,7 +33,7 @@ struct ParseStop
 
 bool hasLineBreak(QStringView text)
 {
-    return Class_Ini::scanBreaks(text).lineBreak;
+    return platform::text_scan::scanBreaks(text).lineBreak;
 }
 
 // A key or value holding a line break would split its line on the next read;
@@ -169,285 +161,11 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
     }
 }
 
-// The error number of a failed write, from the system's.
-int systemErrorNumber(int posixErrno)
-{
-    switch (posixErrno) {
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
-        return Class_Ini::kDiskFull;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return Class_Ini::kPermissionDenied;
-    case EIO:
-        return Class_Ini::kDeviceIoError;
-    default:
-        return Class_Ini::kPathAccessError;
-    }
-}
-
-// What the file writer collects before it writes: small enough to stay in
-// the processor's cache, large enough that system calls are few.
-constexpr qsizetype kWriteBuffer = 256 * 1024;
-// How much written text is handed to the disk at a time before the commit.
-constexpr qsizetype kWritebackStep = 1024 * 1024;
-// The encoder's stores may reach this far past its three bytes per unit.
-constexpr qsizetype kEncodeSlack = 16;
-
-char *putUtf8(char *out, char32_t c)
-{
-    if (c < 0x800) {
-        *out++ = char(0xC0 | (c >> 6));
-    } else if (c < 0x10000) {
-        *out++ = char(0xE0 | (c >> 12));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-    } else {
-        *out++ = char(0xF0 | (c >> 18));
-        *out++ = char(0x80 | ((c >> 12) & 0x3F));
-        *out++ = char(0x80 | ((c >> 6) & 0x3F));
-    }
-    *out++ = char(0x80 | (c & 0x3F));
-    return out;
-}
-
-// Where encoding has got to: the next byte to write and the next unit.
-struct Cursor
-{
-    char *out;
-    const char16_t *p;
-};
-
-// A character that is not written as it stands: a line break, a TAB to
-// mend, or half of a surrogate pair.
-Cursor encodeSpecial(Cursor at, const char16_t *end, bool tabs)
-{
-    const char16_t u = *at.p++;
-    if (u == u'\r' || u == u'\n') {
-        if (u == u'\r' && at.p < end && *at.p == u'\n')
-            ++at.p;
-        return {putUtf8(at.out, 0x2028), at.p};
-    }
-    if (u < 0x80) {
-        *at.out = tabs && u == u'\t' ? ' ' : char(u);
-        return {at.out + 1, at.p};
-    }
-    if (QChar::isHighSurrogate(u) && at.p < end && QChar::isLowSurrogate(*at.p)) {
-        const char32_t c = QChar::surrogateToUcs4(u, *at.p);
-        return {putUtf8(at.out, c), at.p + 1};
-    }
-    return {putUtf8(at.out, QChar::ReplacementCharacter), at.p};
-}
-
-// One character. Film names mix ASCII with other letters every few
-// characters, so branching on each character's kind would mispredict
-// often: a character below U+10000 is built without branches and stored as
-// one word, of which only its length counts.
-inline Cursor encodeOne(Cursor at, const char16_t *end, bool tabs)
-{
-    const char16_t u = *at.p;
-    const bool special =
-        QChar::isSurrogate(u) || (u < 0x0E && (u == u'\r' || u == u'\n' || (tabs && u == u'\t')));
-    if (special)
-        return encodeSpecial(at, end, tabs);
-    if constexpr (std::endian::native != std::endian::little)
-        return {putUtf8(at.out, u), at.p + 1};
-    const std::uint32_t two = 0x80C0u | (u >> 6) | (std::uint32_t(u & 0x3F) << 8);
-    const std::uint32_t three = 0x8080E0u | (u >> 12) | (std::uint32_t((u >> 6) & 0x3F) << 8) |
-                                (std::uint32_t(u & 0x3F) << 16);
-    std::uint32_t word = u < 0x80 ? std::uint32_t(u) : two;
-    word = u < 0x800 ? word : three;
-    std::memcpy(at.out, &word, sizeof word);
-    return {at.out + 1 + int(u >= 0x80) + int(u >= 0x800), at.p + 1};
-}
-
-// Eight units (a pair may end one past them), one by one.
-inline Cursor encodeEight(Cursor at, const char16_t *end, bool tabs)
-{
-    for (const char16_t *stop = at.p + 8; at.p < stop;)
-        at = encodeOne(at, end, tabs);
-    return at;
-}
-
-Cursor encodeRest(Cursor at, const char16_t *end, bool tabs)
-{
-    while (at.p < end)
-        at = encodeOne(at, end, tabs);
-    return at;
-}
-
-#if defined(__SSE2__)
-// Lanes of eight units that are plain ASCII, and those that need mending.
-inline __m128i asciiLanes(__m128i chunk)
-{
-    return _mm_cmpeq_epi16(_mm_and_si128(chunk, _mm_set1_epi16(short(0xFF80))),
-                           _mm_setzero_si128());
-}
-
-inline __m128i mendLanes(__m128i chunk, bool tabs)
-{
-    const __m128i breaks = _mm_or_si128(_mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\r')),
-                                        _mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\n')));
-    return tabs ? _mm_or_si128(breaks, _mm_cmpeq_epi16(chunk, _mm_set1_epi16(u'\t'))) : breaks;
-}
-
-// All eight lanes set in `lanes` and none in `mend`.
-inline bool allPlain(__m128i lanes, __m128i mend)
-{
-    return _mm_movemask_epi8(_mm_andnot_si128(mend, lanes)) == 0xFFFF;
-}
-
-inline void storeAscii(char *out, __m128i chunk)
-{
-    _mm_storel_epi64(reinterpret_cast<__m128i *>(out), _mm_packus_epi16(chunk, chunk));
-}
-
-char *encodeLineSse2(char *out, const char16_t *p, const char16_t *end, bool tabs)
-{
-    Cursor at{out, p};
-    while (end - at.p >= 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at.p));
-        if (allPlain(asciiLanes(chunk), mendLanes(chunk, tabs))) {
-            storeAscii(at.out, chunk);
-            at = {at.out + 8, at.p + 8};
-        } else {
-            at = encodeEight(at, end, tabs);
-        }
-    }
-    return encodeRest(at, end, tabs).out;
-}
-
-#if defined(__GNUC__)
-#define QUORLEN_SSSE3_ENCODER 1
-
-// For each set of ASCII lanes among eight units below U+0800, the byte
-// shuffle that drops the empty second byte of each ASCII lane, and the
-// length of what is left.
-struct CompactTable
-{
-    std::uint8_t shuffle[256][16];
-    std::uint8_t length[256];
-};
-
-constexpr CompactTable makeCompactTable()
-{
-    CompactTable table{};
-    for (int ascii = 0; ascii < 256; ++ascii) {
-        int n = 0;
-        for (int lane = 0; lane < 8; ++lane) {
-            table.shuffle[ascii][n++] = std::uint8_t(2 * lane);
-            if (!(ascii & (1 << lane)))
-                table.shuffle[ascii][n++] = std::uint8_t(2 * lane + 1);
-        }
-        table.length[ascii] = std::uint8_t(n);
-        while (n < 16)
-            table.shuffle[ascii][n++] = 0x80;
-    }
-    return table;
-}
-
-alignas(16) constexpr CompactTable kCompactTable = makeCompactTable();
-
-// As encodeLineSse2, and eight units below U+0800 (accented Latin, Greek,
-// Cyrillic) also go at once: each becomes its one or two bytes in a lane of
-// its own, and a byte shuffle closes the gaps.
-__attribute__((target("ssse3"))) char *encodeLineSsse3(char *out, const char16_t *p,
-                                                       const char16_t *end, bool tabs)
-{
-    Cursor at{out, p};
-    while (end - at.p >= 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(at.p));
-        const __m128i ascii = asciiLanes(chunk);
-        const __m128i mend = mendLanes(chunk, tabs);
-        if (allPlain(ascii, mend)) {
-            storeAscii(at.out, chunk);
-            at = {at.out + 8, at.p + 8};
-            continue;
-        }
-        const __m128i narrow = _mm_cmpeq_epi16(_mm_and_si128(chunk, _mm_set1_epi16(short(0xF800))),
-                                               _mm_setzero_si128());
-        if (!allPlain(narrow, mend)) {
-            at = encodeEight(at, end, tabs);
-            continue;
-        }
-        // Two bytes per lane, first byte low: 110xxxxx 10xxxxxx.
-        const __m128i lead = _mm_or_si128(_mm_srli_epi16(chunk, 6), _mm_set1_epi16(0x00C0));
-        const __m128i trail = _mm_slli_epi16(
-            _mm_or_si128(_mm_and_si128(chunk, _mm_set1_epi16(0x003F)), _mm_set1_epi16(0x0080)), 8);
-        const __m128i lanes = _mm_or_si128(_mm_and_si128(ascii, chunk),
-                                           _mm_andnot_si128(ascii, _mm_or_si128(lead, trail)));
-        const int asciiMask = _mm_movemask_epi8(_mm_packs_epi16(ascii, _mm_setzero_si128()));
-        const __m128i shuffle =
-            _mm_load_si128(reinterpret_cast<const __m128i *>(kCompactTable.shuffle[asciiMask]));
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(at.out), _mm_shuffle_epi8(lanes, shuffle));
-        at = {at.out + kCompactTable.length[asciiMask], at.p + 8};
-    }
-    return encodeRest(at, end, tabs).out;
-}
-#endif
-#endif
-
-// Encodes [p, end) as UTF-8 exactly as QStringEncoder does (an unpaired
-// surrogate becomes U+FFFD), mending on the way: CR LF, CR and LF become
-// U+2028, and with `tabs` a TAB becomes a space. `out` has room for three
-// bytes per unit and kEncodeSlack more. Saving a catalogue is mostly this.
-char *encodeLine(char *out, const char16_t *p, const char16_t *end, bool tabs)
-{
-#if defined(QUORLEN_SSSE3_ENCODER)
-    static const bool ssse3 = __builtin_cpu_supports("ssse3");
-    if (ssse3)
-        return encodeLineSsse3(out, p, end, tabs);
-#endif
-#if defined(__SSE2__)
-    return encodeLineSse2(out, p, end, tabs);
-#else
-    return encodeRest({out, p}, end, tabs).out;
-#endif
-}
-
 } // namespace
 
 QString Class_Ini::decodeText(const QByteArray &bytes)
 {
     return platform::TextEncoding::decode(bytes);
-}
-
-Class_Ini::Breaks Class_Ini::scanBreaks(QStringView text)
-{
-    // Catalogue rows are hundreds of characters and there are tens of
-    // thousands of them: eight characters at a time where the CPU allows.
-    Breaks found;
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi16(u'\t');
-    const __m128i cr = _mm_set1_epi16(u'\r');
-    const __m128i lf = _mm_set1_epi16(u'\n');
-    __m128i breaks = _mm_setzero_si128();
-    while (i + 8 <= n) {
-        // Each lane counts its TABs (a match is -1, subtracted); lanes are
-        // summed before they could overflow.
-        __m128i tabs = _mm_setzero_si128();
-        for (int block = 0; block < 4096 && i + 8 <= n; ++block, i += 8) {
-            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-            tabs = _mm_sub_epi16(tabs, _mm_cmpeq_epi16(chunk, tab));
-            breaks = _mm_or_si128(
-                breaks, _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf)));
-        }
-        alignas(16) quint16 lanes[8];
-        _mm_store_si128(reinterpret_cast<__m128i *>(lanes), tabs);
-        for (const quint16 lane : lanes)
-            found.tabs += lane;
-    }
-    found.lineBreak = _mm_movemask_epi8(breaks) != 0;
-#endif
-    for (; i < n; ++i) {
-        found.tabs += p[i] == u'\t';
-        found.lineBreak = found.lineBreak || p[i] == u'\r' || p[i] == u'\n';
-    }
-    return found;
 }
 
 void Class_Ini::setMessageHook(MessageHook hook)
@@ -560,32 +278,16 @@ QString Class_Ini::FromString(const QString &TheData, bool bAppend)
     return parse(TheData, 0, bAppend);
 }
 
-QString Class_Ini::piece(const QString &text, qsizetype from, qsizetype size)
-{
-    if (size == 0)
-        return QString(text.constData(), 0);       // empty, not null, as a copy would be
-    QString::DataPointer shared = text.data_ptr(); // one more reference to the buffer
-    shared.setBegin(shared.data() + from);
-    shared.size = size;
-    return QString(std::move(shared));
-}
-
 int Class_Ini::unreadLines(const QString &section) const
 {
     return unread_.value(section.toLower());
 }
 
-bool Class_Ini::isPieceOfText(const QString &value) const
-{
-    const auto *buffer = text_.data_ptr().d;
-    return buffer != nullptr && value.data_ptr().d == buffer;
-}
-
-// Keys and values are pieces of the text's own buffer rather than copies: a
-// catalogue has tens of thousands of lines, and an allocation for each would
-// cost more than the whole parse. The character after each piece (its '=',
-// CR or LF) is overwritten with a null, so each piece ends as a QString
-// should.
+// Keys and values are pieces of the text's own buffer rather than copies
+// (platform/TextPieces.h): a catalogue has tens of thousands of lines, and an
+// allocation for each would cost more than the whole parse. The character
+// after each piece (its '=', CR or LF) is overwritten with a null, so each
+// piece ends as a QString should.
 QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
 {
     if (!bAppend) {
@@ -673,8 +375,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                 unread(line);
                 continue;
             }
-            const QString key = piece(text, lineStart, equals);
-            const QString value = piece(text, lineStart + equals + 1, line.size() - equals - 1);
+            const QString key = platform::text_pieces::cut(text, lineStart, equals);
+            const QString value =
+                platform::text_pieces::cut(text, lineStart + equals + 1, line.size() - equals - 1);
             ends[lineStart + equals] = u'\0';
             if (lineEnd < size)
                 ends[lineEnd] = u'\0';
@@ -757,233 +460,6 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
     const QString problem = parse(std::move(text), from, bAppend);
     if (!problem.isEmpty() && !salvage_)
         showMessage(problem);
-    return 0;
-}
-
-int Class_Ini::Save(const QString &sName, const QString &sApplication)
-{
-    if (!sName.isEmpty())
-        fileName_ = sName;
-    if (fileName_.isEmpty())
-        return kFileNotFound;
-    if (sections_.empty())
-        return 0;
-
-    FileWriter out(fileName_, sApplication);
-    for (const auto &section : sections_) {
-        out.beginSection(section->Key());
-        section->forEach(
-            [&out](const QString &key, const QString &value) { out.item(key, value); });
-    }
-    return out.commit();
-}
-
-// --- Items encoded in memory ---------------------------------------------------------
-
-void Class_Ini::ItemEncoder::beginItem(QStringView key)
-{
-    char *at = room(3 * key.size() + kEncodeSlack + 3);
-    *at++ = '\r';
-    *at++ = '\n';
-    const auto *p = reinterpret_cast<const char16_t *>(key.utf16());
-    at = encodeLine(at, p, p + key.size(), false);
-    *at++ = '=';
-    done(at);
-}
-
-void Class_Ini::ItemEncoder::appendField(QStringView text)
-{
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    done(encodeLine(room(3 * text.size() + kEncodeSlack), p, p + text.size(), true));
-}
-
-void Class_Ini::ItemEncoder::appendTab()
-{
-    char *at = room(1);
-    *at = '\t';
-    done(at + 1);
-}
-
-QByteArray Class_Ini::ItemEncoder::take()
-{
-    bytes_.truncate(used_);
-    used_ = 0;
-    return std::exchange(bytes_, QByteArray());
-}
-
-void Class_Ini::ItemEncoder::reserve(qsizetype bytes)
-{
-    if (bytes_.size() < bytes)
-        bytes_.resize(bytes);
-}
-
-char *Class_Ini::ItemEncoder::room(qsizetype bytes)
-{
-    if (bytes_.size() - used_ < bytes)
-        bytes_.resize(std::max({used_ + bytes, 2 * bytes_.size(), qsizetype(64 * 1024)}));
-    return bytes_.data() + used_;
-}
-
-// --- Streamed writing ----------------------------------------------------------------
-
-Class_Ini::FileWriter::FileWriter(const QString &sName, const QString &sApplication)
-    : file_(std::make_unique<platform::AtomicFile>(sName)), buffer_(kWriteBuffer, Qt::Uninitialized)
-{
-    out_ = buffer_.data();
-    end_ = out_ + buffer_.size();
-    // Our own buffer is the only one: the file's would copy every byte again.
-    if (!file_->open()) {
-        error_ = systemErrorNumber(file_->error());
-        return;
-    }
-
-    const QDateTime now = QDateTime::currentDateTime();
-    putAscii("; This file is generated by software, do not modify it by hand\r\n");
-    if (!sApplication.isEmpty()) {
-        putAscii("; application = ");
-        put(sApplication, Mend::LineBreaks);
-        putAscii("\r\n");
-    }
-    putAscii("; date = ");
-    put(now.toString(QStringLiteral("yyyyMMdd")), Mend::LineBreaks);
-    putAscii("\r\n; time = ");
-    put(now.toString(QStringLiteral("HHmmss")), Mend::LineBreaks);
-    putAscii("\r\n");
-}
-
-// Without a commit the temporary file is removed and the target untouched.
-Class_Ini::FileWriter::~FileWriter() = default;
-
-void Class_Ini::FileWriter::beginSection(QStringView name)
-{
-    putAscii(firstSection_ ? "\r\n[" : "\r\n\r\n[");
-    firstSection_ = false;
-    put(name, Mend::LineBreaks);
-    putAscii("]");
-}
-
-void Class_Ini::FileWriter::item(QStringView key, QStringView value)
-{
-    beginItem(key);
-    put(value, Mend::LineBreaks);
-}
-
-void Class_Ini::FileWriter::beginItem(QStringView key)
-{
-    putAscii("\r\n");
-    put(key, Mend::LineBreaks);
-    putAscii("=");
-}
-
-void Class_Ini::FileWriter::appendField(QStringView text)
-{
-    put(text, Mend::TabsAndLineBreaks);
-}
-
-void Class_Ini::FileWriter::appendTab()
-{
-    putAscii("\t");
-}
-
-void Class_Ini::FileWriter::appendEncoded(const QByteArray &bytes)
-{
-    if (error_ != 0)
-        return;
-    // Large pieces go straight to the file rather than through the buffer.
-    if (bytes.size() > end_ - out_) {
-        flush();
-        write(bytes.constData(), bytes.size());
-        return;
-    }
-    std::memcpy(out_, bytes.constData(), std::size_t(bytes.size()));
-    out_ += bytes.size();
-}
-
-void Class_Ini::FileWriter::putAscii(const char *text)
-{
-    if (error_ != 0)
-        return;
-    const qsizetype size = qsizetype(std::strlen(text));
-    room(size);
-    std::memcpy(out_, text, std::size_t(size));
-    out_ += size;
-}
-
-void Class_Ini::FileWriter::put(QStringView text, Mend mend)
-{
-    // In slices the buffer can hold; a slice never ends between the two
-    // halves of a surrogate pair or of a CR LF, which encode together.
-    constexpr qsizetype kSlice = kWriteBuffer / 4;
-    if (error_ != 0)
-        return;
-    const auto *p = reinterpret_cast<const char16_t *>(text.utf16());
-    const char16_t *const end = p + text.size();
-    while (p < end) {
-        const char16_t *stop = end - p > kSlice ? p + kSlice : end;
-        if (stop < end && ((QChar::isHighSurrogate(stop[-1]) && QChar::isLowSurrogate(*stop)) ||
-                           (stop[-1] == u'\r' && *stop == u'\n')))
-            --stop; // the unit before a pair's first half can never be one
-        room(3 * (stop - p) + kEncodeSlack);
-        out_ = encodeLine(out_, p, stop, mend == Mend::TabsAndLineBreaks);
-        p = stop;
-    }
-}
-
-void Class_Ini::FileWriter::room(qsizetype bytes)
-{
-    if (end_ - out_ < bytes)
-        flush();
-}
-
-void Class_Ini::FileWriter::flush()
-{
-    const qsizetype size = out_ - buffer_.constData();
-    out_ = buffer_.data();
-    write(buffer_.constData(), size);
-}
-
-void Class_Ini::FileWriter::write(const char *bytes, qsizetype size)
-{
-    if (error_ != 0 || size == 0)
-        return;
-    if (!file_->write(bytes, size)) {
-        fail();
-        return;
-    }
-    written_ += size;
-    startWriteback();
-}
-
-// The disk starts on what is written while the rest is still being encoded,
-// so the flush at the commit waits only for the last part, not for all of it.
-// A hint only: durability still comes from that flush.
-void Class_Ini::FileWriter::startWriteback()
-{
-#if defined(Q_OS_LINUX)
-    if (written_ - writebackFrom_ < kWritebackStep)
-        return;
-    ::sync_file_range(file_->handle(), writebackFrom_, written_ - writebackFrom_,
-                      SYNC_FILE_RANGE_WRITE);
-    writebackFrom_ = written_;
-#endif
-}
-
-void Class_Ini::FileWriter::fail()
-{
-    error_ = systemErrorNumber(file_->error());
-    file_->cancel();
-}
-
-int Class_Ini::FileWriter::commit()
-{
-    putAscii("\r\n");
-    flush();
-    if (error_ != 0)
-        return error_;
-    if (!file_->commit()) {
-        fail();
-        return error_;
-    }
     return 0;
 }
 

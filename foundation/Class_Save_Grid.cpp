@@ -1,13 +1,15 @@
 #include "foundation/Class_Save_Grid.h"
 
+#include "foundation/Class_Ini_Writer.h"
+#include "platform/Convert.h"
 #include "platform/FlexGrid.h"
+#include "platform/TextPieces.h"
+#include "platform/TextScan.h"
 #include "platform/WorkerThreads.h"
 
 #include <QFileInfo>
 
 #include <algorithm>
-#include <bit>
-#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -15,13 +17,13 @@
 #include <limits>
 #include <new>
 #include <optional>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 using platform::FlexGrid;
 using platform::OleColor;
 using Grid = platform::FlexGrid;
+using platform::convert::toBoolean;
+using platform::convert::toInteger;
+using platform::convert::toLong;
 
 namespace {
 
@@ -40,90 +42,10 @@ QString colourText(OleColor c)
     return QString::number(static_cast<std::int32_t>(c));
 }
 
-// A number in plain decimal digits (a minus sign allowed), as the program
-// writes them: nearly every number of a catalogue, read without a copy.
-std::optional<std::int64_t> plainNumber(QStringView text)
-{
-    const qsizetype sign = !text.isEmpty() && text.front() == QLatin1Char('-') ? 1 : 0;
-    const qsizetype digits = text.size() - sign;
-    if (digits < 1 || digits > 10)
-        return std::nullopt;
-    std::int64_t value = 0;
-    for (qsizetype i = sign; i < text.size(); ++i) {
-        const char16_t u = text[i].unicode();
-        if (u < u'0' || u > u'9')
-            return std::nullopt;
-        value = value * 10 + (u - u'0');
-    }
-    return sign ? -value : value;
-}
-
-// Whole numbers as the old runtime converted them: surrounding spaces,
-// "&H" hexadecimal, and fractions rounded to the nearest, halves to even.
-std::optional<std::int64_t> wholeNumber(QStringView text, std::int64_t min, std::int64_t max)
-{
-    if (const auto plain = plainNumber(text))
-        return *plain < min || *plain > max ? std::nullopt : plain;
-    const QString t = text.toString().trimmed();
-    if (t.isEmpty())
-        return std::nullopt;
-    bool ok = false;
-    std::int64_t value = 0;
-    if (t.startsWith(QLatin1String("&H"), Qt::CaseInsensitive)) {
-        const quint32 bits = t.mid(2).toUInt(&ok, 16);
-        if (!ok)
-            return std::nullopt;
-        // Hexadecimal literals fill the type's bits: &HFFFF is -1 as 16-bit.
-        value = max <= std::numeric_limits<std::int16_t>::max() && bits <= 0xFFFF
-                    ? std::int64_t(static_cast<std::int16_t>(bits))
-                    : std::int64_t(static_cast<std::int32_t>(bits));
-    } else {
-        value = t.toLongLong(&ok);
-        if (!ok) {
-            QString decimal = t;
-            if (!decimal.contains(QLatin1Char('.')) && decimal.count(QLatin1Char(',')) == 1)
-                decimal.replace(QLatin1Char(','), QLatin1Char('.'));
-            const double d = decimal.toDouble(&ok);
-            if (!ok || !std::isfinite(d) || std::fabs(d) > 1e15)
-                return std::nullopt;
-            value = static_cast<std::int64_t>(std::nearbyint(d));
-        }
-    }
-    if (value < min || value > max)
-        return std::nullopt;
-    return value;
-}
-
-std::optional<int> int16(QStringView text)
-{
-    const auto v = wholeNumber(text, std::numeric_limits<std::int16_t>::min(),
-                               std::numeric_limits<std::int16_t>::max());
-    return v ? std::optional<int>(int(*v)) : std::nullopt;
-}
-
-std::optional<std::int32_t> int32(QStringView text)
-{
-    const auto v = wholeNumber(text, std::numeric_limits<std::int32_t>::min(),
-                               std::numeric_limits<std::int32_t>::max());
-    return v ? std::optional<std::int32_t>(std::int32_t(*v)) : std::nullopt;
-}
-
-std::optional<bool> boolean(const QString &text)
-{
-    const QString t = text.trimmed();
-    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
-        return true;
-    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
-        return false;
-    const auto v = wholeNumber(t, std::numeric_limits<std::int64_t>::min() / 2,
-                               std::numeric_limits<std::int64_t>::max() / 2);
-    return v ? std::optional<bool>(*v != 0) : std::nullopt;
-}
-
 // A whole number from a font size or width, halves to even (8.5 gives 8).
 QString roundedText(double v)
 {
-    return QString::number(static_cast<std::int64_t>(std::nearbyint(v)));
+    return QString::number(static_cast<std::int64_t>(platform::convert::roundHalfEven(v)));
 }
 
 // Keeps a cell text on its line and in its field.
@@ -157,7 +79,7 @@ struct GeneralKey
 template <typename Setter> auto readBool(Setter set)
 {
     return [set](FlexGrid &g, const QString &t) {
-        const auto v = boolean(t);
+        const auto v = toBoolean(t);
         return v ? (std::invoke(set, g, *v), true) : false;
     };
 }
@@ -165,7 +87,7 @@ template <typename Setter> auto readBool(Setter set)
 template <typename Setter> auto readInt16(Setter set)
 {
     return [set](FlexGrid &g, const QString &t) {
-        const auto v = int16(t);
+        const auto v = toInteger(t);
         return v ? (std::invoke(set, g, *v), true) : false;
     };
 }
@@ -173,7 +95,7 @@ template <typename Setter> auto readInt16(Setter set)
 template <typename Setter> auto readInt32(Setter set)
 {
     return [set](FlexGrid &g, const QString &t) {
-        const auto v = int32(t);
+        const auto v = toLong(t);
         return v ? (std::invoke(set, g, *v), true) : false;
     };
 }
@@ -181,7 +103,7 @@ template <typename Setter> auto readInt32(Setter set)
 template <typename Setter> auto readColour(Setter set)
 {
     return [set](FlexGrid &g, const QString &t) {
-        const auto v = int32(t);
+        const auto v = toLong(t);
         return v ? (std::invoke(set, g, static_cast<OleColor>(*v)), true) : false;
     };
 }
@@ -231,7 +153,7 @@ const std::vector<GeneralKey> &generalKeys()
          }},
         {"Font.Size", [](const G &g) { return roundedText(g.Font().size); },
          [](G &g, const QString &t) {
-             const auto v = int16(t);
+             const auto v = toInteger(t);
              return v ? (g.setFontSize(*v), true) : false;
          }},
         {"Font.Strikethrough", [](const G &g) { return boolText(g.Font().strikethrough); },
@@ -242,7 +164,7 @@ const std::vector<GeneralKey> &generalKeys()
          readInt16(&G::setFontWeight)},
         {"FontWidth", [](const G &g) { return roundedText(g.FontWidth()); },
          [](G &g, const QString &t) {
-             const auto v = int32(t);
+             const auto v = toLong(t);
              return v ? (g.setFontWidth(double(*v)), true) : false;
          }},
         {"ForeColor", writeColour(&G::ForeColor), readColour(&G::setForeColor)},
@@ -266,7 +188,7 @@ const std::vector<GeneralKey> &generalKeys()
         {"ScrollTrack",
          [](const G &g) { return g.ScrollTrack() ? QStringLiteral("-1") : QStringLiteral("0"); },
          [](G &g, const QString &t) {
-             const auto v = int16(t);
+             const auto v = toInteger(t);
              return v ? (g.setScrollTrack(*v != 0), true) : false;
          }},
         {"SelectionMode", writeInt(&G::SelectionMode), readInt16(&G::setSelectionMode)},
@@ -303,7 +225,7 @@ const std::vector<CellKey> &cellKeys()
              return v != 0 ? Text(QString::number(v)) : std::nullopt;
          },
          [](G &g, const QString &t) {
-             const auto v = int16(t);
+             const auto v = toInteger(t);
              return v ? (g.setCellAlignment(*v), true) : false;
          }},
         {"BackColor",
@@ -339,7 +261,7 @@ const std::vector<CellKey> &cellKeys()
              return v != g.Font().size ? Text(QString::number(v, 'g', 7)) : std::nullopt;
          },
          [](G &g, const QString &t) {
-             const auto v = int32(t);
+             const auto v = toLong(t);
              return v ? (g.setCellFontSize(*v), true) : false;
          }},
         {"ForeColor",
@@ -761,7 +683,7 @@ void Class_Save_Grid::LoadLayout()
         const QString name = QLatin1String(key);
         if (!section->Exists(name))
             return;
-        if (const auto v = int32(section->Item(name)))
+        if (const auto v = toLong(section->Item(name)))
             set(*v);
     };
     apply("Cols", [&g](int v) { g.setCols(v); });
@@ -773,15 +695,15 @@ void Class_Save_Grid::LoadLayout()
 
     const std::function<int()> cols = [&g] { return g.Cols(); };
     const std::function<int()> rows = [&g] { return g.Rows(); };
-    applyList(section->Item(QStringLiteral("ColAlignment")), cols, int16,
+    applyList(section->Item(QStringLiteral("ColAlignment")), cols, toInteger,
               [&g](int i, int v) { g.setColAlignment(i, v); });
-    applyList(section->Item(QStringLiteral("ColWidth")), cols, int32,
+    applyList(section->Item(QStringLiteral("ColWidth")), cols, toLong,
               [&g](int i, std::int32_t v) { g.setColWidth(i, v); });
-    applyList(section->Item(QStringLiteral("ColData")), cols, int32,
+    applyList(section->Item(QStringLiteral("ColData")), cols, toLong,
               [&g](int i, std::int32_t v) { g.setColData(i, v); });
-    applyList(section->Item(QStringLiteral("RowData")), rows, int32,
+    applyList(section->Item(QStringLiteral("RowData")), rows, toLong,
               [&g](int i, std::int32_t v) { g.setRowData(i, v); });
-    applyList(section->Item(QStringLiteral("RowHeight")), rows, int32,
+    applyList(section->Item(QStringLiteral("RowHeight")), rows, toLong,
               [&g](int i, std::int32_t v) { g.setRowHeight(i, v); });
 }
 
@@ -797,8 +719,8 @@ void Class_Save_Grid::LoadCellLayout()
             const QStringList parts = entry.split(QLatin1Char(':'));
             if (parts.size() < 3)
                 return;
-            const auto row = int32(parts[0]);
-            const auto col = int32(parts[1]);
+            const auto row = toLong(parts[0]);
+            const auto col = toLong(parts[1]);
             if (!row || !col || !g.setRow(*row) || !g.setCol(*col) || !key.read(g, parts[2]))
                 return;
         }
@@ -866,44 +788,8 @@ std::optional<int> dataCount(const Class_Section &data, const QString &key)
 {
     if (!data.Exists(key))
         return std::nullopt;
-    const auto v = int32(data.Item(key));
+    const auto v = toLong(data.Item(key));
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
-}
-
-// The positions of a row's TABs, and whether it holds a line separator, in
-// one pass over it: false as soon as it has more than `maxTabs` TABs.
-bool scanRow(QStringView row, qsizetype maxTabs, std::vector<qsizetype> &tabs, bool &lineBreaks)
-{
-    tabs.clear();
-    const auto *p = reinterpret_cast<const char16_t *>(row.utf16());
-    const qsizetype n = row.size();
-    qsizetype i = 0;
-#if defined(__SSE2__)
-    const __m128i tab = _mm_set1_epi16(short(u'\t'));
-    const __m128i separator = _mm_set1_epi16(short(0x2028));
-    __m128i separators = _mm_setzero_si128();
-    for (; i + 8 <= n; i += 8) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
-        separators = _mm_or_si128(separators, _mm_cmpeq_epi16(chunk, separator));
-        // Two mask bits per unit; the lower of each pair marks a TAB.
-        unsigned found = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi16(chunk, tab))) & 0x5555u;
-        for (; found != 0; found &= found - 1) {
-            if (qsizetype(tabs.size()) >= maxTabs)
-                return false;
-            tabs.push_back(i + std::countr_zero(found) / 2);
-        }
-    }
-    lineBreaks = _mm_movemask_epi8(separators) != 0;
-#endif
-    for (; i < n; ++i) {
-        if (p[i] == u'\t') {
-            if (qsizetype(tabs.size()) >= maxTabs)
-                return false;
-            tabs.push_back(i);
-        }
-        lineBreaks = lineBreaks || p[i] == 0x2028;
-    }
-    return true;
 }
 
 } // namespace
@@ -1019,17 +905,17 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
     if (row.isEmpty())
         return true;
     bool lineBreaks = false;
-    if (!scanRow(row, cols - 1, tabs, lineBreaks) || qsizetype(tabs.size()) != cols - 1)
+    if (!platform::text_scan::scanRow(row, cols - 1, tabs, lineBreaks) ||
+        qsizetype(tabs.size()) != cols - 1)
         return false;
     tabs.push_back(row.size());
 
     cells.resize(std::size_t(cols));
-    if (document_->isPieceOfText(row)) {
+    if (char16_t *const text = document_->charsInPlace(row)) {
         // The row is a piece of the file's text, read by nothing else from
         // now on: its cells become pieces of that text too (no copy, no
         // allocation), each ended by a null where its TAB stood, and a line
         // separator turns back into the line break it stands for in place.
-        auto *text = const_cast<char16_t *>(reinterpret_cast<const char16_t *>(row.constData()));
         if (lineBreaks)
             std::replace(text, text + row.size(), char16_t(0x2028), u'\n');
         qsizetype start = 0;
@@ -1037,7 +923,7 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
             const qsizetype end = tabs[std::size_t(c)];
             if (end < row.size())
                 text[end] = u'\0';
-            cells[std::size_t(c)] = Class_Ini::piece(row, start, end - start);
+            cells[std::size_t(c)] = platform::text_pieces::cut(row, start, end - start);
             start = end + 1;
         }
     } else {

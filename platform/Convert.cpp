@@ -1,39 +1,88 @@
 #include "platform/Convert.h"
 
+#include <QString>
+
 #include <cmath>
 #include <limits>
 
-namespace platform::Convert {
+namespace platform::convert {
 
 namespace {
 
-template <typename Int> Int toWhole(double value)
+// A number in plain decimal digits (a minus sign allowed), as the program
+// writes them: nearly every number of a catalogue, read without a copy.
+std::optional<std::int64_t> plainNumber(QStringView text)
 {
-    const double rounded = roundHalfEven(value);
-    if (std::isnan(rounded) || rounded < double(std::numeric_limits<Int>::min()) ||
-        rounded > double(std::numeric_limits<Int>::max()))
-        throw ConversionError(ConversionError::Overflow, "Overflow");
-    return static_cast<Int>(rounded);
+    const qsizetype sign = !text.isEmpty() && text.front() == QLatin1Char('-') ? 1 : 0;
+    const qsizetype digits = text.size() - sign;
+    if (digits < 1 || digits > 10)
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (qsizetype i = sign; i < text.size(); ++i) {
+        const char16_t u = text[i].unicode();
+        if (u < u'0' || u > u'9')
+            return std::nullopt;
+        value = value * 10 + (u - u'0');
+    }
+    return sign ? -value : value;
 }
 
-bool parseRadix(const QString &text, double &out)
+// "&H..." or "&O...": the bits as a signed number of 16 or 32 bits, nothing
+// when there are more.
+std::optional<double> radixNumber(QStringView text, bool sixteenBits)
 {
-    if (text.size() < 3 || text.at(0) != QLatin1Char('&'))
-        return false;
-    const QChar kind = text.at(1).toUpper();
-    const int base = kind == QLatin1Char('H') ? 16 : kind == QLatin1Char('O') ? 8 : 0;
-    if (base == 0)
-        return false;
+    const char16_t kind = text[1].toUpper().unicode();
+    const int base = kind == u'H' ? 16 : 8;
     bool ok = false;
     const qulonglong bits = text.mid(2).toULongLong(&ok, base);
-    if (!ok || bits > 0xFFFFFFFFull)
+    if (!ok || bits > (sixteenBits ? 0xFFFFull : 0xFFFFFFFFull))
+        return std::nullopt;
+    if (sixteenBits)
+        return double(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)));
+    return double(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
+}
+
+bool isRadix(QStringView t)
+{
+    if (t.size() < 3 || t[0] != QLatin1Char('&'))
         return false;
-    // Up to four hex digits are a 16-bit value, more a 32-bit one, both signed.
-    if (bits <= 0xFFFF && text.size() - 2 <= (base == 16 ? 4 : 6))
-        out = static_cast<std::int16_t>(bits);
-    else
-        out = static_cast<std::int32_t>(static_cast<std::uint32_t>(bits));
-    return true;
+    const char16_t kind = t[1].toUpper().unicode();
+    return kind == u'H' || kind == u'O';
+}
+
+// The number a text holds, not yet rounded.
+std::optional<double> number(QStringView text, bool sixteenBits)
+{
+    const QStringView t = text.trimmed();
+    if (t.isEmpty())
+        return std::nullopt;
+    if (isRadix(t))
+        return radixNumber(t, sixteenBits);
+    bool ok = false;
+    if (const qlonglong whole = t.toLongLong(&ok); ok)
+        return double(whole);
+    const bool decimalComma = !t.contains(QLatin1Char('.')) && t.count(QLatin1Char(',')) == 1;
+    const double value =
+        decimalComma ? t.toString().replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok)
+                     : t.toDouble(&ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+template <typename Int> std::optional<Int> whole(QStringView text)
+{
+    constexpr auto kMin = std::numeric_limits<Int>::min();
+    constexpr auto kMax = std::numeric_limits<Int>::max();
+    if (const auto plain = plainNumber(text))
+        return *plain < kMin || *plain > kMax ? std::nullopt : std::optional<Int>(Int(*plain));
+    const auto value = number(text, kMax <= std::numeric_limits<std::int16_t>::max());
+    if (!value)
+        return std::nullopt;
+    const double rounded = roundHalfEven(*value);
+    if (rounded < double(kMin) || rounded > double(kMax))
+        return std::nullopt;
+    return Int(rounded);
 }
 
 } // namespace
@@ -43,35 +92,25 @@ double roundHalfEven(double value)
     return std::nearbyint(value);
 }
 
-std::int16_t toInteger(double value)
+std::optional<std::int16_t> toInteger(QStringView text)
 {
-    return toWhole<std::int16_t>(value);
-}
-std::int32_t toLong(double value)
-{
-    return toWhole<std::int32_t>(value);
+    return whole<std::int16_t>(text);
 }
 
-double toNumber(const QString &text)
+std::optional<std::int32_t> toLong(QStringView text)
 {
-    const QString trimmed = text.trimmed();
-    double radix = 0;
-    if (parseRadix(trimmed, radix))
-        return radix;
-    bool ok = false;
-    const double value = trimmed.toDouble(&ok);
-    if (!ok || std::isinf(value) || std::isnan(value))
-        throw ConversionError(ConversionError::TypeMismatch, "Type mismatch");
-    return value;
+    return whole<std::int32_t>(text);
 }
 
-std::int16_t toInteger(const QString &text)
+std::optional<bool> toBoolean(QStringView text)
 {
-    return toInteger(toNumber(text));
-}
-std::int32_t toLong(const QString &text)
-{
-    return toLong(toNumber(text));
+    const QStringView t = text.trimmed();
+    if (t.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0)
+        return true;
+    if (t.compare(QLatin1String("False"), Qt::CaseInsensitive) == 0)
+        return false;
+    const auto value = number(t, false);
+    return value ? std::optional<bool>(*value != 0) : std::nullopt;
 }
 
 double val(const QString &text)
@@ -102,4 +141,4 @@ double val(const QString &text)
     return ok ? value : 0;
 }
 
-} // namespace platform::Convert
+} // namespace platform::convert

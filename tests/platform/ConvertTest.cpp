@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <limits>
+#include <optional>
 
 using namespace platform;
 
@@ -15,44 +15,75 @@ TEST(Convert, RoundsHalvesToEven)
                                                {3.5, 4},   {-0.5, -0},  {-1.5, -2},
                                                {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (const auto &[in, out] : cases)
-        EXPECT_EQ(Convert::roundHalfEven(in), out) << in;
+        EXPECT_EQ(convert::roundHalfEven(in), out) << in;
 }
 
 TEST(Convert, WholeNumbersKeepTheirRange)
 {
-    EXPECT_EQ(Convert::toInteger(32767.4), 32767);
-    EXPECT_EQ(Convert::toInteger(-32768.5), -32768); // half to even stays inside
-    EXPECT_EQ(Convert::toLong(2147483647.0), 2147483647);
-    EXPECT_EQ(Convert::toLong(-2147483648.0), std::numeric_limits<std::int32_t>::min());
-    for (const double out : {32767.5, -32769.0, 1e9, std::nan("")}) {
-        try {
-            Convert::toInteger(out);
-            ADD_FAILURE() << "no overflow for " << out;
-        } catch (const Convert::ConversionError &e) {
-            EXPECT_EQ(e.code(), Convert::ConversionError::Overflow);
-        }
-    }
-    EXPECT_THROW(Convert::toLong(2147483647.5), Convert::ConversionError);
-    EXPECT_THROW(Convert::toLong(-2147483649.0), Convert::ConversionError);
+    EXPECT_EQ(convert::toInteger(u"32767.4"), 32767);
+    EXPECT_EQ(convert::toInteger(u"-32768.5"), -32768); // half to even stays inside
+    EXPECT_EQ(convert::toLong(u"2147483647"), 2147483647);
+    EXPECT_EQ(convert::toLong(u"-2147483648"), std::numeric_limits<std::int32_t>::min());
+    for (const char16_t *out : {u"32767.5", u"-32769", u"1e9", u"nan", u"inf"})
+        EXPECT_EQ(convert::toInteger(out), std::nullopt) << QString::fromUtf16(out).toStdString();
+    for (const char16_t *out : {u"2147483647.5", u"-2147483649", u"99999999999"})
+        EXPECT_EQ(convert::toLong(out), std::nullopt) << QString::fromUtf16(out).toStdString();
 }
 
+// Each text as a 16-bit and as a 32-bit whole number; nothing where there is
+// no number or it does not fit.
 TEST(Convert, TextsAsNumbers)
 {
-    const std::pair<const char *, double> numbers[] = {
-        {"3000", 3000}, {"  12.5 ", 12.5}, {"-7", -7},         {"+1e3", 1000},
-        {"&HFF", 255},  {"&HFFFF", -1},    {"&H10000", 65536}, {"&O17", 15}};
-    for (const auto &[text, value] : numbers)
-        EXPECT_EQ(Convert::toNumber(text), value) << text;
-    for (const char *bad : {"", "   ", "abc", "12abc", "1,5", "&H", "&HZZ"}) {
-        try {
-            Convert::toNumber(bad);
-            ADD_FAILURE() << "no type mismatch for '" << bad << "'";
-        } catch (const Convert::ConversionError &e) {
-            EXPECT_EQ(e.code(), Convert::ConversionError::TypeMismatch);
-        }
+    struct Case
+    {
+        const char16_t *text;
+        std::optional<std::int16_t> integer;
+        std::optional<std::int32_t> whole;
+    };
+    constexpr auto none = std::nullopt;
+    const Case cases[] = {
+        {u"3000", 3000, 3000},
+        {u"  12.5 ", 12, 12}, // blanks around; halves to even
+        {u"13.5", 14, 14},
+        {u"2.5", 2, 2},
+        {u"40000", none, 40000},
+        {u"-7", -7, -7},
+        {u"+1e3", 1000, 1000},
+        {u"007", 7, 7},
+        {u"8,25", 8, 8}, // a decimal comma, as a comma locale writes it
+        {u"1,5", 2, 2},
+        {u"&HFF", 255, 255},
+        {u"&hff", 255, 255},
+        {u"&HFFFF", -1, 65535}, // the bits fill the type
+        {u"&H10000", none, 65536},
+        {u"&HFFFFFFFF", none, -1},
+        {u"&H100000000", none, none},
+        {u"&O17", 15, 15},
+        {u"", none, none},
+        {u"   ", none, none},
+        {u"abc", none, none},
+        {u"12abc", none, none},
+        {u"1,234.5", none, none},
+        {u"1,2,3", none, none},
+        {u"&H", none, none},
+        {u"&HZZ", none, none},
+        {u"&O8", none, none},
+    };
+    for (const Case &c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(convert::toInteger(text), c.integer) << text.toStdString();
+        EXPECT_EQ(convert::toLong(text), c.whole) << text.toStdString();
     }
-    EXPECT_EQ(Convert::toInteger(QString("2.5")), 2);
-    EXPECT_THROW(Convert::toInteger(QString("40000")), Convert::ConversionError);
+}
+
+TEST(Convert, TruthValuesAreTheTwoWordsOrANumber)
+{
+    const std::pair<const char16_t *, std::optional<bool>> cases[] = {
+        {u"True", true},        {u" false ", false}, {u"TRUE", true},         {u"0", false},
+        {u"-1", true},          {u"0.4", true},      {u"&H0", false},         {u"1e300", true},
+        {u"Yes", std::nullopt}, {u"", std::nullopt}, {u"Truee", std::nullopt}};
+    for (const auto &[text, value] : cases)
+        EXPECT_EQ(convert::toBoolean(text), value) << QString::fromUtf16(text).toStdString();
 }
 
 TEST(Convert, ValTakesTheLeadingNumber)
@@ -60,7 +91,7 @@ TEST(Convert, ValTakesTheLeadingNumber)
     const std::pair<const char *, double> cases[] = {
         {"12abc", 12}, {" 1 2", 12}, {"x1", 0}, {"", 0}, {"-3.5kg", -3.5}, {"1.2.3", 1.2}};
     for (const auto &[text, value] : cases)
-        EXPECT_EQ(Convert::val(text), value) << text;
+        EXPECT_EQ(convert::val(text), value) << text;
 }
 
 TEST(Screen, TwipsPerPixelFromDpi)

@@ -3,8 +3,10 @@
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
 #include "platform/TextEncoding.h"
+#include "platform/TextPieces.h"
 #include "tests/support/FileBytes.h"
 
+#include <QDir>
 #include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -351,6 +353,68 @@ TEST_F(CatalogueFile, LargeFileLoadsWholeThroughItsPieces)
     EXPECT_EQ(load(damaged, file), Class_Save_Grid::LoadOutcome::TextDamaged);
     ASSERT_EQ(damaged.Rows(), g.Rows());
     EXPECT_EQ(texts(damaged).mid(0, 3000), texts(g).mid(0, 3000)); // the byte is in row 3000
+}
+
+// Where Qt's strings cannot share the file's text, every cell is a copy of
+// its part of the row: the same texts, counts and outcomes as when cells are
+// pieces of the text, for whole, older, damaged and hostile files.
+TEST_F(CatalogueFile, CellsReadAlikeAsPiecesOfTheTextOrAsCopies)
+{
+    FlexGrid g;
+    makeCatalogue(g, 300);
+    const QStringList awkward = {QString::fromUtf8("Ação\nsegunda linha 日本 🎬"),
+                                 "tab\there",
+                                 "cr\rlf\nend\r\n",
+                                 QString(QChar(0x2028)),
+                                 "a=b",
+                                 ""};
+    for (int r = 1; r <= 300; ++r)
+        for (int c = 1; c < 9; ++c)
+            g.setTextMatrix(r, c, awkward[(r + c) % awkward.size()]);
+    ASSERT_TRUE(save(g, file));
+    const QByteArray whole = readFile(file);
+    QByteArray damaged = whole;
+    damaged.replace("\r\nrow:7=", "\r\nrow:3=");
+    damaged.replace("\r\nrow:9=", "\r\nnot a row\r\nrow:9=");
+    damaged.replace("Film", "F\xFFlm");
+    QStringList files = {kFixtures + "older_program_library.ini", kFixtures + "utf8_library.ini"};
+    for (const QString &name :
+         QDir(kFixtures + "../fuzz-regressions").entryList(QDir::Files, QDir::Name))
+        files << kFixtures + "../fuzz-regressions/" + name;
+    for (const auto &[name, bytes] : {std::pair{"whole", whole}, std::pair{"damaged", damaged}}) {
+        files << dir.filePath(name);
+        writeFile(files.back(), bytes);
+    }
+
+    for (const QString &path : files) {
+        SCOPED_TRACE(path.toStdString());
+        struct Read
+        {
+            FlexGrid grid;
+            Class_Save_Grid::LoadOutcome outcome{};
+            int skipped = 0;
+        };
+        const auto read = [&path](Read &into, bool share) {
+            platform::text_pieces::allowSharing(share);
+            Class_Save_Grid loader;
+            loader.setFlexGrid(&into.grid);
+            loader.LoadSettings(path, true, true, true, true);
+            into.outcome = loader.lastLoadOutcome();
+            into.skipped = loader.skippedDataRows();
+            platform::text_pieces::allowSharing(true);
+        };
+        Read pieces, copies;
+        read(pieces, true);
+        read(copies, false);
+        EXPECT_EQ(copies.outcome, pieces.outcome);
+        EXPECT_EQ(copies.skipped, pieces.skipped);
+        ASSERT_EQ(texts(copies.grid), texts(pieces.grid));
+        for (int r = 0; r < copies.grid.Rows(); ++r)
+            for (int c = 0; c < copies.grid.Cols(); ++c) {
+                const QString &cell = copies.grid.textRef(r, c);
+                ASSERT_EQ(cell.utf16()[cell.size()], 0) << r << ":" << c;
+            }
+    }
 }
 
 TEST_F(CatalogueFile, TruncatedFileLoadsWhatItHoldsAndSaysSo)

@@ -262,31 +262,3 @@ TEST(IniDocument, ReadsWindows1252AndUtf8Files)
 }
 
 } // namespace
-
-namespace {
-
-TEST(IniDocument, ScanBreaksCountsTabsAndFindsLineBreaksAtAnyPosition)
-{
-    // Lengths around the eight-character blocks of the fast path.
-    for (int length : {0, 1, 7, 8, 9, 15, 16, 17, 40}) {
-        for (int at = 0; at < length; ++at) {
-            QString text(length, QLatin1Char('a'));
-            text[at] = QLatin1Char('\t');
-            Class_Ini::Breaks b = Class_Ini::scanBreaks(text);
-            EXPECT_EQ(b.tabs, 1) << length << " " << at;
-            EXPECT_FALSE(b.lineBreak) << length << " " << at;
-            for (const char16_t c : {u'\r', u'\n'}) {
-                text[at] = QChar(c);
-                b = Class_Ini::scanBreaks(text);
-                EXPECT_EQ(b.tabs, 0);
-                EXPECT_TRUE(b.lineBreak) << length << " " << at;
-            }
-        }
-    }
-    EXPECT_EQ(Class_Ini::scanBreaks(QString(33, QLatin1Char('\t'))).tabs, 33);
-    // Longer than the fast path's counters hold before they are summed.
-    EXPECT_EQ(Class_Ini::scanBreaks(QString(70001, QLatin1Char('\t'))).tabs, 70001);
-    EXPECT_FALSE(Class_Ini::scanBreaks(QString::fromUtf8("\u2028\u0a0d\u0d0a")).lineBreak);
-}
-
-} // namespace

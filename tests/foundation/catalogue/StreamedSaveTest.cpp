@@ -1,17 +1,16 @@
 // The save encodes texts itself, in pieces, straight into the file. These
 // tests hold its bytes against Qt's own UTF-8 encoder over the same texts,
-// mended by plain string replacement: characters of every width, line breaks,
-// TABs and broken surrogate pairs, at every position within the encoder's
-// eight-character steps and across the writer's buffer.
+// mended by plain string replacement (tests/support/AwkwardTexts.h), on
+// every path of the encoder.
 #include "QtPrinting.h"
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/FlexGrid.h"
+#include "platform/TextScan.h"
+#include "tests/support/AwkwardTexts.h"
 #include "tests/support/FileBytes.h"
 
 #include <QFile>
-#include <QRandomGenerator>
-#include <QStringEncoder>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -20,6 +19,12 @@ using platform::FlexGrid;
 
 namespace {
 
+namespace text_scan = platform::text_scan;
+using test_support::awkwardTexts;
+using test_support::longTexts;
+using test_support::oneField;
+using test_support::oneLine;
+using test_support::qtUtf8;
 using test_support::readFile;
 
 // The file without its three banner lines (the date and time change).
@@ -33,85 +38,18 @@ QByteArray withoutBanner(const QByteArray &bytes)
     return at < 0 ? QByteArray("<no banner>") : bytes.mid(at);
 }
 
-// Stateless, so a first half at the very end is written, not held back.
-QByteArray qtUtf8(const QString &text)
+// Every encoding path this build and processor can run, each in turn.
+class StreamedSave : public ::testing::TestWithParam<text_scan::Path>
 {
-    QStringEncoder encoder(QStringEncoder::Utf8, QStringEncoder::Flag::Stateless);
-    return encoder.encode(text);
-}
+protected:
+    void SetUp() override { ASSERT_TRUE(text_scan::usePath(GetParam())); }
+    void TearDown() override { text_scan::usePath(before_); }
 
-QString oneLine(QString text)
-{
-    const QString separator(QChar(0x2028));
-    return text.replace("\r\n", separator).replace('\r', separator).replace('\n', separator);
-}
+private:
+    const text_scan::Path before_ = text_scan::path();
+};
 
-QString oneField(const QString &text)
-{
-    return oneLine(text).replace('\t', ' ');
-}
-
-// Single characters of each kind the encoder tells apart.
-QStringList pieces()
-{
-    return {"a",
-            QString(QChar(0x7F)),
-            QString(QChar(0)),
-            QString::fromUtf8("é"),
-            QString(QChar(0x7FF)),
-            QString(QChar(0x800)),
-            QString::fromUtf8("日"),
-            QString(QChar(0xFFFF)),
-            QString(QChar(0x2028)),
-            QString::fromUtf8("🎬"),                 // a surrogate pair
-            QString(QChar(0xD83C)),                 // a first half alone
-            QString(QChar(0xDFAC)),                 // a second half alone
-            QString(QChar(0xDFAC)) + QChar(0xD83C), // halves the wrong way round
-            "\t",
-            "\r",
-            "\n",
-            "\r\n",
-            "\r\r\n",
-            "\n\r"};
-}
-
-// Each piece at every offset of an eight-character step, between ASCII of
-// varied lengths, then random mixes of pieces.
-QStringList awkwardTexts()
-{
-    QStringList texts;
-    const QStringList all = pieces();
-    for (const QString &piece : all)
-        for (int before = 0; before < 18; ++before)
-            texts << QString(before, 'x') + piece + QString(before % 7, 'y');
-    QRandomGenerator random(20261214);
-    for (int i = 0; i < 400; ++i) {
-        QString text;
-        const int count = int(random.bounded(40));
-        for (int k = 0; k < count; ++k)
-            text += random.bounded(3) ? QString(int(random.bounded(1, 12)), 'z')
-                                      : all[int(random.bounded(int(all.size())))];
-        texts << text;
-    }
-    return texts;
-}
-
-// Texts longer than the writer's buffer, with pairs and line breaks on and
-// around the powers of two where it could cut them.
-QStringList longTexts()
-{
-    QStringList texts;
-    for (const QString &piece :
-         {QString::fromUtf8("🎬"), QString("\r\n"), QString("\t"), QString::fromUtf8("é日")}) {
-        QString text(300000, 'L');
-        for (const int at : {65534, 65535, 65536, 131071, 131072, 196607, 262143, 262144})
-            text.replace(at, piece.size(), piece);
-        texts << text;
-    }
-    return texts;
-}
-
-TEST(StreamedSave, DocumentBytesAreQtsEncodingOfTheMendedText)
+TEST_P(StreamedSave, DocumentBytesAreQtsEncodingOfTheMendedText)
 {
     Class_Ini ini;
     QByteArray expected;
@@ -138,7 +76,7 @@ TEST(StreamedSave, DocumentBytesAreQtsEncodingOfTheMendedText)
 
 // Enough rows for a large catalogue's path: blocks of rows encoded on other
 // threads and written in order.
-TEST(StreamedSave, GridCellsAreMendedAndEncodedAsQtDoes)
+TEST_P(StreamedSave, GridCellsAreMendedAndEncodedAsQtDoes)
 {
     const QStringList awkward = awkwardTexts();
     QStringList cells = awkward + longTexts();
@@ -167,5 +105,8 @@ TEST(StreamedSave, GridCellsAreMendedAndEncodedAsQtDoes)
     ASSERT_EQ(written.size(), expected.size());
     EXPECT_TRUE(written == expected);
 }
+
+INSTANTIATE_TEST_SUITE_P(EveryPath, StreamedSave, ::testing::ValuesIn(text_scan::availablePaths()),
+                         [](const auto &info) { return text_scan::pathName(info.param); });
 
 } // namespace
