@@ -1,14 +1,11 @@
 #pragma once
 
-#include "platform/LargePages.h"
-
 #include <QObject>
 #include <QString>
 #include <QStringList>
 
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <span>
 #include <vector>
 
@@ -35,75 +32,23 @@ struct FlexGridFont
 
 namespace detail {
 
-// What a grid holds, apart from its identity as an object and its repaint
-// state: its cells, shape, cursor and look. Kept apart so a grid filled
-// elsewhere (the catalogue loads on a thread of its own while the window
-// builds) can hand all of it over at once.
-struct FlexGridData
+// The grid's size, the part of its storage that FlexGrid's readers below
+// read inline: loops over a catalogue's rows ask for Rows() at every step.
+// The rest of the storage derives from it in FlexGridStorage.h, which
+// FlexGrid.cpp alone includes; all of it is one object, which swapContents
+// exchanges whole.
+struct FlexGridShape
 {
-    struct CellFormat;
-    struct RowStore;
-    class CellArena;
-
-    FlexGridData();
-    ~FlexGridData();
-    FlexGridData(FlexGridData &&) noexcept;
-    FlexGridData &operator=(FlexGridData &&) noexcept;
-
-    std::vector<RowStore, LargeBlockAllocator<RowStore>> rows_;
-    std::shared_ptr<CellArena> arena_; // where takeRowTexts puts the next rows
-    int rowCount_ = 2;
-    int colCount_ = 2;
-    int fixedRows_ = 1;
-    int fixedCols_ = 1;
-    int row_ = 1;
-    int col_ = 1;
-    int rowSel_ = 1;
-    int colSel_ = 1;
-    int topRow_ = 1;
-    int leftCol_ = 1;
-    int mouseRow_ = -1;
-    int mouseCol_ = -1;
-    std::vector<int> colWidths_;
-    std::vector<int> colAlignments_;
-    std::vector<std::int32_t> colData_;
-    int customHeights_ = 0;
-
-    bool allowBigSelection_ = true;
-    int allowUserResizing_ = 0;
-    int appearance_ = 1;
-    OleColor backColor_ = 0x80000005;
-    OleColor backColorBkg_ = 0x8000000C;
-    OleColor backColorFixed_ = 0x8000000F;
-    OleColor backColorSel_ = 0x8000000D;
-    int borderStyle_ = 1;
-    bool causesValidation_ = true;
-    int dragMode_ = 0;
-    bool enabled_ = true;
-    int fillStyle_ = 0; // set by the grid from its own enums
-    int focusRect_ = 1;
-    FlexGridFont font_;
-    double fontWidth_ = 0;
-    OleColor foreColor_ = 0x80000008;
-    OleColor foreColorFixed_ = 0x80000012;
-    OleColor foreColorSel_ = 0x8000000E;
-    QString formatString_;
-    OleColor gridColor_ = 0x00C0C0C0;
-    OleColor gridColorFixed_ = 0x00000000;
-    int gridLines_ = 1;
-    int gridLinesFixed_ = 2;
-    int gridLineWidth_ = 1;
-    int highLight_ = 0; // set by the grid from its own enums
-    int mergeCells_ = 0;
-    int mousePointer_ = 0;
-    int rowHeightMin_ = 0;
-    int scrollBars_ = 0; // set by the grid from its own enums
-    bool scrollTrack_ = false;
-    int selectionMode_ = 0; // set by the grid from its own enums
-    QString tag_;
-    int textStyle_ = 0;
-    int textStyleFixed_ = 0;
-    bool wordWrap_ = false;
+    int rowCount = 2;
+    int colCount = 2;
+    int fixedRows = 1;
+    int fixedCols = 1;
+};
+struct FlexGridStorage;
+// Deletes a grid's storage as what it is.
+struct FlexGridStorageDelete
+{
+    void operator()(FlexGridShape *storage) const;
 };
 
 } // namespace detail
@@ -123,7 +68,7 @@ struct FlexGridData
 // current cell changes, SelChange when the selected range changes. Setting
 // Row or Col collapses the selection onto the new current cell, so the usual
 // way to select a whole row is Row = r, Col = 0, ColSel = Cols - 1.
-class FlexGrid : public QObject, private detail::FlexGridData
+class FlexGrid : public QObject
 {
     Q_OBJECT
 
@@ -168,35 +113,35 @@ public:
     ~FlexGrid() override;
 
     // --- Size -----------------------------------------------------------
-    int Rows() const { return rowCount_; }
+    int Rows() const { return d_->rowCount; }
     bool setRows(int rows);
-    int Cols() const { return colCount_; }
+    int Cols() const { return d_->colCount; }
     bool setCols(int cols);
-    int FixedRows() const { return fixedRows_; }
+    int FixedRows() const { return d_->fixedRows; }
     bool setFixedRows(int fixedRows); // less than Rows
-    int FixedCols() const { return fixedCols_; }
+    int FixedCols() const { return d_->fixedCols; }
     bool setFixedCols(int fixedCols); // less than Cols
 
     // --- Current cell and selection ---------------------------------------
-    int Row() const { return row_; }
+    int Row() const;
     bool setRow(int row);
-    int Col() const { return col_; }
+    int Col() const;
     bool setCol(int col);
-    int RowSel() const { return rowSel_; }
+    int RowSel() const;
     bool setRowSel(int row);
-    int ColSel() const { return colSel_; }
+    int ColSel() const;
     bool setColSel(int col);
     // Moves the current cell and the selection's other corner together, with
     // one round of events, as a click or a key of the user does.
     bool select(int row, int col, int rowSel, int colSel);
     // First visible scrollable row and column.
-    int TopRow() const { return topRow_; }
+    int TopRow() const;
     bool setTopRow(int row);
-    int LeftCol() const { return leftCol_; }
+    int LeftCol() const;
     bool setLeftCol(int col);
     // The cell under the mouse, kept up to date by the view (-1 outside).
-    int MouseRow() const { return mouseRow_; }
-    int MouseCol() const { return mouseCol_; }
+    int MouseRow() const;
+    int MouseCol() const;
     void setMouseCell(int row, int col);
 
     // --- Texts --------------------------------------------------------------
@@ -207,7 +152,7 @@ public:
     bool setTextArray(int index, const QString &text);
     // Text of the current cell; setting it fills the selection when
     // FillStyle is FillRepeat.
-    QString Text() const { return TextMatrix(row_, col_); }
+    QString Text() const;
     bool setText(const QString &text);
     // The cell's text without a copy, for bulk readers (an empty text for a
     // cell outside the grid). Valid until the cell is next changed.
@@ -261,27 +206,27 @@ public:
     bool setRowData(int row, std::int32_t value);
     // True when any row height differs from the default (views use it to
     // keep uniform rows fast).
-    bool hasCustomRowHeights() const { return customHeights_ > 0; }
+    bool hasCustomRowHeights() const;
 
     // --- Cell formats of the current cell (or the selection on write when
     // FillStyle is FillRepeat). A cell without a format of its own reads the
     // grid's value, except CellAlignment, CellBackColor and CellForeColor,
     // which read 0. ------------------------------------------------------
-    int CellAlignment() const { return cellAlignment(row_, col_); }
+    int CellAlignment() const;
     void setCellAlignment(int value);
-    OleColor CellBackColor() const { return cellBackColor(row_, col_); }
+    OleColor CellBackColor() const;
     void setCellBackColor(OleColor value);
-    OleColor CellForeColor() const { return cellForeColor(row_, col_); }
+    OleColor CellForeColor() const;
     void setCellForeColor(OleColor value);
-    bool CellFontBold() const { return cellFontBold(row_, col_); }
+    bool CellFontBold() const;
     void setCellFontBold(bool value);
-    bool CellFontItalic() const { return cellFontItalic(row_, col_); }
+    bool CellFontItalic() const;
     void setCellFontItalic(bool value);
-    QString CellFontName() const { return cellFontName(row_, col_); }
+    QString CellFontName() const;
     void setCellFontName(const QString &value);
-    double CellFontSize() const { return cellFontSize(row_, col_); }
+    double CellFontSize() const;
     void setCellFontSize(double value);
-    int CellTextStyle() const { return cellTextStyle(row_, col_); }
+    int CellTextStyle() const;
     void setCellTextStyle(int value);
 
     // The same formats by position, without moving the current cell (for
@@ -299,33 +244,33 @@ public:
     bool hasCellFormats() const;
 
     // --- General appearance (the properties the catalogue file saves) -----
-    bool AllowBigSelection() const { return allowBigSelection_; }
-    void setAllowBigSelection(bool v) { allowBigSelection_ = v; }
-    int AllowUserResizing() const { return allowUserResizing_; }
-    void setAllowUserResizing(int v) { allowUserResizing_ = v; }
-    int Appearance() const { return appearance_; }
-    void setAppearance(int v) { setLook(appearance_, v); }
-    OleColor BackColor() const { return backColor_; }
-    void setBackColor(OleColor v) { setLook(backColor_, v); }
-    OleColor BackColorBkg() const { return backColorBkg_; }
-    void setBackColorBkg(OleColor v) { setLook(backColorBkg_, v); }
-    OleColor BackColorFixed() const { return backColorFixed_; }
-    void setBackColorFixed(OleColor v) { setLook(backColorFixed_, v); }
-    OleColor BackColorSel() const { return backColorSel_; }
-    void setBackColorSel(OleColor v) { setLook(backColorSel_, v); }
-    int BorderStyle() const { return borderStyle_; }
-    void setBorderStyle(int v) { setLook(borderStyle_, v); }
-    bool CausesValidation() const { return causesValidation_; }
-    void setCausesValidation(bool v) { causesValidation_ = v; }
-    int DragMode() const { return dragMode_; }
-    void setDragMode(int v) { dragMode_ = v; }
-    bool Enabled() const { return enabled_; }
-    void setEnabled(bool v) { setLook(enabled_, v); }
-    int FillStyle() const { return fillStyle_; }
-    void setFillStyle(int v) { fillStyle_ = v; }
-    int FocusRect() const { return focusRect_; }
-    void setFocusRect(int v) { setLook(focusRect_, v); }
-    const FlexGridFont &Font() const { return font_; }
+    bool AllowBigSelection() const;
+    void setAllowBigSelection(bool v);
+    int AllowUserResizing() const;
+    void setAllowUserResizing(int v);
+    int Appearance() const;
+    void setAppearance(int v);
+    OleColor BackColor() const;
+    void setBackColor(OleColor v);
+    OleColor BackColorBkg() const;
+    void setBackColorBkg(OleColor v);
+    OleColor BackColorFixed() const;
+    void setBackColorFixed(OleColor v);
+    OleColor BackColorSel() const;
+    void setBackColorSel(OleColor v);
+    int BorderStyle() const;
+    void setBorderStyle(int v);
+    bool CausesValidation() const;
+    void setCausesValidation(bool v);
+    int DragMode() const;
+    void setDragMode(int v);
+    bool Enabled() const;
+    void setEnabled(bool v);
+    int FillStyle() const;
+    void setFillStyle(int v);
+    int FocusRect() const;
+    void setFocusRect(int v);
+    const FlexGridFont &Font() const;
     void setFont(const FlexGridFont &font);
     void setFontBold(bool v);
     void setFontCharset(int v);
@@ -335,51 +280,51 @@ public:
     void setFontStrikethrough(bool v);
     void setFontUnderline(bool v);
     void setFontWeight(int v);
-    double FontWidth() const { return fontWidth_; }
-    void setFontWidth(double v) { setLook(fontWidth_, v); }
-    OleColor ForeColor() const { return foreColor_; }
-    void setForeColor(OleColor v) { setLook(foreColor_, v); }
-    OleColor ForeColorFixed() const { return foreColorFixed_; }
-    void setForeColorFixed(OleColor v) { setLook(foreColorFixed_, v); }
-    OleColor ForeColorSel() const { return foreColorSel_; }
-    void setForeColorSel(OleColor v) { setLook(foreColorSel_, v); }
+    double FontWidth() const;
+    void setFontWidth(double v);
+    OleColor ForeColor() const;
+    void setForeColor(OleColor v);
+    OleColor ForeColorFixed() const;
+    void setForeColorFixed(OleColor v);
+    OleColor ForeColorSel() const;
+    void setForeColorSel(OleColor v);
     // "|"-separated column headings, each optionally led by "<", "^" or ">"
     // for its alignment; a part after ";" gives row headings. Setting a
     // non-empty text sets Cols (and Rows for row headings) and the headings.
-    QString FormatString() const { return formatString_; }
+    QString FormatString() const;
     void setFormatString(const QString &v);
-    OleColor GridColor() const { return gridColor_; }
-    void setGridColor(OleColor v) { setLook(gridColor_, v); }
-    OleColor GridColorFixed() const { return gridColorFixed_; }
-    void setGridColorFixed(OleColor v) { setLook(gridColorFixed_, v); }
-    int GridLines() const { return gridLines_; }
-    void setGridLines(int v) { setLook(gridLines_, v); }
-    int GridLinesFixed() const { return gridLinesFixed_; }
-    void setGridLinesFixed(int v) { setLook(gridLinesFixed_, v); }
-    int GridLineWidth() const { return gridLineWidth_; }
-    void setGridLineWidth(int v) { setLook(gridLineWidth_, v); }
-    int HighLight() const { return highLight_; }
-    void setHighLight(int v) { setLook(highLight_, v); }
-    int MergeCells() const { return mergeCells_; }
-    void setMergeCells(int v) { setLook(mergeCells_, v); }
-    int MousePointer() const { return mousePointer_; }
-    void setMousePointer(int v) { setLook(mousePointer_, v); }
-    int RowHeightMin() const { return rowHeightMin_; }
+    OleColor GridColor() const;
+    void setGridColor(OleColor v);
+    OleColor GridColorFixed() const;
+    void setGridColorFixed(OleColor v);
+    int GridLines() const;
+    void setGridLines(int v);
+    int GridLinesFixed() const;
+    void setGridLinesFixed(int v);
+    int GridLineWidth() const;
+    void setGridLineWidth(int v);
+    int HighLight() const;
+    void setHighLight(int v);
+    int MergeCells() const;
+    void setMergeCells(int v);
+    int MousePointer() const;
+    void setMousePointer(int v);
+    int RowHeightMin() const;
     void setRowHeightMin(int v);
-    int ScrollBars() const { return scrollBars_; }
-    void setScrollBars(int v) { setLook(scrollBars_, v); }
-    bool ScrollTrack() const { return scrollTrack_; }
-    void setScrollTrack(bool v) { scrollTrack_ = v; }
-    int SelectionMode() const { return selectionMode_; }
-    void setSelectionMode(int v) { setLook(selectionMode_, v); }
-    QString Tag() const { return tag_; }
-    void setTag(const QString &v) { tag_ = v; }
-    int TextStyle() const { return textStyle_; }
-    void setTextStyle(int v) { setLook(textStyle_, v); }
-    int TextStyleFixed() const { return textStyleFixed_; }
-    void setTextStyleFixed(int v) { setLook(textStyleFixed_, v); }
-    bool WordWrap() const { return wordWrap_; }
-    void setWordWrap(bool v) { setLook(wordWrap_, v); }
+    int ScrollBars() const;
+    void setScrollBars(int v);
+    bool ScrollTrack() const;
+    void setScrollTrack(bool v);
+    int SelectionMode() const;
+    void setSelectionMode(int v);
+    QString Tag() const;
+    void setTag(const QString &v);
+    int TextStyle() const;
+    void setTextStyle(int v);
+    int TextStyleFixed() const;
+    void setTextStyleFixed(int v);
+    bool WordWrap() const;
+    void setWordWrap(bool v);
 
     // While false, views do not repaint; turning it back on repaints once.
     bool Redraw() const { return redraw_; }
@@ -414,24 +359,26 @@ Q_SIGNALS:
     void redrawChanged(bool redraw);
 
 private:
-    template <typename T> void setLook(T &member, const T &value)
-    {
-        if (member == value)
-            return;
-        member = value;
-        notifyAppearance();
-    }
+    template <typename T> void setLook(T &member, const T &value);
     void notifyAppearance();
     void notifyLayout();
     void notifyCells(int r1, int c1, int r2, int c2);
-    bool validCell(int row, int col) const;
+    inline bool validCell(int row, int col) const;
     void moveCurrentCell(int row, int col, int rowSel, int colSel);
     void clampCursor();
-    const CellFormat *formatAt(int row, int col) const;
     template <typename Apply> void applyCellFormat(Apply apply);
     void setColumnCount(int cols);
-    std::shared_ptr<CellArena> arenaFor(int row);
 
+    // The whole storage, for FlexGrid.cpp. Inline there (as is validCell),
+    // since a library built position-independent calls rather than inlines
+    // a plain member, and cell reads are on every hot path.
+    inline detail::FlexGridStorage &d();
+    inline const detail::FlexGridStorage &d() const;
+
+    // The contents (a FlexGridStorage), which swapContents exchanges whole.
+    // Never null.
+    std::unique_ptr<detail::FlexGridShape, detail::FlexGridStorageDelete> d_;
+    // The repaint state stays with the object, as its views do.
     bool redraw_ = true;
     bool pendingLayout_ = false;
     bool pendingAppearance_ = false;

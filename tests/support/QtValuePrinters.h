@@ -5,10 +5,12 @@
 #ifdef QT_GUI_LIB
 #include <QColor>
 #endif
+#include <QDebug>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
+#include <QVariant>
 
 #include <ostream>
 
@@ -27,6 +29,12 @@ inline void PrintTo(const QSize &s, std::ostream *os)
 inline void PrintTo(const QPoint &p, std::ostream *os)
 {
     *os << "(" << p.x() << ", " << p.y() << ")";
+}
+inline void PrintTo(const QVariant &v, std::ostream *os)
+{
+    QString text;
+    QDebug(&text).nospace() << v;
+    *os << text.toStdString();
 }
 #ifdef QT_GUI_LIB
 // Colours only where Gui is linked: the core's tests have no Gui.

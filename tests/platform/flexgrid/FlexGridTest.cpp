@@ -1,9 +1,14 @@
 #include "platform/FlexGrid.h"
+#include "tests/support/QtValuePrinters.h"
 
 #include <QSignalSpy>
 #include <QStringList>
+#include <QVariant>
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 using platform::FlexGrid;
 
@@ -274,6 +279,170 @@ TEST(FlexGrid, SwappedContentsKeepEachGridsIdentity)
     EXPECT_EQ(a.objectName(), "a");
     EXPECT_TRUE(a.Redraw());
     EXPECT_FALSE(b.Redraw());
+}
+
+// One thing a grid holds: how to set it, how to read it back, and the value.
+struct Held
+{
+    const char *name;
+    std::function<void(FlexGrid &)> set;
+    std::function<QVariant(const FlexGrid &)> get;
+    QVariant value;
+};
+
+template <typename Set, typename Get, typename T>
+Held property(const char *name, Set set, Get get, T value)
+{
+    return {name, [set, value](FlexGrid &g) { (g.*set)(value); },
+            [get](const FlexGrid &g) { return QVariant::fromValue((g.*get)()); },
+            QVariant::fromValue(value)};
+}
+
+Held reading(const char *name, std::function<void(FlexGrid &)> set,
+             std::function<QVariant(const FlexGrid &)> get, QVariant value)
+{
+    return {name, std::move(set), std::move(get), std::move(value)};
+}
+
+// Everything a grid holds, each set to a value of its own, in an order in
+// which no setting undoes an earlier one.
+std::vector<Held> everythingHeld()
+{
+    using G = FlexGrid;
+    using platform::OleColor;
+    const auto font = [](const G &g) { return g.Font(); };
+    return {
+        property("FormatString", &G::setFormatString, &G::FormatString, QString("<A|^B|>C|D")),
+        property("Rows", &G::setRows, &G::Rows, 7),
+        property("FixedRows", &G::setFixedRows, &G::FixedRows, 2),
+        property("FixedCols", &G::setFixedCols, &G::FixedCols, 2),
+        reading(
+            "TextMatrix", [](G &g) { g.setTextMatrix(5, 2, "held"); },
+            [](const G &g) { return g.TextMatrix(5, 2); }, "held"),
+        reading(
+            "ColWidth", [](G &g) { g.setColWidth(1, 1500); },
+            [](const G &g) { return g.ColWidth(1); }, 1500),
+        reading(
+            "ColAlignment", [](G &g) { g.setColAlignment(3, G::AlignRightBottom); },
+            [](const G &g) { return g.ColAlignment(3); }, int(G::AlignRightBottom)),
+        reading(
+            "ColData", [](G &g) { g.setColData(3, 77); }, [](const G &g) { return g.ColData(3); },
+            77),
+        reading(
+            "RowHeight", [](G &g) { g.setRowHeight(2, 500); },
+            [](const G &g) { return g.RowHeight(2); }, 500),
+        reading(
+            "hasCustomRowHeights", [](G &) {}, [](const G &g) { return g.hasCustomRowHeights(); },
+            true),
+        reading(
+            "RowData", [](G &g) { g.setRowData(4, -9); }, [](const G &g) { return g.RowData(4); },
+            -9),
+        reading(
+            "cellBackColor",
+            [](G &g) {
+                g.select(3, 2, 3, 2);
+                g.setCellBackColor(0x0000FF);
+            },
+            [](const G &g) { return g.cellBackColor(3, 2); }, 0x0000FFu),
+        reading(
+            "cellFontName", [](G &g) { g.setCellFontName("Cell Font"); },
+            [](const G &g) { return g.cellFontName(3, 2); }, "Cell Font"),
+        reading(
+            "cursor", [](G &g) { g.select(4, 3, 6, 3); },
+            [](const G &g) {
+                return QVariant::fromValue(QList<int>{g.Row(), g.Col(), g.RowSel(), g.ColSel()});
+            },
+            QVariant::fromValue(QList<int>{4, 3, 6, 3})),
+        property("TopRow", &G::setTopRow, &G::TopRow, 3),
+        property("LeftCol", &G::setLeftCol, &G::LeftCol, 3),
+        reading(
+            "mouse cell", [](G &g) { g.setMouseCell(2, 1); },
+            [](const G &g) {
+                return QVariant::fromValue(QList<int>{g.MouseRow(), g.MouseCol()});
+            },
+            QVariant::fromValue(QList<int>{2, 1})),
+        property("AllowBigSelection", &G::setAllowBigSelection, &G::AllowBigSelection, false),
+        property("AllowUserResizing", &G::setAllowUserResizing, &G::AllowUserResizing, 2),
+        property("Appearance", &G::setAppearance, &G::Appearance, 0),
+        property("BackColor", &G::setBackColor, &G::BackColor, OleColor(0x010101)),
+        property("BackColorBkg", &G::setBackColorBkg, &G::BackColorBkg, OleColor(0x020202)),
+        property("BackColorFixed", &G::setBackColorFixed, &G::BackColorFixed, OleColor(0x030303)),
+        property("BackColorSel", &G::setBackColorSel, &G::BackColorSel, OleColor(0x040404)),
+        property("BorderStyle", &G::setBorderStyle, &G::BorderStyle, 0),
+        property("CausesValidation", &G::setCausesValidation, &G::CausesValidation, false),
+        property("DragMode", &G::setDragMode, &G::DragMode, 1),
+        property("Enabled", &G::setEnabled, &G::Enabled, false),
+        property("FillStyle", &G::setFillStyle, &G::FillStyle, int(G::FillRepeat)),
+        property("FocusRect", &G::setFocusRect, &G::FocusRect, 2),
+        reading(
+            "Font.Name", [](G &g) { g.setFontName("Grid Font"); },
+            [font](const G &g) { return font(g).name; }, "Grid Font"),
+        reading(
+            "Font.Size", [](G &g) { g.setFontSize(11.5); },
+            [font](const G &g) { return font(g).size; }, 11.5),
+        reading(
+            "Font.Weight", [](G &g) { g.setFontWeight(600); },
+            [font](const G &g) { return font(g).weight; }, 600),
+        reading(
+            "Font.Italic", [](G &g) { g.setFontItalic(true); },
+            [font](const G &g) { return font(g).italic; }, true),
+        reading(
+            "Font.Strikethrough", [](G &g) { g.setFontStrikethrough(true); },
+            [font](const G &g) { return font(g).strikethrough; }, true),
+        reading(
+            "Font.Underline", [](G &g) { g.setFontUnderline(true); },
+            [font](const G &g) { return font(g).underline; }, true),
+        reading(
+            "Font.Charset", [](G &g) { g.setFontCharset(2); },
+            [font](const G &g) { return font(g).charset; }, 2),
+        property("FontWidth", &G::setFontWidth, &G::FontWidth, 3.5),
+        property("ForeColor", &G::setForeColor, &G::ForeColor, OleColor(0x050505)),
+        property("ForeColorFixed", &G::setForeColorFixed, &G::ForeColorFixed, OleColor(0x060606)),
+        property("ForeColorSel", &G::setForeColorSel, &G::ForeColorSel, OleColor(0x070707)),
+        property("GridColor", &G::setGridColor, &G::GridColor, OleColor(0x080808)),
+        property("GridColorFixed", &G::setGridColorFixed, &G::GridColorFixed, OleColor(0x090909)),
+        property("GridLines", &G::setGridLines, &G::GridLines, 3),
+        property("GridLinesFixed", &G::setGridLinesFixed, &G::GridLinesFixed, 0),
+        property("GridLineWidth", &G::setGridLineWidth, &G::GridLineWidth, 4),
+        property("HighLight", &G::setHighLight, &G::HighLight, int(G::HighlightWithFocus)),
+        property("MergeCells", &G::setMergeCells, &G::MergeCells, 4),
+        property("MousePointer", &G::setMousePointer, &G::MousePointer, 11),
+        property("RowHeightMin", &G::setRowHeightMin, &G::RowHeightMin, 300),
+        property("ScrollBars", &G::setScrollBars, &G::ScrollBars, int(G::ScrollVertical)),
+        property("ScrollTrack", &G::setScrollTrack, &G::ScrollTrack, true),
+        property("SelectionMode", &G::setSelectionMode, &G::SelectionMode, int(G::SelectionByRow)),
+        property("Tag", &G::setTag, &G::Tag, QString("tagged")),
+        property("TextStyle", &G::setTextStyle, &G::TextStyle, 1),
+        property("TextStyleFixed", &G::setTextStyleFixed, &G::TextStyleFixed, 2),
+        property("WordWrap", &G::setWordWrap, &G::WordWrap, true),
+    };
+}
+
+// Every property, cell, size and cursor goes with the contents, each read
+// back as it was set; the grid given a fresh one's contents reads as fresh.
+// The repaint state stays: a grid with Redraw off tells its views of the new
+// contents when Redraw comes back.
+TEST(FlexGrid, SwappedContentsCarryEverythingTheGridHolds)
+{
+    const std::vector<Held> held = everythingHeld();
+    FlexGrid fresh, a, b;
+    for (const Held &h : held)
+        h.set(a);
+    for (const Held &h : held) {
+        EXPECT_EQ(h.get(a), h.value) << h.name;
+        EXPECT_NE(h.get(fresh), h.value) << h.name;
+    }
+
+    b.setRedraw(false);
+    QSignalSpy bLayout(&b, &FlexGrid::layoutChanged);
+    a.swapContents(b);
+    for (const Held &h : held) {
+        EXPECT_EQ(h.get(b), h.value) << h.name;
+        EXPECT_EQ(h.get(a), h.get(fresh)) << h.name;
+    }
+    EXPECT_EQ(bLayout.count(), 0);
+    b.setRedraw(true);
+    EXPECT_EQ(bLayout.count(), 1);
 }
 
 TEST(FlexGrid, LargeCatalogueAppendsAndReadsBack)
