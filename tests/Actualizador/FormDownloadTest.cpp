@@ -150,6 +150,33 @@ protected:
         return Ler_Texto(key, prog.file(QStringLiteral("Languages/English.lng")));
     }
 
+    // A download set up to be refused: the program published and the
+    // preferences written afresh, then `arrange` and `onWindow` make the
+    // refusal, and OK is pressed. The watcher holds the messages shown;
+    // `before` is the program folder as it was before the window opened.
+    struct Refusal
+    {
+        FolderSnapshot before;
+        std::unique_ptr<Form_Download> window;
+        std::unique_ptr<MessageWatcher> watcher;
+    };
+    Refusal pressOkToBeRefused(const std::function<void()> &arrange,
+                               const std::function<void(Form_Download &)> &onWindow)
+    {
+        publishProgram();
+        writePreferences();
+        arrange();
+        endCode.reset();
+        Refusal refusal;
+        refusal.before = FolderSnapshot::of(prog.path());
+        refusal.window = open();
+        if (onWindow)
+            onWindow(*refusal.window);
+        refusal.watcher = std::make_unique<MessageWatcher>(prog.path());
+        QTest::mouseClick(refusal.window->Botao_Ok, Qt::LeftButton);
+        return refusal;
+    }
+
     TempProgramFolder prog;
     QByteArray program;
     TestSigner signer;
@@ -426,17 +453,9 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        publishProgram();
-        writePreferences();
-        c.arrange();
-        endCode.reset();
-        const FolderSnapshot before = FolderSnapshot::of(prog.path());
-        const auto window = open();
-        if (c.onWindow)
-            c.onWindow(*window);
-        MessageWatcher watcher(prog.path());
-
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        const Refusal refusal = pressOkToBeRefused(c.arrange, c.onWindow);
+        const MessageWatcher &watcher = *refusal.watcher;
+        const FolderSnapshot &before = refusal.before;
 
         ASSERT_EQ(watcher.texts.size(), 1);
         EXPECT_EQ(watcher.captions.first(), QStringLiteral("Update"));
@@ -718,17 +737,9 @@ TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
             std::cout << "skipped (cannot mount a small file system here): " << c.name << "\n";
             continue;
         }
-        publishProgram();
-        writePreferences();
-        c.arrange();
-        endCode.reset();
-        const FolderSnapshot before = FolderSnapshot::of(prog.path());
-        const auto window = open();
-        if (c.onWindow)
-            c.onWindow(*window);
-        MessageWatcher watcher(prog.path());
-
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        const Refusal refusal = pressOkToBeRefused(c.arrange, c.onWindow);
+        const MessageWatcher &watcher = *refusal.watcher;
+        const FolderSnapshot &before = refusal.before;
 
         ASSERT_EQ(watcher.texts.size(), 1);
         ASSERT_FALSE(c.message.isEmpty());
