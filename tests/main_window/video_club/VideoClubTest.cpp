@@ -71,6 +71,14 @@ QString Sem_Espacos(QString texto)
     return texto.remove(QRegularExpression("\\s"));
 }
 
+// The preferences of a window whose [Information] Server is `clube`, served
+// by `servidor`.
+QByteArray Com_Clube(SampleClub &clube, const TestHttpServer &servidor)
+{
+    clube.setRoot(servidor.root());
+    return Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() + "\n";
+}
+
 int Pedidos(const TestHttpServer &servidor, const QByteArray &inicio)
 {
     int n = 0;
@@ -90,9 +98,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    clube.setRoot(servidor.root());
-    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
-                      "\n");
+    JanelaPrincipal j(Com_Clube(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     EXPECT_EQ(w.Frame_Loja, &loja);
@@ -161,9 +167,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    clube.setRoot(servidor.root());
-    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
-                      "\n");
+    JanelaPrincipal j(Com_Clube(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     QTemporaryDir semLib;
@@ -197,9 +201,7 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     clube.setPictureSize({6000, 6000});
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    clube.setRoot(servidor.root());
-    JanelaPrincipal j(Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() +
-                      "\n");
+    JanelaPrincipal j(Com_Clube(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     const hostile::PeakMemory memoria;
