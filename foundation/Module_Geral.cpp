@@ -66,7 +66,7 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 
     // Only an installed file holds "False"; every other value, a missing key
     // or file included, means the program has been set up.
-    if (Config::text(Config::Key::InstalledProgram, Caminho_Preferencias) ==
+    if (config::text(config::Key::InstalledProgram, Caminho_Preferencias) ==
         QLatin1String("False")) {
         showSkippingFailure(janelas.Mostrar_Setup);
         return Resultado_Inicio::Setup;
