@@ -276,11 +276,11 @@ void Form_Principal::Lista_Filmes_DblClick()
 
 void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
 {
-    if (KeyCode == platform::OldKey::Enter)
+    if (KeyCode == platform::old_key::Enter)
         Lista_Filmes_DblClick();
-    if (KeyCode == platform::OldKey::Delete)
+    if (KeyCode == platform::old_key::Delete)
         Botao_Eliminar_Click();
-    if (KeyCode == platform::OldKey::Space) {
+    if (KeyCode == platform::old_key::Space) {
         if (Filme_Carregado())
             Botao_Pausa_Click();
         else

@@ -707,7 +707,6 @@ const Exception kExceptions[] = {
     {Kind::Folder, "tests/foundation/catalogue/fuzz-regressions",
      "libFuzzer's corpus, named before the rule; scripts/fuzz-catalogue.sh names it"},
 
-    {Kind::Namespace, "OldKey", kBeforeTheRule},
     {Kind::Namespace, "Pictures", kBeforeTheRule},
     {Kind::Namespace, "TextEncoding", kBeforeTheRule},
     {Kind::Namespace, "Screen", kBeforeTheRule},
