@@ -823,15 +823,16 @@ const Exception *exceptionFor(const Finding &finding)
     return nullptr;
 }
 
-// Every word of the sources and every path below the source folders, for
-// the listed words: a path for an entry with a '/', else a word.
+// Every word of the code (not of its literals, where the list above names
+// them) and every path below the source folders, for the listed words: a
+// path for an entry with a '/', else a word.
 QSet<QString> wordsAndPaths(const QString &root)
 {
     static const QRegularExpression word(R"(\w+)");
     QSet<QString> found;
     for (const Source &source : cppSources(root)) {
         found.insert(source.path);
-        for (const auto &m : word.globalMatch(source.code))
+        for (const auto &m : word.globalMatch(source.bare))
             found.insert(m.captured());
     }
     for (const CMakeFile &file : cmakeFiles(root))
