@@ -91,14 +91,14 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 namespace {
 
 // The message a load outcome calls for; "" when the load went well.
-QString Texto_Carga(const LoadReport &carga)
+QString loadMessage(const LoadReport &report)
 {
-    switch (carga.result) {
+    switch (report.result) {
     case LoadResult::Empty:
     case LoadResult::Loaded:
         return {};
     case LoadResult::Damaged:
-        return Textos_Biblioteca::damagedMessage(carga.rowsNotRead, carga.textDamaged);
+        return Textos_Biblioteca::damagedMessage(report.rowsNotRead, report.textDamaged);
     case LoadResult::NotAFile:
         return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
     case LoadResult::Unreadable:
@@ -116,7 +116,7 @@ bool Form_Principal::Carrega_Base_Dados()
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
-    const QString texto = Texto_Carga(carga);
+    const QString texto = loadMessage(carga);
     if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
