@@ -127,7 +127,7 @@ bool Form_Principal::Carrega_Base_Dados()
 
 // What the catalogue tells the window: its saves and backups in words, and
 // the views' steps after its changes.
-library::CatalogueHost Form_Principal::Anfitriao_Catalogo()
+library::CatalogueHost Form_Principal::catalogueHost()
 {
     library::CatalogueHost host;
     host.saveFailed = [this](SaveResult gravacao) {

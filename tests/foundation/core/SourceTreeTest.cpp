@@ -778,7 +778,6 @@ const Exception kExceptions[] = {
 
     // Portuguese names of ours that no shape tells from a design name.
     {Kind::Word, "descodificadores_", "renamed with the thread pool change"},
-    {Kind::Word, "Anfitriao_Catalogo", kPortuguese},
     {Kind::Word, "Catalogo_", kPortuguese},
     {Kind::Word, "Mostrar_Capa", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
