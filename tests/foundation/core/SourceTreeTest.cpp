@@ -708,7 +708,6 @@ const Exception kExceptions[] = {
      "libFuzzer's corpus, named before the rule; scripts/fuzz-catalogue.sh names it"},
 
     {Kind::Namespace, "Pictures", kBeforeTheRule},
-    {Kind::Namespace, "TextEncoding", kBeforeTheRule},
     {Kind::Namespace, "Screen", kBeforeTheRule},
     {Kind::Namespace, "LanguageKeys", kBeforeTheRule},
     {Kind::Namespace, "Lng", "the short name of LanguageKeys, named before the rule"},
