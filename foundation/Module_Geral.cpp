@@ -88,7 +88,7 @@ int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janel
 
 QImage Carregar_Imagem(const QString &Caminho)
 {
-    return platform::Pictures::load(Caminho);
+    return platform::pictures::load(Caminho);
 }
 
 bool Existe_Ficheiro_ou_Pasta(const QString &Caminho, bool Pasta)

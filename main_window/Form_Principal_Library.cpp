@@ -41,7 +41,7 @@ struct Ampulheta
 // anew at the next selection.
 void Mostrar_Capa(QLabel *painel, const QString &caminho)
 {
-    const platform::Pictures::Stamp marca = platform::Pictures::stampOf(caminho);
+    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
     const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
                           QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
                           QString::number(marca.size) + QLatin1Char('|') +

@@ -707,7 +707,6 @@ const Exception kExceptions[] = {
     {Kind::Folder, "tests/foundation/catalogue/fuzz-regressions",
      "libFuzzer's corpus, named before the rule; scripts/fuzz-catalogue.sh names it"},
 
-    {Kind::Namespace, "Pictures", kBeforeTheRule},
     {Kind::Namespace, "Screen", kBeforeTheRule},
     {Kind::Namespace, "LanguageKeys", kBeforeTheRule},
     {Kind::Namespace, "Lng", "the short name of LanguageKeys, named before the rule"},
