@@ -215,11 +215,15 @@ struct CMakeFile
     QString code;
 };
 
+QString topCMakeCode(const QString &root)
+{
+    return cmakeCode(readText(root + "/CMakeLists.txt"));
+}
+
 // The top CMakeLists.txt and every CMake file of the source folders.
 std::vector<CMakeFile> cmakeFiles(const QString &root)
 {
-    std::vector<CMakeFile> files = {
-        {"CMakeLists.txt", cmakeCode(readText(root + "/CMakeLists.txt"))}};
+    std::vector<CMakeFile> files = {{"CMakeLists.txt", topCMakeCode(root)}};
     for (const QString &folder : sourceFolders()) {
         QDirIterator it(root + '/' + folder, {"CMakeLists.txt", "*.cmake"}, QDir::Files,
                         QDirIterator::Subdirectories);
@@ -261,8 +265,7 @@ std::vector<QStringList> cmakeCalls(const QString &code, const QString &command)
 QSet<QString> coreFiles(const QString &root)
 {
     QSet<QString> files;
-    for (const QStringList &call :
-         cmakeCalls(cmakeCode(readText(root + "/CMakeLists.txt")), "add_library"))
+    for (const QStringList &call : cmakeCalls(topCMakeCode(root), "add_library"))
         if (!call.isEmpty() && call.first() == QLatin1String("quorlen_core"))
             for (const QString &file : call.mid(1))
                 files.insert(file);
@@ -352,8 +355,7 @@ QStringList coreIncludesBeyondTheCore(const std::vector<Source> &sources, const 
 QStringList foldersWithoutALayer(const QString &root)
 {
     QStringList found;
-    for (const QStringList &call :
-         cmakeCalls(cmakeCode(readText(root + "/CMakeLists.txt")), "add_subdirectory"))
+    for (const QStringList &call : cmakeCalls(topCMakeCode(root), "add_subdirectory"))
         if (!call.isEmpty() && !sourceFolders().contains(call.first()))
             found << call.first() + " is built but stands in no layer";
     return found;
@@ -365,25 +367,9 @@ enum class Kind { File, Folder, Namespace, Macro, Target, Test, Constant, Word }
 
 const char *kindName(Kind kind)
 {
-    switch (kind) {
-    case Kind::File:
-        return "file";
-    case Kind::Folder:
-        return "folder";
-    case Kind::Namespace:
-        return "namespace";
-    case Kind::Macro:
-        return "macro";
-    case Kind::Target:
-        return "target";
-    case Kind::Test:
-        return "test";
-    case Kind::Constant:
-        return "constant";
-    case Kind::Word:
-        break;
-    }
-    return "name";
+    static constexpr const char *kNames[] = {"file",   "folder", "namespace", "macro",
+                                             "target", "test",   "constant",  "name"};
+    return kNames[static_cast<int>(kind)];
 }
 
 // A name that breaks the rule: `key` is what the exceptions below name (the
