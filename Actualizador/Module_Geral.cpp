@@ -19,8 +19,8 @@ void Iniciar(const QString &ownFolder)
 {
     Caminho_Preferencias = QDir(ownFolder).filePath(QStringLiteral("Properties.ini"));
     // Read whole: a long install folder must not be cut.
-    Localizacao_Programa = Config::text(Config::Key::LocationOfProgram, Caminho_Preferencias);
-    Idioma_Programa = Config::text(Config::Key::Language, Caminho_Preferencias);
+    Localizacao_Programa = config::text(config::Key::LocationOfProgram, Caminho_Preferencias);
+    Idioma_Programa = config::text(config::Key::Language, Caminho_Preferencias);
 
     // The shared message box builds its language path from these.
     ::Module_Geral::Pasta_Programa() = platform::ProgramFolder(

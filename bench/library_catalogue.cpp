@@ -171,7 +171,7 @@ QPixmap drawCover(const QString &path)
 {
     QPixmap panel(200, 200);
     panel.fill(Qt::white);
-    const QImage picture = platform::Pictures::load(path);
+    const QImage picture = platform::pictures::load(path);
     if (!picture.isNull()) {
         QPainter p(&panel);
         p.setRenderHint(QPainter::SmoothPixmapTransform);

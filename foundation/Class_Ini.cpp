@@ -89,9 +89,9 @@ qsizetype wholeSequences(const char *bytes, qsizetype size)
 // a time, from `from` of `text` (a byte-order mark may lead), and how its
 // bytes are encoded. False when reading failed.
 bool readText(QFile &file, QString &text, qsizetype &from,
-              platform::TextEncoding::Encoding &encoding)
+              platform::text_encoding::Encoding &encoding)
 {
-    encoding = platform::TextEncoding::Encoding::Utf8;
+    encoding = platform::text_encoding::Encoding::Utf8;
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless |
                                                      QStringDecoder::Flag::ConvertInitialBom);
     // Valid UTF-8 never gives more UTF-16 units than it has bytes. A large
@@ -138,7 +138,7 @@ bool readText(QFile &file, QString &text, qsizetype &from,
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError)
         return false;
-    text = platform::TextEncoding::decode(bytes, &encoding);
+    text = platform::text_encoding::decode(bytes, &encoding);
     from = 0;
     return true;
 }
@@ -165,7 +165,7 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
 
 QString Class_Ini::decodeText(const QByteArray &bytes)
 {
-    return platform::TextEncoding::decode(bytes);
+    return platform::text_encoding::decode(bytes);
 }
 
 void Class_Ini::setMessageHook(MessageHook hook)
@@ -274,7 +274,7 @@ void Class_Ini::Remove(const QString &name)
 
 QString Class_Ini::FromString(const QString &TheData, bool bAppend)
 {
-    encoding_ = platform::TextEncoding::Encoding::Utf8;
+    encoding_ = platform::text_encoding::Encoding::Utf8;
     return parse(TheData, 0, bAppend);
 }
 
@@ -439,7 +439,7 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
 {
     fileName_ = sName;
     parseFailed_ = false;
-    encoding_ = platform::TextEncoding::Encoding::Utf8;
+    encoding_ = platform::text_encoding::Encoding::Utf8;
     if (sName.isEmpty() || !QFileInfo(sName).isFile())
         return kFileNotFound;
     QFile file(sName);
@@ -448,7 +448,7 @@ int Class_Ini::Load(const QString &sName, bool bAppend)
         return errorNumber(file.error(), errno);
     QString text;
     qsizetype from = 0;
-    platform::TextEncoding::Encoding encoding{};
+    platform::text_encoding::Encoding encoding{};
     if (!readText(file, text, from, encoding))
         return errorNumber(file.error(), errno);
     encoding_ = encoding;

@@ -87,7 +87,7 @@ public:
     static QString decodeText(const QByteArray &bytes);
     // How the bytes of the file that the last Load read are encoded (UTF-8
     // after FromString).
-    platform::TextEncoding::Encoding encoding() const { return encoding_; }
+    platform::text_encoding::Encoding encoding() const { return encoding_; }
 
     // For reading a file whose every line counts (the catalogue): a faulty
     // line is skipped rather than ending the parse, no box is shown (the
@@ -133,6 +133,6 @@ private:
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
     QHash<QString, int> unread_; // lower-case section name -> lines
-    platform::TextEncoding::Encoding encoding_ = platform::TextEncoding::Encoding::Utf8;
+    platform::text_encoding::Encoding encoding_ = platform::text_encoding::Encoding::Utf8;
     QString text_; // the buffer of the last text parsed
 };

@@ -649,7 +649,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     }
     grid.setRedraw(redraw);
 
-    textDamaged_ = document_->encoding() == platform::TextEncoding::Encoding::DamagedUtf8;
+    textDamaged_ = document_->encoding() == platform::text_encoding::Encoding::DamagedUtf8;
     if (document_->ParseFailed())
         outcome_ = LoadOutcome::ParseFailed;
     else if (!dataComplete)

@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace Config {
+namespace config {
 
 namespace {
 
@@ -86,4 +86,4 @@ bool setText(Key key, const QString &value, const QString &file)
     return Escrever_INI(QString::fromLatin1(e.section), QString::fromLatin1(e.name), value, file);
 }
 
-} // namespace Config
+} // namespace config

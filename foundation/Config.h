@@ -9,7 +9,7 @@
 // table, so a key's section, spelling and the way its value is read (cut to
 // 254 characters as every interface text, or whole for addresses and
 // folders) live in one place.
-namespace Config {
+namespace config {
 
 enum class Key {
     // [Settings]
@@ -77,4 +77,4 @@ QString defaultText(Key key);
 // reach the file (the file is then as it was).
 bool setText(Key key, const QString &value, const QString &file);
 
-} // namespace Config
+} // namespace config

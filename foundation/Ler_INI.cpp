@@ -119,8 +119,8 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return nullptr;
-        auto document =
-            std::make_shared<const Document>(parse(platform::TextEncoding::decode(file.readAll())));
+        auto document = std::make_shared<const Document>(
+            parse(platform::text_encoding::decode(file.readAll())));
         const std::lock_guard lock(mutex_);
         if (cache_.size() >= kMaxFiles)
             cache_.clear();
@@ -211,7 +211,7 @@ std::vector<RawLine> splitLines(const QByteArray &bytes)
 // The line's text as the reader sees it (a byte-order mark is no part of it).
 QString lineText(const RawLine &line)
 {
-    return platform::TextEncoding::decode(line.text).trimmed();
+    return platform::text_encoding::decode(line.text).trimmed();
 }
 
 // Line breaks in a name or value would split the line and forge other keys or
@@ -226,12 +226,12 @@ QString oneLine(const QString &text)
 // A line we write, in the file's own encoding: a file of the older program
 // stays in its code page wherever the text fits it, so that no other line
 // needs to change.
-QByteArray encodeLine(const QString &text, platform::TextEncoding::Encoding file)
+QByteArray encodeLine(const QString &text, platform::text_encoding::Encoding file)
 {
-    if (file == platform::TextEncoding::Encoding::Windows1252)
-        if (const auto bytes = platform::TextEncoding::toWindows1252(text))
+    if (file == platform::text_encoding::Encoding::Windows1252)
+        if (const auto bytes = platform::text_encoding::toWindows1252(text))
             return *bytes;
-    return platform::TextEncoding::encode(text);
+    return platform::text_encoding::encode(text);
 }
 
 void insertKey(std::vector<RawLine> &lines, const QString &section, const QString &key,
@@ -324,8 +324,8 @@ bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Va
     // Every other line keeps its bytes, whatever their encoding: the file is
     // read a character sequence at a time (Ler_INI), so a line in another
     // encoding, or a stray byte, changes no other line's text.
-    platform::TextEncoding::Encoding encoding{};
-    platform::TextEncoding::decode(bytes, &encoding);
+    platform::text_encoding::Encoding encoding{};
+    platform::text_encoding::decode(bytes, &encoding);
 
     const QByteArray ending = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     std::vector<RawLine> lines = splitLines(bytes);

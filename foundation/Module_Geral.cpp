@@ -66,7 +66,7 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 
     // Only an installed file holds "False"; every other value, a missing key
     // or file included, means the program has been set up.
-    if (Config::text(Config::Key::InstalledProgram, Caminho_Preferencias) ==
+    if (config::text(config::Key::InstalledProgram, Caminho_Preferencias) ==
         QLatin1String("False")) {
         showSkippingFailure(janelas.Mostrar_Setup);
         return Resultado_Inicio::Setup;
@@ -88,7 +88,7 @@ int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janel
 
 QImage Carregar_Imagem(const QString &Caminho)
 {
-    return platform::Pictures::load(Caminho);
+    return platform::pictures::load(Caminho);
 }
 
 bool Existe_Ficheiro_ou_Pasta(const QString &Caminho, bool Pasta)

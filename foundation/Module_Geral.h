@@ -63,7 +63,7 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas);
 
 // The picture at a file path or a web address; a null image when there is
-// none. Bounded in time and size (see platform::Pictures).
+// none. Bounded in time and size (see platform::pictures).
 QImage Carregar_Imagem(const QString &Caminho);
 
 // With Pasta true: whether Caminho names an existing folder. With Pasta

@@ -131,11 +131,11 @@ int Largura_Coluna(int coluna)
 {
     bool numero = false;
     const int largura =
-        Config::text(Config::gridFilmColumn(coluna), Module_Geral::Caminho_Preferencias)
+        config::text(config::gridFilmColumn(coluna), Module_Geral::Caminho_Preferencias)
             .trimmed()
             .toInt(&numero);
     return numero && largura >= 0 ? largura
-                                  : Config::defaultText(Config::gridFilmColumn(coluna)).toInt();
+                                  : config::defaultText(config::gridFilmColumn(coluna)).toInt();
 }
 
 } // namespace Textos_Biblioteca

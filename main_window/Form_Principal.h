@@ -449,7 +449,7 @@ private:
     void Actualizar_Texto_About();
 
     // What the catalogue tells the window (messages, recounts, clear-all).
-    library::CatalogueHost Anfitriao_Catalogo();
+    library::CatalogueHost catalogueHost();
     // The library's events, connected once by the catalogue load.
     void Ligar_Eventos_Biblioteca();
     bool eventos_biblioteca_ = false;

@@ -17,16 +17,16 @@
 
 namespace {
 
-using Config::Key;
+using config::Key;
 
 QString Ler(Key chave)
 {
-    return Config::text(chave, Module_Geral::Caminho_Preferencias);
+    return config::text(chave, Module_Geral::Caminho_Preferencias);
 }
 
 void Escrever(Key chave, const QString &valor)
 {
-    Config::setText(chave, valor, Module_Geral::Caminho_Preferencias);
+    config::setText(chave, valor, Module_Geral::Caminho_Preferencias);
 }
 
 } // namespace
@@ -93,8 +93,8 @@ void Form_Principal::Verificar_Opcoes_Programa()
     if (!skin.isEmpty()) {
         Aplicar_Skin(skin);
     } else {
-        Aplicar_Skin(Config::defaultText(Key::Skin));
-        Escrever(Key::Skin, Config::defaultText(Key::Skin));
+        Aplicar_Skin(config::defaultText(Key::Skin));
+        Escrever(Key::Skin, config::defaultText(Key::Skin));
     }
 
     // Anything but exactly "Left" puts the category bar on the right.
@@ -122,7 +122,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
     const int vista = Ler(Key::Visualization).toInt(&numero);
     loja.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
                                  ? QString::number(vista)
-                                 : Config::defaultText(Key::Visualization);
+                                 : config::defaultText(Key::Visualization);
     Icon_Visao_Click(loja.Text_Visualizacao.toInt());
 }
 
@@ -167,7 +167,7 @@ void Form_Principal::Guardar_Estado_Janela()
     Escrever(Key::FormHeight, loja.Label_Height);
     Escrever(Key::FormWidth, loja.Label_Width);
     for (int c = 1; c <= 8; ++c)
-        Escrever(Config::gridFilmColumn(c), QString::number(Lista_Filmes->dados().ColWidth(c)));
+        Escrever(config::gridFilmColumn(c), QString::number(Lista_Filmes->dados().ColWidth(c)));
     Escrever(Key::Visualization, loja.Text_Visualizacao);
 }
 

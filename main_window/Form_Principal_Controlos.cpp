@@ -226,7 +226,7 @@ void Form_Principal::Criar_Biblioteca()
         g->dados().setFixedCols(1);
     }
     Catalogo_.setView(&Lista_Filmes->dados());
-    Catalogo_.setHost(Anfitriao_Catalogo());
+    Catalogo_.setHost(catalogueHost());
     // Pink is the design's accent, before any skin is applied.
     Lista_Categorias->dados().setBackColorSel(platform::fromQColor(Cores::Acento_Rosa));
     Lista_Categorias->dados().setFixedCols(0);

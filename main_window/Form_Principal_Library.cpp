@@ -41,7 +41,7 @@ struct Ampulheta
 // anew at the next selection.
 void Mostrar_Capa(QLabel *painel, const QString &caminho)
 {
-    const platform::Pictures::Stamp marca = platform::Pictures::stampOf(caminho);
+    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
     const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
                           QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
                           QString::number(marca.size) + QLatin1Char('|') +
@@ -91,14 +91,14 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 namespace {
 
 // The message a load outcome calls for; "" when the load went well.
-QString Texto_Carga(const LoadReport &carga)
+QString loadMessage(const LoadReport &report)
 {
-    switch (carga.result) {
+    switch (report.result) {
     case LoadResult::Empty:
     case LoadResult::Loaded:
         return {};
     case LoadResult::Damaged:
-        return Textos_Biblioteca::damagedMessage(carga.rowsNotRead, carga.textDamaged);
+        return Textos_Biblioteca::damagedMessage(report.rowsNotRead, report.textDamaged);
     case LoadResult::NotAFile:
         return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
     case LoadResult::Unreadable:
@@ -116,7 +116,7 @@ bool Form_Principal::Carrega_Base_Dados()
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
-    const QString texto = Texto_Carga(carga);
+    const QString texto = loadMessage(carga);
     if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
@@ -127,7 +127,7 @@ bool Form_Principal::Carrega_Base_Dados()
 
 // What the catalogue tells the window: its saves and backups in words, and
 // the views' steps after its changes.
-library::CatalogueHost Form_Principal::Anfitriao_Catalogo()
+library::CatalogueHost Form_Principal::catalogueHost()
 {
     library::CatalogueHost host;
     host.saveFailed = [this](SaveResult gravacao) {
@@ -276,11 +276,11 @@ void Form_Principal::Lista_Filmes_DblClick()
 
 void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
 {
-    if (KeyCode == platform::OldKey::Enter)
+    if (KeyCode == platform::old_key::Enter)
         Lista_Filmes_DblClick();
-    if (KeyCode == platform::OldKey::Delete)
+    if (KeyCode == platform::old_key::Delete)
         Botao_Eliminar_Click();
-    if (KeyCode == platform::OldKey::Space) {
+    if (KeyCode == platform::old_key::Space) {
         if (Filme_Carregado())
             Botao_Pausa_Click();
         else

@@ -30,9 +30,9 @@ void Form_Principal::Criar_Loja()
     // The club's pictures come through the program's picture loader, with
     // the club's own time-out, at the size the club shows them.
     host.Carregar_Imagem = [](const QUrl &endereco, QSize tamanho, int tempoMs) {
-        platform::Pictures::Limits limites;
+        platform::pictures::Limits limites;
         limites.timeoutMs = tempoMs;
-        return platform::Pictures::loadStretched(endereco.toString(QUrl::FullyEncoded), tamanho,
+        return platform::pictures::loadStretched(endereco.toString(QUrl::FullyEncoded), tamanho,
                                                  limites);
     };
     // The server is read with the other settings at start-up (setServer).

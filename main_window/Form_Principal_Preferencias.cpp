@@ -80,16 +80,16 @@ void Form_Principal::Botao_Aplicar_Click()
     const QString valor_check = Check_Actualizacoes->checkState() == Qt::Checked            ? "1"
                                 : Check_Actualizacoes->checkState() == Qt::PartiallyChecked ? "2"
                                                                                             : "0";
-    const std::pair<Config::Key, QString> escritas[3] = {
-        {Config::Key::Language, Text_Lingua->text()},
-        {Config::Key::PositionSidebar, Label_Posicionamento->text()},
-        {Config::Key::CheckForUpdates, valor_check}};
+    const std::pair<config::Key, QString> escritas[3] = {
+        {config::Key::Language, Text_Lingua->text()},
+        {config::Key::PositionSidebar, Label_Posicionamento->text()},
+        {config::Key::CheckForUpdates, valor_check}};
     // Reading each value back tells whether it reached the file as written,
     // and the confirmation is shown only when all did.
     bool escrito = true;
     for (const auto &[chave, valor] : escritas) {
-        Config::setText(chave, valor, ficheiro);
-        if (Config::text(chave, ficheiro) != valor.left(254).trimmed())
+        config::setText(chave, valor, ficheiro);
+        if (config::text(chave, ficheiro) != valor.left(254).trimmed())
             escrito = false;
     }
     Frame_Informacao->setVisible(escrito);

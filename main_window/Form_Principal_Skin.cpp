@@ -51,7 +51,7 @@ void Form_Principal::Pic_Frame_Tema_Click(int Index)
     if (Index < 0 || Index > 3)
         return;
     const QString palavra = QString::fromLatin1(Palavras_Skin[Index]);
-    Config::setText(Config::Key::Skin, palavra, Module_Geral::Caminho_Preferencias);
+    config::setText(config::Key::Skin, palavra, Module_Geral::Caminho_Preferencias);
     Aplicar_Skin(palavra);
 }
 

@@ -128,7 +128,7 @@ bool prepareBody(QByteArray &body, const QNetworkReply &reply, qint64 maxBytes)
 
 QString HttpResponse::text() const
 {
-    return TextEncoding::decode(body);
+    return text_encoding::decode(body);
 }
 
 bool Http::busy()

@@ -33,45 +33,45 @@ int oldKeyCode(int qtKey)
     if (qtKey >= Qt::Key_0 && qtKey <= Qt::Key_9)
         return qtKey; // 48-57
     if (qtKey >= Qt::Key_F1 && qtKey <= Qt::Key_F12)
-        return OldKey::F1 + (qtKey - Qt::Key_F1);
+        return old_key::F1 + (qtKey - Qt::Key_F1);
     switch (qtKey) {
     case Qt::Key_Backspace:
-        return OldKey::Backspace;
+        return old_key::Backspace;
     case Qt::Key_Tab:
-        return OldKey::Tab;
+        return old_key::Tab;
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        return OldKey::Enter;
+        return old_key::Enter;
     case Qt::Key_Shift:
-        return OldKey::Shift;
+        return old_key::Shift;
     case Qt::Key_Control:
-        return OldKey::Control;
+        return old_key::Control;
     case Qt::Key_Alt:
-        return OldKey::Alt;
+        return old_key::Alt;
     case Qt::Key_Escape:
-        return OldKey::Escape;
+        return old_key::Escape;
     case Qt::Key_Space:
-        return OldKey::Space;
+        return old_key::Space;
     case Qt::Key_PageUp:
-        return OldKey::PageUp;
+        return old_key::PageUp;
     case Qt::Key_PageDown:
-        return OldKey::PageDown;
+        return old_key::PageDown;
     case Qt::Key_End:
-        return OldKey::End;
+        return old_key::End;
     case Qt::Key_Home:
-        return OldKey::Home;
+        return old_key::Home;
     case Qt::Key_Left:
-        return OldKey::Left;
+        return old_key::Left;
     case Qt::Key_Up:
-        return OldKey::Up;
+        return old_key::Up;
     case Qt::Key_Right:
-        return OldKey::Right;
+        return old_key::Right;
     case Qt::Key_Down:
-        return OldKey::Down;
+        return old_key::Down;
     case Qt::Key_Insert:
-        return OldKey::Insert;
+        return old_key::Insert;
     case Qt::Key_Delete:
-        return OldKey::Delete;
+        return old_key::Delete;
     default:
         return 0;
     }

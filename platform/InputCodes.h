@@ -11,8 +11,10 @@ int buttonCode(Qt::MouseButtons buttons);
 // Shift: 1 Shift, 2 Ctrl, 4 Alt, added together.
 int shiftCode(Qt::KeyboardModifiers modifiers);
 // The old runtime's key codes of the keys that have one besides letters
-// (65-90, as their capitals) and digits (48-57, as their characters).
-namespace OldKey {
+// (65-90, as their capitals) and digits (48-57, as their characters). They
+// travel as plain numbers in the controls' events, so they are unscoped
+// values in a namespace of their own rather than an enum type to cast.
+namespace old_key {
 enum : int {
     Backspace = 8,
     Tab = 9,
@@ -34,9 +36,9 @@ enum : int {
     Delete = 46,
     F1 = 112, // to F12 = 123
 };
-} // namespace OldKey
+} // namespace old_key
 
-// The old runtime's key code of a Qt key (OldKey above, letters, digits),
+// The old runtime's key code of a Qt key (old_key above, letters, digits),
 // 0 when it has none.
 int oldKeyCode(int qtKey);
 

@@ -23,7 +23,7 @@
 #include <optional>
 #include <system_error>
 
-namespace platform::Pictures {
+namespace platform::pictures {
 
 namespace {
 
@@ -333,4 +333,4 @@ std::future<void> prepareDecoders()
     }
 }
 
-} // namespace platform::Pictures
+} // namespace platform::pictures

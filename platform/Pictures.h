@@ -11,7 +11,7 @@
 // small file that claims a huge picture) can hang the window thread or
 // exhaust memory. Raster pictures only: drawings (SVG) are refused, as what
 // they cost to draw has no bound that can be read before drawing them.
-namespace platform::Pictures {
+namespace platform::pictures {
 
 struct Limits
 {
@@ -73,4 +73,4 @@ QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits
 // before the application object goes.
 std::future<void> prepareDecoders();
 
-} // namespace platform::Pictures
+} // namespace platform::pictures

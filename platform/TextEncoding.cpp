@@ -4,7 +4,7 @@
 
 #include <array>
 
-namespace platform::TextEncoding {
+namespace platform::text_encoding {
 
 namespace {
 
@@ -144,4 +144,4 @@ QByteArray encode(const QString &text)
     return text.toUtf8();
 }
 
-} // namespace platform::TextEncoding
+} // namespace platform::text_encoding

@@ -9,7 +9,7 @@
 
 // Text files of the program are UTF-8. Files written by the older program are
 // in Windows-1252; they are recognised by bytes that are not valid UTF-8.
-namespace platform::TextEncoding {
+namespace platform::text_encoding {
 
 // How the bytes of a text are encoded.
 enum class Encoding {
@@ -39,4 +39,4 @@ QString decode(QByteArrayView bytes, Encoding *found = nullptr);
 // What we write: UTF-8 without a byte-order mark.
 QByteArray encode(const QString &text);
 
-} // namespace platform::TextEncoding
+} // namespace platform::text_encoding

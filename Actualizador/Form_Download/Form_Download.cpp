@@ -29,9 +29,9 @@ namespace {
 const QColor kCentre(0xF9, 0xF9, 0xF9);
 const QColor kLine1(0xC0, 0xC0, 0xC0);
 
-QString preferencia(Config::Key key)
+QString preferencia(config::Key key)
 {
-    return Config::text(key, Module_Geral::Caminho_Preferencias);
+    return config::text(key, Module_Geral::Caminho_Preferencias);
 }
 
 // These picture buttons have one look: the same picture while hovered and
@@ -141,18 +141,18 @@ void Form_Download::Form_Load()
     Carregar_Idioma();
     Desenhar_Formulario();
     Arredondar_Cantos(this);
-    Nome_Programa = preferencia(Config::Key::Program);
+    Nome_Programa = preferencia(config::Key::Program);
     removerRestosAnteriores();
     ::Module_Geral::Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     // Read whole: a long install folder must not be cut.
-    Text_Pasta_Destino->setText(preferencia(Config::Key::LocationOfProgram));
+    Text_Pasta_Destino->setText(preferencia(config::Key::LocationOfProgram));
     setWindowTitle(Label_Titulo->text());
     // Addresses and keys are read whole: a cut one would be a wrong one.
-    Text_Servidor->setText(preferencia(Config::Key::ExecutableProgram));
-    dl->setPublicKey(preferencia(Config::Key::PublicKey));
+    Text_Servidor->setText(preferencia(config::Key::ExecutableProgram));
+    dl->setPublicKey(preferencia(config::Key::PublicKey));
     ProgressBar1->setBackColor(
-        QString::number(Form_Skin::corDoTema(preferencia(Config::Key::Skin))));
+        QString::number(Form_Skin::corDoTema(preferencia(config::Key::Skin))));
     centreOnScreen();
 }
 
@@ -160,7 +160,7 @@ void Form_Download::removerRestosAnteriores()
 {
     // Work files of earlier runs that were killed or crashed mid-download;
     // those of a run still going stay (each holds a lock on its own).
-    const QString folder = preferencia(Config::Key::LocationOfProgram);
+    const QString folder = preferencia(config::Key::LocationOfProgram);
     if (ReleaseCheck::isPlainFileName(Nome_Programa) && !folder.isEmpty() &&
         QFileInfo(folder).isDir())
         WorkFile::removeLeftovers(folder, Nome_Programa);

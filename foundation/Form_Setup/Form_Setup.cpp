@@ -66,7 +66,7 @@ Form_Setup::Form_Setup(OpenMainWindow openMainWindow, EndProgram endProgram, QWi
     }
     fillLanguageList();
     Text_Lingua->setText(
-        Config::text(Config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile()));
+        config::text(config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile()));
     Carregar_Idioma();
     loaded_ = true;
 }
@@ -183,7 +183,7 @@ void Form_Setup::reportFolderFailure(const QString &folder)
     // The stored language gives the message box its captions: nothing else
     // has named a language yet on a first run.
     const QString language =
-        Config::text(Config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile());
+        config::text(config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile());
     if (Module_Geral::Lingua_Actual.isEmpty())
         Module_Geral::Lingua_Actual = language;
     QString text = Ler_Texto(Lng::Setup::Error_Create_Folder,
@@ -289,7 +289,7 @@ void Form_Setup::Lista_Linguas_Click()
 void Form_Setup::Botao_Ok_Click()
 {
     const QString language = Text_Lingua->text();
-    Config::setText(Config::Key::Language, language,
+    config::setText(config::Key::Language, language,
                     Module_Geral::Pasta_Programa().preferencesFile());
     Module_Geral::Lingua_Actual = language;
     chosen_ = true;

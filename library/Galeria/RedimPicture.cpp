@@ -11,7 +11,7 @@ bool RedimPicture(QLabel *Pict, const QString &Caminho)
 {
     if (!Pict || Pict->size().isEmpty())
         return false;
-    const QImage image = platform::Pictures::loadStretched(Caminho, Pict->size());
+    const QImage image = platform::pictures::loadStretched(Caminho, Pict->size());
     if (image.isNull())
         return false;
     // The stretched drawing is the picture: a later resize of the box does

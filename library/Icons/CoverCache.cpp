@@ -10,7 +10,7 @@
 
 namespace library {
 
-using platform::Pictures::Stamp;
+using platform::pictures::Stamp;
 
 CoverCache::CoverCache(QSize tileSize, qint64 budgetBytes, QObject *parent)
     : QObject(parent), tileSize_(tileSize), budget_(budgetBytes)
@@ -37,7 +37,7 @@ void CoverCache::setTileSize(QSize size)
 bool CoverCache::changed(const QString &path, const Stamp &stamp)
 {
     // A web address has no stamp to compare: it stays as decoded.
-    return !platform::Pictures::isWebAddress(path) && platform::Pictures::stampOf(path) != stamp;
+    return !platform::pictures::isWebAddress(path) && platform::pictures::stampOf(path) != stamp;
 }
 
 QImage CoverCache::find(const QString &path)
@@ -164,7 +164,7 @@ void CoverCache::waitForDecodes()
 
 QImage CoverCache::decodeStretched(const QString &path, QSize size, Stamp *stamp)
 {
-    const QImage image = platform::Pictures::loadStretched(path, size, {}, stamp);
+    const QImage image = platform::pictures::loadStretched(path, size, {}, stamp);
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

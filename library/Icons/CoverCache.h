@@ -74,7 +74,7 @@ public:
     // paint; null when it cannot be read. `stamp` receives the stamp of the
     // file that was read.
     static QImage decodeStretched(const QString &path, QSize size,
-                                  platform::Pictures::Stamp *stamp = nullptr);
+                                  platform::pictures::Stamp *stamp = nullptr);
 
 Q_SIGNALS:
     void ready();
@@ -82,10 +82,10 @@ Q_SIGNALS:
 private:
     void startDecodes();
     void decoded(const QString &path, QSize size, const QImage &image,
-                 platform::Pictures::Stamp stamp);
-    void insert(const QString &path, const QImage &image, platform::Pictures::Stamp stamp);
+                 platform::pictures::Stamp stamp);
+    void insert(const QString &path, const QImage &image, platform::pictures::Stamp stamp);
     // True when the file at `path` is no longer the one decoded as `stamp`.
-    static bool changed(const QString &path, const platform::Pictures::Stamp &stamp);
+    static bool changed(const QString &path, const platform::pictures::Stamp &stamp);
 
     QSize tileSize_;
     qint64 budget_;
@@ -95,14 +95,14 @@ private:
     struct Entry
     {
         QImage image;
-        platform::Pictures::Stamp stamp;
+        platform::pictures::Stamp stamp;
         std::list<QString>::iterator position;
         // The file changed since the decode: decode again when asked.
         bool stale = false;
     };
     QHash<QString, Entry> images_;
     // Covers that could not be read, with the stamp of the file then.
-    QHash<QString, platform::Pictures::Stamp> failed_;
+    QHash<QString, platform::pictures::Stamp> failed_;
     QSet<QString> inFlight_;
     QStringList wishes_;
     QStringList collecting_;

@@ -470,7 +470,7 @@ QImage ClubView::loadPicture(const QString &file, const PictureBox &box)
     }
     if (answer.status != 200)
         return {};
-    return platform::Pictures::decodeStretched(answer.body, size);
+    return platform::pictures::decodeStretched(answer.body, size);
 }
 
 } // namespace club

@@ -2,6 +2,7 @@
 quorlen_test(foundation_core_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/core/LerIniTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/core/LanguageFilesTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/core/SourceTreeTest.cpp
   CORE LIBS quorlen_core)
 
 # The start of the program (one instance, its folders), with real processes.

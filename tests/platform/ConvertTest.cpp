@@ -109,12 +109,12 @@ TEST(Screen, TwipsPerPixelFromDpi)
 
 TEST(TextEncoding, ReadsUtf8AndFallsBackToWindows1252)
 {
-    EXPECT_EQ(TextEncoding::decode("Ac\xC3\xA7\xC3\xA3o"), QString("Acção"));
-    EXPECT_EQ(TextEncoding::decode("\xEF\xBB\xBFok"), QString("ok"));
-    EXPECT_EQ(TextEncoding::decode("Ac\xE7\xE3o \x80 \x93x\x94"), QString("Acção € “x”"));
-    EXPECT_EQ(TextEncoding::encode("ç€"), QByteArray("\xC3\xA7\xE2\x82\xAC"));
-    EXPECT_TRUE(TextEncoding::isValidUtf8(""));
-    EXPECT_FALSE(TextEncoding::isValidUtf8("\xC0\xAF")); // overlong '/'
+    EXPECT_EQ(text_encoding::decode("Ac\xC3\xA7\xC3\xA3o"), QString("Acção"));
+    EXPECT_EQ(text_encoding::decode("\xEF\xBB\xBFok"), QString("ok"));
+    EXPECT_EQ(text_encoding::decode("Ac\xE7\xE3o \x80 \x93x\x94"), QString("Acção € “x”"));
+    EXPECT_EQ(text_encoding::encode("ç€"), QByteArray("\xC3\xA7\xE2\x82\xAC"));
+    EXPECT_TRUE(text_encoding::isValidUtf8(""));
+    EXPECT_FALSE(text_encoding::isValidUtf8("\xC0\xAF")); // overlong '/'
 }
 
 // Bytes that are UTF-8, Windows-1252 or both: each valid UTF-8 sequence reads
@@ -122,7 +122,7 @@ TEST(TextEncoding, ReadsUtf8AndFallsBackToWindows1252)
 // other character, and only both kinds together make a damaged file.
 TEST(TextEncoding, ReadsEachSequenceInItsOwnEncodingAndTellsWhichFileItIs)
 {
-    using E = TextEncoding::Encoding;
+    using E = text_encoding::Encoding;
     struct Case
     {
         QByteArray bytes;
@@ -154,9 +154,9 @@ TEST(TextEncoding, ReadsEachSequenceInItsOwnEncodingAndTellsWhichFileItIs)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.bytes.toHex(' ').toStdString());
         E found = E::Windows1252;
-        EXPECT_EQ(TextEncoding::decode(c.bytes, &found), c.text);
+        EXPECT_EQ(text_encoding::decode(c.bytes, &found), c.text);
         EXPECT_EQ(found, c.encoding);
-        EXPECT_EQ(TextEncoding::isValidUtf8(c.bytes), c.encoding == E::Utf8);
+        EXPECT_EQ(text_encoding::isValidUtf8(c.bytes), c.encoding == E::Utf8);
     }
 }
 
@@ -169,8 +169,8 @@ TEST(TextEncoding, WritesWindows1252OnlyWhereItHoldsTheText)
             bytes += char(b);
         return bytes;
     }();
-    EXPECT_EQ(TextEncoding::toWindows1252(TextEncoding::fromWindows1252(all)), all);
-    EXPECT_EQ(TextEncoding::toWindows1252(QString("Ação €")), QByteArray("A\xE7\xE3o \x80"));
-    EXPECT_EQ(TextEncoding::toWindows1252(QString("日本")), std::nullopt);
-    EXPECT_EQ(TextEncoding::toWindows1252(QString("Ł")), std::nullopt);
+    EXPECT_EQ(text_encoding::toWindows1252(text_encoding::fromWindows1252(all)), all);
+    EXPECT_EQ(text_encoding::toWindows1252(QString("Ação €")), QByteArray("A\xE7\xE3o \x80"));
+    EXPECT_EQ(text_encoding::toWindows1252(QString("日本")), std::nullopt);
+    EXPECT_EQ(text_encoding::toWindows1252(QString("Ł")), std::nullopt);
 }

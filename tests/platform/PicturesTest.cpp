@@ -20,8 +20,8 @@
 
 #include <list>
 
-using platform::Pictures::Limits;
-using platform::Pictures::load;
+using platform::pictures::Limits;
+using platform::pictures::load;
 
 namespace {
 
@@ -283,7 +283,7 @@ TEST(Pictures, StretchesTurnedPicturesToTheBox)
           Case{"wide-box.jpg", {1600, 800}, {300, 50}}}) {
         folder.write(QString("Data/") + c.name, test_support::TurnedJpeg(c.stored));
         const QImage image =
-            platform::Pictures::loadStretched(folder.file(QString("Data/") + c.name), c.box);
+            platform::pictures::loadStretched(folder.file(QString("Data/") + c.name), c.box);
         ASSERT_EQ(image.size(), c.box) << c.name;
         const int w = c.box.width(), h = c.box.height();
         EXPECT_TRUE(NearColour(image.pixel(w * 3 / 4, h / 5), Qt::red)) << c.name;
@@ -293,18 +293,18 @@ TEST(Pictures, StretchesTurnedPicturesToTheBox)
     EXPECT_EQ(load(folder.file("Data/small.jpg")).size(), QSize(20, 40));
     Limits small;
     small.maxBytes = 100;
-    EXPECT_TRUE(platform::Pictures::loadStretched(folder.file("Data/large.jpg"), {90, 130}, small)
+    EXPECT_TRUE(platform::pictures::loadStretched(folder.file("Data/large.jpg"), {90, 130}, small)
                     .isNull());
     EXPECT_TRUE(
-        platform::Pictures::loadStretched(folder.file("Data/none.jpg"), {90, 130}).isNull());
+        platform::pictures::loadStretched(folder.file("Data/none.jpg"), {90, 130}).isNull());
 }
 
 // A file's stamp tells one picture from the next written under its path,
 // and is the one of the bytes that were read.
 TEST(Pictures, StampsTellRewrittenFilesApart)
 {
-    using platform::Pictures::Stamp;
-    using platform::Pictures::stampOf;
+    using platform::pictures::Stamp;
+    using platform::pictures::stampOf;
     TempProgramFolder folder(false);
     const QString path = folder.file("Data/cover.png");
     EXPECT_EQ(stampOf(path), Stamp{});
@@ -312,7 +312,7 @@ TEST(Pictures, StampsTellRewrittenFilesApart)
     const Stamp first = stampOf(path);
     EXPECT_EQ(first.size, QFileInfo(path).size());
     Stamp read;
-    EXPECT_FALSE(platform::Pictures::loadStretched(path, {8, 8}, {}, &read).isNull());
+    EXPECT_FALSE(platform::pictures::loadStretched(path, {8, 8}, {}, &read).isNull());
     EXPECT_EQ(read, first);
     EXPECT_EQ(stampOf(QUrl::fromLocalFile(path).toString()), first);
 
@@ -394,14 +394,14 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         const QString path = folder.file("Data/picture");
         const hostile::PeakMemory memory;
         const QImage whole = load(path);
-        const QImage stretched = platform::Pictures::loadStretched(path, box);
+        const QImage stretched = platform::pictures::loadStretched(path, box);
         EXPECT_EQ(whole.size(), c.whole);
         EXPECT_EQ(stretched.size(), c.stretched ? box : refused);
         if (c.whole == refused && !c.stretched) {
             EXPECT_LT(memory.growthMiB(), 96.0);
         }
         // The same bytes from memory follow the same rule.
-        EXPECT_EQ(platform::Pictures::decode(c.bytes).size(), c.whole);
+        EXPECT_EQ(platform::pictures::decode(c.bytes).size(), c.whole);
     }
 }
 
@@ -418,7 +418,7 @@ TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
     const QSize box(90, 130);
     for (const auto &[format, bytes] : pictures) {
         SCOPED_TRACE(format.constData());
-        ASSERT_FALSE(platform::Pictures::decode(bytes).isNull());
+        ASSERT_FALSE(platform::pictures::decode(bytes).isNull());
         for (int round = 0; round < 60; ++round) {
             QByteArray damaged = bytes;
             if (round % 3 == 0) {
@@ -427,9 +427,9 @@ TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
                 for (int n = random.bounded(1, 9); n > 0; --n)
                     damaged[random.bounded(damaged.size())] = char(random.bounded(256));
             }
-            const QImage whole = platform::Pictures::decode(damaged);
+            const QImage whole = platform::pictures::decode(damaged);
             EXPECT_LE(qint64(whole.width()) * whole.height(), Limits{}.maxPixels);
-            const QImage shown = platform::Pictures::decodeStretched(damaged, box);
+            const QImage shown = platform::pictures::decodeStretched(damaged, box);
             EXPECT_TRUE(shown.isNull() || shown.size() == box);
         }
     }

@@ -75,7 +75,7 @@ std::optional<QString> lineText(const QByteArray &line, bool olderProgram)
     if (!utf8.hasError())
         return text;
     if (olderProgram)
-        return platform::TextEncoding::fromWindows1252(line);
+        return platform::text_encoding::fromWindows1252(line);
     return std::nullopt;
 }
 
@@ -83,9 +83,9 @@ std::optional<QString> lineText(const QByteArray &line, bool olderProgram)
 // "row:N=" (N from 1, in digits) whose value holds the nine cells of a film.
 QStringList intactFilmLines(const QByteArray &bytes)
 {
-    platform::TextEncoding::Encoding encoding{};
-    platform::TextEncoding::decode(bytes, &encoding);
-    const bool olderProgram = encoding == platform::TextEncoding::Encoding::Windows1252;
+    platform::text_encoding::Encoding encoding{};
+    platform::text_encoding::decode(bytes, &encoding);
+    const bool olderProgram = encoding == platform::text_encoding::Encoding::Windows1252;
     QStringList rows;
     for (const QByteArray &bytesOfLine : lines(bytes)) {
         const std::optional<QString> text = lineText(bytesOfLine, olderProgram);
@@ -121,9 +121,9 @@ void intactRowsAreKept(const QByteArray &bytes, const QString &input)
     if (outcome == Class_Save_Grid::LoadOutcome::Unreadable ||
         outcome == Class_Save_Grid::LoadOutcome::Missing)
         return; // nothing shown, and the file is kept before any save
-    platform::TextEncoding::Encoding encoding{};
-    platform::TextEncoding::decode(bytes, &encoding);
-    if (encoding == platform::TextEncoding::Encoding::DamagedUtf8)
+    platform::text_encoding::Encoding encoding{};
+    platform::text_encoding::decode(bytes, &encoding);
+    if (encoding == platform::text_encoding::Encoding::DamagedUtf8)
         check(outcome != Class_Save_Grid::LoadOutcome::Loaded && loader.textDamaged(),
               "damaged UTF-8 loaded clean");
     QSet<QString> loaded;
@@ -186,7 +186,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     }();
     (void)quiet;
     const QByteArray bytes(reinterpret_cast<const char *>(data), qsizetype(size));
-    parserRoundTrip(platform::TextEncoding::decode(bytes));
+    parserRoundTrip(platform::text_encoding::decode(bytes));
     catalogueRoundTrip(bytes);
     return 0;
 }

@@ -199,11 +199,11 @@ TEST(EscreverIniFiles, ReadAfterWriteSeesEveryChange)
 TEST(ConfigTable, NamesEveryShippedKeyOnce)
 {
     QSet<QString> named;
-    for (const Config::Entry &e : Config::entries()) {
+    for (const config::Entry &e : config::entries()) {
         const QString key = QString::fromLatin1(e.section) + "/" + QString::fromLatin1(e.name);
         EXPECT_FALSE(named.contains(key.toLower())) << key.toStdString();
         named.insert(key.toLower());
-        EXPECT_EQ(&Config::entry(e.key), &e) << key.toStdString();
+        EXPECT_EQ(&config::entry(e.key), &e) << key.toStdString();
     }
     QFile shipped(QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Options/Properties.ini"));
     ASSERT_TRUE(shipped.open(QIODevice::ReadOnly));
@@ -217,7 +217,7 @@ TEST(ConfigTable, NamesEveryShippedKeyOnce)
         }
     }
     for (int c = 1; c <= 8; ++c)
-        EXPECT_EQ(Config::entry(Config::gridFilmColumn(c)).name,
+        EXPECT_EQ(config::entry(config::gridFilmColumn(c)).name,
                   "Grid_Film_Col_" + std::to_string(c));
 }
 
@@ -226,13 +226,13 @@ TEST(ConfigTable, ReadsAndWritesThroughTheTable)
     TempProgramFolder folder(false);
     const QString url = "https://example.org/" + QString(400, QLatin1Char('a'));
     const QString file = WriteProperties(folder, "[Settings]\nSkin=" + url.toUtf8() + "\n");
-    EXPECT_EQ(Config::text(Config::Key::Skin, file), url.left(254));
-    EXPECT_TRUE(Config::setText(Config::Key::Server, url, file));
-    EXPECT_EQ(Config::text(Config::Key::Server, file), url);
+    EXPECT_EQ(config::text(config::Key::Skin, file), url.left(254));
+    EXPECT_TRUE(config::setText(config::Key::Server, url, file));
+    EXPECT_EQ(config::text(config::Key::Server, file), url);
     EXPECT_EQ(Ler_INI_Inteiro("Information", "Server", file), url);
-    EXPECT_EQ(Config::text(Config::Key::Language, file), "");
-    EXPECT_EQ(Config::defaultText(Config::Key::Skin), "Pink");
-    EXPECT_FALSE(Config::setText(Config::Key::Language, "English", folder.file("Missing/x.ini")));
+    EXPECT_EQ(config::text(config::Key::Language, file), "");
+    EXPECT_EQ(config::defaultText(config::Key::Skin), "Pink");
+    EXPECT_FALSE(config::setText(config::Key::Language, "English", folder.file("Missing/x.ini")));
 }
 
 } // namespace

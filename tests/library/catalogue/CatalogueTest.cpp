@@ -361,7 +361,7 @@ TEST(CatalogueLoad, EveryEncodingLoadsIntactRowsWithTheirOwnText)
         {"UTF-8", [](QByteArray b) { return b; }, LoadResult::Loaded, false, 0, all},
         {"Windows-1252",
          [](const QByteArray &b) {
-             return *platform::TextEncoding::toWindows1252(QString::fromUtf8(b));
+             return *platform::text_encoding::toWindows1252(QString::fromUtf8(b));
          },
          LoadResult::Loaded, false, 0, all},
         {"UTF-8 with a Latin-1 byte in a cell",
@@ -442,10 +442,10 @@ TEST(CatalogueLoad, RandomDamagesNeverChangeAWholeRow)
             }
         }
         SCOPED_TRACE(testing::Message() << "damage " << i);
-        platform::TextEncoding::Encoding encoding{};
-        platform::TextEncoding::decode(bytes, &encoding);
+        platform::text_encoding::Encoding encoding{};
+        platform::text_encoding::decode(bytes, &encoding);
         const LoadReport report = LoadIntactRowsAndSave(utf8, bytes).report;
-        if (encoding == platform::TextEncoding::Encoding::DamagedUtf8) {
+        if (encoding == platform::text_encoding::Encoding::DamagedUtf8) {
             EXPECT_NE(report.result, LoadResult::Loaded);
             EXPECT_TRUE(report.textDamaged);
         }

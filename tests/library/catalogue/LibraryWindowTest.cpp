@@ -345,7 +345,7 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
          5},
         {"a byte that is not UTF-8 in a UTF-8 file",
          [](const QByteArray &b) {
-             return platform::TextEncoding::decode(b).toUtf8().replace("Cidade", "Cidad\xE9");
+             return platform::text_encoding::decode(b).toUtf8().replace("Cidade", "Cidad\xE9");
          },
          "English",
          {"Error: The catalogue file Data/Library.ini is damaged, but every film in it was read.",
