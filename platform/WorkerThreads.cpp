@@ -1,6 +1,7 @@
 #include "platform/WorkerThreads.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
 #include <QThread>
 
 #include <pthread.h>
@@ -10,23 +11,49 @@
 
 namespace platform {
 
+namespace {
+
+constexpr const char *kThreadName = "quorlen-worker";
+
+} // namespace
+
 WorkerThreads &WorkerThreads::shared()
 {
-    static WorkerThreads threads(std::clamp(QThread::idealThreadCount() - 1, 1, 7));
+    static WorkerThreads threads(std::clamp(QThread::idealThreadCount() - 1, 1, 7), true);
     return threads;
 }
 
-WorkerThreads::WorkerThreads(int threads) : wanted_(std::max(threads, 0)) {}
+WorkerThreads::WorkerThreads(int threads) : WorkerThreads(threads, false) {}
+
+WorkerThreads::WorkerThreads(int threads, bool shared)
+    : wanted_(std::max(threads, 0)), shared_(shared)
+{
+}
 
 WorkerThreads::~WorkerThreads()
 {
+    stop();
+}
+
+void WorkerThreads::stop()
+{
+    std::vector<std::thread> ending;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
+        ending.swap(threads_);
     }
     wake_.notify_all();
-    for (std::thread &t : threads_)
+    for (std::thread &t : ending)
         t.join();
+    const std::lock_guard lock(mutex_);
+    stopping_ = false;
+    endsWithApplication_ = false;
+}
+
+void WorkerThreads::stopShared()
+{
+    shared().stop();
 }
 
 void WorkerThreads::nameThisThread(const char *name)
@@ -36,50 +63,100 @@ void WorkerThreads::nameThisThread(const char *name)
 
 int WorkerThreads::capacity()
 {
-    return ensureStarted() ? int(threads_.size()) : 1;
-}
-
-bool WorkerThreads::ensureStarted()
-{
     const std::lock_guard lock(mutex_);
-    if (!started_) {
-        started_ = true;
-        // As many as the system gives: a save works on fewer, or on none.
-        try {
-            while (int(threads_.size()) < wanted_)
-                threads_.emplace_back([this] {
-                    nameThisThread("quorlen-worker");
-                    serve();
-                });
-        } catch (const std::system_error &) {
-        }
-    }
-    return !threads_.empty();
+    startThreads(std::size_t(wanted_));
+    return std::max(int(threads_.size()), 1);
 }
 
-void WorkerThreads::post(std::function<void()> job)
+void WorkerThreads::startThreads(std::size_t wanted)
+{
+    wanted = std::min(wanted, std::size_t(wanted_));
+    if (stopping_ || refused_ || threads_.size() >= wanted)
+        return;
+    // The shared threads run Qt's code (pictures, files): they end while the
+    // application that code belongs to is still there.
+    if (shared_ && !endsWithApplication_ && QCoreApplication::instance()) {
+        qAddPostRoutine(&WorkerThreads::stopShared);
+        endsWithApplication_ = true;
+    }
+    // As many as the system gives: the jobs run on fewer, or when waited for.
+    try {
+        while (threads_.size() < wanted)
+            threads_.emplace_back([this] {
+                nameThisThread(kThreadName);
+                serve();
+            });
+    } catch (const std::system_error &) {
+        refused_ = true;
+    }
+}
+
+void WorkerThreads::post(std::shared_ptr<Task> task)
 {
     {
         const std::lock_guard lock(mutex_);
-        jobs_.push_back(std::move(job));
+        const std::size_t queued = waited_.size() + background_.size() + 1;
+        if (queued > std::size_t(idle_))
+            startThreads(threads_.size() + 1);
+        if (threads_.empty())
+            return; // its handle runs it when asked
+        (task->priority() == Priority::Waited ? waited_ : background_).push_back(std::move(task));
     }
     wake_.notify_one();
 }
 
+std::shared_ptr<WorkerThreads::Task> WorkerThreads::nextTask()
+{
+    std::deque<std::shared_ptr<Task>> *queue = nullptr;
+    if (!waited_.empty())
+        queue = &waited_;
+    // The last thread is kept for Waited work, unless nothing else is left
+    // to run it: a pool of one, or one that ends.
+    else if (!background_.empty() && (stopping_ || backgroundRunning_ < std::max(wanted_ - 1, 1)))
+        queue = &background_;
+    if (!queue)
+        return nullptr;
+    std::shared_ptr<Task> task = std::move(queue->front());
+    queue->pop_front();
+    return task;
+}
+
 void WorkerThreads::serve()
 {
+    std::unique_lock lock(mutex_);
     for (;;) {
-        std::function<void()> job;
-        {
-            std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-            if (jobs_.empty())
-                return; // stopping, with nothing left to do
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
+        std::shared_ptr<Task> task = nextTask();
+        if (!task) {
+            if (stopping_ && waited_.empty() && background_.empty())
+                return;
+            ++idle_;
+            wake_.wait(lock);
+            --idle_;
+            continue;
         }
-        job();
+        // A job taken by its waiter, or cancelled, is only dropped here.
+        const bool mine = task->claim();
+        const bool background = mine && task->priority() == Priority::Background;
+        if (background)
+            ++backgroundRunning_;
+        lock.unlock();
+        if (mine)
+            runNamed(*task);
+        // Whatever the job holds goes outside the lock: it may queue a job.
+        task.reset();
+        lock.lock();
+        if (background)
+            --backgroundRunning_;
     }
+}
+
+void WorkerThreads::runNamed(Task &task)
+{
+    if (task.threadName())
+        nameThisThread(task.threadName());
+    task.execute();
+    if (task.threadName())
+        nameThisThread(kThreadName);
 }
 
 } // namespace platform
