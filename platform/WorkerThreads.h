@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <deque>
 #include <future>
@@ -171,6 +172,12 @@ public:
     }
 
     bool valid() const { return result_.valid(); }
+    // True once the job has ended: the result is taken without waiting.
+    bool ready() const
+    {
+        return result_.valid() &&
+               result_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+    }
     // Until the job has ended: a job no thread has taken runs here.
     void wait() const
     {
@@ -208,8 +215,15 @@ private:
     }
     void end()
     {
-        if (!cancel() && result_.valid())
-            result_.wait();
+        if (cancel() || !result_.valid())
+            return;
+        // What the job made is dropped here, with its owner, and not on the
+        // pool's thread: its objects belong to the owner's thread.
+        try {
+            (void)result_.get();
+        } catch (...) {
+            // A failure nobody asked about.
+        }
     }
 
     std::shared_ptr<Task> task_;
