@@ -300,3 +300,49 @@ TEST(WorkerThreads, ANamedJobNamesItsThreadWhileItRuns)
     EXPECT_EQ(nameSeen("catalogue-load"), "catalogue-load");
     EXPECT_EQ(nameSeen(nullptr), "quorlen-worker");
 }
+
+// What a job made and its owner never took is dropped by the owner's
+// thread, as the objects in it belong there (a catalogue loaded ahead holds
+// grids of the window thread). Repeated: the pool's thread lets go of a job
+// a moment after its end.
+TEST(WorkerThreads, AResultNotTakenIsDroppedOnItsOwnersThread)
+{
+    struct Made
+    {
+        std::atomic<QThread *> *droppedOn = nullptr;
+        Made() = default;
+        Made(Made &&other) noexcept : droppedOn(std::exchange(other.droppedOn, nullptr)) {}
+        Made &operator=(Made &&other) noexcept
+        {
+            std::swap(droppedOn, other.droppedOn);
+            return *this;
+        }
+        ~Made()
+        {
+            if (droppedOn)
+                *droppedOn = QThread::currentThread();
+        }
+    };
+    WorkerThreads one(1);
+    int elsewhere = 0;
+    for (int round = 0; round < 200; ++round) {
+        std::atomic<QThread *> droppedOn{nullptr};
+        Gate ran;
+        {
+            auto job = one.run([&] {
+                ran.open();
+                Made made;
+                made.droppedOn = &droppedOn;
+                return made;
+            });
+            ASSERT_TRUE(ran.pass());
+            job.wait();
+        }
+        // The pool's thread is done with the job once a next one has run.
+        Gate next;
+        auto after = one.run([&] { next.open(); });
+        ASSERT_TRUE(next.pass());
+        elsewhere += droppedOn.load() != QThread::currentThread();
+    }
+    EXPECT_EQ(elsewhere, 0) << "results dropped on the pool's thread";
+}
