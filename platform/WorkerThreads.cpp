@@ -95,14 +95,29 @@ void WorkerThreads::post(std::shared_ptr<Task> task)
 {
     {
         const std::lock_guard lock(mutex_);
-        const std::size_t queued = waited_.size() + background_.size() + 1;
-        if (queued > std::size_t(idle_))
+        auto &queue = task->priority() == Priority::Waited ? waited_ : background_;
+        queue.push_back(std::move(task));
+        // One thread more when the jobs that may start now outnumber the
+        // idle threads.
+        if (startable() > std::size_t(idle_))
             startThreads(threads_.size() + 1);
-        if (threads_.empty())
-            return; // its handle runs it when asked
-        (task->priority() == Priority::Waited ? waited_ : background_).push_back(std::move(task));
+        if (threads_.empty()) {
+            queue.pop_back(); // its handle runs it when asked
+            return;
+        }
     }
     wake_.notify_one();
+}
+
+int WorkerThreads::backgroundLimit() const
+{
+    return std::clamp(wanted_ - 1, 1, kMaxBackground);
+}
+
+std::size_t WorkerThreads::startable() const
+{
+    const int free = std::max(backgroundLimit() - backgroundRunning_, 0);
+    return waited_.size() + std::min(background_.size(), std::size_t(free));
 }
 
 std::shared_ptr<WorkerThreads::Task> WorkerThreads::nextTask()
@@ -110,9 +125,7 @@ std::shared_ptr<WorkerThreads::Task> WorkerThreads::nextTask()
     std::deque<std::shared_ptr<Task>> *queue = nullptr;
     if (!waited_.empty())
         queue = &waited_;
-    // The last thread is kept for Waited work, unless nothing else is left
-    // to run it: a pool of one, or one that ends.
-    else if (!background_.empty() && (stopping_ || backgroundRunning_ < std::max(wanted_ - 1, 1)))
+    else if (!background_.empty() && (stopping_ || backgroundRunning_ < backgroundLimit()))
         queue = &background_;
     if (!queue)
         return nullptr;

@@ -77,15 +77,24 @@ public:
 
 private:
     void post(std::shared_ptr<Task> task);
-    // Both under mutex_.
+    // All under mutex_.
     void startThreads(std::size_t wanted);
     std::shared_ptr<Task> nextTask();
+    // How many Background jobs may run at once: never on the last thread (a
+    // pool of one excepted), and on four at most. A cover being decoded may
+    // hold a picture of up to 40 megapixels (160 MB): four at once bound the
+    // covers' memory on any machine.
+    int backgroundLimit() const;
+    // The queued jobs a thread could start now.
+    std::size_t startable() const;
     void serve();
     static void runNamed(Task &task);
     // Ends the threads after the queued jobs; the pool starts again when a
     // job comes.
     void stop();
     static void stopShared();
+
+    static constexpr int kMaxBackground = 4;
 
     const int wanted_;
     const bool shared_;
