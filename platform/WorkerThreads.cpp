@@ -42,8 +42,9 @@ void WorkerThreads::stop()
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         ending.swap(threads_);
+        while (!idle_.empty())
+            wakeLastIdle();
     }
-    wake_.notify_all();
     for (std::thread &t : ending)
         t.join();
     const std::lock_guard lock(mutex_);
@@ -98,15 +99,26 @@ void WorkerThreads::post(std::shared_ptr<Task> task)
         auto &queue = task->priority() == Priority::Waited ? waited_ : background_;
         queue.push_back(std::move(task));
         // One thread more when the jobs that may start now outnumber the
-        // idle threads.
-        if (startable() > std::size_t(idle_))
+        // threads that are free to take them.
+        const std::size_t jobs = startable();
+        if (jobs > idle_.size() + std::size_t(waking_))
             startThreads(threads_.size() + 1);
         if (threads_.empty()) {
             queue.pop_back(); // its handle runs it when asked
             return;
         }
+        if (jobs > std::size_t(waking_) && !idle_.empty())
+            wakeLastIdle();
     }
-    wake_.notify_one();
+}
+
+void WorkerThreads::wakeLastIdle()
+{
+    Idle *idle = idle_.back();
+    idle_.pop_back();
+    ++waking_;
+    idle->woken = true;
+    idle->wake.notify_one();
 }
 
 int WorkerThreads::backgroundLimit() const
@@ -142,9 +154,12 @@ void WorkerThreads::serve()
         if (!task) {
             if (stopping_ && waited_.empty() && background_.empty())
                 return;
-            ++idle_;
-            wake_.wait(lock);
-            --idle_;
+            // Last in, first woken: the jobs stay on the threads that ran the
+            // last ones, whose caches and memory arenas they find warm.
+            Idle idle;
+            idle_.push_back(&idle);
+            idle.wake.wait(lock, [&idle] { return idle.woken; });
+            --waking_;
             continue;
         }
         // A job taken by its waiter, or cancelled, is only dropped here.

@@ -80,6 +80,7 @@ private:
     // All under mutex_.
     void startThreads(std::size_t wanted);
     std::shared_ptr<Task> nextTask();
+    void wakeLastIdle();
     // How many Background jobs may run at once: never on the last thread (a
     // pool of one excepted), and on four at most. A cover being decoded may
     // hold a picture of up to 40 megapixels (160 MB): four at once bound the
@@ -99,11 +100,18 @@ private:
     const int wanted_;
     const bool shared_;
     std::mutex mutex_;
-    std::condition_variable wake_;
+    // A thread that waits for a job, until it is woken (and taken off the
+    // idle list).
+    struct Idle
+    {
+        std::condition_variable wake;
+        bool woken = false;
+    };
     std::deque<std::shared_ptr<Task>> waited_;
     std::deque<std::shared_ptr<Task>> background_;
     std::vector<std::thread> threads_;
-    int idle_ = 0;
+    std::vector<Idle *> idle_; // the most recently idle last
+    int waking_ = 0;
     int backgroundRunning_ = 0;
     // The system refused a thread: no more are asked for.
     bool refused_ = false;
