@@ -25,6 +25,7 @@ CoverCache::~CoverCache()
     // Here, while the decodes may still reach this object: those not
     // started never will, the others are waited for.
     inFlight_.clear();
+    ending_.clear();
 }
 
 void CoverCache::setTileSize(QSize size)
@@ -114,7 +115,12 @@ void CoverCache::startDecodes()
 
 void CoverCache::decoded(const QString &path, QSize size, const QImage &image, Stamp stamp)
 {
-    inFlight_.erase(path);
+    if (const auto decode = inFlight_.find(path); decode != inFlight_.end()) {
+        std::erase_if(ending_, [](const auto &job) { return job.ready(); });
+        if (!decode->second.ready())
+            ending_.push_back(std::move(decode->second));
+        inFlight_.erase(decode);
+    }
     if (size == tileSize_) {
         if (image.isNull()) {
             // The old cover goes: its file is no longer a picture.

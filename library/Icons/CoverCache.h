@@ -13,6 +13,7 @@
 
 #include <list>
 #include <unordered_map>
+#include <vector>
 
 namespace library {
 
@@ -108,6 +109,9 @@ private:
     // The decodes queued or running, by path; one ends (or is taken off the
     // queue) when its handle goes.
     std::unordered_map<QString, platform::WorkerThreads::Job<void>> inFlight_;
+    // Decodes delivered whose job was still at its last steps: dropped once
+    // ended, so the window thread never waits for one.
+    std::vector<platform::WorkerThreads::Job<void>> ending_;
     QStringList wishes_;
     QStringList collecting_;
     QSet<QString> collectingSet_;
