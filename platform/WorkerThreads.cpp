@@ -82,11 +82,13 @@ void WorkerThreads::startThreads(std::size_t wanted)
     }
     // As many as the system gives: the jobs run on fewer, or when waited for.
     try {
-        while (threads_.size() < wanted)
+        while (threads_.size() < wanted) {
             threads_.emplace_back([this] {
                 nameThisThread(kThreadName);
                 serve();
             });
+            ++starting_;
+        }
     } catch (const std::system_error &) {
         refused_ = true;
     }
@@ -99,15 +101,16 @@ void WorkerThreads::post(std::shared_ptr<Task> task)
         auto &queue = task->priority() == Priority::Waited ? waited_ : background_;
         queue.push_back(std::move(task));
         // One thread more when the jobs that may start now outnumber the
-        // threads that are free to take them.
+        // threads that are free to take them: idle, being woken or starting.
         const std::size_t jobs = startable();
-        if (jobs > idle_.size() + std::size_t(waking_))
+        const std::size_t coming = std::size_t(waking_ + starting_);
+        if (jobs > idle_.size() + coming)
             startThreads(threads_.size() + 1);
         if (threads_.empty()) {
             queue.pop_back(); // its handle runs it when asked
             return;
         }
-        if (jobs > std::size_t(waking_) && !idle_.empty())
+        if (jobs > std::size_t(waking_ + starting_) && !idle_.empty())
             wakeLastIdle();
     }
 }
@@ -149,6 +152,7 @@ std::shared_ptr<WorkerThreads::Task> WorkerThreads::nextTask()
 void WorkerThreads::serve()
 {
     std::unique_lock lock(mutex_);
+    --starting_;
     for (;;) {
         std::shared_ptr<Task> task = nextTask();
         if (!task) {

@@ -112,6 +112,7 @@ private:
     std::vector<std::thread> threads_;
     std::vector<Idle *> idle_; // the most recently idle last
     int waking_ = 0;
+    int starting_ = 0;
     int backgroundRunning_ = 0;
     // The system refused a thread: no more are asked for.
     bool refused_ = false;
