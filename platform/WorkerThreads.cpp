@@ -38,16 +38,20 @@ WorkerThreads::~WorkerThreads()
 void WorkerThreads::stop()
 {
     std::vector<std::thread> ending;
+    std::vector<Idle *> woken;
     {
         const std::lock_guard lock(mutex_);
         stopping_ = true;
         ending.swap(threads_);
         while (!idle_.empty())
-            wakeLastIdle();
+            woken.push_back(takeLastIdle());
     }
+    for (Idle *idle : woken)
+        idle->wake.notify_one();
     for (std::thread &t : ending)
         t.join();
     const std::lock_guard lock(mutex_);
+    places_.clear();
     stopping_ = false;
     endsWithApplication_ = false;
 }
@@ -83,10 +87,17 @@ void WorkerThreads::startThreads(std::size_t wanted)
     // As many as the system gives: the jobs run on fewer, or when waited for.
     try {
         while (threads_.size() < wanted) {
-            threads_.emplace_back([this] {
-                nameThisThread(kThreadName);
-                serve();
-            });
+            places_.push_back(std::make_unique<Idle>());
+            Idle &place = *places_.back();
+            try {
+                threads_.emplace_back([this, &place] {
+                    nameThisThread(kThreadName);
+                    serve(place);
+                });
+            } catch (...) {
+                places_.pop_back();
+                throw;
+            }
             ++starting_;
         }
     } catch (const std::system_error &) {
@@ -96,6 +107,7 @@ void WorkerThreads::startThreads(std::size_t wanted)
 
 void WorkerThreads::post(std::shared_ptr<Task> task)
 {
+    Idle *woken = nullptr;
     {
         const std::lock_guard lock(mutex_);
         auto &queue = task->priority() == Priority::Waited ? waited_ : background_;
@@ -111,17 +123,20 @@ void WorkerThreads::post(std::shared_ptr<Task> task)
             return;
         }
         if (jobs > std::size_t(waking_ + starting_) && !idle_.empty())
-            wakeLastIdle();
+            woken = takeLastIdle();
     }
+    // Outside the lock, which the woken thread wants at once.
+    if (woken)
+        woken->wake.notify_one();
 }
 
-void WorkerThreads::wakeLastIdle()
+WorkerThreads::Idle *WorkerThreads::takeLastIdle()
 {
     Idle *idle = idle_.back();
     idle_.pop_back();
     ++waking_;
     idle->woken = true;
-    idle->wake.notify_one();
+    return idle;
 }
 
 int WorkerThreads::backgroundLimit() const
@@ -149,7 +164,7 @@ std::shared_ptr<WorkerThreads::Task> WorkerThreads::nextTask()
     return task;
 }
 
-void WorkerThreads::serve()
+void WorkerThreads::serve(Idle &place)
 {
     std::unique_lock lock(mutex_);
     --starting_;
@@ -160,9 +175,9 @@ void WorkerThreads::serve()
                 return;
             // Last in, first woken: the jobs stay on the threads that ran the
             // last ones, whose caches and memory arenas they find warm.
-            Idle idle;
-            idle_.push_back(&idle);
-            idle.wake.wait(lock, [&idle] { return idle.woken; });
+            place.woken = false;
+            idle_.push_back(&place);
+            place.wake.wait(lock, [&place] { return place.woken; });
             --waking_;
             continue;
         }

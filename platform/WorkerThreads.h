@@ -76,11 +76,21 @@ public:
     }
 
 private:
+    // Where a thread waits for a job until it is woken (and taken off the idle
+    // list); one for each thread, for the pool's life, so that it is woken
+    // after the lock is let go.
+    struct Idle
+    {
+        std::condition_variable wake;
+        bool woken = false;
+    };
+
     void post(std::shared_ptr<Task> task);
     // All under mutex_.
     void startThreads(std::size_t wanted);
     std::shared_ptr<Task> nextTask();
-    void wakeLastIdle();
+    // Takes the thread that went idle last off the list, to be woken.
+    Idle *takeLastIdle();
     // How many Background jobs may run at once: never on the last thread (a
     // pool of one excepted), and on four at most. A cover being decoded may
     // hold a picture of up to 40 megapixels (160 MB): four at once bound the
@@ -88,7 +98,7 @@ private:
     int backgroundLimit() const;
     // The queued jobs a thread could start now.
     std::size_t startable() const;
-    void serve();
+    void serve(Idle &idle);
     static void runNamed(Task &task);
     // Ends the threads after the queued jobs; the pool starts again when a
     // job comes.
@@ -100,17 +110,11 @@ private:
     const int wanted_;
     const bool shared_;
     std::mutex mutex_;
-    // A thread that waits for a job, until it is woken (and taken off the
-    // idle list).
-    struct Idle
-    {
-        std::condition_variable wake;
-        bool woken = false;
-    };
     std::deque<std::shared_ptr<Task>> waited_;
     std::deque<std::shared_ptr<Task>> background_;
     std::vector<std::thread> threads_;
-    std::vector<Idle *> idle_; // the most recently idle last
+    std::vector<std::unique_ptr<Idle>> places_; // one for each thread
+    std::vector<Idle *> idle_;                  // the most recently idle last
     int waking_ = 0;
     int starting_ = 0;
     int backgroundRunning_ = 0;
