@@ -6,6 +6,7 @@
 
 #include <pthread.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -197,6 +198,37 @@ TEST(WorkerThreads, WaitedJobsGoFirstOnAThreadBackgroundJobsLeaveFree)
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[0], "background 1");
     EXPECT_EQ(order[1], "waited");
+}
+
+// However many threads the pool has, four Background jobs at most run at
+// once: each may hold a large picture while it decodes it.
+TEST(WorkerThreads, BackgroundJobsRunFourAtATimeAtMost)
+{
+    constexpr int kJobs = 12;
+    WorkerThreads eight(8);
+    ASSERT_EQ(eight.capacity(), 8);
+    std::mutex mutex;
+    int running = 0;
+    int most = 0;
+    int done = 0;
+    Gate allDone; // waited at, not the jobs: a wait for one would run it here
+    std::vector<WorkerThreads::Job<void>> jobs;
+    for (int i = 0; i < kJobs; ++i)
+        jobs.push_back(eight.run(
+            [&] {
+                {
+                    const std::lock_guard lock(mutex);
+                    most = std::max(most, ++running);
+                }
+                QThread::msleep(20); // long enough for the others to start meanwhile
+                const std::lock_guard lock(mutex);
+                --running;
+                if (++done == kJobs)
+                    allDone.open();
+            },
+            Priority::Background));
+    ASSERT_TRUE(allDone.pass());
+    EXPECT_EQ(most, 4);
 }
 
 // Waiting for a job that no thread has taken runs it on the waiting thread,
