@@ -23,7 +23,8 @@ namespace platform {
 // Three rules keep a shared pool from stalling the jobs somebody waits for:
 //  - a job is Waited (somebody waits, or soon will, for its result) or
 //    Background (nobody does); a Waited job is taken before any Background
-//    one, and Background jobs leave one thread free for Waited work;
+//    one, and Background jobs leave one thread free for Waited work (and
+//    run on four at most);
 //  - waiting for a job no thread has taken yet runs it on the waiting thread,
 //    so a wait never depends on a free thread: a job that waits for other
 //    jobs of the pool, a save while every thread decodes a slow cover, a
@@ -98,7 +99,7 @@ private:
     int backgroundLimit() const;
     // The queued jobs a thread could start now.
     std::size_t startable() const;
-    void serve(Idle &idle);
+    void serve(Idle &place);
     static void runNamed(Task &task);
     // Ends the threads after the queued jobs; the pool starts again when a
     // job comes.
