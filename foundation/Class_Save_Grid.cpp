@@ -402,7 +402,7 @@ public:
     // (or whose failure was) is over.
     ~RowBlocks()
     {
-        for (const std::future<QByteArray> &run : runs_)
+        for (const platform::WorkerThreads::Job<QByteArray> &run : runs_)
             if (run.valid())
                 run.wait();
     }
@@ -466,7 +466,7 @@ private:
 
     const Grid &source_;
     const int rows_;
-    std::deque<std::future<QByteArray>> runs_;
+    std::deque<platform::WorkerThreads::Job<QByteArray>> runs_;
     int failure_ = 0;
 };
 

@@ -85,12 +85,11 @@ void FilmCatalogue::setThreadStartHook(ThreadStartHook hook)
     threadStartHook() = std::move(hook);
 }
 
-std::future<FilmCatalogue::Loaded>
+platform::WorkerThreads::Job<FilmCatalogue::Loaded>
 FilmCatalogue::startLoadThread(const platform::ProgramFolder &folder, QThread *home,
                                const std::shared_ptr<std::atomic<bool>> &waiting)
 {
-    return std::async(std::launch::async, [folder, home, waiting] {
-        platform::WorkerThreads::nameThisThread("catalogue-load");
+    const auto load = [folder, home, waiting] {
         Loaded loaded;
         // Made, filled and handed back without ever being shared, so the
         // thread needs no lock; the grid belongs to the window's thread
@@ -107,7 +106,10 @@ FilmCatalogue::startLoadThread(const platform::ProgramFolder &folder, QThread *h
         }
         loaded.grid->moveToThread(home);
         return loaded;
-    });
+    };
+    // Waited for: the window takes it in at its place in the load sequence.
+    return platform::WorkerThreads::shared().run(load, platform::WorkerThreads::Priority::Waited,
+                                                 "catalogue-load");
 }
 
 LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
@@ -121,8 +123,7 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
         shownAhead_ = std::move(loaded.shown);
         report = loaded.report;
     } else {
-        if (loading_.valid())
-            loading_.wait(); // another folder's: it must not write into this one's
+        // Another folder's load ends first: it must not write into this one's.
         loading_ = {};
         shownAhead_.reset();
         removeStaleTemporaries(folder);

@@ -4,14 +4,13 @@
 #include "library/Catalogue.h"
 #include "platform/FlexGrid.h"
 #include "platform/ProgramFolder.h"
+#include "platform/WorkerThreads.h"
 
 #include <QDate>
 #include <QString>
 
 #include <atomic>
-#include <chrono>
 #include <functional>
-#include <future>
 #include <memory>
 #include <optional>
 
@@ -67,13 +66,13 @@ public:
     // Removes what killed saves left in the folder and loads its catalogue
     // file into the master grid. The header row is the caller's to write.
     catalogue::LoadReport load(const platform::ProgramFolder &folder);
-    // Starts the same steps for `folder` on a thread of its own, into a grid
-    // of their own, so the window can build itself meanwhile; the master
-    // grid is not touched until load() takes the result (waiting for it).
-    // Only the instance holding the folder's lock may call it. When no
-    // thread can be started, load() does the whole load itself.
+    // Starts the same steps for `folder` on the program's worker threads,
+    // into a grid of their own, so the window can build itself meanwhile; the
+    // master grid is not touched until load() takes the result (waiting for
+    // it). Only the instance holding the folder's lock may call it. When no
+    // thread has taken the load by then, load() does the whole load itself.
     void startLoading(const platform::ProgramFolder &folder);
-    // For tests: asked just before the load thread is started; a
+    // For tests: asked just before the load is handed to a thread; a
     // std::system_error it throws stands for the system refusing a thread.
     using ThreadStartHook = std::function<void()>;
     static void setThreadStartHook(ThreadStartHook hook);
@@ -87,11 +86,7 @@ public:
 
     // True once a load started ahead has ended on its thread (load() then
     // takes it without waiting).
-    bool loadingEnded() const
-    {
-        return loading_.valid() &&
-               loading_.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
-    }
+    bool loadingEnded() const { return loading_.ready(); }
     // Shows every film in `view`. Right after a load started ahead, the copy
     // that thread made is taken in rather than made again.
     void showAll(platform::FlexGrid &view);
@@ -135,8 +130,9 @@ private:
         // Every film as the views show them, copied on the same thread.
         std::unique_ptr<platform::FlexGrid> shown;
     };
-    static std::future<Loaded> startLoadThread(const platform::ProgramFolder &folder, QThread *home,
-                                               const std::shared_ptr<std::atomic<bool>> &waiting);
+    static platform::WorkerThreads::Job<Loaded>
+    startLoadThread(const platform::ProgramFolder &folder, QThread *home,
+                    const std::shared_ptr<std::atomic<bool>> &waiting);
     platform::FlexGrid &view();
 
     CatalogueHost host_;
@@ -150,8 +146,9 @@ private:
     // The films as the views show them, from a load started ahead, until the
     // first showAll takes them or a change makes them stale.
     std::unique_ptr<platform::FlexGrid> shownAhead_;
-    // A load started ahead, and the folder it reads.
-    std::future<Loaded> loading_;
+    // A load started ahead, and the folder it reads. Dropping it ends it:
+    // taken off the queue, or waited for.
+    platform::WorkerThreads::Job<Loaded> loading_;
     // Set once the window waits for that load.
     std::shared_ptr<std::atomic<bool>> waiting_;
     QString loadingFolder_;

@@ -6,6 +6,7 @@
 #include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/Pecas_Janela.h"
+#include "platform/WorkerThreads.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -19,7 +20,6 @@
 
 #include <array>
 #include <functional>
-#include <future>
 #include <memory>
 
 class VideoScreen;
@@ -47,7 +47,7 @@ class Form_Principal : public QWidget
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
     // The cover decoders, readied while the window builds.
-    std::future<void> descodificadores_;
+    platform::WorkerThreads::Job<void> descodificadores_;
 
 public:
     explicit Form_Principal(QWidget *parent = nullptr);

@@ -25,9 +25,9 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
 {
     // Before any control is made, so that none is polished twice.
     platform::ScrollBarStyle::useForApplication();
-    // The catalogue reads itself and the cover decoders get ready on
-    // threads of their own while the window builds; Carrega_Base_Dados takes
-    // the catalogue in at its place in the load.
+    // The catalogue reads itself and the cover decoders get ready on the
+    // program's worker threads while the window builds; Carrega_Base_Dados
+    // takes the catalogue in at its place in the load.
     Catalogo_.startLoading(Module_Geral::Pasta_Programa());
     descodificadores_ = platform::pictures::prepareDecoders();
     setObjectName("Form_Principal");

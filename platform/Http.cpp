@@ -35,13 +35,19 @@ struct DeleteLater
 // A manager lets go of its network thread only after that thread has
 // ended, waiting up to five seconds for it; a thread fed endless headers
 // does not end soon. A manager whose request was cut off is therefore
-// handed to a thread of its own to be deleted there, while ours goes on.
+// handed to a thread of its own to be deleted there, while ours goes on:
+// not the program's worker threads, as a manager is deleted by the event
+// loop of the thread it lives in, and for up to five seconds each.
 // The retirement ends with the application, and a manager its thread had
 // not come to by then is deleted at that point: none outlives the program.
 class Retirement : public QObject
 {
 public:
-    explicit Retirement(QObject *application) : QObject(application) { thread_.start(); }
+    explicit Retirement(QObject *application) : QObject(application)
+    {
+        thread_.setObjectName(QStringLiteral("http-retirement")); // the name profilers show
+        thread_.start();
+    }
     ~Retirement() override
     {
         thread_.quit();

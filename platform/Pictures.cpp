@@ -21,7 +21,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <system_error>
 
 namespace platform::pictures {
 
@@ -308,7 +307,7 @@ QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits
     return image;
 }
 
-std::future<void> prepareDecoders()
+WorkerThreads::Job<void> prepareDecoders()
 {
     // Covers are JPEG pictures as a rule, and JPEG is a plugin with a
     // library of its own (PNG, the other usual one, is built into Qt's own
@@ -317,7 +316,6 @@ std::future<void> prepareDecoders()
     // any reader runs on another thread.
     boundEveryDecoder();
     const auto prepare = [] {
-        WorkerThreads::nameThisThread("cover-decoders");
         QByteArray bytes;
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
@@ -326,11 +324,10 @@ std::future<void> prepareDecoders()
         pixel.save(&buffer, "JPG");
         QImage::fromData(bytes, "JPG");
     };
-    try {
-        return std::async(std::launch::async, prepare);
-    } catch (const std::system_error &) {
-        return {}; // no thread to be had: the first cover loads them
-    }
+    // Nobody waits for it: without a thread to be had, the first cover
+    // loads them.
+    return WorkerThreads::shared().run(prepare, WorkerThreads::Priority::Background,
+                                       "cover-decoders");
 }
 
 } // namespace platform::pictures

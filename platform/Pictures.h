@@ -1,10 +1,10 @@
 #pragma once
 
+#include "platform/WorkerThreads.h"
+
 #include <QImage>
 #include <QSize>
 #include <QString>
-
-#include <future>
 
 // Pictures from a file path or a web address, bounded in time and size so
 // that no source (an unreachable server, a FIFO, /dev/zero, a huge file, a
@@ -68,9 +68,10 @@ QImage decode(const QByteArray &bytes, const Limits &limits = {});
 QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits = {});
 
 // Makes the JPEG decoder, the usual covers' one, ready (its plugin and
-// library loaded) on a thread of its own; the first cover shown then costs
-// its decoding alone. The future ends when they are ready; it must end
-// before the application object goes.
-std::future<void> prepareDecoders();
+// library loaded) on the program's worker threads, behind any job somebody
+// waits for; the first cover shown then costs its decoding alone. The job
+// ends when they are ready; its handle must go before the application
+// object does.
+WorkerThreads::Job<void> prepareDecoders();
 
 } // namespace platform::pictures

@@ -1,5 +1,7 @@
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 
+#include "platform/WorkerThreads.h"
+
 #include <QFile>
 #include <QMetaObject>
 
@@ -166,6 +168,7 @@ void FolderScan::start(const QString &folder, const QString &extension)
     }
     running_ = true;
     thread_ = std::thread([this, folder, extension] {
+        platform::WorkerThreads::nameThisThread("folder-scan");
         QStringList files = walkFolderTree(
             folder, extension, [this] { return !stop_.load(); },
             [this](const QString &file) {

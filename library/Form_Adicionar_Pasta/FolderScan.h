@@ -29,7 +29,10 @@ QStringList walkFolderTree(const QString &start, const QString &extension,
                            const std::function<void(const QString &)> &found = {});
 
 // Runs the walk on a thread of its own, so that the window that started it
-// stays responsive, and reports the end on the window thread.
+// stays responsive, and reports the end on the window thread. Not on the
+// program's worker threads: a walk lasts as long as the tree and its file
+// system take (minutes on a network share), and would hold for that long a
+// thread that the covers count on.
 class FolderScan : public QObject
 {
     Q_OBJECT

@@ -15,15 +15,17 @@ using platform::pictures::Stamp;
 CoverCache::CoverCache(QSize tileSize, qint64 budgetBytes, QObject *parent)
     : QObject(parent), tileSize_(tileSize), budget_(budgetBytes)
 {
-    const int threads = std::clamp(QThread::idealThreadCount() - 1, 1, 4);
-    pool_.setMaxThreadCount(threads);
-    maxInFlight_ = threads * 2;
+    // Enough queued to keep the threads busy, few enough that a paint's
+    // wishes are what is decoded next.
+    maxInFlight_ = std::clamp(QThread::idealThreadCount() - 1, 1, 4) * 2;
 }
 
 CoverCache::~CoverCache()
 {
-    pool_.clear();
-    pool_.waitForDone();
+    // Here, while the decodes may still reach this object: those not
+    // started never will, the others are waited for.
+    inFlight_.clear();
+    ending_.clear();
 }
 
 void CoverCache::setTileSize(QSize size)
@@ -84,18 +86,17 @@ void CoverCache::endRequests()
 
 void CoverCache::startDecodes()
 {
-    while (!wishes_.isEmpty() && inFlight_.size() < maxInFlight_) {
+    while (!wishes_.isEmpty() && int(inFlight_.size()) < maxInFlight_) {
         const QString path = wishes_.takeFirst();
         const auto it = images_.constFind(path);
-        if (inFlight_.contains(path) || (it != images_.constEnd() && !it->stale) || failed(path))
+        if (inFlight_.count(path) || (it != images_.constEnd() && !it->stale) || failed(path))
             continue;
-        inFlight_.insert(path);
         const QSize size = tileSize_;
         QPointer<CoverCache> self(this);
-        pool_.start([self, path, size] {
+        const auto decode = [self, path, size] {
             Stamp stamp;
             const QImage image = decodeStretched(path, size, &stamp);
-            // Delivered on the window thread; the cache waits for its pool
+            // Delivered on the window thread; the cache ends its decodes
             // before it goes, so the pointer is still valid when queued.
             if (self)
                 QMetaObject::invokeMethod(
@@ -105,13 +106,21 @@ void CoverCache::startDecodes()
                             self->decoded(path, size, image, stamp);
                     },
                     Qt::QueuedConnection);
-        });
+        };
+        inFlight_.emplace(
+            path, platform::WorkerThreads::shared().run(
+                      decode, platform::WorkerThreads::Priority::Background, "cover-decode"));
     }
 }
 
 void CoverCache::decoded(const QString &path, QSize size, const QImage &image, Stamp stamp)
 {
-    inFlight_.remove(path);
+    if (const auto decode = inFlight_.find(path); decode != inFlight_.end()) {
+        std::erase_if(ending_, [](const auto &job) { return job.ready(); });
+        if (!decode->second.ready())
+            ending_.push_back(std::move(decode->second));
+        inFlight_.erase(decode);
+    }
     if (size == tileSize_) {
         if (image.isNull()) {
             // The old cover goes: its file is no longer a picture.
@@ -159,7 +168,8 @@ void CoverCache::clear()
 
 void CoverCache::waitForDecodes()
 {
-    pool_.waitForDone();
+    for (const auto &[path, decode] : inFlight_)
+        decode.wait();
 }
 
 QImage CoverCache::decodeStretched(const QString &path, QSize size, Stamp *stamp)

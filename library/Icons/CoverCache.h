@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/Pictures.h"
+#include "platform/WorkerThreads.h"
 
 #include <QHash>
 #include <QImage>
@@ -9,16 +10,18 @@
 #include <QSize>
 #include <QString>
 #include <QStringList>
-#include <QThreadPool>
 
 #include <list>
+#include <unordered_map>
+#include <vector>
 
 namespace library {
 
 // Covers of one tile size, decoded already stretched to that size (the
 // aspect ratio is not kept, as the tiles have always drawn them), lazily and
 // off the window thread, and kept in a cache bounded in bytes with the least
-// recently used covers dropped first.
+// recently used covers dropped first. The decodes are background jobs of the
+// program's worker threads: a save or a load goes before them.
 //
 // A view asks for the covers of its visible tiles on every paint: find()
 // gives what is ready, request() queues what is not, and ready() tells the
@@ -103,11 +106,15 @@ private:
     QHash<QString, Entry> images_;
     // Covers that could not be read, with the stamp of the file then.
     QHash<QString, platform::pictures::Stamp> failed_;
-    QSet<QString> inFlight_;
+    // The decodes queued or running, by path; one ends (or is taken off the
+    // queue) when its handle goes.
+    std::unordered_map<QString, platform::WorkerThreads::Job<void>> inFlight_;
+    // Decodes delivered whose job was still at its last steps: dropped once
+    // ended, so the window thread never waits for one.
+    std::vector<platform::WorkerThreads::Job<void>> ending_;
     QStringList wishes_;
     QStringList collecting_;
     QSet<QString> collectingSet_;
-    QThreadPool pool_;
     int maxInFlight_ = 4;
 };
 
