@@ -47,7 +47,7 @@ class Form_Principal : public QWidget
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
     // The cover decoders, readied while the window builds.
-    platform::WorkerThreads::Job<void> descodificadores_;
+    platform::WorkerThreads::Job<void> coverDecoders_;
 
 public:
     explicit Form_Principal(QWidget *parent = nullptr);

@@ -29,7 +29,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     // program's worker threads while the window builds; Carrega_Base_Dados
     // takes the catalogue in at its place in the load.
     Catalogo_.startLoading(Module_Geral::Pasta_Programa());
-    descodificadores_ = platform::pictures::prepareDecoders();
+    coverDecoders_ = platform::pictures::prepareDecoders();
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorlen"));

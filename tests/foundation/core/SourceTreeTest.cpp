@@ -761,7 +761,6 @@ const Exception kExceptions[] = {
     {Kind::Constant, "tests/platform/ConvertTest.cpp:none", kBeforeTheRule},
 
     // Portuguese names of ours that no shape tells from a design name.
-    {Kind::Word, "descodificadores_", "renamed with the thread pool change"},
     {Kind::Word, "Catalogo_", kPortuguese},
     {Kind::Word, "Mostrar_Capa", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
