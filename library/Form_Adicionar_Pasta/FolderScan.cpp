@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <deque>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace library {
@@ -149,6 +150,21 @@ FolderScan::~FolderScan()
     join();
 }
 
+namespace {
+
+std::function<void()> &threadStartHook()
+{
+    static std::function<void()> hook;
+    return hook;
+}
+
+} // namespace
+
+void FolderScan::setThreadStartHook(std::function<void()> hook)
+{
+    threadStartHook() = std::move(hook);
+}
+
 void FolderScan::join()
 {
     if (thread_.joinable())
@@ -167,8 +183,7 @@ void FolderScan::start(const QString &folder, const QString &extension)
         last_.clear();
     }
     running_ = true;
-    thread_ = std::thread([this, folder, extension] {
-        platform::WorkerThreads::nameThisThread("folder-scan");
+    const auto walk = [this, folder, extension] {
         QStringList files = walkFolderTree(
             folder, extension, [this] { return !stop_.load(); },
             [this](const QString &file) {
@@ -187,7 +202,19 @@ void FolderScan::start(const QString &folder, const QString &extension)
                 Q_EMIT finished();
             },
             Qt::QueuedConnection);
-    });
+    };
+    try {
+        if (threadStartHook())
+            threadStartHook()();
+        thread_ = std::thread([walk] {
+            platform::WorkerThreads::nameThisThread("folder-scan");
+            walk();
+        });
+    } catch (const std::system_error &) {
+        // No thread to be had: the walk runs here, with the window waiting,
+        // rather than the import failing or the program ending.
+        walk();
+    }
 }
 
 QString FolderScan::lastFound() const

@@ -42,7 +42,12 @@ public:
     // Stops a running walk and waits for its thread.
     ~FolderScan() override;
 
+    // Starts the walk; where the system gives no thread, the walk runs at
+    // once on the calling thread, and finished() still comes afterwards.
     void start(const QString &folder, const QString &extension);
+    // For tests: called where the walk's thread is started; a throw of
+    // std::system_error stands for a system that gives no thread.
+    static void setThreadStartHook(std::function<void()> hook);
     // Asks the walk to end before its next folder; what it found stays.
     void stop() { stop_ = true; }
     bool running() const { return running_; }

@@ -16,6 +16,8 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
+#include <system_error>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -157,6 +159,25 @@ TEST_F(ImportFixture, ImportsTheFoundFilesSavesAndCloses)
     EXPECT_EQ(saves, 1);
     EXPECT_EQ(rebuilds, 1);
     EXPECT_GE(syncs, 1);
+}
+
+// A system that gives the walk no thread of its own: the walk runs on the
+// window thread instead, and the import ends as it would have.
+TEST_F(ImportFixture, WithoutAThreadTheWalkRunsOnTheWindowThread)
+{
+    FolderScan::setThreadStartHook([] {
+        throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+    });
+    QTemporaryDir dir;
+    for (const char *name : {"one.avi", "sub/two.AVI", "sub/deeper/three.avi", "skip.mp4"})
+        touch(dir.path() + "/" + name);
+    chooseFolder(dir.path());
+    clickStart();
+    FolderScan::setThreadStartHook({});
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    EXPECT_EQ(catalogue::filmCount(master), 13);
+    EXPECT_EQ(master.rowTexts(13).value(1), QStringLiteral("three"));
+    EXPECT_EQ(saves, 1);
 }
 
 // Two files found with room for one: that one is added and saved, and the
