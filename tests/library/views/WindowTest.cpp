@@ -69,6 +69,26 @@ struct Window : testing::Test
     int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
     library::TileStrip *icons() const { return w->Vistas_Tiles().icons().tiles(); }
 
+    // Runs `open`, which is to bring up the folder import: the import window
+    // is answered with `tree` as its folder and its walk started. True when
+    // an import window was shown; returns once it has closed.
+    static bool importThrough(const QString &tree, const std::function<void()> &open)
+    {
+        DialogProvider::setCurrent(std::make_shared<test_support::FolderAnswer>(tree));
+        bool shown = false;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<Form_Adicionar_Pasta *>(top)) {
+                    shown = dialog->isVisible();
+                    EXPECT_EQ(dialog->Pesquisar_pela_Extensao, "avi");
+                    dialog->Botao_Pesquisar_Click();
+                    QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
+                }
+        });
+        open();
+        return shown;
+    }
+
     // The colour at a fraction of a tile's cover, once the paints have had
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
@@ -107,8 +127,6 @@ void writeCover(const QString &path, QColor colour, int age)
     ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(age),
                                  QFileDevice::FileModificationTime));
 }
-
-using test_support::FolderAnswer;
 
 } // namespace
 
@@ -196,19 +214,7 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
         QDir().mkpath(QFileInfo(tree.path() + "/" + name).path());
         QFile(tree.path() + "/" + name).open(QIODevice::WriteOnly);
     }
-    DialogProvider::setCurrent(std::make_shared<FolderAnswer>(tree.path()));
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<Form_Adicionar_Pasta *>(top)) {
-                shown = dialog->isVisible();
-                EXPECT_EQ(dialog->Pesquisar_pela_Extensao, "avi");
-                dialog->Botao_Pesquisar_Click();
-                QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
-            }
-    });
-    w->Botao_Adicionar_Pasta_Click(); // returns when the window closed
-    EXPECT_TRUE(shown);
+    EXPECT_TRUE(importThrough(tree.path(), [&] { w->Botao_Adicionar_Pasta_Click(); }));
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
@@ -234,19 +240,10 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
 
     QTemporaryDir tree;
     QFile(tree.path() + "/a.avi").open(QIODevice::WriteOnly);
-    DialogProvider::setCurrent(std::make_shared<FolderAnswer>(tree.path()));
-    bool shown = false;
-    QTimer::singleShot(0, [&] {
-        for (QWidget *top : QApplication::topLevelWidgets())
-            if (auto *dialog = qobject_cast<Form_Adicionar_Pasta *>(top)) {
-                shown = dialog->isVisible();
-                dialog->Botao_Pesquisar_Click();
-                QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
-            }
-    });
-    QTest::mouseClick(w->Botao_Adicionar_Pasta, Qt::LeftButton, {},
-                      w->Botao_Adicionar_Pasta->rect().center());
-    EXPECT_TRUE(shown) << "no import window opened";
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        QTest::mouseClick(w->Botao_Adicionar_Pasta, Qt::LeftButton, {},
+                          w->Botao_Adicionar_Pasta->rect().center());
+    })) << "no import window opened";
     ASSERT_EQ(films(), 1);
 
     drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/b.avi"});
