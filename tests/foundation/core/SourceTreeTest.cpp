@@ -261,8 +261,10 @@ std::vector<QStringList> cmakeCalls(const QString &code, const QString &command)
     return calls;
 }
 
-// The files the core is built from, as the top CMakeLists.txt lists them.
-QSet<QString> coreFiles(const QString &root)
+// The files the core is built from, as a literal list in the top
+// CMakeLists.txt spells them: the small tree of the checks' own test has no
+// build to ask.
+QSet<QString> coreFilesListed(const QString &root)
 {
     QSet<QString> files;
     for (const QStringList &call : cmakeCalls(topCMakeCode(root), "add_library"))
@@ -333,9 +335,8 @@ bool isCoreQtHeader(const QString &header)
 
 // The core is built without widgets: its files include files of the core,
 // Qt Core and Qt Network, pugixml and the system's headers only.
-QStringList coreIncludesBeyondTheCore(const std::vector<Source> &sources, const QString &root)
+QStringList coreIncludesBeyondTheCore(const std::vector<Source> &sources, const QSet<QString> &core)
 {
-    const QSet<QString> core = coreFiles(root);
     QStringList found;
     for (const Source &source : sources) {
         if (!core.contains(source.path))
@@ -835,6 +836,22 @@ std::string lines(const QStringList &list)
 
 const QString kSourceDir = QStringLiteral(QUORLEN_SOURCE_DIR);
 
+// The files the core is built from, as the build knows them (written by
+// CMake when it configures): a list moved into a variable or spelled any
+// other way is still the list the check reads.
+QSet<QString> coreFilesAsBuilt()
+{
+    QSet<QString> files;
+    const QString text = readText(QStringLiteral(QUORLEN_CORE_SOURCES_FILE));
+    for (QString file : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        file = QDir::cleanPath(file.trimmed());
+        if (file.startsWith(kSourceDir + '/'))
+            file = file.mid(kSourceDir.size() + 1);
+        files.insert(file);
+    }
+    return files;
+}
+
 QStringList sorted(QStringList list)
 {
     list.sort();
@@ -897,7 +914,7 @@ TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
                            "library/View.h includes main_window/Form_Principal.h",
                            "library/View.h includes media/Screen.h",
                            "platform/Grid.cpp includes foundation/Idioma.h"}));
-    EXPECT_EQ(coreIncludesBeyondTheCore(sources, tree.path()),
+    EXPECT_EQ(coreIncludesBeyondTheCore(sources, coreFilesListed(tree.path())),
               QStringList({"library/Data.cpp (core) includes library/View.h",
                            "platform/Grid.cpp (core) includes foundation/Idioma.h",
                            "platform/Grid.cpp (core) includes QWidget"}));
@@ -925,7 +942,12 @@ TEST(SourceTree, NoFileIncludesALayerAboveItsOwn)
     ASSERT_TRUE(QFileInfo::exists(qtHeaders() + "/QtCore/QString")) << qtHeaders().toStdString();
     const QStringList upward = upwardIncludes(sources);
     EXPECT_TRUE(upward.isEmpty()) << lines(upward);
-    const QStringList beyond = coreIncludesBeyondTheCore(sources, kSourceDir);
+    const QSet<QString> core = coreFilesAsBuilt();
+    ASSERT_TRUE(core.contains("platform/FlexGrid.cpp") &&
+                core.contains("foundation/Class_Ini.cpp") && core.contains("library/Catalogue.cpp"))
+        << "the core's file list is empty or misses a known file:"
+        << lines(QStringList(core.begin(), core.end()));
+    const QStringList beyond = coreIncludesBeyondTheCore(sources, core);
     EXPECT_TRUE(beyond.isEmpty()) << lines(beyond);
     const QStringList unplaced = foldersWithoutALayer(kSourceDir);
     EXPECT_TRUE(unplaced.isEmpty()) << lines(unplaced);
