@@ -110,7 +110,8 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     const QString root = QStringLiteral("http://127.0.0.1:%1").arg(port);
     const club::ClubServer server(root, 30000);
-    club::ClubView view(nullptr, club::ClubHost{}, server);
+    club::ClubView view(nullptr, club::ClubHost{});
+    view.setServer(server);
     view.resize(1000, 800);
     view.show();
     // A first page builds what every page shares.

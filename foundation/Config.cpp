@@ -63,8 +63,9 @@ const Entry &entry(Key key)
 
 Key gridFilmColumn(int column)
 {
-    Q_ASSERT(column >= 1 && column <= 8);
-    return static_cast<Key>(static_cast<int>(GridFilmCol1) + qBound(1, column, 8) - 1);
+    Q_ASSERT(column >= 1 && column <= kGridFilmColumns);
+    return static_cast<Key>(static_cast<int>(GridFilmCol1) + qBound(1, column, kGridFilmColumns) -
+                            1);
 }
 
 QString text(Key key, const QString &file)

@@ -66,7 +66,12 @@ struct Entry
 std::span<const Entry> entries();
 const Entry &entry(Key key);
 
-// The key of a width of the film list's columns 1 to 8.
+// The film list's columns whose widths are kept: every column but the
+// hidden Id (the catalogue checks that its columns agree).
+inline constexpr int kGridFilmColumns =
+    static_cast<int>(Key::GridFilmCol8) - static_cast<int>(Key::GridFilmCol1) + 1;
+
+// The key of a width of the film list's columns 1 to kGridFilmColumns.
 Key gridFilmColumn(int column);
 
 // The value of `key` in `file`, read as its entry says; "" when missing.

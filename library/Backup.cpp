@@ -1,6 +1,7 @@
 #include "library/Backup.h"
 
 #include "platform/AtomicFile.h"
+#include "platform/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,7 +12,7 @@ namespace backup {
 
 QString backupPath(const QString &programFolder, const QDate &day)
 {
-    return programFolder + QStringLiteral("/Data/Backups/Library(") +
+    return platform::ProgramFolder(programFolder).backupsFolder() + QStringLiteral("/Library(") +
            day.toString(QStringLiteral("yyyy-MM-dd")) + QStringLiteral(").ini");
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Config.h"
 #include "foundation/LanguageKeys.h"
 
 #include <QString>
@@ -70,6 +71,8 @@ using LanguageKeys::kTypeKeys;
 inline constexpr const auto &kHeaderKeys = LanguageKeys::kColumnHeadingKeys;
 static_assert(kCategoryKeys.size() == kCategoryCount);
 static_assert(kHeaderKeys.size() == ColumnCount - 1);
+static_assert(config::kGridFilmColumns == ColumnCount - 1,
+              "every shown column has its width in the preferences file");
 
 // The Id in a cell: a positive whole number in decimal digits (surrounding
 // blanks allowed), or nothing.

@@ -166,7 +166,7 @@ void Form_Principal::Guardar_Estado_Janela()
     Escrever(Key::FormLeft, loja.Label_Left);
     Escrever(Key::FormHeight, loja.Label_Height);
     Escrever(Key::FormWidth, loja.Label_Width);
-    for (int c = 1; c <= 8; ++c)
+    for (int c = 1; c <= config::kGridFilmColumns; ++c)
         Escrever(config::gridFilmColumn(c), QString::number(Lista_Filmes->dados().ColWidth(c)));
     Escrever(Key::Visualization, loja.Text_Visualizacao);
 }

@@ -23,13 +23,13 @@ QPixmap Loja(const QString &nome)
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
-    // Before any control is made, so that none is polished twice.
-    platform::ScrollBarStyle::useForApplication();
     // The catalogue reads itself and the cover decoders get ready on the
     // program's worker threads while the window builds; Carrega_Base_Dados
     // takes the catalogue in at its place in the load.
     Catalogo_.startLoading(Module_Geral::Pasta_Programa());
     coverDecoders_ = platform::pictures::prepareDecoders();
+    // Before any control is made, so that none is polished twice.
+    platform::ScrollBarStyle::useForApplication();
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setWindowTitle(QStringLiteral("Quorlen"));

@@ -36,7 +36,7 @@ void Form_Principal::Criar_Loja()
                                                  limites);
     };
     // The server is read with the other settings at start-up (setServer).
-    Clube = new club::ClubView(this, std::move(host), club::ClubServer(Servidor));
+    Clube = new club::ClubView(this, std::move(host));
     Frame_Loja = Clube;
     WebBrowser1 = Clube->WebBrowser1();
     Frame_Loja->hide();

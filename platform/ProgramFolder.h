@@ -23,10 +23,16 @@ public:
     // `relative` below the folder, e.g. "Options/Properties.ini".
     QString file(const QString &relative) const;
 
+    // The folders below the program folder, each named here only.
+    static constexpr const char *kLanguages = "Languages";
+    static constexpr const char *kData = "Data";
+    static constexpr const char *kBackups = "Data/Backups";
+    static constexpr const char *kOptions = "Options";
+
     QString preferencesFile() const { return file(QStringLiteral("Options/Properties.ini")); }
-    QString languagesFolder() const { return file(QStringLiteral("Languages")); }
+    QString languagesFolder() const { return file(QLatin1String(kLanguages)); }
     QString libraryFile() const { return file(QStringLiteral("Data/Library.ini")); }
-    QString backupsFolder() const { return file(QStringLiteral("Data/Backups")); }
+    QString backupsFolder() const { return file(QLatin1String(kBackups)); }
     QString updaterProgram() const { return file(QStringLiteral("Options/Update")); }
 
 private:

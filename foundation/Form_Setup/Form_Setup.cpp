@@ -160,7 +160,9 @@ void Form_Setup::Carregar_Idioma()
 QString Form_Setup::Verificar_Pastas()
 {
     const platform::ProgramFolder &folder = Module_Geral::Pasta_Programa();
-    for (const char *name : {"Languages", "Data", "Data/Backups", "Options"}) {
+    using platform::ProgramFolder;
+    for (const char *name : {ProgramFolder::kLanguages, ProgramFolder::kData,
+                             ProgramFolder::kBackups, ProgramFolder::kOptions}) {
         const QString path = folder.file(QString::fromLatin1(name));
         if (QFileInfo(path).isDir())
             continue;

@@ -49,8 +49,7 @@ constexpr std::array<HeaderLink, 13> kLinks = {{
 
 } // namespace
 
-ClubView::ClubView(QWidget *parent, ClubHost host, ClubServer server)
-    : QWidget(parent), host_(std::move(host)), server_(std::move(server))
+ClubView::ClubView(QWidget *parent, ClubHost host) : QWidget(parent), host_(std::move(host))
 {
     setObjectName(QStringLiteral("Frame_Loja"));
     setAutoFillBackground(true);

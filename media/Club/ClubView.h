@@ -75,7 +75,8 @@ public:
     static constexpr int kHeaderLinks = 25;
     static constexpr int kTiles = 6;
 
-    ClubView(QWidget *parent, ClubHost host, ClubServer server);
+    // The server's address comes later, with the other settings (setServer).
+    ClubView(QWidget *parent, ClubHost host);
     ~ClubView() override;
 
     void setServer(const ClubServer &server) { server_ = server; }

@@ -42,8 +42,8 @@ protected:
         host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
             messages.append({kind, text});
         };
-        view = std::make_unique<club::ClubView>(nullptr, host,
-                                                club::ClubServer(server.root(), kTimeoutMs));
+        view = std::make_unique<club::ClubView>(nullptr, host);
+        view->setServer(club::ClubServer(server.root(), kTimeoutMs));
         view->Carregar_Idioma();
         view->resize(900, 600);
         view->show();
