@@ -23,6 +23,7 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -157,6 +158,92 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_FALSE(browser->isVisible());
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     EXPECT_TRUE(Esperar([&] { return browser->currentAddress() == QUrl("about:blank"); }));
+}
+
+namespace {
+
+// A press and release at the middle of `w`, handed to the window system's
+// queue as X delivers a user's click: not delivered at once, but when an
+// event loop that takes user input next runs.
+void Clique_Do_Utilizador(QWidget *w)
+{
+    QWindow *janela = w->window()->windowHandle();
+    const QPointF local = w->mapTo(w->window(), w->rect().center());
+    const QPointF global = w->mapToGlobal(w->rect().center());
+    using QWSI = QWindowSystemInterface;
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(janela, local, global, Qt::LeftButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonPress);
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(janela, local, global, Qt::NoButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
+}
+
+} // namespace
+
+// A club request waits for its answer in an event loop of its own on the
+// window thread. What the user does meanwhile waits for the request to end:
+// a second click on the same genre and a click on another tab are not
+// handled inside it, and afterwards run in their order, one request after
+// the other. A close from the window system waits as well, and then closes
+// the window as any close does, its state saved.
+TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
+{
+    SampleClub clube;
+    TestHttpServer servidor([&clube](const QByteArray &alvo) {
+        TestHttpServer::Reply resposta = clube.reply(alvo);
+        if (alvo.endsWith(".asp") && !alvo.contains("destaque"))
+            resposta.delayMs = 1200;
+        return resposta;
+    });
+    ASSERT_TRUE(servidor.listening());
+    JanelaPrincipal j(Com_Clube(clube, servidor));
+    Form_Principal &w = *j.janela;
+    club::ClubView &loja = *w.Clube;
+    Clicar(w.Separadores[2]);
+    ASSERT_TRUE(loja.Frame_Home()->isVisible());
+    const auto genero = [&] {
+        int n = 0;
+        for (const QByteArray &alvo : servidor.requests())
+            n += alvo.endsWith(".asp") && !alvo.contains("destaque") ? 1 : 0;
+        return n;
+    };
+
+    // Clicks during the request.
+    bool ocupado = false, separadorMudou = true;
+    int pedidosDurante = -1;
+    QTimer::singleShot(300, [&] {
+        ocupado = platform::Http::busy();
+        Clique_Do_Utilizador(loja.Label_Cabecalho_Loja(2));
+        Clique_Do_Utilizador(w.Separadores[0]);
+    });
+    QTimer::singleShot(900, [&] {
+        separadorMudou = !loja.isVisible();
+        pedidosDurante = genero();
+    });
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    EXPECT_TRUE(ocupado);
+    EXPECT_FALSE(separadorMudou) << "a click was handled inside the request";
+    EXPECT_EQ(pedidosDurante, 1);
+    EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
+    // Then they run, in their order: the genre again, then the tab.
+    ASSERT_TRUE(Esperar([&] { return !loja.isVisible(); }, 10000));
+    EXPECT_EQ(genero(), 2);
+    EXPECT_FALSE(platform::Http::busy());
+
+    // Closing during a request: the window system's close waits as a click
+    // does, then closes the window as usual.
+    Clicar(w.Separadores[2]);
+    bool abertaDurante = false;
+    QTimer::singleShot(300, [&] {
+        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            w.windowHandle());
+        QTimer::singleShot(200, [&] { abertaDurante = w.isVisible() && platform::Http::busy(); });
+    });
+    Clicar(loja.Label_Cabecalho_Loja(2));
+    EXPECT_TRUE(abertaDurante) << "the window closed inside the request";
+    EXPECT_EQ(genero(), 3);
+    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }, 10000));
+    EXPECT_FALSE(platform::Http::busy());
+    EXPECT_FALSE(j.Preferencia("Settings", "Grid_Film_Col_1").isEmpty());
 }
 
 // A program folder whose lib/ lacks the web engine: Watch online says in
