@@ -1,6 +1,7 @@
 #pragma once
 
-#include "main_window/Pecas_Janela.h"
+#include "main_window/OutlineShape.h"
+#include "main_window/WidgetColours.h"
 
 #include <QLabel>
 #include <QWidget>

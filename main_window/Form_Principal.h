@@ -5,7 +5,11 @@
 #include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
-#include "main_window/Pecas_Janela.h"
+#include "main_window/MouseHooks.h"
+#include "main_window/OutlineShape.h"
+#include "main_window/TwoStateCheckBox.h"
+#include "main_window/WidgetColours.h"
+#include "main_window/WindowPictures.h"
 #include "platform/WorkerThreads.h"
 
 #include <QCheckBox>

@@ -767,7 +767,6 @@ const Exception kExceptions[] = {
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},
-    {Kind::Word, "Pecas_Janela", kPortuguese},
     {Kind::Word, "Grelha", kPortuguese},
     {Kind::Word, "library/Galeria", kPortuguese},
     {Kind::Word, "library/Lista", kPortuguese},

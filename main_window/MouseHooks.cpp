@@ -1,0 +1,106 @@
+#include "main_window/MouseHooks.h"
+
+#include <QAbstractScrollArea>
+#include <QEnterEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
+namespace {
+
+class Filtro_Rato : public QObject
+{
+public:
+    Filtro_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+        : QObject(w), evento_(evento), fn_(std::move(fn))
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        auto *w = static_cast<QWidget *>(obj);
+        const auto tipo = e->type();
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
+            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
+            return false;
+        auto *me = static_cast<QMouseEvent *>(e);
+        switch (evento_) {
+        case Evento::Clique:
+            if (tipo == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
+                w->rect().contains(me->position().toPoint()))
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Duplo_Clique:
+            if (tipo == QEvent::MouseButtonDblClick)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Premir:
+            if (tipo == QEvent::MouseButtonPress)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Mover:
+            if (tipo == QEvent::MouseMove)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        case Evento::Largar:
+            if (tipo == QEvent::MouseButtonRelease)
+                fn_(me->position().toPoint(), me->button());
+            break;
+        }
+        return false;
+    }
+
+private:
+    Evento evento_;
+    std::function<void(QPoint, Qt::MouseButton)> fn_;
+};
+
+// The viewport of a text box or list is a bare QWidget too, but its mouse
+// events belong to the box around it (caret, selection, copy).
+bool E_Viewport(const QObject *obj)
+{
+    const auto *w = static_cast<const QWidget *>(obj);
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
+    return area && area->viewport() == w;
+}
+
+// A label or a bare panel with handlers keeps its mouse events to itself, as
+// a control does: a click must not also reach the panel behind it, whose
+// click closes the pop-ups this one may just have opened, nor a move the
+// panel whose move resets the hover colour this one has just set. Installed before
+// the handlers, so it runs after them.
+class Consumidor : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        const auto tipo = e->type();
+        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
+            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
+            return false;
+        if (qobject_cast<QLabel *>(obj))
+            return true;
+        return obj->metaObject() == &QWidget::staticMetaObject && !E_Viewport(obj);
+    }
+};
+
+} // namespace
+
+void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+{
+    if (evento == Evento::Mover)
+        w->setMouseTracking(true);
+    if (!w->property("quorlen_ligado").toBool()) {
+        w->setProperty("quorlen_ligado", true);
+        w->installEventFilter(new Consumidor(w));
+    }
+    w->installEventFilter(new Filtro_Rato(w, evento, std::move(fn)));
+}
+
+void Ligar(QWidget *w, Evento evento, std::function<void()> fn)
+{
+    Ligar_Rato(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
+}

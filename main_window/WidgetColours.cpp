@@ -1,0 +1,36 @@
+#include "main_window/WidgetColours.h"
+
+void Definir_Cor_Fundo(QWidget *w, const QColor &cor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, cor);
+    w->setPalette(pal);
+    w->setAutoFillBackground(true);
+}
+
+QColor Cor_Fundo(const QWidget *w)
+{
+    return w->palette().color(QPalette::Window);
+}
+
+void Definir_Cor_Texto(QWidget *w, const QColor &cor)
+{
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::WindowText, cor);
+    pal.setColor(QPalette::Text, cor);
+    w->setPalette(pal);
+}
+
+QColor Cor_Texto(const QWidget *w)
+{
+    return w->palette().color(QPalette::WindowText);
+}
+
+void Definir_Texto(QLabel *label, const QString &texto)
+{
+    label->setText(texto);
+    label->adjustSize();
+    // An empty caption takes no room: formulas chained on its width close up.
+    if (texto.isEmpty())
+        label->resize(0, label->height());
+}
