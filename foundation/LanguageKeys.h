@@ -222,6 +222,9 @@ inline constexpr LanguageKey Error_Video_Refused{kMessage, "Error_Video_Refused"
 inline constexpr LanguageKey Error_Video_Stopped{kMessage, "Error_Video_Stopped"};
 inline constexpr LanguageKey Error_Player_Missing{kMessage, "Error_Player_Missing"};
 inline constexpr LanguageKey Error_Player_Damaged{kMessage, "Error_Player_Damaged"};
+inline constexpr LanguageKey Error_Player_Elements_Missing{kMessage,
+                                                           "Error_Player_Elements_Missing"};
+inline constexpr LanguageKey Error_Video_No_Decoder{kMessage, "Error_Video_No_Decoder"};
 inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
 inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
 inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
@@ -404,7 +407,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 38> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 40> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -440,6 +443,8 @@ inline constexpr std::array<LanguageKey, 38> kMessageKeys = {
     Message::Error_Video_Stopped,
     Message::Error_Player_Missing,
     Message::Error_Player_Damaged,
+    Message::Error_Player_Elements_Missing,
+    Message::Error_Video_No_Decoder,
     Message::Error_Browser_Missing,
     Message::Error_Browser_Damaged,
     Message::Error_Details};

@@ -197,19 +197,27 @@ QString VideoScreen::failureText(const QString &path, const video::FileCheck &ch
                               {message_text::bounded(path), message_text::bounded(check.reason)});
 }
 
-// Why the player could not play the film: the installation, or the engine's
-// verdict on the file, with the loader's or the engine's words below.
+// Why the player could not play the film: the installation, the system's
+// media elements, or the engine's verdict on the file, with the loader's or
+// the engine's words below.
 QString VideoScreen::failureText(const PlayerFailure &failure) const
 {
     using Cause = PlayerFailure::Cause;
+    using message_text::bounded;
+    // These name what is missing in the sentence itself.
+    if (failure.cause == Cause::ElementsMissing)
+        return message_text::fill(text(Lng::Message::Error_Player_Elements_Missing),
+                                  {bounded(failure.reason)});
+    if (failure.cause == Cause::NoDecoder)
+        return message_text::fill(text(Lng::Message::Error_Video_No_Decoder),
+                                  {bounded(failure.file), bounded(failure.reason)});
     const LanguageKey &key =
         failure.cause == Cause::EngineMissing   ? Lng::Message::Error_Player_Missing
         : failure.cause == Cause::EngineDamaged ? Lng::Message::Error_Player_Damaged
         : failure.cause == Cause::Stopped       ? Lng::Message::Error_Video_Stopped
                                                 : Lng::Message::Error_Video_Refused;
-    return message_text::withDetails(
-        message_text::fill(text(key), {message_text::bounded(failure.file)}),
-        text(Lng::Message::Error_Details), failure.reason);
+    return message_text::withDetails(message_text::fill(text(key), {bounded(failure.file)}),
+                                     text(Lng::Message::Error_Details), failure.reason);
 }
 
 // A film that cannot be opened or decoded goes back to the idle screen and

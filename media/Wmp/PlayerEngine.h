@@ -3,6 +3,7 @@
 #include <QImage>
 #include <QSize>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -23,6 +24,11 @@ public:
         // The film cannot be opened or played: the engine's own words,
         // shown to the user ("" when it gave none).
         std::function<void(const QString &why)> failed;
+        // The system has no decoder (or demuxer) for some of the film's
+        // streams: what it lacks, as GStreamer describes it ("JPEG
+        // decoder"). The engine stops rather than play half the film (a
+        // silent film, or sound over a black picture).
+        std::function<void(const QString &lacking)> undecodable;
     };
 
     virtual ~PlayerEngine() = default;
@@ -47,5 +53,7 @@ public:
     virtual void dropFrame() = 0;
 };
 
-// The library's entry point.
-using CreatePlayerEngine = PlayerEngine *(*)(PlayerEngine::Events events);
+// The library's entry point: a new engine, or null when the system lacks
+// parts of the media framework that the engine cannot be made without; their
+// names are then in `missing`.
+using CreatePlayerEngine = PlayerEngine *(*)(PlayerEngine::Events events, QStringList *missing);

@@ -3,6 +3,6 @@
 // unused, so the player finds the engine in the process.
 #include "media/Wmp/PlayerEngine.h"
 
-extern "C" PlayerEngine *quorlen_create_player(PlayerEngine::Events events);
+extern "C" PlayerEngine *quorlen_create_player(PlayerEngine::Events events, QStringList *missing);
 
 [[gnu::used]] static const CreatePlayerEngine quorlen_player_engine_linked = &quorlen_create_player;

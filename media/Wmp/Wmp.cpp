@@ -129,7 +129,19 @@ PlayerEngine *Wmp::engine()
         onFailure(
             {opened_ ? PlayerFailure::Cause::Stopped : PlayerFailure::Cause::Refused, url_, why});
     };
-    engine_.reset(create(std::move(events)));
+    events.undecodable = [this](const QString &lacking) {
+        onFailure({PlayerFailure::Cause::NoDecoder, url_, lacking});
+    };
+    QStringList missing;
+    engine_.reset(create(std::move(events), &missing));
+    if (!engine_) {
+        // The system will not gain them while the program runs.
+        engineFailure_ = PlayerFailure{PlayerFailure::Cause::ElementsMissing, QString(),
+                                       missing.join(QStringLiteral(", "))};
+        qWarning("The media elements the player needs are missing: %s",
+                 qPrintable(engineFailure_->reason));
+        return nullptr;
+    }
     engine_->setVolume(volume_ / 100.0f);
     engine_->setMuted(muted_);
     return engine_.get();

@@ -30,13 +30,19 @@ struct PlayerFailure
     enum class Cause {
         EngineMissing, // the engine library is not in the installation
         EngineDamaged, // it is there, but cannot be loaded or is not ours
-        Refused,       // the engine cannot open or play the file
-        Stopped,       // the engine failed after the film had opened
+        // The system lacks GStreamer elements the engine is made of.
+        ElementsMissing,
+        Refused,   // the engine cannot open or play the file
+        Stopped,   // the engine failed after the film had opened
+        NoDecoder, // the system has no decoder for (part of) the film's format
     };
     Cause cause = Cause::Refused;
-    // The engine library's file (engine causes) or the film's (the others).
+    // The engine library's file (engine causes), "" (missing elements) or
+    // the film's (the others).
     QString file;
-    // The loader's or the engine's own words; empty when it gave none.
+    // The loader's or the engine's own words; empty when it gave none. The
+    // missing elements' names, or what the film's format lacks ("JPEG
+    // decoder").
     QString reason;
 };
 

@@ -5,7 +5,8 @@ add_executable(main_window_video_club_tests
   ${CMAKE_SOURCE_DIR}/tests/media/video/TestFilm.cpp
   ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp)
 target_link_libraries(main_window_video_club_tests PRIVATE quorlen_test_support
-  quorlen_window_test_support quorlen_test_http quorlen_test_pictures Qt6::GuiPrivate)
+  quorlen_window_test_support quorlen_test_http quorlen_test_pictures
+  quorlen_test_limited_gstreamer Qt6::GuiPrivate)
 quorlen_link_engines(main_window_video_club_tests web player)
 add_test(NAME main_window_video_club_tests
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/media/video/with_pulse.sh

@@ -3,6 +3,7 @@
 // films written by the test and the sample club on a local server.
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
+#include "tests/media/video/LimitedGStreamer.h"
 #include "tests/media/video/TestFilm.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/QtValuePrinters.h"
@@ -432,7 +433,9 @@ protected:
     static void SetUpTestSuite()
     {
         pasta = new QTemporaryDir;
-        filme = Escrever_Filme(pasta->path(), "film #1.avi", 8);
+        // A child of a test whose GStreamer may not even write films.
+        filme = FilmOfTheParentTest().isEmpty() ? Escrever_Filme(pasta->path(), "film #1.avi", 8)
+                                                : FilmOfTheParentTest();
     }
     static void TearDownTestSuite()
     {
@@ -625,6 +628,59 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
                                                   .replace("%1", biblioteca))});
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(player().hasEngine());
+}
+
+// Enter on the film list of a system without GStreamer's plug-ins: the box
+// names the elements the player lacks, and the program goes on. With the
+// base plug-ins but no decoder of the film's pictures, the box says so.
+// Each case runs in a child process (see LimitedGStreamer.h).
+TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
+{
+    const QString ingles = QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng");
+    const struct
+    {
+        const char *what;
+        QStringList plugins;
+        QString message;
+    } casos[] = {
+        {"no plug-ins at all",
+         {},
+         Ler_Texto(Lng::Message::Error_Player_Elements_Missing, ingles)
+             .replace("%1", "uridecodebin, decodebin, typefind, multiqueue, filesrc, "
+                            "input-selector, queue, identity, fakesink, videoconvert, "
+                            "audioconvert, audioresample, volume, autoaudiosink")},
+        {"no decoder of the film's pictures", LimitedGStreamer::basePlugins(),
+         Ler_Texto(Lng::Message::Error_Video_No_Decoder, ingles)
+             .replace("%2", "JPEG decoder")
+             .replace("%1", filme)},
+    };
+    for (const auto &c : casos) {
+        SCOPED_TRACE(c.what);
+        const LimitedGStreamer gstreamer(c.plugins);
+        const LimitedGStreamer::Run corrida =
+            gstreamer.runTest("VideoWindow.DISABLED_EnterPlaysTheFilmOfTheParentTest", filme);
+        EXPECT_FALSE(corrida.crashed) << corrida.output.right(3000).toStdString();
+        EXPECT_EQ(corrida.exitCode, 0) << corrida.output.right(3000).toStdString();
+        EXPECT_EQ(corrida.said, QStringList{Sem_Espacos(c.message)});
+    }
+}
+
+// The child of the test above: Enter on its film in the list, and the boxes
+// the window shows.
+TEST_F(VideoWindow, DISABLED_EnterPlaysTheFilmOfTheParentTest)
+{
+    ASSERT_FALSE(FilmOfTheParentTest().isEmpty());
+    Linhas({{"Test film", filme}});
+    const QStringList caixas = Caixas_Durante(w(), [&] {
+        w().Lista_Filmes->setFocus();
+        QTest::keyClick(w().Lista_Filmes, Qt::Key_Return);
+        ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
+        QTest::qWait(200); // one box, not one per failure
+    });
+    for (const QString &caixa : caixas)
+        TellParent(caixa);
+    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_FALSE(w().Filme_Carregado());
 }
 
 // The strip on top of the video page makes the page fill the window; the

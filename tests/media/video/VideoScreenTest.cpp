@@ -1,3 +1,4 @@
+#include "LimitedGStreamer.h"
 #include "TestFilm.h"
 
 #include "foundation/LanguageText.h"
@@ -23,7 +24,7 @@
 #include <sys/stat.h>
 
 // The engine this program links (see PlayerEngineLinked.cpp).
-extern "C" PlayerEngine *quorlen_create_player(PlayerEngine::Events events);
+extern "C" PlayerEngine *quorlen_create_player(PlayerEngine::Events events, QStringList *missing);
 
 namespace {
 
@@ -51,6 +52,11 @@ protected:
     static void SetUpTestSuite()
     {
         filmes = new Filmes;
+        if (!FilmOfTheParentTest().isEmpty()) {
+            // A child of a test whose GStreamer may not even write films.
+            filmes->longo = FilmOfTheParentTest();
+            return;
+        }
         filmes->longo = Escrever_Filme(filmes->dir.path(), "long #1?.avi", 6);
         filmes->segundo = Escrever_Filme(filmes->dir.path(), "second.avi", 6);
         filmes->curto = Escrever_Filme(filmes->dir.path(), "short.avi", 1);
@@ -400,16 +406,74 @@ TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
     }
 }
 
+// On a system that lacks GStreamer elements the player is made of, Play says
+// which are missing instead of ending the program inside Qt; on one that has
+// them but lacks what a film's format needs (its decoder, its demuxer), Play
+// of that film names what is missing. Each case runs in a child process with
+// a GStreamer of its own (see LimitedGStreamer.h).
+TEST_F(VideoScreenTest, ASystemThatLacksMediaElementsSaysWhichOnPlay)
+{
+    QStringList noDemuxer = LimitedGStreamer::basePlugins();
+    noDemuxer.removeAll("avi");
+    noDemuxer << "jpeg";
+    QStringList noSound = LimitedGStreamer::basePlugins();
+    noSound.removeAll("autodetect");
+    noSound << "jpeg";
+    const struct
+    {
+        const char *what;
+        QStringList plugins;
+        QString message;
+    } cases[] = {
+        {"no plug-ins at all",
+         {},
+         English(Lng::Message::Error_Player_Elements_Missing,
+                 "uridecodebin, decodebin, typefind, multiqueue, filesrc, input-selector, queue, "
+                 "identity, fakesink, videoconvert, audioconvert, audioresample, volume, "
+                 "autoaudiosink")},
+        {"no sound output", noSound,
+         English(Lng::Message::Error_Player_Elements_Missing, "autoaudiosink")},
+        {"no decoder of the film's pictures", LimitedGStreamer::basePlugins(),
+         English(Lng::Message::Error_Video_No_Decoder, filmes->longo, "JPEG decoder")},
+        {"no reader of the film's container", noDemuxer,
+         English(Lng::Message::Error_Video_No_Decoder, filmes->longo,
+                 "Audio Video Interleave (AVI) demuxer")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const LimitedGStreamer gstreamer(c.plugins);
+        const LimitedGStreamer::Run run =
+            gstreamer.runTest("VideoScreenTest.DISABLED_PlayTheFilmOfTheParentTest", filmes->longo);
+        EXPECT_FALSE(run.crashed) << run.output.right(3000).toStdString();
+        EXPECT_EQ(run.exitCode, 0) << run.output.right(3000).toStdString();
+        EXPECT_EQ(run.said, QStringList{"Error:" + c.message});
+    }
+}
+
+// The child of the test above: plays its film and tells the message.
+TEST_F(VideoScreenTest, DISABLED_PlayTheFilmOfTheParentTest)
+{
+    ASSERT_FALSE(FilmOfTheParentTest().isEmpty());
+    textos = [](const LanguageKey &k) { return English(k); };
+    rows = {Filme("Film", FilmOfTheParentTest())};
+    screen->Botao_Play_Click();
+    ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
+    QTest::qWait(200); // one message, not one per failure
+    for (const QString &m : messages)
+        TellParent(m);
+    ExpectIdle();
+}
+
 namespace {
 
 // The real engine, with the events it raises kept so that a test can act
 // out the engine failing in the middle of a film.
 PlayerEngine::Events engineEvents;
 
-PlayerEngine *CreateWatchedEngine(PlayerEngine::Events events)
+PlayerEngine *CreateWatchedEngine(PlayerEngine::Events events, QStringList *missing)
 {
     engineEvents = events;
-    return quorlen_create_player(std::move(events));
+    return quorlen_create_player(std::move(events), missing);
 }
 
 } // namespace

@@ -1,0 +1,69 @@
+#include "LimitedGStreamer.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+
+#include <cstdio>
+
+LimitedGStreamer::LimitedGStreamer(const QStringList &plugins)
+{
+    const QDir system(QStringLiteral(QUORLEN_GST_PLUGIN_DIR));
+    QDir(dir_.path()).mkpath(QStringLiteral("plugins"));
+    for (const QString &plugin : plugins) {
+        const QString file = QStringLiteral("libgst%1.so").arg(plugin);
+        QFile::link(system.filePath(file), dir_.filePath(QStringLiteral("plugins/") + file));
+    }
+}
+
+QStringList LimitedGStreamer::basePlugins()
+{
+    return {QStringLiteral("coreelements"),      QStringLiteral("playback"),
+            QStringLiteral("typefindfunctions"), QStringLiteral("avi"),
+            QStringLiteral("videoconvertscale"), QStringLiteral("audioconvert"),
+            QStringLiteral("audioresample"),     QStringLiteral("volume"),
+            QStringLiteral("autodetect"),        QStringLiteral("pulseaudio")};
+}
+
+LimitedGStreamer::Run LimitedGStreamer::runTest(const QString &test, const QString &film) const
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    const QString plugins = dir_.filePath(QStringLiteral("plugins"));
+    env.insert(QStringLiteral("GST_PLUGIN_SYSTEM_PATH_1_0"), plugins);
+    env.insert(QStringLiteral("GST_PLUGIN_PATH_1_0"), plugins);
+    env.insert(QStringLiteral("GST_REGISTRY"), dir_.filePath(QStringLiteral("registry.bin")));
+    env.insert(QStringLiteral("QUORLEN_TEST_FILM"), film);
+    QProcess child;
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QStringLiteral("--gtest_also_run_disabled_tests"),
+                 QStringLiteral("--gtest_filter=") + test});
+    Run run;
+    if (!child.waitForFinished(120000)) {
+        child.kill();
+        child.waitForFinished();
+    }
+    run.crashed = child.exitStatus() == QProcess::CrashExit;
+    run.exitCode = child.exitCode();
+    run.output = QString::fromUtf8(child.readAll());
+    for (const QString &line : run.output.split(QLatin1Char('\n')))
+        if (line.startsWith(QLatin1String("MESSAGE:")))
+            run.said << line.mid(8);
+    return run;
+}
+
+QString FilmOfTheParentTest()
+{
+    return qEnvironmentVariable("QUORLEN_TEST_FILM");
+}
+
+void TellParent(const QString &message)
+{
+    // One line each: the message's own line breaks are kept as "\n" text.
+    QString line = message;
+    line.replace(QLatin1String("\r"), QLatin1String("\\r"))
+        .replace(QLatin1String("\n"), QLatin1String("\\n"));
+    std::printf("MESSAGE:%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
