@@ -61,6 +61,7 @@ public:
     }
     bool created() const { return created_; }
     bool opened() const { return opened_; }
+    void forget() { opened_ = false; }
     QString path() const { return path_; }
 
 private:
@@ -243,6 +244,14 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
 {
     WatchedFifo fifo;
     ASSERT_TRUE(fifo.created());
+    {
+        // The watch sees a reader, and lets it go.
+        QFile reader(fifo.path());
+        ASSERT_TRUE(reader.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(reader.readAll().isEmpty());
+    }
+    ASSERT_TRUE(fifo.opened());
+    fifo.forget();
     const QString image = QStringLiteral("<img src=\"%1\">").arg(fifo.path());
     const QString link = QStringLiteral("<a href=\"http://127.0.0.1:9/\">link</a>");
 
