@@ -1,6 +1,7 @@
 #include "main_window/Criacao.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "platform/PlainText.h"
 
 namespace Criacao {
 
@@ -13,7 +14,7 @@ QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
 
 QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
 {
-    auto *l = Nomear(new QLabel(pai), nome);
+    auto *l = Nomear(new platform::PlainLabel(pai), nome);
     Definir_Cor_Texto(l, cor);
     if (pontos > 0) {
         QFont f = l->font();
@@ -26,7 +27,7 @@ QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
 
 QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem)
 {
-    auto *l = Nomear(new QLabel(pai), nome);
+    auto *l = Nomear(new platform::PlainLabel(pai), nome);
     l->setPixmap(imagem);
     if (!imagem.isNull())
         l->resize(imagem.size());

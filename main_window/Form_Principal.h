@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
-#include <QTextEdit>
 #include <QWidget>
 
 #include <array>

@@ -10,6 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
 #include "platform/Pictures.h"
+#include "platform/PlainText.h"
 #include "platform/ScrollBarStyle.h"
 
 using namespace Criacao;
@@ -32,7 +33,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     platform::ScrollBarStyle::useForApplication();
     setObjectName("Form_Principal");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setWindowTitle(QStringLiteral("Quorlen"));
+    platform::plain_text::setWindowTitle(this, QStringLiteral("Quorlen"));
     // The design size and place: 24000 by 13500 twips at (0, 45).
     setGeometry(0, 3, 1600, 900);
     Criar_Biblioteca();

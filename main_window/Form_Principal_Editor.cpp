@@ -8,6 +8,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
+#include "platform/PlainText.h"
 
 using namespace catalogue;
 
@@ -53,7 +54,7 @@ template <typename Box> void showInBox(Form_Principal &w, Box *box, const QStrin
         shown.chop(1);
     setBoxText(box, shown);
     box->setReadOnly(true);
-    box->setToolTip(Textos_Biblioteca::Main(Lng::Main::Tip_Text_Kept_Whole));
+    platform::plain_text::setTip(box, Textos_Biblioteca::Main(Lng::Main::Tip_Text_Kept_Whole));
     w.keptTexts_.insert(box, {boxText(box), text});
 }
 
@@ -85,7 +86,7 @@ void releaseKeptTexts(Form_Principal &w)
             line->setReadOnly(false);
         else if (auto *text = qobject_cast<QPlainTextEdit *>(*it))
             text->setReadOnly(false);
-        (*it)->setToolTip(QString());
+        platform::plain_text::setTip(*it, QString());
     }
     w.keptTexts_.clear();
 }

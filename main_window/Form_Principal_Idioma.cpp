@@ -7,6 +7,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
+#include "platform/PlainText.h"
 #include "platform/Version.h"
 
 namespace {
@@ -28,10 +29,10 @@ void Form_Principal::Carregar_Idioma()
     auto T = [&](const LanguageKey &chave) { return Ler_Texto(chave, ficheiro); };
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { Definir_Texto(l, T(chave)); };
 
-    Botao_Fechar->setToolTip(T(Lng::Main::Button_Close));
-    Botao_Maximizar->setToolTip(T(Lng::Main::Button_Maximize));
-    Botao_Restaurar->setToolTip(T(Lng::Main::Button_Restore));
-    Botao_Minimizar->setToolTip(T(Lng::Main::Button_Minimize));
+    platform::plain_text::setTip(Botao_Fechar, T(Lng::Main::Button_Close));
+    platform::plain_text::setTip(Botao_Maximizar, T(Lng::Main::Button_Maximize));
+    platform::plain_text::setTip(Botao_Restaurar, T(Lng::Main::Button_Restore));
+    platform::plain_text::setTip(Botao_Minimizar, T(Lng::Main::Button_Minimize));
     rotulo(Legendas_Separadores[0], Lng::Main::Tab_Library);
     rotulo(Legendas_Separadores[1], Lng::Main::Tab_Screen_Video);
     rotulo(Legendas_Separadores[3], Lng::Main::Tab_Preferences);
@@ -60,7 +61,7 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Observacoes, Lng::Main::Label_Comments);
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
-    Close_Informacao->setToolTip(T(Lng::Main::Close_Info));
+    platform::plain_text::setTip(Close_Informacao, T(Lng::Main::Close_Info));
     rotulo(Label_Informacao, Lng::Main::Label_Info);
     rotulo(Label_Idioma_Programa, Lng::Main::Label_Language_Program);
     rotulo(Label_Localizacao_BD, Lng::Main::Label_Directory_Database);
@@ -74,7 +75,7 @@ void Form_Principal::Carregar_Idioma()
     Opcao_Direita->setText(T(Lng::Main::Option_Right));
     Opcao_Direita->adjustSize();
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
-    Botao_FullScreen->setToolTip(T(Lng::Main::Button_FullScreen_1));
+    platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
     rotulo(Label_Frame_Sobre, Lng::Main::Tab_About);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
 
@@ -95,9 +96,9 @@ void Form_Principal::Carregar_Idioma()
     Botao_Recentes->setCaption(T(Lng::Main::Button_Recent));
     Botao_Favoritos->setCaption(T(Lng::Main::Button_Favorites));
     Botao_Solicitar->setCaption(T(Lng::Main::Button_Request));
-    Icon_Visao[0]->setToolTip(T(Lng::Main::Button_View_List));
-    Icon_Visao[1]->setToolTip(T(Lng::Main::Button_View_Icon));
-    Icon_Visao[2]->setToolTip(T(Lng::Main::Button_View_Gallery));
+    platform::plain_text::setTip(Icon_Visao[0], T(Lng::Main::Button_View_List));
+    platform::plain_text::setTip(Icon_Visao[1], T(Lng::Main::Button_View_Icon));
+    platform::plain_text::setTip(Icon_Visao[2], T(Lng::Main::Button_View_Gallery));
     rotulo(Label_Lista_Vazia[0], Lng::Main::Label_No_Movie_Available);
     rotulo(Label_Lista_Vazia[1], Lng::Main::Label_No_Movie_Available);
     rotulo(Label_Clique_Aqui[0], Lng::Main::Label_Click_Here);

@@ -13,6 +13,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "platform/PlainText.h"
 #include "platform/Screen.h"
 #include <QCoreApplication>
 
@@ -72,7 +73,7 @@ void Form_Download::criarControlos()
 {
     const Form_Skin &skin = Form_Skin::instance();
 
-    Label_Pasta = new QLabel(Frame_Centro);
+    Label_Pasta = new platform::PlainLabel(Frame_Centro);
     Label_Pasta->setObjectName(QStringLiteral("Label_Pasta"));
 
     const FramedTextBox box = makeFramedTextBox(
@@ -105,7 +106,7 @@ void Form_Download::criarControlos()
     Line1->hide();
     // The state caption sits on the line with the panel's colour behind it,
     // as a group title.
-    Label_Estado_Transferencia = new QLabel(Frame_Centro);
+    Label_Estado_Transferencia = new platform::PlainLabel(Frame_Centro);
     Label_Estado_Transferencia->setObjectName(QStringLiteral("Label_Estado_Transferencia"));
     Label_Estado_Transferencia->setAutoFillBackground(true);
     QPalette statePalette = Label_Estado_Transferencia->palette();
@@ -147,7 +148,7 @@ void Form_Download::Form_Load()
     ::Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     // Read whole: a long install folder must not be cut.
     Text_Pasta_Destino->setText(preferencia(config::Key::LocationOfProgram));
-    setWindowTitle(Label_Titulo->text());
+    platform::plain_text::setWindowTitle(this, Label_Titulo->text());
     // Addresses and keys are read whole: a cut one would be a wrong one.
     Text_Servidor->setText(preferencia(config::Key::ExecutableProgram));
     dl->setPublicKey(preferencia(config::Key::PublicKey));

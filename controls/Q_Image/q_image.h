@@ -1,6 +1,7 @@
 #pragma once
 
 #include "controls/Common/property_bag.h"
+#include "platform/PlainText.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -35,7 +36,7 @@ public:
     void setPictureDown(const QPixmap &picture);
 
     QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &text) { setToolTip(text); }
+    void setToolTipText(const QString &text) { platform::plain_text::setTip(this, text); }
 
     // The stored pictures ("Picture", "PictureHover", "PictureDown"; none by
     // default). Loading draws nothing until the next resize.

@@ -1,6 +1,7 @@
 #include "controls/Q_ProgressBar/q_progressbar.h"
 
 #include "controls/Common/surface.h"
+#include "platform/PlainText.h"
 
 #include <QLocale>
 #include <QPainter>
@@ -31,7 +32,7 @@ Q_ProgressBar::Q_ProgressBar(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMouseTracking(true);
     percent_ = formatPercent(0);
-    setToolTip(percent_);
+    platform::plain_text::setTip(this, percent_);
     resize(367, 18);
     redraw();
 }
@@ -56,7 +57,7 @@ void Q_ProgressBar::bcolor(Color color)
 void Q_ProgressBar::setPercent(const QString &text)
 {
     percent_ = text;
-    setToolTip(percent_);
+    platform::plain_text::setTip(this, percent_);
 }
 
 void Q_ProgressBar::setValue(int value)
@@ -70,7 +71,7 @@ void Q_ProgressBar::setValue(int value)
         fraction_ = std::clamp(double(value_) / double(max_), 0.0, 1.0);
         percent_ = formatPercent(value_ < max_ ? fraction_ * 100.0 : 100.0);
     }
-    setToolTip(percent_);
+    platform::plain_text::setTip(this, percent_);
     redraw();
 }
 

@@ -2,6 +2,7 @@
 
 #include "controls/Common/property_bag.h"
 #include "platform/Colors.h"
+#include "platform/PlainText.h"
 
 #include <QImage>
 #include <QPixmap>
@@ -94,7 +95,7 @@ public:
     Color BorderCustom() const { return borderCustom_; }
     void setBorderCustom(Color c);
     QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &text) { setToolTip(text); }
+    void setToolTipText(const QString &text) { platform::plain_text::setTip(this, text); }
 
     // The stored form (key names as the windows' stores hold them). Caption
     // and ForeColor read back with the defaults they are written against, so

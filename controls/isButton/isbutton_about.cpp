@@ -1,5 +1,6 @@
 // isButton: the About box.
 #include "controls/isButton/isbutton.h"
+#include "platform/PlainText.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -16,7 +17,8 @@ public:
     explicit AboutBox(QWidget *owner) : QWidget(owner, Qt::Window | Qt::WindowStaysOnTopHint)
     {
         setAttribute(Qt::WA_OpaquePaintEvent);
-        setWindowTitle(QStringLiteral("About isButton ") + isButton::Version());
+        platform::plain_text::setWindowTitle(this, QStringLiteral("About isButton ") +
+                                                       isButton::Version());
         setFixedSize(380, 120);
     }
 

@@ -6,6 +6,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "platform/PlainText.h"
 #include "platform/Screen.h"
 #include "platform/ShownText.h"
 #include "platform/Version.h"
@@ -66,11 +67,11 @@ Form_Mensagem::Form_Mensagem(QWidget *parent) : FramedDialog(parent)
     Module_Geral::Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
     setWindowFlag(Qt::Tool); // not shown in the task bar
 
-    Pic_Mensagem = new QLabel(Frame_Centro);
+    Pic_Mensagem = new platform::PlainLabel(Frame_Centro);
     Pic_Mensagem->setObjectName("Pic_Mensagem");
     Pic_Mensagem->resize(48, 48);
 
-    Label_Mensagem = new QLabel(Frame_Centro);
+    Label_Mensagem = new platform::PlainLabel(Frame_Centro);
     Label_Mensagem->setObjectName("Label_Mensagem");
     Label_Mensagem->setTextFormat(Qt::PlainText);
     Label_Mensagem->setWordWrap(false);

@@ -8,6 +8,7 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "platform/PlainText.h"
 #include "platform/Screen.h"
 #include "platform/Version.h"
 
@@ -78,22 +79,22 @@ void Form_Setup::build()
     Shape_Setup = new OutlineShape(kPanelBorder, 6, Barra_Setup);
     Shape_Setup->setObjectName("Shape_Setup");
     Shape_Setup->setFill(Qt::white);
-    Image_Logo = new QLabel(Barra_Setup);
+    Image_Logo = new platform::PlainLabel(Barra_Setup);
     Image_Logo->setObjectName("Image_Logo");
     Image_Logo->setPixmap(Form_Skin::instance().picture("Image_Logo"));
     Image_Logo->resize(Form_Skin::instance().size("Image_Logo"));
 
-    Label_Bem_Vindo = new QLabel(Barra_Setup);
+    Label_Bem_Vindo = new platform::PlainLabel(Barra_Setup);
     Label_Bem_Vindo->setObjectName("Label_Bem_Vindo");
     QFont greeting = font();
     greeting.setPointSizeF(14.25);
     Label_Bem_Vindo->setFont(greeting);
     setTextColour(Label_Bem_Vindo, kText);
-    Label_Defina = new QLabel(Barra_Setup);
+    Label_Defina = new platform::PlainLabel(Barra_Setup);
     Label_Defina->setObjectName("Label_Defina");
     setTextColour(Label_Defina, kText);
 
-    Label_Idioma = new QLabel(Frame_Centro);
+    Label_Idioma = new platform::PlainLabel(Frame_Centro);
     Label_Idioma->setObjectName("Label_Idioma");
     setTextColour(Label_Idioma, Qt::black);
 
@@ -105,7 +106,7 @@ void Form_Setup::build()
     Contorno_Lingua = box.outline;
     Text_Lingua->setReadOnly(true);
     Text_Lingua->setTextMargins(0, 0, 0, 0);
-    Seta_Lingua = new QLabel(Barra_Text_Lingua);
+    Seta_Lingua = new platform::PlainLabel(Barra_Text_Lingua);
     Seta_Lingua->setObjectName("Seta_Lingua");
     Seta_Lingua->setAutoFillBackground(true);
     Seta_Lingua->setAlignment(Qt::AlignCenter);

@@ -2,6 +2,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "platform/PlainText.h"
 #include "platform/ScrollBarStyle.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ FramedDialog::FramedDialog(QWidget *parent) : QWidget(parent, Qt::Window | Qt::F
 
     Barra_ControlBox = new ColourPanel(kTitleBar, this);
     Barra_ControlBox->setObjectName("Barra_ControlBox");
-    Label_Titulo = new QLabel(Barra_ControlBox);
+    Label_Titulo = new platform::PlainLabel(Barra_ControlBox);
     Label_Titulo->setObjectName("Label_Titulo");
     QPalette titlePal = Label_Titulo->palette();
     titlePal.setColor(QPalette::WindowText, kTitleText);
@@ -87,7 +88,7 @@ FrameParts FramedDialog::frameParts()
 
 void FramedDialog::setCaption(const QString &caption)
 {
-    setWindowTitle(caption);
+    platform::plain_text::setWindowTitle(this, caption);
     Label_Titulo->setText(caption);
     Label_Titulo->adjustSize();
 }

@@ -11,6 +11,7 @@
 #include "library/Catalogue.h"
 #include "platform/Colors.h"
 #include "platform/FlexGrid.h"
+#include "platform/PlainText.h"
 #include "platform/Screen.h"
 
 #include <QApplication>
@@ -37,7 +38,7 @@ const QColor kOutline(0xC0, 0xC0, 0xC0);
 
 QLabel *makeLabel(QWidget *parent, const char *name)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new platform::PlainLabel(parent);
     label->setObjectName(QString::fromLatin1(name));
     label->setTextFormat(Qt::PlainText);
     QPalette pal = label->palette();
@@ -87,7 +88,7 @@ void Form_Adicionar_Pasta::build()
     Text_Pesquisar_Musica->setTextMargins(0, 0, 0, 0);
     Contorno_Pesquisar_Musica = new OutlineShape(kOutline, 3, Barra_Text_Pesquisar_Musica);
     Contorno_Pesquisar_Musica->setObjectName("Contorno_Pesquisar_Musica");
-    Botao_Pesquisar = new QLabel(Barra_Text_Pesquisar_Musica);
+    Botao_Pesquisar = new platform::PlainLabel(Barra_Text_Pesquisar_Musica);
     Botao_Pesquisar->setObjectName("Botao_Pesquisar");
     Botao_Pesquisar->setPixmap(skin.picture("Botao_Pesquisar"));
     Botao_Pesquisar->resize(skin.size("Botao_Pesquisar"));
@@ -134,7 +135,7 @@ void Form_Adicionar_Pasta::Carregar_Idioma()
     Label_Pesquisar_Em->adjustSize();
     captionIdle_ = text(Lng::New_Library::Button_Search_1);
     captionScanning_ = text(Lng::New_Library::Button_Search_2);
-    Botao_Pesquisar->setToolTip(text(Lng::New_Library::Button_Find));
+    platform::plain_text::setTip(Botao_Pesquisar, text(Lng::New_Library::Button_Find));
     infoFiles_ = text(Lng::New_Library::Info_Files);
     infoAdd1_ = text(Lng::New_Library::Info_Add_1);
     infoAdd2_ = text(Lng::New_Library::Info_Add_2);

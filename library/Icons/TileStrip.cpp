@@ -2,6 +2,7 @@
 
 #include "library/Drops/DropFiles.h"
 #include "platform/FlexGrid.h"
+#include "platform/PlainText.h"
 #include "platform/ShownText.h"
 
 #include <QEvent>
@@ -10,7 +11,6 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScreen>
-#include <QTextDocument>
 #include <QToolTip>
 
 namespace library {
@@ -94,7 +94,7 @@ QString TileStrip::tipText(const QString &caption) const
     const int width = (shown ? shown->availableGeometry().width() : 1920) - kTipMargins;
     const QString line =
         platform::shown_text::elidedRight(caption, QFontMetrics(QToolTip::font()), width);
-    return Qt::mightBeRichText(line) ? Qt::convertFromPlainText(line, Qt::WhiteSpacePre) : line;
+    return platform::plain_text::tip(line, Qt::WhiteSpacePre);
 }
 
 QRect TileStrip::visibleArea() const

@@ -6,6 +6,7 @@
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
+#include "platform/PlainText.h"
 #include "platform/WebBrowser.h"
 
 #include <QLabel>
@@ -35,7 +36,7 @@ QWidget *makePlate(QWidget *page, const QString &name, const QPixmap &icon, cons
     auto *plate = new ClickLabel(page);
     plate->setObjectName(name);
     plate->setCursor(Qt::PointingHandCursor);
-    iconLabel = new QLabel(plate);
+    iconLabel = new platform::PlainLabel(plate);
     iconLabel->setPixmap(icon);
     iconLabel->resize(icon.size());
     iconLabel->setAttribute(Qt::WA_TransparentForMouseEvents);
@@ -84,7 +85,7 @@ void ClubView::buildDetailsPage()
     const std::array<int, 3> sizes = {8, 15, 8};
     int top = 0;
     for (size_t i = 0; i < calendar_.size(); ++i) {
-        auto *label = new QLabel(calendar);
+        auto *label = new platform::PlainLabel(calendar);
         label->setGeometry(0, top, kCalendar.width(), heights[i]);
         label->setAlignment(Qt::AlignCenter);
         QFont font = label->font();
@@ -157,7 +158,7 @@ void ClubView::buildBrowser()
         connect(button, &controls::Q_Shape::Click, this, [this, i] { Botao_Stream_Click(i); });
         streamButtons_[static_cast<size_t>(i)] = button;
     }
-    videoStream_ = new QLabel(this);
+    videoStream_ = new platform::PlainLabel(this);
     videoStream_->setObjectName(QStringLiteral("Label_Video_Stream"));
     setTextColour(videoStream_, QColor(0x90, 0x90, 0x90));
     videoStream_->hide();

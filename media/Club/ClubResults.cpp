@@ -3,6 +3,7 @@
 
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
+#include "platform/PlainText.h"
 
 #include <QFrame>
 #include <QLabel>
@@ -60,7 +61,7 @@ void ClubView::buildResultPage()
         tile.picture->setCursor(Qt::PointingHandCursor);
         connect(tile.picture, &ClickLabel::clicked, this,
                 [this, i] { Picture_Resultado_Pesquisa_Click(i); });
-        tile.title = new QLabel(frameCategoria_);
+        tile.title = new platform::PlainLabel(frameCategoria_);
         tile.title->setObjectName(QStringLiteral("Label_Resultado_Pesquisa_%1").arg(i));
         tile.title->setGeometry(tile.shape->x(),
                                 tile.shape->y() + kTileFrame.height() + kTileTitleGap,
@@ -72,7 +73,7 @@ void ClubView::buildResultPage()
     }
     for (int i = 0; i < 2; ++i) {
         QWidget *page = i == 0 ? frameHome_ : frameCategoria_;
-        auto *label = new QLabel(QStringLiteral("Nenhum filme encontrado."), page);
+        auto *label = new platform::PlainLabel(QStringLiteral("Nenhum filme encontrado."), page);
         label->setObjectName(QStringLiteral("Label_Nenhum_Filme_%1").arg(i));
         label->move(places[0]);
         label->resize(600, 24);

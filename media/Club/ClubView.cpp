@@ -7,6 +7,7 @@
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
 #include "platform/Pictures.h"
+#include "platform/PlainText.h"
 #include "platform/WebBrowser.h"
 
 #include <QApplication>
@@ -110,11 +111,11 @@ QWidget *ClubView::newPage(const QString &name, QLabel *&heading)
     auto *page = new QWidget(frameCategorias_);
     page->setObjectName(name);
     page->setGeometry(0, kPageTop, kPageWidth, kPageHeight);
-    auto *bar = new QLabel(page);
+    auto *bar = new platform::PlainLabel(page);
     bar->setGeometry(0, 18, 16, 40);
     bar->setAutoFillBackground(true);
     separators_.push_back(bar);
-    heading = new QLabel(page);
+    heading = new platform::PlainLabel(page);
     heading->move(16 + 10, 24);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(14.25);

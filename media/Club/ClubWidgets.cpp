@@ -6,7 +6,7 @@
 
 namespace club {
 
-ClickLabel::ClickLabel(QWidget *parent) : QLabel(parent) {}
+ClickLabel::ClickLabel(QWidget *parent) : platform::PlainLabel(parent) {}
 
 void ClickLabel::mouseReleaseEvent(QMouseEvent *event)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/PlainText.h"
+
 #include <QColor>
 #include <QGuiApplication>
 #include <QImage>
@@ -20,7 +22,7 @@ public:
 
 // A label that reports a left click; the club's links, captions and pictures
 // all take clicks.
-class ClickLabel : public QLabel
+class ClickLabel : public platform::PlainLabel
 {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 #include "media/Video/Barra_Volume.h"
 
 #include "media/Video/Module_Video.h"
+#include "platform/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -36,7 +37,7 @@ protected:
 } // namespace
 
 Barra_Volume::Barra_Volume(QWidget *parent)
-    : QWidget(parent), label_(new QLabel(this)), pista_(new QWidget(this)),
+    : QWidget(parent), label_(new platform::PlainLabel(this)), pista_(new QWidget(this)),
       percentagem_(new QWidget(pista_)), fundo_(new QWidget(pista_)),
       slide_(new Botao_Slide_Som(pista_))
 {

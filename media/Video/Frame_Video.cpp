@@ -2,13 +2,14 @@
 
 #include "media/Video/Imagens_Video.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
 Frame_Video::Frame_Video(QWidget *parent)
-    : QWidget(parent), wmp_(new Wmp(this)), logo_(new QLabel(this))
+    : QWidget(parent), wmp_(new Wmp(this)), logo_(new platform::PlainLabel(this))
 {
     setAutoFillBackground(true);
     QPalette p = palette();

@@ -7,6 +7,7 @@
 #include "media/Video/Module_Video.h"
 #include "media/Video/VideoFile.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -23,7 +24,7 @@ const QColor Cor_Tempo(128, 128, 128);
 
 QLabel *Legenda(QWidget *parent, const QColor &cor)
 {
-    auto *label = new QLabel(parent);
+    auto *label = new platform::PlainLabel(parent);
     QFont f(QStringLiteral("Verdana"));
     f.setPointSizeF(6.75);
     label->setFont(f);
@@ -499,6 +500,7 @@ void VideoScreen::Definir_Cor_Tema(const QColor &cor)
 void VideoScreen::Carregar_Idioma()
 {
     if (host_.Texto_Idioma)
-        strip_->setToolTip(host_.Texto_Idioma(telaCheia_ ? Lng::Main::Button_FullScreen_2
-                                                         : Lng::Main::Button_FullScreen_1));
+        platform::plain_text::setTip(
+            strip_, host_.Texto_Idioma(telaCheia_ ? Lng::Main::Button_FullScreen_2
+                                                  : Lng::Main::Button_FullScreen_1));
 }

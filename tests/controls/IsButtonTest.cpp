@@ -380,3 +380,20 @@ TEST(IsButtonToolTip, IconOneToThreeLeadsTheTitleWithItsStandardPicture)
     f.button->setToolTipIcon(2);
     EXPECT_TRUE(shownTip(f.button).contains(QStringLiteral("<img")));
 }
+
+// The button's tip is markup of its own around its title and text: a title
+// or text that looks like markup (a language file's) shows as written, and
+// names no picture the tip would load.
+TEST(IsButtonToolTip, ATitleAndTextThatLookLikeMarkupShowAsWritten)
+{
+    Fixture f;
+    const QString title = QStringLiteral("<a href=\"http://127.0.0.1:9/\">New</a>");
+    const QString text = QStringLiteral("<img src=\"/dev/zero\"> <b>Adds</b> &amp;");
+    f.button->setToolTipTitle(title);
+    f.button->setToolTipText(text);
+    const QString tip = shownTip(f.button);
+    EXPECT_FALSE(tip.contains(QStringLiteral("<img"))) << tip.toStdString();
+    QTextDocument document;
+    document.setHtml(tip);
+    EXPECT_EQ(document.toPlainText(), title + '\n' + text);
+}

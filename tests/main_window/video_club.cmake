@@ -2,6 +2,7 @@
 # sound server: each run gets a private one (see tests/media/video/with_pulse.sh).
 add_executable(main_window_video_club_tests
   ${CMAKE_CURRENT_LIST_DIR}/video_club/VideoClubTest.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/video_club/PlainTextTest.cpp
   ${CMAKE_SOURCE_DIR}/tests/media/video/TestFilm.cpp
   ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp)
 target_link_libraries(main_window_video_club_tests PRIVATE quorlen_test_support

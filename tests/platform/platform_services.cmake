@@ -3,4 +3,5 @@ quorlen_test(platform_services_tests
           ${CMAKE_CURRENT_LIST_DIR}/EventsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ShownTextTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/PlainTextTest.cpp
   LIBS quorlen_platform quorlen_test_pictures)

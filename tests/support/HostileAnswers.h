@@ -42,6 +42,21 @@ inline QByteArray hugeCell(int bytes)
            "</Titulo></resultado></pesquisa>";
 }
 
+// A club answer whose films' titles are markup: a picture of an endless
+// device, bold letters, a link and an escaped character.
+inline QByteArray markupTitles()
+{
+    const QByteArray titles[] = {"&lt;img src=&quot;/dev/zero&quot;&gt;", "&lt;b&gt;bold&lt;/b&gt;",
+                                 "&lt;a href=&quot;http://127.0.0.1:9/&quot;&gt;link&lt;/a&gt;",
+                                 "&amp;amp; &amp;lt;"};
+    QByteArray xml = "<pesquisa>";
+    int id = 0;
+    for (const QByteArray &title : titles)
+        xml += "<resultado><Id_Filme>m" + QByteArray::number(++id) + "</Id_Filme><Titulo>" + title +
+               "</Titulo></resultado>";
+    return xml + "</pesquisa>";
+}
+
 inline TestHttpServer::Reply endless(TestHttpServer::Stream stream)
 {
     TestHttpServer::Reply reply{200, {}, "text/xml"};

@@ -362,6 +362,91 @@ QStringList foldersWithoutALayer(const QString &root)
     return found;
 }
 
+// ---- Outside text shown as markup
+
+// Qt reads the text of a label, a tip and some boxes as HTML when it merely
+// looks like HTML. Every label of ours is a platform::PlainLabel, every tip
+// goes through platform::plain_text::setTip and every window title through
+// plain_text::setWindowTitle (platform/PlainText.h); Qt's boxes that read
+// their text as markup are not used at all (messages go through
+// Mostrar_Mensagem). Each way past that is a rule below.
+struct MarkupRule
+{
+    const char *name;
+    const char *pattern; // on the code without comments and literals
+};
+const MarkupRule kMarkupRules[] = {
+    {"a QLabel made without PlainLabel",
+     R"(\bnew\s+QLabel\b|\bQLabel\s*[({]|\bpublic\s+QLabel\b|<\s*QLabel\s*>\s*[({]|)"
+     R"(\bQLabel\s+\w+\s*[;({=])"},
+    {"a text format other than plain",
+     R"(\bsetTextFormat\s*\((?!\s*Qt::PlainText\s*\))|\bQt::(RichText|AutoText|MarkdownText)\b)"},
+    {"a tip set past plain_text::setTip",
+     R"(\b(setToolTip|setTabToolTip|setItemToolTip|setWhatsThis)\s*\(|)"
+     R"(\bQt::(ToolTipRole|WhatsThisRole)\b)"},
+    {"a tip shown past plain_text::tip", R"(\bQToolTip\s*::\s*showText\b)"},
+    {"a window title set past plain_text::setWindowTitle",
+     R"((?<!plain_text::)\bsetWindowTitle\s*\()"},
+    {"a Qt box that reads its text as markup",
+     R"(\b(QMessageBox|QErrorMessage|QInputDialog|QProgressDialog|QTextBrowser|QTextEdit|)"
+     R"(QWhatsThis|QGraphicsTextItem)\b)"},
+    {"a text read as HTML", R"(\b(setHtml|insertHtml|appendHtml|fromHtml|setMarkdown)\s*\()"},
+};
+
+// The places that may do what a rule forbids, each with its reason.
+struct MarkupException
+{
+    const char *path;
+    const char *rule;
+    const char *why;
+};
+const MarkupException kMarkupExceptions[] = {
+    {"platform/PlainText.h", "a QLabel made without PlainLabel", "PlainLabel itself"},
+    {"platform/PlainText.cpp", "a QLabel made without PlainLabel", "PlainLabel itself"},
+    {"platform/PlainText.cpp", "a tip set past plain_text::setTip", "setTip itself"},
+    {"platform/PlainText.h", "a window title set past plain_text::setWindowTitle",
+     "plain_text::setWindowTitle itself"},
+    {"platform/PlainText.cpp", "a window title set past plain_text::setWindowTitle",
+     "plain_text::setWindowTitle itself"},
+    {"controls/isButton/isbutton.cpp", "a tip set past plain_text::setTip",
+     "the button keeps its tip's text as given: it shows the tip itself, escaped "
+     "(isbutton_input.cpp)"},
+    {"controls/isButton/isbutton_input.cpp", "a tip shown past plain_text::tip",
+     "the button's own tip, markup of ours around its title and text, both escaped"},
+    {"library/Icons/TileStrip.cpp", "a tip shown past plain_text::tip",
+     "a tile's tip at the tile under the pointer; its text goes through plain_text::tip"},
+};
+
+bool isMarkupException(const QString &path, const char *rule)
+{
+    return std::any_of(std::begin(kMarkupExceptions), std::end(kMarkupExceptions),
+                       [&](const MarkupException &e) {
+                           return path == QLatin1String(e.path) && qstrcmp(rule, e.rule) == 0;
+                       });
+}
+
+// "path:line: rule" for every way past plain text outside the tests and the
+// benchmarks (which show nothing from outside).
+QStringList markupBreaches(const std::vector<Source> &sources)
+{
+    QStringList found;
+    for (const Source &source : sources) {
+        if (kFreeFolders.contains(topFolderOf(source.path)))
+            continue;
+        for (const MarkupRule &rule : kMarkupRules) {
+            if (isMarkupException(source.path, rule.name))
+                continue;
+            const QRegularExpression pattern(QString::fromLatin1(rule.pattern));
+            for (const auto &m : pattern.globalMatch(source.bare)) {
+                const qsizetype line = source.bare.left(m.capturedStart()).count('\n') + 1;
+                found << source.path + ':' + QString::number(line) + ": " + rule.name;
+            }
+        }
+    }
+    found.removeDuplicates();
+    return found;
+}
+
 // ---- Checks of the names
 
 enum class Kind { File, Folder, Namespace, Macro, Target, Test, Constant, Word };
@@ -932,6 +1017,77 @@ TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
                 "target helper (tests/area/area.cmake)",
                 "test bad_suite.Name (tests/area/SomeTest.cpp)",
                 "constant platform/Grid.cpp:notFine"}));
+}
+
+// A small tree with one way past plain text of each kind, beside code that
+// only looks like one (in comments and literals, a plain format, the
+// helpers, a pointer to a label, a test): the check finds the breaches alone.
+TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
+{
+    TempProgramFolder tree(false);
+    const std::pair<const char *, const char *> files[] = {
+        {"media/Page.cpp", "auto *a = new QLabel(page);\n"
+                           "class Link : public QLabel {};\n"
+                           "QLabel stack(page);\n"
+                           "auto b = std::make_unique<QLabel>(page);\n"
+                           "a->setTextFormat(Qt::AutoText);\n"
+                           "a->setTextFormat(format);\n"
+                           "a->setToolTip(name);\n"
+                           "item->setData(Qt::ToolTipRole, name);\n"
+                           "QToolTip::showText(pos, name);\n"
+                           "setWindowTitle(name);\n"
+                           "QMessageBox::warning(this, title, name);\n"
+                           "box->appendHtml(name);\n"},
+        {"media/Fine.cpp", "// new QLabel(page); setToolTip(name); QMessageBox\n"
+                           "const char *s = \"new QLabel(page) setWindowTitle(x)\";\n"
+                           "auto *a = new platform::PlainLabel(page);\n"
+                           "QLabel *b = qobject_cast<QLabel *>(a);\n"
+                           "b->setTextFormat(Qt::PlainText);\n"
+                           "platform::plain_text::setTip(b, name);\n"
+                           "platform::plain_text::setWindowTitle(this, name);\n"
+                           "QToolTip::hideText();\n"},
+        {"tests/media/PageTest.cpp", "auto *a = new QLabel(page);\nQMessageBox box;\n"},
+    };
+    for (const auto &[path, text] : files)
+        tree.write(QString::fromLatin1(path), text);
+    EXPECT_EQ(markupBreaches(cppSources(tree.path())),
+              QStringList({"media/Page.cpp:1: a QLabel made without PlainLabel",
+                           "media/Page.cpp:2: a QLabel made without PlainLabel",
+                           "media/Page.cpp:3: a QLabel made without PlainLabel",
+                           "media/Page.cpp:4: a QLabel made without PlainLabel",
+                           "media/Page.cpp:5: a text format other than plain",
+                           "media/Page.cpp:6: a text format other than plain",
+                           "media/Page.cpp:7: a tip set past plain_text::setTip",
+                           "media/Page.cpp:8: a tip set past plain_text::setTip",
+                           "media/Page.cpp:9: a tip shown past plain_text::tip",
+                           "media/Page.cpp:10: a window title set past plain_text::setWindowTitle",
+                           "media/Page.cpp:11: a Qt box that reads its text as markup",
+                           "media/Page.cpp:12: a text read as HTML"}));
+}
+
+// No text of the program reaches Qt in a way that reads it as markup, but
+// through the exceptions named in kMarkupExceptions, each still in use.
+TEST(SourceTree, NoTextIsShownAsMarkup)
+{
+    const std::vector<Source> sources = cppSources(kSourceDir);
+    ASSERT_GT(sources.size(), 100u);
+    const QStringList breaches = markupBreaches(sources);
+    EXPECT_TRUE(breaches.isEmpty())
+        << "make these plain (platform/PlainText.h):" << lines(breaches);
+
+    QStringList unused;
+    for (const MarkupException &e : kMarkupExceptions) {
+        const auto source = std::find_if(sources.begin(), sources.end(), [&](const Source &s) {
+            return s.path == QLatin1String(e.path);
+        });
+        const MarkupRule *rule =
+            std::find_if(std::begin(kMarkupRules), std::end(kMarkupRules),
+                         [&](const MarkupRule &r) { return qstrcmp(r.name, e.rule) == 0; });
+        if (source == sources.end() || rule == std::end(kMarkupRules) ||
+            !QRegularExpression(QString::fromLatin1(rule->pattern)).match(source->bare).hasMatch())
+            unused << QString::fromLatin1(e.path) + ": " + e.rule;
+    }
+    EXPECT_TRUE(unused.isEmpty()) << "no longer there, take them off the list:" << lines(unused);
 }
 
 TEST(SourceTree, NoFileIncludesALayerAboveItsOwn)

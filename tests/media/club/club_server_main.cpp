@@ -3,12 +3,13 @@
 // then set [Information] Server in Options/Properties.ini to the address it
 // prints. Each page=kind makes one page key ("accao", "destaque", ...) a
 // hostile answer: nested (100,000 nested elements), films (150,000 films),
-// cell (a 7 MB title), chunked (an endless chunked body), headers (endless
-// headers) or slow (a body that trickles); covers=slow answers every picture
-// after 12 seconds, covers=WIDTHxHEIGHT serves every picture at that size
-// (a PNG of one colour, small however large), covers=gigabyte moves every
-// picture to a body that announces a gigabyte and covers=endless to one
-// that announces nothing and never ends.
+// cell (a 7 MB title), markup (titles that look like HTML), chunked (an
+// endless chunked body), headers (endless headers) or slow (a body that
+// trickles); covers=slow answers every picture after 12 seconds,
+// covers=WIDTHxHEIGHT serves every picture at that size (a PNG of one
+// colour, small however large), covers=gigabyte moves every picture to a
+// body that announces a gigabyte and covers=endless to one that announces
+// nothing and never ends.
 #include "HostileAnswers.h"
 #include "SampleClub.h"
 #include "TestHttpServer.h"
@@ -27,6 +28,8 @@ TestHttpServer::Reply hostileReply(const QByteArray &kind)
         return {200, hostile::manyFilms(150000)};
     if (kind == "cell")
         return {200, hostile::hugeCell(7 * 1024 * 1024)};
+    if (kind == "markup")
+        return {200, hostile::markupTitles()};
     if (kind == "chunked")
         return hostile::endless(Stream::EndlessChunked);
     if (kind == "headers")
