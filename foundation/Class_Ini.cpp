@@ -161,6 +161,55 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
     }
 }
 
+// Whether `chars` (n of them) start a line of the format: a section header,
+// or a key of letters, digits, '.', ':' or '_' and its "=" (every key the
+// catalogue file holds, "row:12" among them).
+bool startsLine(const QChar *chars, qsizetype n)
+{
+    if (n > 0 && chars[0] == QLatin1Char('['))
+        return true;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t ch = chars[i].unicode();
+        const bool keyChar = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') ||
+                             (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u':' || ch == u'_';
+        if (!keyChar)
+            break;
+    }
+    return i > 0 && i < n && chars[i] == QLatin1Char('=');
+}
+
+// The end of the line that starts before `end` (an LF, or the end of the
+// text), whose first CR stands at `cr`, for a text in which no value holds
+// a CR: a run of CRs before the LF ends the line; a run before the start of
+// a line of the format ends the line there, and the next starts after it
+// (`next`); any other CR stays a character of the line. True when the line
+// was mended: more than one CR before its LF, a line ended early, or a CR
+// kept in its text. A single CR at the very end of the text is the CR LF of
+// a file cut short, no mending.
+bool mendLine(const QChar *chars, qsizetype end, qsizetype cr, qsizetype &lineEnd, qsizetype &next)
+{
+    bool kept = false;
+    while (cr < end) {
+        qsizetype run = cr;
+        while (run < end && chars[run] == QLatin1Char('\r'))
+            ++run;
+        if (run == end) {
+            lineEnd = cr;
+            return kept || end - cr > 1;
+        }
+        if (startsLine(chars + run, end - run)) {
+            lineEnd = cr;
+            next = run;
+            return true;
+        }
+        kept = true;
+        const qsizetype more = QStringView(chars + run, end - run).indexOf(QLatin1Char('\r'));
+        cr = more < 0 ? end : run + more;
+    }
+    return kept;
+}
+
 } // namespace
 
 QString Class_Ini::decodeText(const QByteArray &bytes)
@@ -297,6 +346,7 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     parseFailed_ = false;
     replaced_.clear();
     unread_.clear();
+    mended_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
 
@@ -326,6 +376,11 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     // a text without any LF has lines that end in CR alone.
     const bool crOnly = QStringView(text).indexOf(QLatin1Char('\n'), start) < 0;
     const QLatin1Char breaker(crOnly ? '\r' : '\n');
+    // A salvage reads CRs as its values never hold one (mendLine). The next
+    // CR is found once and kept until the lines pass it: a text whose only
+    // CRs are those of its CR LF pairs costs one look for each line.
+    const bool mendCrs = salvage_ && !crOnly;
+    qsizetype nextCr = -1;
     // A line that gives nothing (no key, a comment) in a named section; the
     // catalogue counts every line of its rows.
     const auto unread = [&](QStringView line) {
@@ -338,11 +393,26 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
             if (end < 0)
                 end = size;
             qsizetype lineEnd = end;
-            if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
+            qsizetype next = end + 1;
+            bool mended = false;
+            if (mendCrs) {
+                if (nextCr < start) {
+                    nextCr = QStringView(text).indexOf(QLatin1Char('\r'), start);
+                    if (nextCr < 0)
+                        nextCr = size;
+                }
+                if (nextCr == end - 1 && end < size)
+                    lineEnd = nextCr; // CR LF
+                else if (nextCr < end)
+                    mended = mendLine(chars, end, nextCr, lineEnd, next);
+            } else if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r')) {
                 --lineEnd; // CR LF
+            }
             const QStringView line(chars + start, lineEnd - start);
             const qsizetype lineStart = start;
-            start = end + 1;
+            start = next;
+            if (mended)
+                mended_.push_back({filling->Key(), QString()});
 
             if (line.isEmpty())
                 continue;
@@ -381,6 +451,8 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
             ends[lineStart + equals] = u'\0';
             if (lineEnd < size)
                 ends[lineEnd] = u'\0';
+            if (mended)
+                mended_.back().key = key;
             if (!salvage_) {
                 filling->setItem(key, value);
             } else if (filling->replaceItem(key, value, oldValue)) {

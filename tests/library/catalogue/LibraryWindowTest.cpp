@@ -271,7 +271,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     EXPECT_FALSE(j.w->Catalogo().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
-        "Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read."))
+        "Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read."))
         << j.mensagens[0].toStdString();
     EXPECT_EQ(j.Lista().Rows(), 5); // four of the five films
     EXPECT_EQ(j.Categoria(1), "All (4)");
@@ -297,7 +297,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
 }
 
 // The message after a load that was not clean says what happened: how many
-// rows could not be read (one, several, or none when every film was read),
+// films could not be read (one, several, or none when every film was read),
 // that bytes were not UTF-8, or that nothing could be read; and that the
 // file is kept.
 TEST(LibraryWindow, EachDamageIsToldAsItIs)
@@ -322,19 +322,19 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
         {"one row lost",
          trocar("row:3=", "row:3-"),
          "English",
-         {"Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read.",
+         {"Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read.",
           guardado},
          4},
         {"one row lost, in Portuguese",
          trocar("row:3=", "row:3-"),
          "Português",
          {"Error: O ficheiro da biblioteca Data/Library.ini está danificado: não foi possível "
-          "ler 1 linha."},
+          "ler 1 filme."},
          4},
         {"two rows lost",
          [](QByteArray b) { return b.replace("row:3=", "row:3-").replace("row:4=", "row:4-"); },
          "English",
-         {"Error: The catalogue file Data/Library.ini is damaged: 2 rows could not be read.",
+         {"Error: The catalogue file Data/Library.ini is damaged: 2 films could not be read.",
           guardado},
          3},
         {"a row count smaller than the rows",
@@ -376,6 +376,152 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
         }
         EXPECT_EQ(j.Lista().Rows() - 1, c.filmes);
         EXPECT_EQ(j.Ficheiro(), danificado);
+    }
+}
+
+namespace {
+
+// Four films whose last cell, where a line end touches it, is an accented
+// cover path; Ids 1 to 4.
+QList<QStringList> QuatroFilmes()
+{
+    QList<QStringList> filmes;
+    for (int i = 1; i <= 4; ++i) {
+        Registo_Filme f = Film(QString::number(i), QStringLiteral("Noite Ação %1").arg(i), "Drama");
+        f.Capa = QStringLiteral("/home/u/capa 8%1 é.jpg").arg(i);
+        filmes << f.cells();
+    }
+    return filmes;
+}
+
+// The catalogue file the program writes for these films.
+QByteArray Gravado(const QList<QStringList> &filmes)
+{
+    platform::FlexGrid g;
+    Fill(g, {});
+    for (const QStringList &f : filmes) {
+        g.setRows(g.Rows() + 1);
+        g.setRowTexts(g.Rows() - 1, f);
+    }
+    TempProgramFolder pasta;
+    EXPECT_EQ(save(g, pasta.file("Data/Library.ini"), true), SaveResult::Written);
+    return ReadAll(pasta.file("Data/Library.ini"));
+}
+
+// The values of a file's film lines ("row:N=", N from 1), as written.
+QStringList LinhasDeFilmes(const QByteArray &bytes)
+{
+    QStringList linhas;
+    for (const QByteArray &linha : bytes.split('\n')) {
+        const QString texto = QString::fromUtf8(linha.endsWith('\r') ? linha.chopped(1) : linha);
+        if (texto.startsWith("row:") && !texto.startsWith("row:0="))
+            linhas << texto.mid(texto.indexOf('=') + 1);
+    }
+    return linhas;
+}
+
+} // namespace
+
+// A load is clean only when the next save writes every film line back as it
+// stood. Line ends in every form, repeated Ids, a repeated section and a
+// damaged heading: what is clean loads without a word; anything else shows
+// every film, says what was changed counting films, and the first save (a
+// star click) keeps the original in the backups and writes every film.
+TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
+{
+    const QList<QStringList> filmes = QuatroFilmes();
+    const QByteArray gravado = Gravado(filmes);
+    ASSERT_TRUE(gravado.contains("\r\nrow:3=3\t"));
+    const auto trocar = [](const char *de, const char *para) {
+        return [de, para](QByteArray b) {
+            EXPECT_TRUE(b.contains(de)) << de;
+            return b.replace(de, para);
+        };
+    };
+    // The line end after film `n`, and after the [Data] heading.
+    const auto fim = [](QByteArray &b, const char *depois, const char *para) {
+        const qsizetype em = b.indexOf("\r\n", b.indexOf(depois));
+        b.replace(em, 2, para);
+    };
+    const QString lidos = "The catalogue file Data/Library.ini is damaged, but every film in "
+                          "it was read.";
+    struct Caso
+    {
+        const char *nome;
+        std::function<QByteArray(QByteArray)> danificar;
+        QString mensagem; // "" for a clean load
+        QList<int> ids;   // each film's Id after the load, in order
+    };
+    const Caso casos[] = {
+        {"CR LF, as written", [](QByteArray b) { return b; }, {}, {1, 2, 3, 4}},
+        {"LF alone", trocar("\r\n", "\n"), {}, {1, 2, 3, 4}},
+        {"CR alone", trocar("\r\n", "\r"), {}, {1, 2, 3, 4}},
+        {"CR CR LF",
+         trocar("\r\n", "\r\r\n"),
+         lidos + " The lines of 4 films held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"a lone CR before a row",
+         trocar("\r\nrow:3=", "\rrow:3="),
+         lidos + " The line of 1 film held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"mixed",
+         [&fim](QByteArray b) {
+             fim(b, "[Data]", "\r");
+             fim(b, "row:1=", "\n");
+             fim(b, "row:2=", "\r");
+             fim(b, "row:3=", "\r\r\r\n");
+             return b;
+         },
+         lidos + " The lines of 2 films held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"a repeated Id",
+         trocar("row:3=3\t", "row:3=2\t"),
+         lidos + " 1 film had an Id that was missing, repeated or not in plain digits: it now "
+                 "has an Id of its own.",
+         {1, 2, 5, 4}},
+        {"Ids repeated and not in plain digits",
+         [](QByteArray b) {
+             return b.replace("row:2=2\t", "row:2=1\t").replace("row:4=4\t", "row:4=04\t");
+         },
+         lidos + " 2 films had an Id that was missing, repeated or not in plain digits: each "
+                 "now has an Id of its own.",
+         {1, 5, 3, 4}},
+        {"the [Data] section twice",
+         [](QByteArray b) { return b + b.mid(b.indexOf("\r\n\r\n[Data]")); },
+         lidos + " 4 films stood twice in the file, line for line: each is shown once.",
+         {1, 2, 3, 4}},
+        {"a damaged heading line", trocar("row:0=", "row;0="), lidos, {1, 2, 3, 4}},
+    };
+    const QString guardado = " Before the catalogue is next saved, the damaged file is kept as "
+                             "it is in Data/Backups.";
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(c.nome);
+        const QByteArray original = c.danificar(gravado);
+        Janela j(original);
+        const bool limpo = c.mensagem.isEmpty();
+        EXPECT_EQ(j.w->Catalogo().loaded(), limpo);
+        EXPECT_EQ(j.mensagens,
+                  limpo ? QStringList() : QStringList("Error: " + c.mensagem + guardado));
+
+        // The first save: a star of the first film.
+        j.mensagens.clear();
+        j.Selecionar(1);
+        j.Clicar(j.w->Image_Star[3]);
+        EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+        const QStringList kept =
+            QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
+        ASSERT_EQ(kept.size(), limpo ? 0 : 1);
+        if (!limpo)
+            EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), original);
+        QStringList esperadas;
+        for (int i = 0; i < filmes.size(); ++i) {
+            QStringList f = filmes[i];
+            f[ColId] = QString::number(c.ids[i]);
+            if (i == 0)
+                f[ColRating] = "4";
+            esperadas << f.join('\t');
+        }
+        EXPECT_EQ(LinhasDeFilmes(j.Ficheiro()), esperadas);
     }
 }
 
