@@ -510,9 +510,10 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         const QStringList kept =
             QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
-        ASSERT_EQ(kept.size(), limpo ? 0 : 1);
-        if (!limpo)
+        EXPECT_EQ(kept.size(), limpo ? 0 : 1);
+        if (!kept.isEmpty()) {
             EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), original);
+        }
         QStringList esperadas;
         for (int i = 0; i < filmes.size(); ++i) {
             QStringList f = filmes[i];
