@@ -11,10 +11,15 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -159,6 +164,30 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
     default:
         return Class_Ini::kPathAccessError;
     }
+}
+
+// The first CR or LF in [from, size) of `chars`, or `size`: one look finds
+// a line's end and any CR before it, eight characters at a time where the
+// processor allows.
+qsizetype findBreak(const QChar *chars, qsizetype from, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(chars);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned found = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf))));
+        if (found != 0)
+            return i + std::countr_zero(found) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return size;
 }
 
 // Whether `chars` (n of them) start a line of the format: a section header,
@@ -376,11 +405,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     // a text without any LF has lines that end in CR alone.
     const bool crOnly = QStringView(text).indexOf(QLatin1Char('\n'), start) < 0;
     const QLatin1Char breaker(crOnly ? '\r' : '\n');
-    // A salvage reads CRs as its values never hold one (mendLine). The next
-    // CR is found once and kept until the lines pass it: a text whose only
-    // CRs are those of its CR LF pairs costs one look for each line.
+    // A salvage reads CRs as its values never hold one (mendLine): each
+    // line's end is found with any CR before it in one look.
     const bool mendCrs = salvage_ && !crOnly;
-    qsizetype nextCr = -1;
     // A line that gives nothing (no key, a comment) in a named section; the
     // catalogue counts every line of its rows.
     const auto unread = [&](QStringView line) {
@@ -389,24 +416,34 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     };
     try {
         while (start < size) {
-            qsizetype end = QStringView(text).indexOf(breaker, start);
-            if (end < 0)
-                end = size;
-            qsizetype lineEnd = end;
-            qsizetype next = end + 1;
+            qsizetype end = 0;
+            qsizetype lineEnd = 0;
+            qsizetype next = -1; // after `end` unless a CR ended the line early
             bool mended = false;
             if (mendCrs) {
-                if (nextCr < start) {
-                    nextCr = QStringView(text).indexOf(QLatin1Char('\r'), start);
-                    if (nextCr < 0)
-                        nextCr = size;
+                end = findBreak(chars, start, size);
+                lineEnd = end;
+                if (end < size && chars[end] == QLatin1Char('\r')) {
+                    if (end + 1 < size && chars[end + 1] == QLatin1Char('\n')) {
+                        ++end; // CR LF
+                    } else {
+                        const qsizetype cr = end;
+                        end = QStringView(text).indexOf(QLatin1Char('\n'), cr);
+                        if (end < 0)
+                            end = size;
+                        mended = mendLine(chars, end, cr, lineEnd, next);
+                    }
                 }
-                if (nextCr == end - 1 && end < size)
-                    lineEnd = nextCr; // CR LF
-                else if (nextCr < end)
-                    mended = mendLine(chars, end, nextCr, lineEnd, next);
-            } else if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r')) {
-                --lineEnd; // CR LF
+                if (next < 0)
+                    next = end + 1;
+            } else {
+                end = QStringView(text).indexOf(breaker, start);
+                if (end < 0)
+                    end = size;
+                lineEnd = end;
+                next = end + 1;
+                if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
+                    --lineEnd; // CR LF
             }
             const QStringView line(chars + start, lineEnd - start);
             const qsizetype lineStart = start;
