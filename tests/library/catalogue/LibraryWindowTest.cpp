@@ -420,6 +420,27 @@ QStringList LinhasDeFilmes(const QByteArray &bytes)
     return linhas;
 }
 
+// Every line end of the file in turn CR LF, LF, CR and CR CR LF; `filmes`
+// counts the film lines left with a stray CR (a lone CR at the very end of
+// the file is the CR LF of a file cut short).
+QByteArray EmRoda(const QByteArray &b, int &filmes)
+{
+    const char *const fins[] = {"\r\n", "\n", "\r", "\r\r\n"};
+    QByteArray rodado;
+    filmes = 0;
+    qsizetype de = 0;
+    for (qsizetype em = b.indexOf("\r\n"), n = 0; em >= 0; em = b.indexOf("\r\n", de), ++n) {
+        const QByteArray linha = b.mid(de, em - de);
+        const qsizetype forma = n % 4;
+        rodado += linha + fins[forma];
+        de = em + 2;
+        if (linha.startsWith("row:") && !linha.startsWith("row:0=") &&
+            (forma == 3 || (forma == 2 && de < b.size())))
+            ++filmes;
+    }
+    return rodado + b.mid(de);
+}
+
 } // namespace
 
 // A load is clean only when the next save writes every film line back as it
@@ -445,6 +466,9 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
     };
     const QString lidos = "The catalogue file Data/Library.ini is damaged, but every film in "
                           "it was read.";
+    int rodados = 0;
+    EmRoda(gravado, rodados);
+    ASSERT_GE(rodados, 1);
     struct Caso
     {
         const char *nome;
@@ -473,6 +497,16 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
              return b;
          },
          lidos + " The lines of 2 films held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"every line end in turn",
+         [](const QByteArray &b) {
+             int filmes = 0;
+             return EmRoda(b, filmes);
+         },
+         lidos +
+             (rodados == 1 ? QString(" The line of 1 film held")
+                           : QString(" The lines of %1 films held").arg(rodados)) +
+             " stray CR characters, which were read as line ends.",
          {1, 2, 3, 4}},
         {"a repeated Id",
          trocar("row:3=3\t", "row:3=2\t"),
