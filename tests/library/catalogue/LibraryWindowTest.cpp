@@ -383,62 +383,62 @@ namespace {
 
 // Four films whose last cell, where a line end touches it, is an accented
 // cover path; Ids 1 to 4.
-QList<QStringList> QuatroFilmes()
+QList<QStringList> FourFilms()
 {
-    QList<QStringList> filmes;
+    QList<QStringList> films;
     for (int i = 1; i <= 4; ++i) {
         Registo_Filme f = Film(QString::number(i), QStringLiteral("Noite Ação %1").arg(i), "Drama");
         f.Capa = QStringLiteral("/home/u/capa 8%1 é.jpg").arg(i);
-        filmes << f.cells();
+        films << f.cells();
     }
-    return filmes;
+    return films;
 }
 
 // The catalogue file the program writes for these films.
-QByteArray Gravado(const QList<QStringList> &filmes)
+QByteArray AsSaved(const QList<QStringList> &films)
 {
     platform::FlexGrid g;
     Fill(g, {});
-    for (const QStringList &f : filmes) {
+    for (const QStringList &f : films) {
         g.setRows(g.Rows() + 1);
         g.setRowTexts(g.Rows() - 1, f);
     }
-    TempProgramFolder pasta;
-    EXPECT_EQ(save(g, pasta.file("Data/Library.ini"), true), SaveResult::Written);
-    return ReadAll(pasta.file("Data/Library.ini"));
+    TempProgramFolder folder;
+    EXPECT_EQ(save(g, folder.file("Data/Library.ini"), true), SaveResult::Written);
+    return ReadAll(folder.file("Data/Library.ini"));
 }
 
 // The values of a file's film lines ("row:N=", N from 1), as written.
-QStringList LinhasDeFilmes(const QByteArray &bytes)
+QStringList FilmLines(const QByteArray &bytes)
 {
-    QStringList linhas;
-    for (const QByteArray &linha : bytes.split('\n')) {
-        const QString texto = QString::fromUtf8(linha.endsWith('\r') ? linha.chopped(1) : linha);
-        if (texto.startsWith("row:") && !texto.startsWith("row:0="))
-            linhas << texto.mid(texto.indexOf('=') + 1);
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
+        if (text.startsWith("row:") && !text.startsWith("row:0="))
+            lines << text.mid(text.indexOf('=') + 1);
     }
-    return linhas;
+    return lines;
 }
 
-// Every line end of the file in turn CR LF, LF, CR and CR CR LF; `filmes`
+// Every line end of the file in turn CR LF, LF, CR and CR CR LF; `films`
 // counts the film lines left with a stray CR (a lone CR at the very end of
 // the file is the CR LF of a file cut short).
-QByteArray EmRoda(const QByteArray &b, int &filmes)
+QByteArray EveryLineEndInTurn(const QByteArray &b, int &films)
 {
-    const char *const fins[] = {"\r\n", "\n", "\r", "\r\r\n"};
-    QByteArray rodado;
-    filmes = 0;
-    qsizetype de = 0;
-    for (qsizetype em = b.indexOf("\r\n"), n = 0; em >= 0; em = b.indexOf("\r\n", de), ++n) {
-        const QByteArray linha = b.mid(de, em - de);
-        const qsizetype forma = n % 4;
-        rodado += linha + fins[forma];
-        de = em + 2;
-        if (linha.startsWith("row:") && !linha.startsWith("row:0=") &&
-            (forma == 3 || (forma == 2 && de < b.size())))
-            ++filmes;
+    const char *const ends[] = {"\r\n", "\n", "\r", "\r\r\n"};
+    QByteArray turnedBytes;
+    films = 0;
+    qsizetype from = 0;
+    for (qsizetype at = b.indexOf("\r\n"), n = 0; at >= 0; at = b.indexOf("\r\n", from), ++n) {
+        const QByteArray line = b.mid(from, at - from);
+        const qsizetype form = n % 4;
+        turnedBytes += line + ends[form];
+        from = at + 2;
+        if (line.startsWith("row:") && !line.startsWith("row:0=") &&
+            (form == 3 || (form == 2 && from < b.size())))
+            ++films;
     }
-    return rodado + b.mid(de);
+    return turnedBytes + b.mid(from);
 }
 
 } // namespace
@@ -450,92 +450,92 @@ QByteArray EmRoda(const QByteArray &b, int &filmes)
 // star click) keeps the original in the backups and writes every film.
 TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
 {
-    const QList<QStringList> filmes = QuatroFilmes();
-    const QByteArray gravado = Gravado(filmes);
-    ASSERT_TRUE(gravado.contains("\r\nrow:3=3\t"));
-    const auto trocar = [](const char *de, const char *para) {
-        return [de, para](QByteArray b) {
-            EXPECT_TRUE(b.contains(de)) << de;
-            return b.replace(de, para);
+    const QList<QStringList> films = FourFilms();
+    const QByteArray saved = AsSaved(films);
+    ASSERT_TRUE(saved.contains("\r\nrow:3=3\t"));
+    const auto replaced = [](const char *from, const char *to) {
+        return [from, to](QByteArray b) {
+            EXPECT_TRUE(b.contains(from)) << from;
+            return b.replace(from, to);
         };
     };
-    // The line end after film `n`, and after the [Data] heading.
-    const auto fim = [](QByteArray &b, const char *depois, const char *para) {
-        const qsizetype em = b.indexOf("\r\n", b.indexOf(depois));
-        b.replace(em, 2, para);
+    // The line end of the first line after `after`.
+    const auto lineEnd = [](QByteArray &b, const char *after, const char *to) {
+        const qsizetype at = b.indexOf("\r\n", b.indexOf(after));
+        b.replace(at, 2, to);
     };
-    const QString lidos = "The catalogue file Data/Library.ini is damaged, but every film in "
-                          "it was read.";
-    int rodados = 0;
-    EmRoda(gravado, rodados);
-    ASSERT_GE(rodados, 1);
-    struct Caso
+    const QString allRead = "The catalogue file Data/Library.ini is damaged, but every film in "
+                            "it was read.";
+    int turned = 0;
+    EveryLineEndInTurn(saved, turned);
+    ASSERT_GE(turned, 1);
+    struct Case
     {
-        const char *nome;
-        std::function<QByteArray(QByteArray)> danificar;
-        QString mensagem; // "" for a clean load
-        QList<int> ids;   // each film's Id after the load, in order
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
+        QString message; // "" for a clean load
+        QList<int> ids;  // each film's Id after the load, in order
     };
-    const Caso casos[] = {
+    const Case cases[] = {
         {"CR LF, as written", [](QByteArray b) { return b; }, {}, {1, 2, 3, 4}},
-        {"LF alone", trocar("\r\n", "\n"), {}, {1, 2, 3, 4}},
-        {"CR alone", trocar("\r\n", "\r"), {}, {1, 2, 3, 4}},
+        {"LF alone", replaced("\r\n", "\n"), {}, {1, 2, 3, 4}},
+        {"CR alone", replaced("\r\n", "\r"), {}, {1, 2, 3, 4}},
         {"CR CR LF",
-         trocar("\r\n", "\r\r\n"),
-         lidos + " The lines of 4 films held stray CR characters, which were read as line ends.",
+         replaced("\r\n", "\r\r\n"),
+         allRead + " The lines of 4 films held stray CR characters, which were read as line ends.",
          {1, 2, 3, 4}},
         {"a lone CR before a row",
-         trocar("\r\nrow:3=", "\rrow:3="),
-         lidos + " The line of 1 film held stray CR characters, which were read as line ends.",
+         replaced("\r\nrow:3=", "\rrow:3="),
+         allRead + " The line of 1 film held stray CR characters, which were read as line ends.",
          {1, 2, 3, 4}},
         {"mixed",
-         [&fim](QByteArray b) {
-             fim(b, "[Data]", "\r");
-             fim(b, "row:1=", "\n");
-             fim(b, "row:2=", "\r");
-             fim(b, "row:3=", "\r\r\r\n");
+         [&lineEnd](QByteArray b) {
+             lineEnd(b, "[Data]", "\r");
+             lineEnd(b, "row:1=", "\n");
+             lineEnd(b, "row:2=", "\r");
+             lineEnd(b, "row:3=", "\r\r\r\n");
              return b;
          },
-         lidos + " The lines of 2 films held stray CR characters, which were read as line ends.",
+         allRead + " The lines of 2 films held stray CR characters, which were read as line ends.",
          {1, 2, 3, 4}},
         {"every line end in turn",
          [](const QByteArray &b) {
-             int filmes = 0;
-             return EmRoda(b, filmes);
+             int films = 0;
+             return EveryLineEndInTurn(b, films);
          },
-         lidos +
-             (rodados == 1 ? QString(" The line of 1 film held")
-                           : QString(" The lines of %1 films held").arg(rodados)) +
+         allRead +
+             (turned == 1 ? QString(" The line of 1 film held")
+                          : QString(" The lines of %1 films held").arg(turned)) +
              " stray CR characters, which were read as line ends.",
          {1, 2, 3, 4}},
         {"a repeated Id",
-         trocar("row:3=3\t", "row:3=2\t"),
-         lidos + " 1 film had an Id that was missing, repeated or not in plain digits: it now "
-                 "has an Id of its own.",
+         replaced("row:3=3\t", "row:3=2\t"),
+         allRead + " 1 film had an Id that was missing, repeated or not in plain digits: it now "
+                   "has an Id of its own.",
          {1, 2, 5, 4}},
         {"Ids repeated and not in plain digits",
          [](QByteArray b) {
              return b.replace("row:2=2\t", "row:2=1\t").replace("row:4=4\t", "row:4=04\t");
          },
-         lidos + " 2 films had an Id that was missing, repeated or not in plain digits: each "
-                 "now has an Id of its own.",
+         allRead + " 2 films had an Id that was missing, repeated or not in plain digits: each "
+                   "now has an Id of its own.",
          {1, 5, 3, 4}},
         {"the [Data] section twice",
          [](QByteArray b) { return b + b.mid(b.indexOf("\r\n\r\n[Data]")); },
-         lidos + " 4 films stood twice in the file, line for line: each is shown once.",
+         allRead + " 4 films stood twice in the file, line for line: each is shown once.",
          {1, 2, 3, 4}},
-        {"a damaged heading line", trocar("row:0=", "row;0="), lidos, {1, 2, 3, 4}},
+        {"a damaged heading line", replaced("row:0=", "row;0="), allRead, {1, 2, 3, 4}},
     };
-    const QString guardado = " Before the catalogue is next saved, the damaged file is kept as "
+    const QString keptText = " Before the catalogue is next saved, the damaged file is kept as "
                              "it is in Data/Backups.";
-    for (const Caso &c : casos) {
-        SCOPED_TRACE(c.nome);
-        const QByteArray original = c.danificar(gravado);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = c.damage(saved);
         Janela j(original);
-        const bool limpo = c.mensagem.isEmpty();
-        EXPECT_EQ(j.w->Catalogo().loaded(), limpo);
+        const bool clean = c.message.isEmpty();
+        EXPECT_EQ(j.w->Catalogo().loaded(), clean);
         EXPECT_EQ(j.mensagens,
-                  limpo ? QStringList() : QStringList("Error: " + c.mensagem + guardado));
+                  clean ? QStringList() : QStringList("Error: " + c.message + keptText));
 
         // The first save: a star of the first film.
         j.mensagens.clear();
@@ -544,19 +544,19 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         const QStringList kept =
             QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
-        EXPECT_EQ(kept.size(), limpo ? 0 : 1);
+        EXPECT_EQ(kept.size(), clean ? 0 : 1);
         if (!kept.isEmpty()) {
             EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), original);
         }
-        QStringList esperadas;
-        for (int i = 0; i < filmes.size(); ++i) {
-            QStringList f = filmes[i];
+        QStringList expected;
+        for (int i = 0; i < films.size(); ++i) {
+            QStringList f = films[i];
             f[ColId] = QString::number(c.ids[i]);
             if (i == 0)
                 f[ColRating] = "4";
-            esperadas << f.join('\t');
+            expected << f.join('\t');
         }
-        EXPECT_EQ(LinhasDeFilmes(j.Ficheiro()), esperadas);
+        EXPECT_EQ(FilmLines(j.Ficheiro()), expected);
     }
 }
 
