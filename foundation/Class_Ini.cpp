@@ -11,10 +11,15 @@
 #include <QStringConverter>
 
 #include <algorithm>
+#include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <utility>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -161,6 +166,79 @@ int errorNumber(QFileDevice::FileError error, int posixErrno)
     }
 }
 
+// The first CR or LF in [from, size) of `chars`, or `size`: one look finds
+// a line's end and any CR before it, eight characters at a time where the
+// processor allows.
+qsizetype findBreak(const QChar *chars, qsizetype from, qsizetype size)
+{
+    const auto *p = reinterpret_cast<const char16_t *>(chars);
+    qsizetype i = from;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi16(short(u'\r'));
+    const __m128i lf = _mm_set1_epi16(short(u'\n'));
+    for (; i + 8 <= size; i += 8) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + i));
+        const unsigned found = unsigned(_mm_movemask_epi8(
+            _mm_or_si128(_mm_cmpeq_epi16(chunk, cr), _mm_cmpeq_epi16(chunk, lf))));
+        if (found != 0)
+            return i + std::countr_zero(found) / 2;
+    }
+#endif
+    for (; i < size; ++i)
+        if (p[i] == u'\r' || p[i] == u'\n')
+            return i;
+    return size;
+}
+
+// Whether `chars` (n of them) start a line of the format: a section header,
+// or a key of letters, digits, '.', ':' or '_' and its "=" (every key the
+// catalogue file holds, "row:12" among them).
+bool startsLine(const QChar *chars, qsizetype n)
+{
+    if (n > 0 && chars[0] == QLatin1Char('['))
+        return true;
+    qsizetype i = 0;
+    for (; i < n; ++i) {
+        const char16_t ch = chars[i].unicode();
+        const bool keyChar = (ch >= u'a' && ch <= u'z') || (ch >= u'A' && ch <= u'Z') ||
+                             (ch >= u'0' && ch <= u'9') || ch == u'.' || ch == u':' || ch == u'_';
+        if (!keyChar)
+            break;
+    }
+    return i > 0 && i < n && chars[i] == QLatin1Char('=');
+}
+
+// The end of the line that starts before `end` (an LF, or the end of the
+// text), whose first CR stands at `cr`, for a text in which no value holds
+// a CR: a run of CRs before the LF ends the line; a run before the start of
+// a line of the format ends the line there, and the next starts after it
+// (`next`); any other CR stays a character of the line. True when the line
+// was mended: more than one CR before its LF, a line ended early, or a CR
+// kept in its text. A single CR at the very end of the text is the CR LF of
+// a file cut short, no mending.
+bool mendLine(const QChar *chars, qsizetype end, qsizetype cr, qsizetype &lineEnd, qsizetype &next)
+{
+    bool kept = false;
+    while (cr < end) {
+        qsizetype run = cr;
+        while (run < end && chars[run] == QLatin1Char('\r'))
+            ++run;
+        if (run == end) {
+            lineEnd = cr;
+            return kept || end - cr > 1;
+        }
+        if (startsLine(chars + run, end - run)) {
+            lineEnd = cr;
+            next = run;
+            return true;
+        }
+        kept = true;
+        const qsizetype more = QStringView(chars + run, end - run).indexOf(QLatin1Char('\r'));
+        cr = more < 0 ? end : run + more;
+    }
+    return kept;
+}
+
 } // namespace
 
 QString Class_Ini::decodeText(const QByteArray &bytes)
@@ -297,6 +375,7 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     parseFailed_ = false;
     replaced_.clear();
     unread_.clear();
+    mended_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
 
@@ -326,6 +405,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     // a text without any LF has lines that end in CR alone.
     const bool crOnly = QStringView(text).indexOf(QLatin1Char('\n'), start) < 0;
     const QLatin1Char breaker(crOnly ? '\r' : '\n');
+    // A salvage reads CRs as its values never hold one (mendLine): each
+    // line's end is found with any CR before it in one look.
+    const bool mendCrs = salvage_ && !crOnly;
     // A line that gives nothing (no key, a comment) in a named section; the
     // catalogue counts every line of its rows.
     const auto unread = [&](QStringView line) {
@@ -334,15 +416,40 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     };
     try {
         while (start < size) {
-            qsizetype end = QStringView(text).indexOf(breaker, start);
-            if (end < 0)
-                end = size;
-            qsizetype lineEnd = end;
-            if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
-                --lineEnd; // CR LF
+            qsizetype end = 0;
+            qsizetype lineEnd = 0;
+            qsizetype next = -1; // after `end` unless a CR ended the line early
+            bool mended = false;
+            if (mendCrs) {
+                end = findBreak(chars, start, size);
+                lineEnd = end;
+                if (end < size && chars[end] == QLatin1Char('\r')) {
+                    if (end + 1 < size && chars[end + 1] == QLatin1Char('\n')) {
+                        ++end; // CR LF
+                    } else {
+                        const qsizetype cr = end;
+                        end = QStringView(text).indexOf(QLatin1Char('\n'), cr);
+                        if (end < 0)
+                            end = size;
+                        mended = mendLine(chars, end, cr, lineEnd, next);
+                    }
+                }
+                if (next < 0)
+                    next = end + 1;
+            } else {
+                end = QStringView(text).indexOf(breaker, start);
+                if (end < 0)
+                    end = size;
+                lineEnd = end;
+                next = end + 1;
+                if (!crOnly && lineEnd > start && chars[lineEnd - 1] == QLatin1Char('\r'))
+                    --lineEnd; // CR LF
+            }
             const QStringView line(chars + start, lineEnd - start);
             const qsizetype lineStart = start;
-            start = end + 1;
+            start = next;
+            if (mended)
+                mended_.push_back({filling->Key(), QString()});
 
             if (line.isEmpty())
                 continue;
@@ -381,6 +488,8 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
             ends[lineStart + equals] = u'\0';
             if (lineEnd < size)
                 ends[lineEnd] = u'\0';
+            if (mended)
+                mended_.back().key = key;
             if (!salvage_) {
                 filling->setItem(key, value);
             } else if (filling->replaceItem(key, value, oldValue)) {

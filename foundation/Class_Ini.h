@@ -106,6 +106,18 @@ public:
     // In salvage mode: the lines of the named section that gave nothing (a
     // line without a key, a comment), blank lines aside.
     int unreadLines(const QString &section) const;
+    // In salvage mode a CR is never part of a value (the writer never writes
+    // one), so in a text with LF line ends a run of CRs before an LF, and a
+    // CR before the start of a line of the format ("[", or a key and "="),
+    // end a line. Lines whose end was so mended, or that hold a CR that ends
+    // nothing (read as a character of the value): in the order of the file,
+    // with the key each gave ("" for a line that gave none).
+    struct MendedLine
+    {
+        QString section;
+        QString key;
+    };
+    const std::vector<MendedLine> &Mended() const { return mended_; }
 
     // The keys and values read by the last FromString or Load are pieces of
     // one buffer holding the whole text (platform/TextPieces.h: no
@@ -132,6 +144,7 @@ private:
     bool parseFailed_ = false;
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
+    std::vector<MendedLine> mended_;
     QHash<QString, int> unread_; // lower-case section name -> lines
     platform::text_encoding::Encoding encoding_ = platform::text_encoding::Encoding::Utf8;
     QString text_; // the buffer of the last text parsed

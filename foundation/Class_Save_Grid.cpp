@@ -613,6 +613,8 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
                                    bool bLoadData, bool bLoadCellSettings)
 {
     skippedRows_ = 0;
+    repeatedRows_ = 0;
+    mendedRows_ = 0;
     textDamaged_ = false;
     if (!FileExists(sFileName)) {
         outcome_ = LoadOutcome::Missing;
@@ -792,6 +794,30 @@ std::optional<int> dataCount(const Class_Section &data, const QString &key)
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
 }
 
+// Drops each line that repeats an earlier one of its row, key and text
+// alike (a section or a block of lines written twice): one row read twice.
+// `lines` is sorted by row. Returns the rows below the heading dropped.
+int dropRepeats(std::vector<DataLine> &lines)
+{
+    int repeats = 0;
+    std::size_t kept = 0;
+    std::size_t group = 0; // the first kept line of the row being walked
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (kept == 0 || lines[kept - 1].number != lines[i].number)
+            group = kept;
+        bool repeat = false;
+        for (std::size_t j = group; j < kept && !repeat; ++j)
+            repeat = *lines[j].text == *lines[i].text;
+        if (repeat) {
+            repeats += lines[i].number > 0 ? 1 : 0;
+            continue;
+        }
+        lines[kept++] = lines[i];
+    }
+    lines.resize(kept);
+    return repeats;
+}
+
 } // namespace
 
 bool Class_Save_Grid::LoadData(int layoutRows)
@@ -849,21 +875,40 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // A whole file is in order already: no sort, and no buffer for one.
     if (!std::is_sorted(lines.begin(), lines.end(), before))
         std::stable_sort(lines.begin(), lines.end(), before);
+    const std::size_t linesRead = lines.size();
+    repeatedRows_ = dropRepeats(lines);
+    clean = clean && lines.size() == linesRead;
+    // Lines that a CR was read in as a line end, or kept in: the rows among
+    // them would not be written back as they stand.
+    for (const Class_Ini::MendedLine &mended : document_->Mended())
+        if (const auto row = rowNumber(mended.key); row && row->number > 0)
+            ++mendedRows_;
+    clean = clean && document_->Mended().empty();
+
+    // Headings after the first (differing from it) hold no film.
+    const auto extraHeadings = std::count_if(lines.begin(), lines.end(), [](const DataLine &line) {
+        return line.number == 0 && line.replaced;
+    });
+    const qsizetype rowLines = qsizetype(lines.size()) - extraHeadings;
+    const bool header = !lines.empty() && lines.front().number == 0 && !lines.front().replaced;
 
     // Rows the file should hold but does not: more than its row lines (a
     // repeated or renumbered line is still a row that was read), or its
-    // lines that could not be read, whichever tells of more.
+    // lines that could not be read, whichever tells of more. Films are
+    // counted: a heading that was not read is one of the rows missing, and
+    // may be one of the lines that could not be read.
     const int expected = declaredRows.value_or(layoutRows);
     for (const DataLine &line : lines)
         if (line.number >= expected)
             clean = false; // past the declared count: read all the same
-    const int missing = int(std::max<qint64>(0, qint64(expected) - qint64(lines.size())));
-    skippedRows_ = std::max(missing, unreadRows);
+    const int missing = int(std::max<qint64>(0, qint64(expected) - qint64(rowLines)));
+    const int headingMissing = header ? 0 : 1;
+    skippedRows_ =
+        std::max(std::max(0, missing - headingMissing), std::max(0, unreadRows - headingMissing));
     clean = clean && missing == 0;
 
-    const int header = !lines.empty() && lines.front().number == 0 && !lines.front().replaced;
     const qint64 maxRows = std::min<qint64>(Grid::kMaxRows, Grid::kMaxCells / std::max(cols, 1));
-    const qint64 wanted = std::max<qint64>(1, qint64(lines.size()) + 1 - header);
+    const qint64 wanted = std::max<qint64>(1, qint64(rowLines) + 1 - (header ? 1 : 0));
     const int rows = int(std::min(wanted, maxRows));
     if (rows < wanted) {
         skippedRows_ += int(wanted - rows);
@@ -881,8 +926,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     int next = 1;
     for (const DataLine &line : lines) {
         if (line.number == 0 && line.replaced) {
-            ++skippedRows_; // a second heading: no film
-            clean = false;
+            clean = false; // a second heading: no film
             continue;
         }
         const int r = line.number == 0 ? 0 : next++;

@@ -60,10 +60,16 @@ public:
                       bool bSaveCellSettings);
 
     LoadOutcome lastLoadOutcome() const { return outcome_; }
-    // Data rows that the file should hold and did not, or that could not be
-    // read (another number of cells than the row's columns, a line of Data
-    // that is no row).
+    // Data rows below the heading (row 0) that the file should hold and did
+    // not, or that could not be read (another number of cells than the row's
+    // columns, a line of Data that is no row).
     int skippedDataRows() const { return skippedRows_; }
+    // Data rows below the heading that stood in the file more than once,
+    // key and text alike: each was read once.
+    int repeatedDataRows() const { return repeatedRows_; }
+    // Data rows below the heading whose line held a CR that was read as a
+    // line end, or kept in a cell (Class_Ini::Mended).
+    int mendedDataRows() const { return mendedRows_; }
     // True when the file is UTF-8 with bytes that are not (whatever the
     // outcome): each such byte was read as Windows-1252, every valid
     // sequence as UTF-8.
@@ -104,6 +110,8 @@ private:
     std::unique_ptr<Class_Ini> document_;
     LoadOutcome outcome_ = LoadOutcome::Missing;
     int skippedRows_ = 0;
+    int repeatedRows_ = 0;
+    int mendedRows_ = 0;
     bool textDamaged_ = false;
     int dataColumns_ = 0;
     int saveError_ = 0;

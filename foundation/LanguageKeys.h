@@ -206,6 +206,15 @@ inline constexpr LanguageKey Error_Library_Damaged{kMessage, "Error_Library_Dama
 inline constexpr LanguageKey Error_Library_Damaged_One{kMessage, "Error_Library_Damaged_One"};
 inline constexpr LanguageKey Error_Library_Damaged_All_Read{kMessage,
                                                             "Error_Library_Damaged_All_Read"};
+inline constexpr LanguageKey Error_Library_Ids_Renumbered{kMessage, "Error_Library_Ids_Renumbered"};
+inline constexpr LanguageKey Error_Library_Ids_Renumbered_One{kMessage,
+                                                              "Error_Library_Ids_Renumbered_One"};
+inline constexpr LanguageKey Error_Library_Films_Repeated{kMessage, "Error_Library_Films_Repeated"};
+inline constexpr LanguageKey Error_Library_Films_Repeated_One{kMessage,
+                                                              "Error_Library_Films_Repeated_One"};
+inline constexpr LanguageKey Error_Library_Line_Ends{kMessage, "Error_Library_Line_Ends"};
+inline constexpr LanguageKey Error_Library_Line_Ends_One{kMessage, "Error_Library_Line_Ends_One"};
+inline constexpr LanguageKey Error_Library_Damaged_Kept{kMessage, "Error_Library_Damaged_Kept"};
 inline constexpr LanguageKey Error_Library_Not_Utf8{kMessage, "Error_Library_Not_Utf8"};
 inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_Not_A_File"};
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
@@ -407,7 +416,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 40> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 47> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -432,6 +441,13 @@ inline constexpr std::array<LanguageKey, 40> kMessageKeys = {
     Message::Error_Library_Damaged,
     Message::Error_Library_Damaged_One,
     Message::Error_Library_Damaged_All_Read,
+    Message::Error_Library_Ids_Renumbered,
+    Message::Error_Library_Ids_Renumbered_One,
+    Message::Error_Library_Films_Repeated,
+    Message::Error_Library_Films_Repeated_One,
+    Message::Error_Library_Line_Ends,
+    Message::Error_Library_Line_Ends_One,
+    Message::Error_Library_Damaged_Kept,
     Message::Error_Library_Not_Utf8,
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,

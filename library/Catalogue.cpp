@@ -209,6 +209,7 @@ LoadReport tidyIds(FlexGrid &master)
         return seenLarge.size() != before;
     };
     std::vector<int> needIds;
+    int respelled = 0;
     qint64 highest = 0;
     for (int r = 1; r < master.Rows(); ++r) {
         const CellId cell = cellId(master.textRef(r, ColId));
@@ -219,13 +220,15 @@ LoadReport tidyIds(FlexGrid &master)
             continue;
         }
         // Plain digits, so that a lookup by text finds it.
-        if (!cell.plain)
+        if (!cell.plain) {
             master.setTextMatrix(r, ColId, QString::number(*cell.id));
+            ++respelled;
+        }
     }
     qint64 next = highest + 1; // as nextId finds it
     for (const int r : needIds)
         master.setTextMatrix(r, ColId, QString::number(next++));
-    report.idsRenumbered = int(needIds.size());
+    report.idsRenumbered = int(needIds.size()) + respelled;
     master.setRedraw(redraw);
     return report;
 }
@@ -275,7 +278,9 @@ LoadReport load(FlexGrid &master, const QString &file)
         saver.setDataColumns(ColumnCount);
         saver.LoadSettings(file, true, true, true, true);
         report.result = fromOutcome(saver.lastLoadOutcome());
-        report.rowsNotRead = saver.skippedDataRows();
+        report.filmsNotRead = saver.skippedDataRows();
+        report.filmsRepeated = saver.repeatedDataRows();
+        report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
     }
     if (report.result != LoadResult::Loaded && report.result != LoadResult::Damaged)
@@ -284,6 +289,9 @@ LoadReport load(FlexGrid &master, const QString &file)
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
     report.idsRenumbered = tidy.idsRenumbered;
+    // A film given another Id would be written back changed.
+    if (report.result == LoadResult::Loaded && report.idsRenumbered > 0)
+        report.result = LoadResult::Damaged;
     // A damaged file of which not one film could be read could not be read.
     if (report.result == LoadResult::Damaged && filmCount(master) == 0)
         report.result = LoadResult::Unreadable;

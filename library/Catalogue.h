@@ -111,31 +111,42 @@ constexpr qint64 kMaxFileBytes = 256 * 1024 * 1024;
 enum class LoadResult {
     Empty,      // no file: the normal first run
     Loaded,     // read whole
-    Damaged,    // read, but not as it was written (rows missing, lines that could
-                // not be read, bytes that are not UTF-8): every film that could be
-                // read is there
+    Damaged,    // read, but a save would not write every film back as it stands
+                // in the file (films missing or changed, lines that could not be
+                // read, bytes that are not UTF-8): every film that could be read
+                // is there
     Unreadable, // could not be read at all (or far too large, or damaged so that
                 // not one film could be read): nothing loaded
     NotAFile,   // a folder, device or pipe stands in its place: nothing loaded
 };
 
+// Every count is of films: the heading row is none.
 struct LoadReport
 {
     LoadResult result = LoadResult::Empty;
-    int rowsNotRead = 0;      // rows the file should hold that could not be read
+    int filmsNotRead = 0;     // films the file should hold that could not be read
     bool textDamaged = false; // a UTF-8 file with bytes that are not: such a
                               // byte reads as Windows-1252
-    int blankRowsDropped = 0; // rows with no cell text at all
-    int idsRenumbered = 0;    // rows whose Id was missing or repeated
+    int blankRowsDropped = 0; // rows with no cell text at all: no film, no damage
+    int idsRenumbered = 0;    // films whose Id was missing, repeated or not in
+                              // plain digits, and is written anew
+    int filmsRepeated = 0;    // film lines that stood twice, key and text alike:
+                              // each is read once
+    int lineEndsMended = 0;   // films whose line held a stray CR: read as a line
+                              // end, or kept as a line break in a cell
 };
 
 // Loads the catalogue file into the master grid (appearance, layout, cell
 // formats and texts) and makes every film's Id unique. The header row is the
-// caller's to write.
+// caller's to write. Loaded only when a save straight after would write
+// every film line back as it stands (blank rows aside, which hold no film):
+// any film the reader drops, joins, repeats, renumbers or changes makes the
+// load Damaged, so the original is kept before the first save.
 LoadReport load(platform::FlexGrid &master, const QString &file);
 
 // Blank rows go; rows whose Id is missing, not a number or a repeat get the
-// next free Id. Returns the counts.
+// next free Id, and an Id not in plain digits (" 7", "007") is written in
+// them. Returns the counts (idsRenumbered counts both).
 LoadReport tidyIds(platform::FlexGrid &master);
 
 // What must happen before the catalogue file is next written, by how the

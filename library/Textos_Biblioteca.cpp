@@ -70,17 +70,33 @@ const Mensagem_Fixa kMensagens[] = {
      "The catalogue is full: it holds %1 films, and it can hold at most "
      "32767. Delete a film to make room for another."},
     {Catalogo_Danificado, Lng::Message::Error_Library_Damaged,
-     "The catalogue file Data/Library.ini is damaged: %1 rows could not be "
-     "read. The films that could be read are shown. Before the catalogue is "
-     "next saved, the damaged file is kept as it is in Data/Backups."},
+     "The catalogue file Data/Library.ini is damaged: %1 films could not be "
+     "read. The films that could be read are shown."},
     {DamagedOneRow, Lng::Message::Error_Library_Damaged_One,
-     "The catalogue file Data/Library.ini is damaged: 1 row could not be read. "
-     "The films that could be read are shown. Before the catalogue is next "
-     "saved, the damaged file is kept as it is in Data/Backups."},
+     "The catalogue file Data/Library.ini is damaged: 1 film could not be "
+     "read. The films that could be read are shown."},
     {DamagedAllRead, Lng::Message::Error_Library_Damaged_All_Read,
      "The catalogue file Data/Library.ini is damaged, but every film in it was "
-     "read. Before the catalogue is next saved, the damaged file is kept as it "
-     "is in Data/Backups."},
+     "read."},
+    {DamagedIds, Lng::Message::Error_Library_Ids_Renumbered,
+     "%1 films had an Id that was missing, repeated or not in plain digits: "
+     "each now has an Id of its own."},
+    {DamagedIdsOne, Lng::Message::Error_Library_Ids_Renumbered_One,
+     "1 film had an Id that was missing, repeated or not in plain digits: it "
+     "now has an Id of its own."},
+    {DamagedRepeated, Lng::Message::Error_Library_Films_Repeated,
+     "%1 films stood twice in the file, line for line: each is shown once."},
+    {DamagedRepeatedOne, Lng::Message::Error_Library_Films_Repeated_One,
+     "1 film stood twice in the file, line for line: it is shown once."},
+    {DamagedLineEnds, Lng::Message::Error_Library_Line_Ends,
+     "The lines of %1 films held stray CR characters, which were read as line "
+     "ends."},
+    {DamagedLineEndsOne, Lng::Message::Error_Library_Line_Ends_One,
+     "The line of 1 film held stray CR characters, which were read as line "
+     "ends."},
+    {DamagedKept, Lng::Message::Error_Library_Damaged_Kept,
+     "Before the catalogue is next saved, the damaged file is kept as it is in "
+     "Data/Backups."},
     {DamagedNotUtf8, Lng::Message::Error_Library_Not_Utf8,
      "Some bytes of the file are not valid UTF-8 text: each is shown as its "
      "Windows-1252 character, and every other character as it was written."},
@@ -117,12 +133,21 @@ QString Mensagem(Mensagem_Propria qual, qint64 numero)
     return Mensagem(qual).replace(QStringLiteral("%1"), QString::number(numero));
 }
 
-QString damagedMessage(int rowsNotRead, bool textDamaged)
+QString damagedMessage(const catalogue::LoadReport &report)
 {
-    QString text = rowsNotRead == 0   ? Mensagem(DamagedAllRead)
-                   : rowsNotRead == 1 ? Mensagem(DamagedOneRow)
-                                      : Mensagem(Catalogo_Danificado, rowsNotRead);
-    if (textDamaged)
+    // A count's sentence: none when nothing was counted.
+    const auto counted = [](int count, Mensagem_Propria one, Mensagem_Propria many) {
+        return count == 0 ? QString()
+                          : QLatin1Char(' ') + (count == 1 ? Mensagem(one) : Mensagem(many, count));
+    };
+    QString text = report.filmsNotRead == 0
+                       ? Mensagem(DamagedAllRead)
+                       : counted(report.filmsNotRead, DamagedOneRow, Catalogo_Danificado).mid(1);
+    text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
+    text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
+    text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);
+    text += QLatin1Char(' ') + Mensagem(DamagedKept);
+    if (report.textDamaged)
         text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);
     return text;
 }

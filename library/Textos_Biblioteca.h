@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/LanguageKeys.h"
+#include "library/Catalogue.h"
 
 #include <QString>
 
@@ -33,19 +34,29 @@ enum Mensagem_Propria {
     Erro_Nao_Carregado,    // a change not saved, no file in its place
     Erro_Gravar_Catalogo,  // a save failed
     Erro_Catalogo_Cheio,   // no room for another film (%1: films held)
-    Catalogo_Danificado,   // rows could not be read (%1: how many)
+    Catalogo_Danificado,   // films could not be read (%1: how many)
     Catalogo_Nao_Ficheiro, // a folder or device in the file's place
     Erro_Guardar_Original, // the damaged file not kept first
-    DamagedOneRow,         // one row could not be read
+    DamagedOneRow,         // one film could not be read
     DamagedAllRead,        // damaged, but every film was read
-    DamagedNotUtf8,        // added to the above: bytes that are not UTF-8
+    // Added to one of the three above, in this order:
+    DamagedIds,         // films given Ids anew (%1: how many)
+    DamagedIdsOne,      // one film given an Id anew
+    DamagedRepeated,    // films that stood twice, read once (%1)
+    DamagedRepeatedOne, // one film that stood twice
+    DamagedLineEnds,    // films whose lines held stray CRs (%1)
+    DamagedLineEndsOne, // one film whose line held stray CRs
+    DamagedKept,        // the damaged file is kept before the next save
+    DamagedNotUtf8,     // bytes that are not UTF-8
 };
 QString Mensagem(Mensagem_Propria qual);
 // The message with its %1 replaced by `numero`.
 QString Mensagem(Mensagem_Propria qual, qint64 numero);
-// What a load that was not clean found: how many rows could not be read
-// (none, one or more), and whether bytes of the file are not UTF-8.
-QString damagedMessage(int rowsNotRead, bool textDamaged);
+// What a load that was not clean found, film by film: how many could not be
+// read (none, one or more), were given Ids anew, stood twice or had stray
+// CRs in their lines; that the file is kept; whether bytes of it are not
+// UTF-8.
+QString damagedMessage(const catalogue::LoadReport &report);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.

@@ -98,7 +98,7 @@ QString loadMessage(const LoadReport &report)
     case LoadResult::Loaded:
         return {};
     case LoadResult::Damaged:
-        return Textos_Biblioteca::damagedMessage(report.rowsNotRead, report.textDamaged);
+        return Textos_Biblioteca::damagedMessage(report);
     case LoadResult::NotAFile:
         return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
     case LoadResult::Unreadable:

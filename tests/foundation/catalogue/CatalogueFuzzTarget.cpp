@@ -2,15 +2,21 @@
 // clang and libFuzzer by scripts/fuzz-catalogue.sh; the g++ test build runs
 // the same function over the stored inputs and a bounded set of mutations.
 //
-// Beyond not crashing, it checks three properties:
+// Beyond not crashing, it checks these properties:
 // - text that the document wrote reads back to the same text;
 // - a catalogue that we saved loads back completely, with the same cells;
 // - however damaged the input, every intact film line in it ("row:N=" with
-//   nine cells, valid UTF-8 or in a file of the older program) is in the
-//   loaded catalogue with the very text of its bytes, unless the load read
-//   nothing; and UTF-8 damaged by bytes that are not never loads clean.
+//   nine cells and no stray CR, valid UTF-8 or in a file of the older
+//   program) is in the loaded catalogue with the very text of its bytes,
+//   unless the load read nothing; and UTF-8 damaged by bytes that are not
+//   never loads clean;
+// - the rule of a clean load: the program's load (catalogue::load) followed
+//   by its first save either was not clean and kept the original, byte for
+//   byte, in the backups, or wrote every intact film line back as it stood,
+//   and no other film.
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
+#include "library/Catalogue.h"
 #include "platform/FlexGrid.h"
 #include "platform/TextEncoding.h"
 
@@ -79,8 +85,10 @@ std::optional<QString> lineText(const QByteArray &line, bool olderProgram)
     return std::nullopt;
 }
 
-// The film rows a reader of the file can see, each as its text: lines
-// "row:N=" (N from 1, in digits) whose value holds the nine cells of a film.
+// The film rows a reader of the file can see, each as its value as written
+// (U+2028 standing for a line break): lines "row:N=" (N from 1, in digits)
+// whose value holds the nine cells of a film, not all of them blank. A line
+// holding a CR is none: no cell holds one, so it is a line end gone wrong.
 QStringList intactFilmLines(const QByteArray &bytes)
 {
     platform::text_encoding::Encoding encoding{};
@@ -88,6 +96,8 @@ QStringList intactFilmLines(const QByteArray &bytes)
     const bool olderProgram = encoding == platform::text_encoding::Encoding::Windows1252;
     QStringList rows;
     for (const QByteArray &bytesOfLine : lines(bytes)) {
+        if (bytesOfLine.contains('\r'))
+            continue;
         const std::optional<QString> text = lineText(bytesOfLine, olderProgram);
         if (!text)
             continue;
@@ -101,13 +111,19 @@ QStringList intactFilmLines(const QByteArray &bytes)
                          [](QChar c) { return c.isDigit() && c.unicode() < 128; }) ||
             number.toInt() == 0)
             continue;
-        QString value = line.mid(equals + 1);
-        if (value.count(QLatin1Char('\t')) != 8)
+        const QString value = line.mid(equals + 1);
+        if (value.count(QLatin1Char('\t')) != 8 ||
+            std::all_of(value.begin(), value.end(), [](QChar c) { return c.isSpace(); }))
             continue;
-        value.replace(QChar(0x2028), QLatin1Char('\n'));
         rows << value;
     }
     return rows;
+}
+
+// A cell's line breaks as a film line writes them.
+QString asLoaded(QString value)
+{
+    return value.replace(QChar(0x2028), QLatin1Char('\n'));
 }
 
 void intactRowsAreKept(const QByteArray &bytes, const QString &input)
@@ -130,7 +146,58 @@ void intactRowsAreKept(const QByteArray &bytes, const QString &input)
     for (int r = 1; r < grid.Rows(); ++r)
         loaded.insert(grid.rowTexts(r).join(QLatin1Char('\t')));
     for (const QString &row : intactFilmLines(bytes))
-        check(loaded.contains(row), "an intact film line was not loaded with its text");
+        check(loaded.contains(asLoaded(row)), "an intact film line was not loaded with its text");
+}
+
+// The film lines' values of a file we wrote (UTF-8, CR LF).
+QStringList writtenFilmLines(const QByteArray &bytes)
+{
+    QStringList rows;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
+        if (text.startsWith(QLatin1String("row:")) && !text.startsWith(QLatin1String("row:0=")))
+            rows << text.mid(text.indexOf(QLatin1Char('=')) + 1);
+    }
+    return rows;
+}
+
+// The load as the program makes it, then its first save: a load that was
+// not clean keeps the original first; a clean one writes back every intact
+// film line as it stood, and no other film.
+void cleanLoadsWriteBack(const QByteArray &bytes, const QString &folder)
+{
+    const QString file = folder + QStringLiteral("/Data/Library.ini");
+    const QString backups = folder + QStringLiteral("/Data/Backups");
+    QDir(backups).removeRecursively();
+    QDir().mkpath(backups);
+    {
+        QFile f(file);
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            return;
+    }
+    platform::FlexGrid master;
+    const catalogue::LoadReport report = catalogue::load(master, file);
+    // Saving a million-cell grid per input would only slow the search.
+    if (std::int64_t(master.Rows()) * master.Cols() > 20000)
+        return;
+    catalogue::SaveGuard guard = catalogue::guardAfter(report.result);
+    const catalogue::SaveResult saved = catalogue::save(master, file, guard, backups);
+    check(catalogue::saved(saved), "the first save failed");
+    if (report.result != catalogue::LoadResult::Loaded) {
+        const QStringList kept = QDir(backups).entryList(QDir::Files);
+        check(kept.size() == 1, "a load that was not clean kept no original");
+        QFile copy(backups + QLatin1Char('/') + kept.value(0));
+        check(copy.open(QIODevice::ReadOnly) && copy.readAll() == bytes,
+              "the kept original differs from the file");
+        return;
+    }
+    QFile out(file);
+    QStringList written =
+        out.open(QIODevice::ReadOnly) ? writtenFilmLines(out.readAll()) : QStringList();
+    QStringList intact = intactFilmLines(bytes);
+    written.sort();
+    intact.sort();
+    check(written == intact, "a clean load did not write its film lines back as they stood");
 }
 
 void catalogueRoundTrip(const QByteArray &bytes)
@@ -148,6 +215,7 @@ void catalogueRoundTrip(const QByteArray &bytes)
         f.write(bytes);
     }
     intactRowsAreKept(bytes, input);
+    cleanLoadsWriteBack(bytes, dir.filePath(QStringLiteral("program")));
     platform::FlexGrid grid;
     Class_Save_Grid loader;
     loader.setFlexGrid(&grid);

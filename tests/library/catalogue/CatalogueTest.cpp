@@ -33,7 +33,8 @@ struct QuietIniBoxes
 
 } // namespace
 
-// The older program's file: Id gaps, a repeated Id and a blank row.
+// The older program's file: Id gaps and a blank row, which holds no film
+// (repeated Ids: LibraryWindow.ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept).
 TEST(CatalogueLoad, OlderProgramFileLoadsWithEveryFilmReachable)
 {
     TempProgramFolder folder;
@@ -45,10 +46,9 @@ TEST(CatalogueLoad, OlderProgramFileLoadsWithEveryFilmReachable)
     const LoadReport report = load(master, file);
     EXPECT_EQ(report.result, LoadResult::Loaded);
     EXPECT_EQ(report.blankRowsDropped, 1);
-    EXPECT_EQ(report.idsRenumbered, 1);
+    EXPECT_EQ(report.idsRenumbered, 0);
     EXPECT_EQ(Cells(master, ColName), QStringList({"Cidade de Deus", "O Auto da Compadecida",
                                                    "Les Misérables", "Amélie", "Tropa de Elite"}));
-    // The second film with Id 4 gets one past the highest Id (7).
     EXPECT_EQ(Cells(master, ColId), QStringList({"1", "2", "4", "8", "7"}));
     EXPECT_EQ(master.TextMatrix(3, ColVideo), "D:\\Vídeos\\Les Mis.mkv");
     EXPECT_EQ(master.TextMatrix(3, ColActors), " Hugh Jackman"); // cells as stored
@@ -190,7 +190,7 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
          FilmRange(1, 8), 0},
         {"cut inside a row", cut("row:6=", 9), FilmRange(1, 5), 3},
         {"cut after a row", cut("row:4=", 0), FilmRange(1, 3), 5},
-        {"cut inside the Data header", cut("[Data]", 3), {}, 9},
+        {"cut inside the Data header", cut("[Data]", 3), {}, 8}, // the heading is no film
         {"cut in the layout", cut("[layout]", 20), {}, 0},
     };
     for (const Case &c : cases) {
@@ -204,7 +204,7 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
         FlexGrid master;
         const LoadReport report = load(master, file);
         EXPECT_EQ(report.result, c.films.isEmpty() ? LoadResult::Unreadable : LoadResult::Damaged);
-        EXPECT_EQ(report.rowsNotRead, c.notRead);
+        EXPECT_EQ(report.filmsNotRead, c.notRead);
         EXPECT_EQ(Names(master), c.films);
 
         // Going on: the next save keeps the damaged file first, then writes.
@@ -405,7 +405,7 @@ TEST(CatalogueLoad, EveryEncodingLoadsIntactRowsWithTheirOwnText)
         const Loaded loaded = LoadIntactRowsAndSave(utf8, c.encode(utf8));
         EXPECT_EQ(loaded.report.result, c.result);
         EXPECT_EQ(loaded.report.textDamaged, c.textDamaged);
-        EXPECT_EQ(loaded.report.rowsNotRead, c.notRead);
+        EXPECT_EQ(loaded.report.filmsNotRead, c.notRead);
         EXPECT_EQ(loaded.films.size(), c.count < 0 ? c.films.size() : c.count);
         for (const int n : c.films)
             EXPECT_TRUE(loaded.films.contains(films.rowTexts(n).join('\t'))) << n;
@@ -463,7 +463,7 @@ TEST(CatalogueLoad, BlankRowsAreNoDamage)
     FlexGrid master;
     const LoadReport report = load(master, folder.file("Data/Library.ini"));
     EXPECT_EQ(report.result, LoadResult::Loaded);
-    EXPECT_EQ(report.rowsNotRead, 0);
+    EXPECT_EQ(report.filmsNotRead, 0);
 }
 
 // A damaged copy never replaces an earlier one, and when it cannot be made
@@ -601,7 +601,7 @@ TEST(CatalogueIds, TidyGivesRepeatedAndMissingIdsFreshOnes)
     Fill(master, {Film("3", "A", "Drama"), Film("3", "B", "Drama"), Film("", "C", "Drama"),
                   Film("x", "D", "Drama"), Film("007", "E", "Drama")});
     const LoadReport report = tidyIds(master);
-    EXPECT_EQ(report.idsRenumbered, 3);
+    EXPECT_EQ(report.idsRenumbered, 4); // three given anew, "007" written as "7"
     EXPECT_EQ(Cells(master, ColId), QStringList({"3", "8", "9", "10", "7"}));
 
     // Ids far above the number of films are told apart as well.

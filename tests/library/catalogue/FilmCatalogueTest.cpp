@@ -128,7 +128,7 @@ TEST(FilmCatalogue, NothingIsSavedBeforeTheLoadAndADamagedFileIsKeptFirst)
     EXPECT_EQ(report.result, LoadResult::Damaged);
     EXPECT_FALSE(r.films.loaded());
     EXPECT_EQ(r.films.saveGuard(), SaveGuard::KeepOriginal);
-    EXPECT_EQ(report.rowsNotRead, 1);
+    EXPECT_EQ(report.filmsNotRead, 1);
     EXPECT_TRUE(r.backups().isEmpty());
 
     r.events.clear();
@@ -200,7 +200,7 @@ TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
         FilmCatalogue inPlace;
         const LoadReport direct = inPlace.load(folder);
         EXPECT_EQ(ahead.result, direct.result);
-        EXPECT_EQ(ahead.rowsNotRead, direct.rowsNotRead);
+        EXPECT_EQ(ahead.filmsNotRead, direct.filmsNotRead);
         EXPECT_EQ(r.films.saveGuard(), inPlace.saveGuard());
         EXPECT_EQ(r.films.loaded(), inPlace.loaded());
         ASSERT_EQ(r.films.master().Rows(), inPlace.master().Rows());

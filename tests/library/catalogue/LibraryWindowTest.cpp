@@ -271,7 +271,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     EXPECT_FALSE(j.w->Catalogo().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
-        "Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read."))
+        "Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read."))
         << j.mensagens[0].toStdString();
     EXPECT_EQ(j.Lista().Rows(), 5); // four of the five films
     EXPECT_EQ(j.Categoria(1), "All (4)");
@@ -297,7 +297,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
 }
 
 // The message after a load that was not clean says what happened: how many
-// rows could not be read (one, several, or none when every film was read),
+// films could not be read (one, several, or none when every film was read),
 // that bytes were not UTF-8, or that nothing could be read; and that the
 // file is kept.
 TEST(LibraryWindow, EachDamageIsToldAsItIs)
@@ -322,19 +322,19 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
         {"one row lost",
          trocar("row:3=", "row:3-"),
          "English",
-         {"Error: The catalogue file Data/Library.ini is damaged: 1 row could not be read.",
+         {"Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read.",
           guardado},
          4},
         {"one row lost, in Portuguese",
          trocar("row:3=", "row:3-"),
          "Português",
          {"Error: O ficheiro da biblioteca Data/Library.ini está danificado: não foi possível "
-          "ler 1 linha."},
+          "ler 1 filme."},
          4},
         {"two rows lost",
          [](QByteArray b) { return b.replace("row:3=", "row:3-").replace("row:4=", "row:4-"); },
          "English",
-         {"Error: The catalogue file Data/Library.ini is damaged: 2 rows could not be read.",
+         {"Error: The catalogue file Data/Library.ini is damaged: 2 films could not be read.",
           guardado},
          3},
         {"a row count smaller than the rows",
@@ -376,6 +376,187 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
         }
         EXPECT_EQ(j.Lista().Rows() - 1, c.filmes);
         EXPECT_EQ(j.Ficheiro(), danificado);
+    }
+}
+
+namespace {
+
+// Four films whose last cell, where a line end touches it, is an accented
+// cover path; Ids 1 to 4.
+QList<QStringList> FourFilms()
+{
+    QList<QStringList> films;
+    for (int i = 1; i <= 4; ++i) {
+        Registo_Filme f = Film(QString::number(i), QStringLiteral("Noite Ação %1").arg(i), "Drama");
+        f.Capa = QStringLiteral("/home/u/capa 8%1 é.jpg").arg(i);
+        films << f.cells();
+    }
+    return films;
+}
+
+// The catalogue file the program writes for these films.
+QByteArray AsSaved(const QList<QStringList> &films)
+{
+    platform::FlexGrid g;
+    Fill(g, {});
+    for (const QStringList &f : films) {
+        g.setRows(g.Rows() + 1);
+        g.setRowTexts(g.Rows() - 1, f);
+    }
+    TempProgramFolder folder;
+    EXPECT_EQ(save(g, folder.file("Data/Library.ini"), true), SaveResult::Written);
+    return ReadAll(folder.file("Data/Library.ini"));
+}
+
+// The values of a file's film lines ("row:N=", N from 1), as written.
+QStringList FilmLines(const QByteArray &bytes)
+{
+    QStringList lines;
+    for (const QByteArray &line : bytes.split('\n')) {
+        const QString text = QString::fromUtf8(line.endsWith('\r') ? line.chopped(1) : line);
+        if (text.startsWith("row:") && !text.startsWith("row:0="))
+            lines << text.mid(text.indexOf('=') + 1);
+    }
+    return lines;
+}
+
+// Every line end of the file in turn CR LF, LF, CR and CR CR LF; `films`
+// counts the film lines left with a stray CR (a lone CR at the very end of
+// the file is the CR LF of a file cut short).
+QByteArray EveryLineEndInTurn(const QByteArray &b, int &films)
+{
+    const char *const ends[] = {"\r\n", "\n", "\r", "\r\r\n"};
+    QByteArray turnedBytes;
+    films = 0;
+    qsizetype from = 0;
+    for (qsizetype at = b.indexOf("\r\n"), n = 0; at >= 0; at = b.indexOf("\r\n", from), ++n) {
+        const QByteArray line = b.mid(from, at - from);
+        const qsizetype form = n % 4;
+        turnedBytes += line + ends[form];
+        from = at + 2;
+        if (line.startsWith("row:") && !line.startsWith("row:0=") &&
+            (form == 3 || (form == 2 && from < b.size())))
+            ++films;
+    }
+    return turnedBytes + b.mid(from);
+}
+
+} // namespace
+
+// A load is clean only when the next save writes every film line back as it
+// stood. Line ends in every form, repeated Ids, a repeated section and a
+// damaged heading: what is clean loads without a word; anything else shows
+// every film, says what was changed counting films, and the first save (a
+// star click) keeps the original in the backups and writes every film.
+TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
+{
+    const QList<QStringList> films = FourFilms();
+    const QByteArray saved = AsSaved(films);
+    ASSERT_TRUE(saved.contains("\r\nrow:3=3\t"));
+    const auto replaced = [](const char *from, const char *to) {
+        return [from, to](QByteArray b) {
+            EXPECT_TRUE(b.contains(from)) << from;
+            return b.replace(from, to);
+        };
+    };
+    // The line end of the first line after `after`.
+    const auto lineEnd = [](QByteArray &b, const char *after, const char *to) {
+        const qsizetype at = b.indexOf("\r\n", b.indexOf(after));
+        b.replace(at, 2, to);
+    };
+    const QString allRead = "The catalogue file Data/Library.ini is damaged, but every film in "
+                            "it was read.";
+    int turned = 0;
+    EveryLineEndInTurn(saved, turned);
+    ASSERT_GE(turned, 1);
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
+        QString message; // "" for a clean load
+        QList<int> ids;  // each film's Id after the load, in order
+    };
+    const Case cases[] = {
+        {"CR LF, as written", [](QByteArray b) { return b; }, {}, {1, 2, 3, 4}},
+        {"LF alone", replaced("\r\n", "\n"), {}, {1, 2, 3, 4}},
+        {"CR alone", replaced("\r\n", "\r"), {}, {1, 2, 3, 4}},
+        {"CR CR LF",
+         replaced("\r\n", "\r\r\n"),
+         allRead + " The lines of 4 films held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"a lone CR before a row",
+         replaced("\r\nrow:3=", "\rrow:3="),
+         allRead + " The line of 1 film held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"mixed",
+         [&lineEnd](QByteArray b) {
+             lineEnd(b, "[Data]", "\r");
+             lineEnd(b, "row:1=", "\n");
+             lineEnd(b, "row:2=", "\r");
+             lineEnd(b, "row:3=", "\r\r\r\n");
+             return b;
+         },
+         allRead + " The lines of 2 films held stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"every line end in turn",
+         [](const QByteArray &b) {
+             int films = 0;
+             return EveryLineEndInTurn(b, films);
+         },
+         allRead +
+             (turned == 1 ? QString(" The line of 1 film held")
+                          : QString(" The lines of %1 films held").arg(turned)) +
+             " stray CR characters, which were read as line ends.",
+         {1, 2, 3, 4}},
+        {"a repeated Id",
+         replaced("row:3=3\t", "row:3=2\t"),
+         allRead + " 1 film had an Id that was missing, repeated or not in plain digits: it now "
+                   "has an Id of its own.",
+         {1, 2, 5, 4}},
+        {"Ids repeated and not in plain digits",
+         [](QByteArray b) {
+             return b.replace("row:2=2\t", "row:2=1\t").replace("row:4=4\t", "row:4=04\t");
+         },
+         allRead + " 2 films had an Id that was missing, repeated or not in plain digits: each "
+                   "now has an Id of its own.",
+         {1, 5, 3, 4}},
+        {"the [Data] section twice",
+         [](QByteArray b) { return b + b.mid(b.indexOf("\r\n\r\n[Data]")); },
+         allRead + " 4 films stood twice in the file, line for line: each is shown once.",
+         {1, 2, 3, 4}},
+        {"a damaged heading line", replaced("row:0=", "row;0="), allRead, {1, 2, 3, 4}},
+    };
+    const QString keptText = " Before the catalogue is next saved, the damaged file is kept as "
+                             "it is in Data/Backups.";
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray original = c.damage(saved);
+        Janela j(original);
+        const bool clean = c.message.isEmpty();
+        EXPECT_EQ(j.w->Catalogo().loaded(), clean);
+        EXPECT_EQ(j.mensagens,
+                  clean ? QStringList() : QStringList("Error: " + c.message + keptText));
+
+        // The first save: a star of the first film.
+        j.mensagens.clear();
+        j.Selecionar(1);
+        j.Clicar(j.w->Image_Star[3]);
+        EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+        const QStringList kept =
+            QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
+        EXPECT_EQ(kept.size(), clean ? 0 : 1);
+        if (!kept.isEmpty()) {
+            EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), original);
+        }
+        QStringList expected;
+        for (int i = 0; i < films.size(); ++i) {
+            QStringList f = films[i];
+            f[ColId] = QString::number(c.ids[i]);
+            if (i == 0)
+                f[ColRating] = "4";
+            expected << f.join('\t');
+        }
+        EXPECT_EQ(FilmLines(j.Ficheiro()), expected);
     }
 }
 
