@@ -658,7 +658,7 @@ TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
         SCOPED_TRACE(c.what);
         const LimitedGStreamer gstreamer(c.plugins);
         const LimitedGStreamer::Run corrida =
-            gstreamer.runTest("VideoWindow.DISABLED_EnterPlaysTheFilmOfTheParentTest", filme);
+            gstreamer.runTest("VideoWindow.EnterPlaysTheFilmOfTheParentTest", filme);
         EXPECT_FALSE(corrida.crashed) << corrida.output.right(3000).toStdString();
         EXPECT_EQ(corrida.exitCode, 0) << corrida.output.right(3000).toStdString();
         EXPECT_EQ(corrida.said, QStringList{Sem_Espacos(c.message)});
@@ -667,9 +667,10 @@ TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
 
 // The child of the test above: Enter on its film in the list, and the boxes
 // the window shows.
-TEST_F(VideoWindow, DISABLED_EnterPlaysTheFilmOfTheParentTest)
+TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
 {
-    ASSERT_FALSE(FilmOfTheParentTest().isEmpty());
+    if (FilmOfTheParentTest().isEmpty())
+        GTEST_SKIP() << "run by the test above, in a process of its own";
     Linhas({{"Test film", filme}});
     const QStringList caixas = Caixas_Durante(w(), [&] {
         w().Lista_Filmes->setFocus();

@@ -37,8 +37,7 @@ LimitedGStreamer::Run LimitedGStreamer::runTest(const QString &test, const QStri
     child.setProcessEnvironment(env);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-                {QStringLiteral("--gtest_also_run_disabled_tests"),
-                 QStringLiteral("--gtest_filter=") + test});
+                {QStringLiteral("--gtest_filter=") + test});
     Run run;
     if (!child.waitForFinished(120000)) {
         child.kill();

@@ -27,8 +27,8 @@ public:
         QString output;   // stdout and stderr together
         QStringList said; // the child's "MESSAGE:" lines, without the prefix
     };
-    // Runs this program's test `test` (a DISABLED_ one, run on request
-    // only), telling it the film to play in QUORLEN_TEST_FILM.
+    // Runs this program's test `test` (one that skips itself unless it is
+    // such a child), telling it the film to play in QUORLEN_TEST_FILM.
     Run runTest(const QString &test, const QString &film) const;
 
 private:

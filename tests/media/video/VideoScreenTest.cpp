@@ -443,7 +443,7 @@ TEST_F(VideoScreenTest, ASystemThatLacksMediaElementsSaysWhichOnPlay)
         SCOPED_TRACE(c.what);
         const LimitedGStreamer gstreamer(c.plugins);
         const LimitedGStreamer::Run run =
-            gstreamer.runTest("VideoScreenTest.DISABLED_PlayTheFilmOfTheParentTest", filmes->longo);
+            gstreamer.runTest("VideoScreenTest.PlayTheFilmOfTheParentTest", filmes->longo);
         EXPECT_FALSE(run.crashed) << run.output.right(3000).toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.right(3000).toStdString();
         EXPECT_EQ(run.said, QStringList{"Error:" + c.message});
@@ -451,9 +451,10 @@ TEST_F(VideoScreenTest, ASystemThatLacksMediaElementsSaysWhichOnPlay)
 }
 
 // The child of the test above: plays its film and tells the message.
-TEST_F(VideoScreenTest, DISABLED_PlayTheFilmOfTheParentTest)
+TEST_F(VideoScreenTest, PlayTheFilmOfTheParentTest)
 {
-    ASSERT_FALSE(FilmOfTheParentTest().isEmpty());
+    if (FilmOfTheParentTest().isEmpty())
+        GTEST_SKIP() << "run by the test above, in a process of its own";
     textos = [](const LanguageKey &k) { return English(k); };
     rows = {Filme("Film", FilmOfTheParentTest())};
     screen->Botao_Play_Click();
