@@ -224,9 +224,15 @@ void Form_Principal::Preenche_Lista_Categorias()
     const Textos_Biblioteca::Textos_Categorias &textos = Textos_Biblioteca::Categorias();
     const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
     platform::FlexGrid &g = Lista_Categorias->dados();
-    g.setTextMatrix(1, 1, countText(textos.todas, contagem.all));
+    // Only texts that changed are written: a written cell is painted again,
+    // and after most saves (a star click's among them) no count has moved.
+    const auto write = [&g](int row, const QString &text) {
+        if (g.textRef(row, 1) != text)
+            g.setTextMatrix(row, 1, text);
+    };
+    write(1, countText(textos.todas, contagem.all));
     for (int i = 0; i < kCategoryCount; ++i)
-        g.setTextMatrix(i + 2, 1, countText(textos.categorias[i], contagem.perCategory[i]));
+        write(i + 2, countText(textos.categorias[i], contagem.perCategory[i]));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
