@@ -42,10 +42,17 @@ struct Ampulheta
 void Mostrar_Capa(QLabel *painel, const QString &caminho)
 {
     const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
-    const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
-                          QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
-                          QString::number(marca.size) + QLatin1Char('|') +
-                          QString::number(marca.modifiedNs);
+    // The key is a string of its own from the start: the path is a cell of
+    // the catalogue, which may be a piece of the whole file's text, and
+    // appending to a copy of a piece makes Qt reallocate it with room for
+    // the text before it too (megabytes, mapped and unmapped on every
+    // selection).
+    QString chave;
+    chave.reserve(caminho.size() + 48);
+    chave.append(caminho);
+    chave += QLatin1Char('|') + QString::number(painel->width()) + QLatin1Char('x') +
+             QString::number(painel->height()) + QLatin1Char('|') + QString::number(marca.size) +
+             QLatin1Char('|') + QString::number(marca.modifiedNs);
     if (painel->property("capa_mostrada").toString() == chave)
         return;
     painel->setProperty("capa_mostrada", chave);
