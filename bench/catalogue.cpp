@@ -3,7 +3,8 @@
 // prints each figure as a ratio to a baseline measured in the same run:
 //   load-fresh: the program's whole load (catalogue::load, Id tidy included)
 //               in a process of its own, as at start-up, vs reading the
-//               file's bytes and nothing else, also in a process of its own
+//               file's bytes as the load reads them and nothing else, also
+//               in a process of its own
 //   save:       saving from the grid (warm) vs a bare atomic write of the
 //               same bytes
 // The fresh rounds run this program again as a child (`load FILE` or
@@ -24,14 +25,10 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <cstring>
 #include <functional>
 #include <vector>
 
-#include <fcntl.h>
 #include <sys/resource.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 using platform::FlexGrid;
 
@@ -141,28 +138,27 @@ long pageFaults()
     return usage.ru_minflt + usage.ru_majflt;
 }
 
-// The file's bytes into memory, and nothing else.
+// The file's bytes read as the load reads them, and nothing else: through
+// QFile, a chunk of 256 KiB at a time into one buffer used again for every
+// chunk (the load decodes each chunk into the catalogue's text). Reading the
+// whole file into a block of its own would touch twice the pages the load
+// does, and the ratio would credit the parser with that difference.
 qsizetype bareRead(const QString &file)
 {
-    const int fd = ::open(QFile::encodeName(file).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
+    constexpr qsizetype kChunk = 256 * 1024;
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return -1;
-    struct stat info
-    {
-    };
-    qsizetype done = -1;
-    if (::fstat(fd, &info) == 0) {
-        QByteArray bytes(qsizetype(info.st_size), Qt::Uninitialized);
-        done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::read(fd, bytes.data() + done, std::size_t(bytes.size() - done));
-            if (n <= 0)
-                break;
-            done += n;
-        }
+    QByteArray chunk(kChunk, Qt::Uninitialized);
+    qsizetype done = 0;
+    for (;;) {
+        const qint64 got = in.read(chunk.data(), kChunk);
+        if (got < 0)
+            return -1;
+        if (got == 0)
+            return done;
+        done += got;
     }
-    ::close(fd);
-    return done;
 }
 
 // Prints "<ms> <page faults> <rows or bytes>" of one load or read.

@@ -8,7 +8,23 @@
 // then the 32,767-film start by itself, and the memory of the program (with
 // any helper processes) once it has shown every view of the library and the
 // video page on that catalogue.
+//
+// Offscreen there is no X connection and no OpenGL driver, which a user's
+// start pays for. So when Xvfb is installed the same starts run again on a
+// private X display that this program starts (with its OpenGL, as a user's
+// display has), each timed from starting the process until the last paint
+// the X server reports before the screen stays quiet for 600 ms, beside the
+// plainest Qt program showing the same films in a table (bench_table_start):
+//   startup on X (empty):  the empty start against the table program's,
+//                          with no films
+//   startup on X:          the 32,767-film start against the table
+//                          program's with the same films
+//   memory on X:           resident memory after that start, against the
+//                          table program's after its start
+// and whether the start mapped an OpenGL driver (it should not: only the
+// club's web page needs one).
 #include "bench/BenchSupport.h"
+#include "bench/XPaintClock.h"
 #include "library/Catalogue.h"
 #include "platform/FlexGrid.h"
 
@@ -20,6 +36,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -167,6 +184,154 @@ std::optional<double> memoryAfterEveryView(const QString &folder)
     return mb;
 }
 
+// ---- On X ----------------------------------------------------------------
+
+constexpr int kQuietMs = 600;
+
+// A private X display of its own: Xvfb picks a free number and says it.
+class PrivateDisplay
+{
+public:
+    PrivateDisplay()
+    {
+        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
+        if (xvfb.isEmpty())
+            return;
+        server_.setStandardErrorFile(QProcess::nullDevice());
+        server_.start(xvfb,
+                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
+                       QStringLiteral("0"), QStringLiteral("1600x1000x24"),
+                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
+        QElapsedTimer clock;
+        clock.start();
+        while (name_.isEmpty() && clock.elapsed() < 10000 && server_.waitForReadyRead(10000))
+            if (server_.canReadLine())
+                name_ = ":" + server_.readLine().trimmed();
+    }
+    ~PrivateDisplay()
+    {
+        server_.terminate();
+        if (!server_.waitForFinished(5000))
+            server_.kill();
+    }
+    const QByteArray &name() const { return name_; }
+
+private:
+    QProcess server_;
+    QByteArray name_;
+};
+
+// What a start on X gave: the time to its last paint, its memory then, and
+// whether it had mapped an OpenGL driver.
+struct XStart
+{
+    double ms = 0;
+    double mb = 0;
+    bool mappedGl = false;
+};
+
+bool mapsOpenGlDriver(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray text = maps.readAll();
+    for (const char *driver : {"libGLX_mesa", "libGL.so", "libLLVM", "_dri.so", "libgallium"})
+        if (text.contains(driver))
+            return true;
+    return false;
+}
+
+std::optional<XStart> startOnX(bench::XPaintClock &screen, const QByteArray &display,
+                               const QString &program, const QStringList &arguments)
+{
+    QProcessEnvironment env = programEnvironment(false);
+    env.remove(QStringLiteral("QUORLEN_REPORT_PAINT"));
+    env.remove(QStringLiteral("QT_XCB_GL_INTEGRATION"));
+    env.remove(QStringLiteral("QT_QUICK_BACKEND"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("xcb"));
+    env.insert(QStringLiteral("DISPLAY"), QString::fromLatin1(display));
+    QProcess process;
+    process.setProcessEnvironment(env);
+    process.setStandardOutputFile(QProcess::nullDevice());
+    process.setStandardErrorFile(QProcess::nullDevice());
+    process.setWorkingDirectory(QFileInfo(program).absolutePath());
+    screen.drain();
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    const auto last = screen.lastPaint(clock, kQuietMs, kTimeoutMs);
+    XStart start;
+    if (last) {
+        start.ms = *last;
+        start.mb = residentMb(process.processId());
+        start.mappedGl = mapsOpenGlDriver(process.processId());
+    }
+    // Still there (the state may not have been updated past Starting).
+    const bool running = !process.waitForFinished(0);
+    stop(process);
+    if (!last || !running)
+        return std::nullopt;
+    return start;
+}
+
+// The figures on X; false when a start failed.
+bool onX(const QString &empty, const QString &full)
+{
+    const PrivateDisplay display;
+    if (display.name().isEmpty()) {
+        std::printf("no Xvfb: no figures on X\n");
+        return true;
+    }
+    bench::XPaintClock screen(display.name().constData());
+    if (!screen.ok()) {
+        std::fprintf(stderr, "the X display %s reports no damage\n", display.name().constData());
+        return false;
+    }
+    const QString table = QStringLiteral(QUORLEN_TABLE_PROGRAM);
+    const QString films = full + QStringLiteral("/Data/Library.ini");
+    struct Kind
+    {
+        QString program;
+        QStringList arguments;
+        std::vector<XStart> starts;
+    };
+    std::array<Kind, 4> kinds{{{table, {}, {}},
+                               {empty + QStringLiteral("/Quorlen"), {}, {}},
+                               {table, {films}, {}},
+                               {full + QStringLiteral("/Quorlen"), {}, {}}}};
+    // One start of each that is not counted, as offscreen.
+    for (int round = -1; round < kRounds; ++round)
+        for (Kind &kind : kinds) {
+            const auto start = startOnX(screen, display.name(), kind.program, kind.arguments);
+            if (!start) {
+                std::fprintf(stderr, "%s never painted on X\n", qPrintable(kind.program));
+                return false;
+            }
+            if (round >= 0)
+                kind.starts.push_back(*start);
+        }
+    const auto medianOf = [](const Kind &kind, double XStart::*field) {
+        std::vector<double> values;
+        for (const XStart &start : kind.starts)
+            values.push_back(start.*field);
+        return bench::median(values);
+    };
+    bench::report("startup on X (empty)", medianOf(kinds[1], &XStart::ms),
+                  medianOf(kinds[0], &XStart::ms));
+    bench::report("startup on X", medianOf(kinds[3], &XStart::ms), medianOf(kinds[2], &XStart::ms));
+    bench::report("memory on X", medianOf(kinds[3], &XStart::mb), medianOf(kinds[2], &XStart::mb),
+                  "MB");
+    const auto mappedGl = [](const Kind &kind) {
+        return std::any_of(kind.starts.begin(), kind.starts.end(),
+                           [](const XStart &start) { return start.mappedGl; });
+    };
+    std::printf("OpenGL driver mapped after a start on X: %s (table program: %s)\n",
+                mappedGl(kinds[1]) || mappedGl(kinds[3]) ? "yes" : "no",
+                mappedGl(kinds[0]) || mappedGl(kinds[2]) ? "yes" : "no");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -180,8 +345,12 @@ int main(int argc, char **argv)
     }
     const QString empty = dir.filePath(QStringLiteral("empty"));
     const QString full = dir.filePath(QStringLiteral("full"));
-    if (!copyProgramFolder(QStringLiteral(QUORLEN_PROGRAM_DIR), empty) ||
-        !copyProgramFolder(QStringLiteral(QUORLEN_PROGRAM_DIR), full) ||
+    // Another build's program folder may be measured instead, e.g. the one
+    // before a change, on the same machine in the same hour.
+    const QString program = qEnvironmentVariableIsSet("BENCH_PROGRAM_DIR")
+                                ? qEnvironmentVariable("BENCH_PROGRAM_DIR")
+                                : QStringLiteral(QUORLEN_PROGRAM_DIR);
+    if (!copyProgramFolder(program, empty) || !copyProgramFolder(program, full) ||
         !writeCatalogue(full, dir.filePath(QStringLiteral("Covers")))) {
         std::fprintf(stderr, "cannot lay out the program folders in %s\n", qPrintable(dir.path()));
         return 1;
@@ -189,6 +358,9 @@ int main(int argc, char **argv)
     ::sync(); // the first timed start should not pay for writing the covers back
     std::printf("catalogue: %d films, %d rounds\n", catalogue::kMaxFilms, kRounds);
 
+    // BENCH_ONLY_X=1: the figures on X alone.
+    if (qEnvironmentVariableIsSet("BENCH_ONLY_X"))
+        return onX(empty, full) ? 0 : 1;
     std::vector<double> emptyMs, fullMs;
     // One start of each that is not counted: it brings the program and its
     // libraries into the page cache as any earlier start would have.
@@ -219,5 +391,5 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("memory after every view with %d films: %.0f MB\n", catalogue::kMaxFilms, *memory);
-    return 0;
+    return onX(empty, full) ? 0 : 1;
 }

@@ -14,6 +14,7 @@
 #include <QStringMatcher>
 
 #include <algorithm>
+#include <cstring>
 
 using platform::FlexGrid;
 
@@ -539,13 +540,18 @@ CategoryCounts countCategories(const FlexGrid &master,
 {
     // A plain walk of the 18 texts in order (the first equal one wins): the
     // length test rejects nearly every text at once, which is cheaper than
-    // hashing each film's category.
+    // hashing each film's category. The units of texts of equal length are
+    // compared in place: QString's comparison is a call into Qt for every
+    // text, which a walk of every film after every save paid many times.
     CategoryCounts counts;
     counts.all = filmCount(master);
     for (int r = 1; r < master.Rows(); ++r) {
         const QString &category = master.textRef(r, ColCategory);
+        const qsizetype size = category.size();
+        const QChar *const units = category.constData();
         for (int i = 0; i < kCategoryCount; ++i) {
-            if (texts[i].size() == category.size() && texts[i] == category) {
+            if (texts[i].size() == size &&
+                std::memcmp(texts[i].constData(), units, std::size_t(size) * sizeof(QChar)) == 0) {
                 ++counts.perCategory[i];
                 break;
             }

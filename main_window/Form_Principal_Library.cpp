@@ -42,10 +42,17 @@ struct Ampulheta
 void Mostrar_Capa(QLabel *painel, const QString &caminho)
 {
     const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
-    const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
-                          QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
-                          QString::number(marca.size) + QLatin1Char('|') +
-                          QString::number(marca.modifiedNs);
+    // The key is a string of its own from the start: the path is a cell of
+    // the catalogue, which may be a piece of the whole file's text, and
+    // appending to a copy of a piece makes Qt reallocate it with room for
+    // the text before it too (megabytes, mapped and unmapped on every
+    // selection).
+    QString chave;
+    chave.reserve(caminho.size() + 48);
+    chave.append(caminho);
+    chave += QLatin1Char('|') + QString::number(painel->width()) + QLatin1Char('x') +
+             QString::number(painel->height()) + QLatin1Char('|') + QString::number(marca.size) +
+             QLatin1Char('|') + QString::number(marca.modifiedNs);
     if (painel->property("capa_mostrada").toString() == chave)
         return;
     painel->setProperty("capa_mostrada", chave);
@@ -224,9 +231,15 @@ void Form_Principal::Preenche_Lista_Categorias()
     const Textos_Biblioteca::Textos_Categorias &textos = Textos_Biblioteca::Categorias();
     const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
     platform::FlexGrid &g = Lista_Categorias->dados();
-    g.setTextMatrix(1, 1, countText(textos.todas, contagem.all));
+    // Only texts that changed are written: a written cell is painted again,
+    // and after most saves (a star click's among them) no count has moved.
+    const auto write = [&g](int row, const QString &text) {
+        if (g.textRef(row, 1) != text)
+            g.setTextMatrix(row, 1, text);
+    };
+    write(1, countText(textos.todas, contagem.all));
     for (int i = 0; i < kCategoryCount; ++i)
-        g.setTextMatrix(i + 2, 1, countText(textos.categorias[i], contagem.perCategory[i]));
+        write(i + 2, countText(textos.categorias[i], contagem.perCategory[i]));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)

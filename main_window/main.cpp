@@ -19,9 +19,11 @@ int main(int argc, char **argv)
 {
     // Playback through one chosen media backend, and the web engine's
     // requirements, must be settled before the application object exists.
+    // The OpenGL context the web engine shares with the window is not among
+    // them: made at the start it would load the system's OpenGL driver for
+    // a view most starts never show (WebBrowser::shareGraphicsContexts).
     Wmp::Escolher_Backend();
     platform::WebBrowser::prepareEngine();
-    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());
 

@@ -3,7 +3,17 @@
 #include "platform/Engines.h"
 #include "platform/WebEngineView.h"
 
+#include <QCoreApplication>
+#include <QOpenGLContext>
+
 #include <unistd.h>
+
+// Qt's own modules (the web engine among them) set the context that every
+// OpenGL context of the program shares through this function of Qt GUI,
+// which no public header declares.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_gl_set_global_share_context(QOpenGLContext *context);
+QT_END_NAMESPACE
 
 namespace platform {
 
@@ -15,7 +25,37 @@ bool isWebAddress(const QUrl &address)
                                  address.scheme() == QLatin1String("https"));
 }
 
+// Ends the context shared with the web engine with the application, as Qt
+// ends the one it makes itself.
+void endSharedContext()
+{
+    QOpenGLContext *const shared = QOpenGLContext::globalShareContext();
+    qt_gl_set_global_share_context(nullptr);
+    delete shared;
+}
+
 } // namespace
+
+void WebBrowser::shareGraphicsContexts()
+{
+    // Already there: made by the application (the attribute set before it
+    // was created), or by the web engine linked into a test program.
+    if (QOpenGLContext::globalShareContext())
+        return;
+    // What the application makes at its start when Qt::AA_ShareOpenGLContexts
+    // is set, made here instead: on X that loads the system's OpenGL driver
+    // (tens of megabytes, a good part of a start), which only the web
+    // engine's page view uses. The engine hands its pages to the window
+    // through textures of this context's group; without it the engine turns
+    // its graphics processor off, and says so. Windows compose their OpenGL
+    // children with contexts that share with this one whether the attribute
+    // is set or not; set this late, the attribute would only earn a warning.
+    auto *shared = new QOpenGLContext;
+    shared->setFormat(QSurfaceFormat::defaultFormat());
+    shared->create();
+    qt_gl_set_global_share_context(shared);
+    qAddPostRoutine(endSharedContext);
+}
 
 WebBrowser::WebBrowser(QWidget *parent) : QWidget(parent)
 {
@@ -42,6 +82,9 @@ WebEngineView *WebBrowser::view()
     if (view_ || engineProblem_)
         return view_;
     prepareEngine();
+    // Before the engine's library is loaded: Qt's web engine checks for a
+    // shared context as it is loaded.
+    shareGraphicsContexts();
     const engines::Engine found =
         loader_ ? loader_() : engines::resolve(engines::kWebLibrary, engines::kWebEntry);
     if (!found) {

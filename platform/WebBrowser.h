@@ -73,6 +73,10 @@ public:
     // the program runs as root (the engine refuses to start otherwise); it
     // must run before the engine starts and does nothing for other users.
     static void prepareEngine();
+    // Makes the OpenGL context that the web engine's pages share with the
+    // window, once, on the window thread; the page view needs it, the rest
+    // of the program does not, so it is made only before the first view.
+    static void shareGraphicsContexts();
 
 Q_SIGNALS:
     void StatusTextChange(const QString &text);
