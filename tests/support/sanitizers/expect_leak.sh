@@ -2,11 +2,11 @@
 # Passes when the leak planted in a slot by `quorlen_planted_leak MODE` fails
 # its run and is reported under the sanitizer settings scripts/sanitize.sh
 # exports (ASAN_OPTIONS, LSAN_OPTIONS with the suppressions of leaks.supp).
-# The suppressions name libraries that stand on the stack of every slot (the
-# GLib event loop, Qt Network's replies); stacks unwound the fast way, from
-# frame pointers, stop inside Qt and never reach them, which sanitize.sh
-# pins. Unwound in full they would hide this leak: a second run says so, as
-# a note, so that the pin is never taken away unseen.
+# The suppressions name GLib, whose event loop stands on the stack of every
+# slot; stacks unwound the fast way, from frame pointers, stop inside Qt and
+# never reach it, which sanitize.sh pins. Unwound in full it would hide a
+# leak in an event-loop slot: a second run says so, as a note, so that the
+# pin is never taken away unseen.
 #   expect_leak.sh PROGRAM MODE
 # The reports go to a folder of this script's own: the sanitizer run's
 # report folder, any file in which fails the run, stays clean.
