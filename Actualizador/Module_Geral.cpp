@@ -22,10 +22,13 @@ void Iniciar(const QString &ownFolder)
     Localizacao_Programa = config::text(config::Key::LocationOfProgram, Caminho_Preferencias);
     Idioma_Programa = config::text(config::Key::Language, Caminho_Preferencias);
 
-    // The shared message box builds its language path from these.
-    ::Module_Geral::Pasta_Programa() = platform::ProgramFolder(
-        Localizacao_Programa.isEmpty() ? QDir(ownFolder).absoluteFilePath(QStringLiteral(".."))
-                                       : Localizacao_Programa);
+    // The updater ships in the Options folder of the program it updates:
+    // that program's Languages/ lie beside Options/, wherever the updater was
+    // started from and whatever folder a release is to be installed in (an
+    // empty or new one holds no language files). The window and the shared
+    // message box build their language paths from here.
+    ::Module_Geral::Pasta_Programa() =
+        platform::ProgramFolder(QDir(ownFolder).absoluteFilePath(QStringLiteral("..")));
     ::Module_Geral::Lingua_Actual = Idioma_Programa;
     ::Module_Geral::Caminho_Preferencias = Caminho_Preferencias;
 }

@@ -25,7 +25,7 @@ extern QString Caminho_Idioma;
 
 // Reads the three values above from the preferences file in `ownFolder` and
 // points the shared services (message box, language lookups) at the main
-// program's folder and language.
+// program's folder (the one that holds `ownFolder`) and language.
 void Iniciar(const QString &ownFolder);
 
 // The entry point: Iniciar with the folder of the running updater, then the

@@ -220,6 +220,10 @@ inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_N
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
                                                              "Error_Library_Original_Not_Kept"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
+// The start: a lock that keeps a second copy off the catalogue cannot be
+// taken; a preferences file kept as it is because it is UTF-16.
+inline constexpr LanguageKey Error_Lock_Refused{kMessage, "Error_Lock_Refused"};
+inline constexpr LanguageKey Error_Preferences_Utf16{kMessage, "Error_Preferences_Utf16"};
 
 // Why a film cannot be played or watched online: the film's file, the
 // player's verdict on it, or a part of the installation; and the line that
@@ -416,7 +420,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 47> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 49> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -452,6 +456,8 @@ inline constexpr std::array<LanguageKey, 47> kMessageKeys = {
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,
     Message::Error_Update_Not_Started,
+    Message::Error_Lock_Refused,
+    Message::Error_Preferences_Utf16,
     Message::Error_Video_Missing,
     Message::Error_Video_Not_A_File,
     Message::Error_Video_Unreadable,

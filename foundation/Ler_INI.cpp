@@ -7,12 +7,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringDecoder>
 
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -31,7 +34,36 @@ QString foldedName(const QString &name)
 struct Document
 {
     QHash<QString, QHash<QString, QString>> sections; // values trimmed, quotes kept
+    bool utf16 = false;
 };
+
+// A UTF-16 file: one that starts with its byte-order mark, or, without one,
+// whose first character has a zero byte (every name and bracket of an INI
+// file is ASCII, which UTF-8 and the older code page never write with one).
+std::optional<QStringDecoder::Encoding> utf16Encoding(QByteArrayView bytes)
+{
+    if (bytes.size() < 2)
+        return std::nullopt;
+    const auto first = static_cast<unsigned char>(bytes[0]);
+    const auto second = static_cast<unsigned char>(bytes[1]);
+    if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0))
+        return QStringDecoder::Utf16LE;
+    if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0))
+        return QStringDecoder::Utf16BE;
+    return std::nullopt;
+}
+
+// The file's text: UTF-16 by its own order (a byte-order mark dropped), else
+// UTF-8 with the older program's Windows-1252 for bytes that are not.
+QString fileText(QByteArrayView bytes, bool &utf16)
+{
+    const auto wide = utf16Encoding(bytes);
+    utf16 = wide.has_value();
+    if (!utf16)
+        return platform::text_encoding::decode(bytes);
+    QStringDecoder decoder(*wide);
+    return decoder.decode(bytes);
+}
 
 QString sectionNameOf(const QString &trimmedLine)
 {
@@ -45,11 +77,25 @@ bool isSectionLine(const QString &trimmedLine)
     return trimmedLine.startsWith(QLatin1Char('['));
 }
 
+bool isLineEnd(QChar c)
+{
+    return c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
 Document parse(const QString &text)
 {
     Document document;
     QHash<QString, QString> *current = nullptr;
-    for (const QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
+    // No name or value holds a CR or an LF (a write turns them into blanks),
+    // so each is a line end: CR LF, LF, a lone CR and any mix of them read
+    // alike, whatever converted the file's line ends.
+    const QStringView all(text);
+    for (qsizetype start = 0; start < all.size();) {
+        qsizetype end = start;
+        while (end < all.size() && !isLineEnd(all[end]))
+            ++end;
+        const QStringView line = all.mid(start, end - start);
+        start = end + 1;
         const QString trimmed = line.trimmed().toString();
         if (isSectionLine(trimmed)) {
             const QString name = foldedName(sectionNameOf(trimmed));
@@ -119,8 +165,10 @@ public:
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
             return nullptr;
-        auto document = std::make_shared<const Document>(
-            parse(platform::text_encoding::decode(file.readAll())));
+        bool utf16 = false;
+        Document parsed = parse(fileText(file.readAll(), utf16));
+        parsed.utf16 = utf16;
+        auto document = std::make_shared<const Document>(std::move(parsed));
         const std::lock_guard lock(mutex_);
         if (cache_.size() >= kMaxFiles)
             cache_.clear();
@@ -188,24 +236,50 @@ struct RawLine
     QByteArray ending;
 };
 
+// A line ends at an LF with any CRs before it (a CR LF file converted once
+// more gives CR CR LF), or at a CR alone: each file keeps its own ends.
 std::vector<RawLine> splitLines(const QByteArray &bytes)
 {
     std::vector<RawLine> lines;
+    const qsizetype size = bytes.size();
     qsizetype start = 0;
-    while (start < bytes.size()) {
-        const qsizetype newline = bytes.indexOf('\n', start);
-        if (newline < 0) {
-            lines.push_back({bytes.mid(start), {}});
-            break;
-        }
-        qsizetype textEnd = newline;
-        if (textEnd > start && bytes.at(textEnd - 1) == '\r')
-            --textEnd;
-        lines.push_back(
-            {bytes.mid(start, textEnd - start), bytes.mid(textEnd, newline + 1 - textEnd)});
-        start = newline + 1;
+    while (start < size) {
+        qsizetype textEnd = start;
+        while (textEnd < size && bytes[textEnd] != '\n' && bytes[textEnd] != '\r')
+            ++textEnd;
+        qsizetype end = textEnd;
+        while (end < size && bytes[end] == '\r')
+            ++end;
+        if (end < size && bytes[end] == '\n')
+            ++end;
+        else if (end > textEnd)
+            end = textEnd + 1; // CRs without an LF: each ends a line of its own
+        lines.push_back({bytes.mid(start, textEnd - start), bytes.mid(textEnd, end - textEnd)});
+        start = end;
     }
     return lines;
+}
+
+// The line end a new line takes: the one the file's lines end with most
+// (the first of equals), so that no file gets a second style; LF in a file
+// that has none.
+QByteArray commonEnding(const std::vector<RawLine> &lines)
+{
+    std::vector<std::pair<QByteArray, int>> counts;
+    for (const RawLine &line : lines) {
+        if (line.ending.isEmpty())
+            continue;
+        const auto found = std::find_if(counts.begin(), counts.end(),
+                                        [&](const auto &c) { return c.first == line.ending; });
+        if (found == counts.end())
+            counts.emplace_back(line.ending, 1);
+        else
+            ++found->second;
+    }
+    const auto most =
+        std::max_element(counts.begin(), counts.end(),
+                         [](const auto &a, const auto &b) { return a.second < b.second; });
+    return most == counts.end() ? QByteArray("\n") : most->first;
 }
 
 // The line's text as the reader sees it (a byte-order mark is no part of it).
@@ -299,6 +373,14 @@ QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QStri
     return readValue(Seccao, Chave, Ficheiro);
 }
 
+bool isUtf16Ini(const QString &file)
+{
+    if (file.isEmpty())
+        return false;
+    const auto document = cache().get(file);
+    return document && document->utf16;
+}
+
 bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Valor,
                   const QString &Ficheiro)
 {
@@ -321,14 +403,18 @@ bool Escrever_INI(const QString &Seccao, const QString &Chave, const QString &Va
         if (file.error() != QFileDevice::NoError || bytes.size() != info.size())
             return false;
     }
+    // A UTF-16 file is read but left as it is: a line added in its encoding
+    // would be one no other program of ours writes, and in ours a mixed file.
+    if (utf16Encoding(bytes))
+        return false;
     // Every other line keeps its bytes, whatever their encoding: the file is
     // read a character sequence at a time (Ler_INI), so a line in another
     // encoding, or a stray byte, changes no other line's text.
     platform::text_encoding::Encoding encoding{};
     platform::text_encoding::decode(bytes, &encoding);
 
-    const QByteArray ending = bytes.contains("\r\n") ? QByteArray("\r\n") : QByteArray("\n");
     std::vector<RawLine> lines = splitLines(bytes);
+    const QByteArray ending = commonEnding(lines);
     insertKey(lines, Seccao, Chave, encodeLine(oneLine(Chave) + '=' + oneLine(Valor), encoding),
               encodeLine('[' + oneLine(Seccao) + ']', encoding), ending);
 

@@ -1,12 +1,20 @@
 #include "foundation/Module_Geral.h"
 
 #include "foundation/Config.h"
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/Idioma.h"
+#include "foundation/LanguageText.h"
+#include "foundation/Ler_INI.h"
+#include "foundation/MessageText.h"
+#include "platform/Events.h"
 #include "platform/Pictures.h"
 #include "platform/SingleInstance.h"
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QWidget>
 
 #include <exception>
@@ -46,6 +54,44 @@ void showSkippingFailure(const std::function<void()> &show)
     }
 }
 
+// The claim of the running start, for a cancelled setup to give back.
+platform::SingleInstance *runningClaim = nullptr;
+
+// The texts of the language the preferences name: nothing else has named a
+// language yet when the start speaks.
+QString startText(const LanguageKey &key, const char *english)
+{
+    if (Lingua_Actual.isEmpty())
+        Lingua_Actual = config::text(config::Key::Language, Caminho_Preferencias);
+    const QString text = Ler_Texto(key, Idioma::Caminho_Ficheiro(Pasta_Programa(), Lingua_Actual));
+    return text.isEmpty() ? QString::fromUtf8(english) : text;
+}
+
+void tellLockRefused(const platform::SingleInstance::Refusal &refusal)
+{
+    const QString message =
+        message_text::fill(startText(Lng::Message::Error_Lock_Refused,
+                                     "Quorlen cannot start: the file %1 cannot be opened or "
+                                     "locked."),
+                           {message_text::bounded(QDir::toNativeSeparators(refusal.path))});
+    Mostrar_Mensagem(
+        QStringLiteral("Error"),
+        message_text::withDetails(message, startText(Lng::Message::Error_Details, "Details: %1"),
+                                  message_text::bounded(refusal.reason)));
+}
+
+// A UTF-16 preferences file is read but never written: without a word the
+// user's changes of settings would simply not last.
+void tellPreferencesKeptAsTheyAre()
+{
+    const QString message = message_text::fill(
+        startText(Lng::Message::Error_Preferences_Utf16,
+                  "The preferences file %1 is written in UTF-16: changes to its settings are "
+                  "not saved into it."),
+        {message_text::bounded(QDir::toNativeSeparators(Caminho_Preferencias))});
+    Mostrar_Mensagem(QStringLiteral("Information"), message);
+}
+
 bool anyWindowVisible()
 {
     const QWidgetList windows = QApplication::topLevelWidgets();
@@ -58,11 +104,21 @@ bool anyWindowVisible()
 Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
                       const Janelas_Iniciais &janelas)
 {
-    if (instancia.anotherInstanceRuns())
+    switch (instancia.claimProgram()) {
+    case platform::SingleInstance::Start::Alone:
+        break;
+    case platform::SingleInstance::Start::AnotherRuns:
         return Resultado_Inicio::Outra_Instancia;
-
+    case platform::SingleInstance::Start::LockRefused:
+        Pasta_Programa() = pasta;
+        Caminho_Preferencias = pasta.preferencesFile();
+        tellLockRefused(instancia.refusal());
+        return Resultado_Inicio::Bloqueio_Recusado;
+    }
     Pasta_Programa() = pasta;
     Caminho_Preferencias = pasta.preferencesFile();
+    if (isUtf16Ini(Caminho_Preferencias))
+        tellPreferencesKeptAsTheyAre();
 
     // Only an installed file holds "False"; every other value, a missing key
     // or file included, means the program has been set up.
@@ -78,12 +134,24 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas)
 {
     platform::SingleInstance instancia(pasta.file(QStringLiteral("Quorlen")));
-    if (Main(pasta, instancia, janelas) == Resultado_Inicio::Outra_Instancia)
+    runningClaim = &instancia;
+    const auto forget = qScopeGuard([] { runningClaim = nullptr; });
+    const Resultado_Inicio inicio = Main(pasta, instancia, janelas);
+    if (inicio == Resultado_Inicio::Outra_Instancia)
         return 0;
+    if (inicio == Resultado_Inicio::Bloqueio_Recusado)
+        return 1;
     // With no window open the event loop would never end.
     if (!anyWindowVisible())
         return 0;
     return QCoreApplication::exec();
+}
+
+void endStartLeavingNothing(int status)
+{
+    if (runningClaim)
+        runningClaim->releaseLeavingNothing();
+    platform::endProgram(status);
 }
 
 QImage Carregar_Imagem(const QString &Caminho)

@@ -45,13 +45,16 @@ struct Janelas_Iniciais
 };
 
 enum class Resultado_Inicio {
-    Outra_Instancia, // another instance runs: nothing was shown or written
-    Setup,           // the first-run setup window was asked for
-    Principal,       // the main window was asked for
+    Outra_Instancia,   // another instance runs: nothing was shown or written
+    Bloqueio_Recusado, // the program's lock cannot be taken: the user was told
+    Setup,             // the first-run setup window was asked for
+    Principal,         // the main window was asked for
 };
 
 // The start routine: ends at once when another instance of the program runs
-// (`instancia` keeps this one's claim for the rest of the run); otherwise sets
+// (`instancia` keeps this one's claim for the rest of the run), and ends
+// after saying so, naming the file and the system's reason, when the lock
+// cannot be taken where the catalogue is saved; otherwise sets
 // Pasta_Programa and Caminho_Preferencias from `pasta` and opens the setup
 // window when [Settings] Installed_Program is exactly "False", the main window
 // otherwise. A failure inside a window's show is skipped.
@@ -61,6 +64,11 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
 // The whole run of the program for `pasta`: a single-instance claim, Main,
 // then the event loop for as long as a window is open. Returns the exit code.
 int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas);
+
+// Ends a start that wrote nothing (a cancelled first-run setup) with
+// `status`: the lock file the run made goes first, so a cancelled setup
+// leaves the program folder as it found it.
+void endStartLeavingNothing(int status);
 
 // The picture at a file path or a web address; a null image when there is
 // none. Bounded in time and size (see platform::pictures).

@@ -5,7 +5,6 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/StartupProbe.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Events.h"
 #include "platform/ProgramFolder.h"
 #include "platform/Version.h"
 #include "platform/WebBrowser.h"
@@ -61,7 +60,7 @@ int main(int argc, char **argv)
                 main.Text_Lingua->setText(language);
                 main.show();
             },
-            &platform::endProgram);
+            &Module_Geral::endStartLeavingNothing);
         // A setup that could not make the program's folders has said so and
         // stays closed; with no window open the program then ends.
         if (setup->loaded())

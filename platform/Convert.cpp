@@ -27,17 +27,18 @@ std::optional<std::int64_t> plainNumber(QStringView text)
     return sign ? -value : value;
 }
 
-// "&H..." or "&O...": the bits as a signed number of 16 or 32 bits, nothing
-// when there are more.
+// "&H..." or "&O...": the bits as a signed number of 16 bits when asked for
+// and they fit, else of 32 bits (which a 16-bit type must then hold, as
+// &HFFFFFFFF, -1, does); nothing when there are more.
 std::optional<double> radixNumber(QStringView text, bool sixteenBits)
 {
     const char16_t kind = text[1].toUpper().unicode();
     const int base = kind == u'H' ? 16 : 8;
     bool ok = false;
     const qulonglong bits = text.mid(2).toULongLong(&ok, base);
-    if (!ok || bits > (sixteenBits ? 0xFFFFull : 0xFFFFFFFFull))
+    if (!ok || bits > 0xFFFFFFFFull)
         return std::nullopt;
-    if (sixteenBits)
+    if (sixteenBits && bits <= 0xFFFFull)
         return double(static_cast<std::int16_t>(static_cast<std::uint16_t>(bits)));
     return double(static_cast<std::int32_t>(static_cast<std::uint32_t>(bits)));
 }

@@ -16,6 +16,7 @@
 // - a fraction rounds to the nearest whole number, halves to the even one;
 // - "&H" and "&O" start hexadecimal and octal numbers, whose bits fill the
 //   type asked for: "&HFFFF" is -1 as a 16-bit number, 65535 as a 32-bit one;
+//   more bits than 16 are a 32-bit number, so "&HFFFFFFFF" is -1 in both;
 // - a text that is no number, or a number outside the type, gives nothing.
 namespace platform::convert {
 

@@ -13,7 +13,10 @@ namespace platform {
 //
 // A missing Data/ is made again. Only when nothing can be written in Data/
 // (and so no catalogue can be saved) does the user's runtime folder hold the
-// lock instead. Checking writes nothing when another instance runs.
+// lock instead: that folder differs per session, so a lock there would let
+// two copies save one catalogue. Any other lock that cannot be taken (a
+// dangling link, a socket, a file this user may not open) ends the start.
+// Checking writes nothing when another instance runs.
 class SingleInstance
 {
 public:
@@ -24,10 +27,31 @@ public:
     SingleInstance(const SingleInstance &) = delete;
     SingleInstance &operator=(const SingleInstance &) = delete;
 
-    // True when another instance of the program runs; false when this one now
-    // holds the lock (or the lock cannot be made at all: the program then runs
-    // rather than refuse to start).
-    bool anotherInstanceRuns();
+    enum class Start {
+        Alone,       // this instance now holds the lock (asking again keeps it)
+        AnotherRuns, // another instance holds it
+        LockRefused, // the lock cannot be taken where it must be: refusal() says why
+    };
+    Start claimProgram();
+
+    // True when this start must end: another instance runs, or the lock
+    // cannot be taken (refusal() then says why).
+    bool anotherInstanceRuns() { return claimProgram() != Start::Alone; }
+
+    // Why the lock could not be taken, after LockRefused.
+    struct Refusal
+    {
+        QString path;   // the lock file
+        QString reason; // the system's reason, and what stands at the path
+    };
+    const Refusal &refusal() const { return refusal_; }
+
+    // Ends this instance's claim for a start that wrote nothing (a cancelled
+    // first run): the lock file goes too when this instance made it. Only
+    // the holder removes it, and only while holding it: a start that opened
+    // the file just before finds it gone once it has the lock and tries
+    // again (see claim), so no two instances ever hold two files.
+    void releaseLeavingNothing();
 
     // Where the lock of `programPath` lives (for tests and diagnostics), and
     // where it lives when nothing can be written in Data/.
@@ -35,11 +59,15 @@ public:
     static QString fallbackLockPathFor(const QString &programPath);
 
 private:
-    enum class Claim { Held, HeldByAnother, Impossible };
+    enum class Claim { Held, HeldByAnother, Failed };
     Claim claim(const QString &path);
 
     QString programPath_;
-    int fd_ = -1; // the open lock file while this instance holds the lock
+    QString heldPath_;
+    int fd_ = -1;       // the open lock file while this instance holds the lock
+    bool made_ = false; // this instance made the lock file it holds
+    int error_ = 0;     // the system's error of the last failed claim
+    Refusal refusal_;
 };
 
 } // namespace platform

@@ -19,7 +19,11 @@ constexpr const char *kThreadName = "quorlen-worker";
 
 WorkerThreads &WorkerThreads::shared()
 {
-    static WorkerThreads threads(std::clamp(QThread::idealThreadCount() - 1, 1, 7), true);
+    // Two at least, so that the rule of one thread left free for Waited
+    // work holds on a machine of one or two cores too: there a single
+    // thread taken by a cover would leave the catalogue's load at start to
+    // the window thread.
+    static WorkerThreads threads(std::clamp(QThread::idealThreadCount() - 1, 2, 7), true);
     return threads;
 }
 

@@ -43,8 +43,9 @@ public:
     };
     template <typename Result> class Job;
 
-    // The program's threads: one fewer than the machine has cores, at most
-    // seven. They end with the application (or at exit without one).
+    // The program's threads: one fewer than the machine has cores, at least
+    // two and at most seven. They end with the application (or at exit
+    // without one).
     static WorkerThreads &shared();
 
     explicit WorkerThreads(int threads);

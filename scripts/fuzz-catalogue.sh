@@ -30,7 +30,9 @@ cmake --build "$fuzz_build" --target fuzz_catalogue -j "$(nproc)"
 
 echo "fuzzing for $seconds s"
 cd "$work"
-ASAN_OPTIONS=detect_leaks=0:${ASAN_OPTIONS:-} \
+# Leak checking stays on (libFuzzer checks after each input that freed
+# less than it allocated): a load or a save that leaks is a finding like a
+# crash, written as leak-*.
 "$fuzz_build/fuzz_catalogue" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$work/" -print_final_stats=1 \
     "$work/corpus" "$top/tests/foundation/catalogue/data" \

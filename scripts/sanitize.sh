@@ -37,7 +37,14 @@ supp=$top/tests/support/sanitizers
 # plugins) and its tracer crashes at exit, depending on the order the tests
 # ran in (fixed in later runtimes). Without the interception those blocks
 # are not scanned; every other root is.
-export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:intercept_tls_get_addr=0:log_path=$reports/report"
+# fast_unwind_on_malloc=1, pinned: the stack kept for each allocation is
+# walked by frame pointers, which our code keeps and the system's libraries
+# do not, so it stops inside Qt. The library suppressions above then match
+# only blocks those libraries allocate themselves; a stack unwound in full
+# would also reach the GLib event loop and Qt Network below every slot of
+# ours, and hide our own leaks. quorlen_planted_leak (tests/CMakeLists.txt)
+# checks that a leak made in a slot still fails the run.
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=1:intercept_tls_get_addr=0:log_path=$reports/report"
 export LSAN_OPTIONS="suppressions=$supp/leaks.supp:print_suppressions=0"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1:log_path=$reports/report"
 export QT_QPA_PLATFORM=offscreen QT_MEDIA_BACKEND=gstreamer

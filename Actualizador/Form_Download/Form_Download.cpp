@@ -169,8 +169,8 @@ void Form_Download::removerRestosAnteriores()
 
 void Form_Download::Carregar_Idioma()
 {
-    Module_Geral::Caminho_Idioma = Idioma::Caminho_Ficheiro(
-        platform::ProgramFolder(Module_Geral::Localizacao_Programa), Module_Geral::Idioma_Programa);
+    Module_Geral::Caminho_Idioma =
+        Idioma::Caminho_Ficheiro(::Module_Geral::Pasta_Programa(), Module_Geral::Idioma_Programa);
     const auto texto = [](const LanguageKey &key) {
         return Ler_Texto(key, Module_Geral::Caminho_Idioma);
     };

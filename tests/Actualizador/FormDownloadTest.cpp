@@ -26,8 +26,10 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QDir>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTemporaryDir>
@@ -266,6 +268,28 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_FALSE(QFile::exists(prog.path() + QStringLiteral("Quorlen"))); // not beside the folder
     // The stand-in leaves "started" beside itself when it runs.
     EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 20000));
+}
+
+// Opened by hand from inside Options/, with no install folder set yet (as
+// the shipped preferences have it): the texts still come from the
+// program's own Languages/, not from the working folder.
+TEST_F(FormDownloadTest, StartedFromInsideOptionsWithNoInstallFolderItShowsItsTexts)
+{
+    QByteArray preferences = prog.read(QStringLiteral("Options/Properties.ini"));
+    preferences.replace((prog.path() + QLatin1Char('/')).toUtf8() + '\n', "\n");
+    prog.write(QStringLiteral("Options/Properties.ini"), preferences);
+    const QString working = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(prog.file(QStringLiteral("Options"))));
+    const auto back = qScopeGuard([&] { QDir::setCurrent(working); });
+
+    const auto window = open();
+    EXPECT_EQ(Actualizador::Module_Geral::Localizacao_Programa, QString());
+    ASSERT_FALSE(english(Lng::Update::Title).isEmpty());
+    EXPECT_EQ(window->windowTitle(), english(Lng::Update::Title));
+    EXPECT_EQ(window->Label_Titulo->text(), english(Lng::Update::Title));
+    EXPECT_EQ(window->Label_Pasta->text(), english(Lng::Update::Location_Program));
+    EXPECT_EQ(window->Botao_Ok->Caption(), english(Lng::Update::Button_Ok));
+    EXPECT_EQ(window->Botao_Cancelar->Caption(), english(Lng::Update::Button_Cancel));
 }
 
 TEST_F(FormDownloadTest, ALongInstallFolderIsReadWholeAndReceivesTheProgram)

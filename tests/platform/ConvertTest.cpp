@@ -56,7 +56,11 @@ TEST(Convert, TextsAsNumbers)
         {u"&hff", 255, 255},
         {u"&HFFFF", -1, 65535}, // the bits fill the type
         {u"&H10000", none, 65536},
-        {u"&HFFFFFFFF", none, -1},
+        // More bits than 16 are a 32-bit number, which must then fit: an
+        // older file's all-ones is -1 in a 16-bit key too.
+        {u"&HFFFFFFFF", -1, -1},
+        {u"&HFFFF8000", -32768, -32768},
+        {u"&HFFFF7FFF", none, -32769},
         {u"&H100000000", none, none},
         {u"&O17", 15, 15},
         {u"", none, none},

@@ -619,4 +619,25 @@ TEST_F(CatalogueFile, SaveKeepsTheCursorAndHonoursTheSectionFlags)
     EXPECT_EQ(one.Rows(), 1);
 }
 
+// A 16-bit key of [General] written with all 32 bits set (an older
+// program's &HFFFFFFFF) is -1 as it always was: refusing it would end the
+// reading of the section, and the next save would write the grid's
+// defaults over every key after it.
+TEST_F(CatalogueFile, AllBitsSetInASixteenBitGeneralKeyIsMinusOne)
+{
+    FlexGrid g;
+    makeCatalogue(g, 2);
+    g.setGridColor(255);
+    ASSERT_TRUE(save(g, file));
+    QByteArray bytes = readFile(file);
+    ASSERT_TRUE(bytes.contains("Font.Charset=0\r\n"));
+    bytes.replace("Font.Charset=0\r\n", "Font.Charset=&HFFFFFFFF\r\n");
+    writeFile(file, bytes);
+
+    FlexGrid back;
+    load(back, file);
+    EXPECT_EQ(back.Font().charset, -1);
+    EXPECT_EQ(back.GridColor(), 255); // read after the key, not the default
+}
+
 } // namespace

@@ -17,6 +17,7 @@
 #include <csignal>
 #include <gtest/gtest.h>
 #include <stdexcept>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -213,6 +214,15 @@ TEST(CatalogueSafety, KilledSavesNeverLeaveABrokenFile)
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         child.setStandardOutputFile(QProcess::nullDevice());
+        // The child saves for ever: it must end with this test, however the
+        // test ends (a failed assertion, a crash, a time-out's kill). A
+        // parent that died before the request took hold is seen as another
+        // parent.
+        const pid_t parent = ::getpid();
+        child.setChildProcessModifier([parent] {
+            if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent)
+                ::_exit(1);
+        });
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=CatalogueSafety.SaveLoopChild"});
         ASSERT_TRUE(child.waitForStarted());

@@ -193,6 +193,120 @@ TEST(EscreverIniFiles, ReadAfterWriteSeesEveryChange)
     EXPECT_EQ(Ler_INI("S", "N", file), "outside");
 }
 
+// The preferences file in each form an editor or a copy between systems
+// leaves it: every setting is read; an added line takes the file's own
+// line end and encoding and every other byte stays; a UTF-16 file is read,
+// told (isUtf16Ini) and never written.
+struct PreferencesForm
+{
+    const char *name;
+    QByteArray (*bytes)(const QByteArray &lineEnd, const QStringList &lines);
+    const char *lineEnd;
+    bool utf16;
+};
+
+QByteArray utf8(const QByteArray &end, const QStringList &lines)
+{
+    return (lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end)).toUtf8();
+}
+QByteArray utf8Bom(const QByteArray &end, const QStringList &lines)
+{
+    return "\xEF\xBB\xBF" + utf8(end, lines);
+}
+QByteArray utf16(const QByteArray &end, const QStringList &lines, bool bigEndian, bool bom)
+{
+    const QString text = (bom ? QStringLiteral("\uFEFF") : QString()) +
+                         lines.join(QString::fromLatin1(end)) + QString::fromLatin1(end);
+    QByteArray bytes;
+    for (const QChar c : text) {
+        const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+        bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                           : QByteArray{&low, 1} + QByteArray{&high, 1};
+    }
+    return bytes;
+}
+QByteArray utf16Le(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, lines, false, true);
+}
+QByteArray utf16Be(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, lines, true, true);
+}
+QByteArray utf16LeNoBom(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, lines, false, false);
+}
+
+class PreferencesFile : public ::testing::TestWithParam<PreferencesForm>
+{
+};
+
+TEST_P(PreferencesFile, IsReadWhateverItsFormAndKeepsIt)
+{
+    const PreferencesForm &c = GetParam();
+    const QStringList lines{"[Settings]",
+                            "Installed_Program=True",
+                            "Grid_Film_Col_3=1234",
+                            "",
+                            "[Preferences]",
+                            "Language=Português",
+                            "",
+                            "[Information]",
+                            "Server=http://127.0.0.1:1/list.xml",
+                            "Website=https://example.org/"};
+    TempProgramFolder folder(false);
+    const QByteArray before = c.bytes(c.lineEnd, lines);
+    const QString file = WriteProperties(folder, before);
+
+    EXPECT_EQ(config::text(config::Key::Language, file), "Português");
+    EXPECT_EQ(config::text(config::Key::GridFilmCol3, file), "1234");
+    EXPECT_EQ(config::text(config::Key::Server, file), "http://127.0.0.1:1/list.xml");
+    EXPECT_EQ(config::text(config::Key::Website, file), "https://example.org/");
+    EXPECT_EQ(isUtf16Ini(file), c.utf16);
+
+    const bool added = config::setText(config::Key::PositionSidebar, "Left", file);
+    const bool replaced = config::setText(config::Key::GridFilmCol3, "99", file);
+    if (c.utf16) {
+        EXPECT_FALSE(added);
+        EXPECT_FALSE(replaced);
+        EXPECT_EQ(folder.read("Options/Properties.ini"), before);
+        return;
+    }
+    EXPECT_TRUE(added && replaced);
+    QStringList after = lines;
+    after[2] = "Grid_Film_Col_3=99";
+    after.insert(6, "Position_Sidebar=Left");
+    EXPECT_EQ(folder.read("Options/Properties.ini"), c.bytes(c.lineEnd, after));
+    EXPECT_EQ(config::text(config::Key::PositionSidebar, file), "Left");
+    EXPECT_EQ(config::text(config::Key::Website, file), "https://example.org/");
+}
+
+INSTANTIATE_TEST_SUITE_P(Forms, PreferencesFile,
+                         ::testing::Values(PreferencesForm{"CR_LF", utf8, "\r\n", false},
+                                           PreferencesForm{"LF", utf8, "\n", false},
+                                           PreferencesForm{"CR_only", utf8, "\r", false},
+                                           PreferencesForm{"CR_CR_LF", utf8, "\r\r\n", false},
+                                           PreferencesForm{"BOM_CR_LF", utf8Bom, "\r\n", false},
+                                           PreferencesForm{"BOM_CR_only", utf8Bom, "\r", false},
+                                           PreferencesForm{"UTF_16_LE", utf16Le, "\r\n", true},
+                                           PreferencesForm{"UTF_16_BE", utf16Be, "\r\n", true},
+                                           PreferencesForm{"UTF_16_LE_CR_only_without_BOM",
+                                                           utf16LeNoBom, "\r", true}),
+                         [](const auto &info) { return std::string(info.param.name); });
+
+// A file whose line ends were mixed keeps each line's own end, and an added
+// line takes the end most of its lines have.
+TEST(EscreverIniFiles, MixedLineEndsStayAndAnAddedLineTakesTheCommonOne)
+{
+    TempProgramFolder folder(false);
+    const QString file = WriteProperties(folder, "[A]\rK=1\r\nJ=2\r\nL=3\n[B]\rM=4\r\n");
+    EXPECT_EQ(Ler_INI("A", "L", file), "3");
+    EXPECT_EQ(Ler_INI("B", "M", file), "4");
+    ASSERT_TRUE(Escrever_INI("A", "N", "5", file));
+    EXPECT_EQ(folder.read("Options/Properties.ini"), "[A]\rK=1\r\nJ=2\r\nL=3\nN=5\r\n[B]\rM=4\r\n");
+}
+
 // The table of preferences keys: every key the installed file lays down is
 // named there, no key is named twice, and each value is read as its entry
 // says.

@@ -2,12 +2,16 @@
 // routine with windows that only report which one was asked for. With a
 // third argument "spawn" the window starts a program that outlives it, as
 // the main window starts the updater, and writes its process id beside the
-// marker ("<marker>.child").
+// marker ("<marker>.child"). A message box the start shows is answered
+// at once, its text written beside the marker ("<marker>.message").
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Module_Geral.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QProcess>
+#include <QTimer>
 #include <QWidget>
 
 #include <memory>
@@ -35,6 +39,20 @@ int main(int argc, char **argv)
         if (file.open(QIODevice::WriteOnly))
             file.write(which);
     };
+    // The start's message box is modal: it is read and closed from inside
+    // its own event loop.
+    QTimer answer;
+    QObject::connect(&answer, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *box = qobject_cast<Form_Mensagem *>(w); box && box->isVisible()) {
+                QFile file(marker + QStringLiteral(".message"));
+                if (file.open(QIODevice::WriteOnly))
+                    file.write(box->Label_Mensagem->text().toUtf8());
+                file.close();
+                box->close();
+            }
+    });
+    answer.start(20);
     Module_Geral::Janelas_Iniciais janelas;
     janelas.Mostrar_Setup = [&] { open("setup"); };
     janelas.Mostrar_Principal = [&] { open("main"); };

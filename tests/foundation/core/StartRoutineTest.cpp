@@ -15,13 +15,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include <grp.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 namespace {
@@ -265,6 +269,123 @@ INSTANTIATE_TEST_SUITE_P(
         LeftLock{"other_host_then_holder_killed", kOtherHost, LeftLock::Killed},
         LeftLock{"living_holder", {}, LeftLock::Living},
         LeftLock{"living_holder_over_stale_content", "", LeftLock::Living}),
+    [](const auto &info) { return std::string(info.param.name); });
+
+// A UTF-16 preferences file is read (its settings count) but never written:
+// the start says so, naming the file, and then opens its window.
+TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
+{
+    TempProgramFolder folder(false);
+    TempProgramFolder markers(false);
+    const QString text = QStringLiteral("\uFEFF[Settings]\r\nInstalled_Program=False\r\n");
+    const QByteArray utf16(reinterpret_cast<const char *>(text.utf16()), text.size() * 2);
+    folder.write("Options/Properties.ini", utf16);
+
+    QProcess start;
+    start.start(helperProgram(), {folder.path(), markers.file("start")});
+    ASSERT_TRUE(waitForFile(markers.file("start"), 60000)) << "no window opened";
+    EXPECT_EQ(markers.read("start"), "setup"); // Installed_Program=False was read
+    const QString told = QString::fromUtf8(markers.read("start.message"));
+    EXPECT_TRUE(told.contains("UTF-16")) << told.toStdString();
+    EXPECT_TRUE(told.contains(folder.file("Options/Properties.ini"))) << told.toStdString();
+    start.kill();
+    start.waitForFinished();
+    EXPECT_EQ(folder.read("Options/Properties.ini"), utf16);
+}
+
+// What stands at Data/.Quorlen.lock when the lock cannot be taken there,
+// though Data/ is writable: a copy in another session (another runtime
+// folder) would run beside it if the lock moved away, so each start is
+// refused with a message naming the file and the system's reason, and
+// writes nothing.
+struct UnusableLock
+{
+    enum Kind { DanglingLink, Socket, FileThisUserMayNotOpen };
+    const char *name;
+    Kind kind;
+    const char *reason; // a piece of the system's reason the message carries
+};
+
+class StartWithAnUnusableLock : public ::testing::TestWithParam<UnusableLock>
+{
+};
+
+// A user other than root, for whom a file of mode 0000 cannot be opened.
+constexpr uid_t kNobody = 65534;
+
+TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
+{
+    const UnusableLock &c = GetParam();
+    TempProgramFolder folder(false);
+    TempProgramFolder markers(false);
+    folder.write("Options/Properties.ini", "[Settings]\nInstalled_Program=True\n");
+    const QString lock = platform::SingleInstance::lockPathFor(folder.file("Quorlen"));
+    const QByteArray name = QFile::encodeName(lock);
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(lock).path()));
+    int socketFd = -1;
+    const bool asNobody = c.kind == UnusableLock::FileThisUserMayNotOpen && geteuid() == 0;
+    switch (c.kind) {
+    case UnusableLock::DanglingLink:
+        ASSERT_EQ(::symlink("/nonexistent-quorlen-folder/.Quorlen.lock", name.constData()), 0);
+        break;
+    case UnusableLock::Socket: {
+        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un address = {};
+        address.sun_family = AF_UNIX;
+        ASSERT_LT(std::size_t(name.size()), sizeof address.sun_path);
+        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+        ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+        break;
+    }
+    case UnusableLock::FileThisUserMayNotOpen:
+        folder.write("Data/.Quorlen.lock", "");
+        ASSERT_EQ(::chmod(name.constData(), 0), 0);
+        // Root opens any file: the starts run as another user, for whom the
+        // folders stay writable.
+        if (asNobody) {
+            for (const QString &path : {folder.path(), folder.file("Data"), markers.path()})
+                ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
+        }
+        break;
+    }
+    const QStringList before = filesBelow(folder.path());
+
+    // Two starts, each from its own session: neither runs.
+    for (const char *marker : {"first", "second"}) {
+        QTemporaryDir runtime;
+        QProcess start;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("XDG_RUNTIME_DIR", runtime.path());
+        if (asNobody) {
+            ASSERT_EQ(::chown(QFile::encodeName(runtime.path()).constData(), kNobody, kNobody), 0);
+            start.setChildProcessModifier([] {
+                if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
+                    ::setuid(kNobody) != 0)
+                    ::_exit(97);
+            });
+        }
+        start.setProcessEnvironment(environment);
+        start.start(helperProgram(), {folder.path(), markers.file(marker)});
+        ASSERT_TRUE(start.waitForFinished(60000)) << "the start did not end";
+        EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
+        EXPECT_EQ(start.exitCode(), 1) << marker;
+        EXPECT_FALSE(QFileInfo::exists(markers.file(marker))) << "a window opened";
+        const QString told = QString::fromUtf8(markers.read(QString(marker) + ".message"));
+        EXPECT_TRUE(told.contains(lock)) << told.toStdString();
+        EXPECT_TRUE(told.contains(c.reason)) << told.toStdString();
+        EXPECT_EQ(filesBelow(folder.path()), before);
+    }
+    if (socketFd >= 0)
+        ::close(socketFd);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StartWithAnUnusableLock,
+    ::testing::Values(UnusableLock{"dangling_link", UnusableLock::DanglingLink,
+                                   "/nonexistent-quorlen-folder"},
+                      UnusableLock{"socket", UnusableLock::Socket, "No such device or address"},
+                      UnusableLock{"file_this_user_may_not_open",
+                                   UnusableLock::FileThisUserMayNotOpen, "Permission denied"}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // With the program folder read-only and Data/ writable, two starts from

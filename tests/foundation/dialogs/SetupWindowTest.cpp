@@ -219,31 +219,55 @@ TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
     }
 }
 
-// The whole first run, closed by the window manager: the event loop ends
-// and the single-instance lock is free for the next start.
-TEST_F(SetupWindow, AWindowManagerCloseEndsTheRunAndFreesTheLock)
+// The whole first run, cancelled as the program wires it (Cancel, or a
+// close by the window manager): the event loop ends, nothing is left in
+// the program folder, the lock file included, and the lock is free for
+// the next start. A lock file an earlier run left stays as it was: only a
+// file this run made is taken away.
+TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
 {
     installLanguages();
-    std::unique_ptr<Form_Setup> setup;
-    Module_Geral::Janelas_Iniciais windows;
-    windows.Mostrar_Setup = [&] {
-        setup = std::make_unique<Form_Setup>([this](const QString &l) { opened << l; },
-                                             &platform::endProgram);
-        setup->show();
+    // Every folder present: the setup's load makes none.
+    for (const char *name : {"Data/Backups", "Languages"})
+        ASSERT_TRUE(QDir(dir.path()).mkpath(name));
+    const QString lock = platform::SingleInstance::lockPathFor(dir.filePath("Quorlen"));
+    const std::function<void(Form_Setup *)> cancels[] = {
+        [](Form_Setup *w) {
+            QTest::mouseClick(w->Botao_Cancelar, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
+        },
+        [](Form_Setup *w) { w->windowHandle()->close(); },
     };
-    windows.Mostrar_Principal = [] { ADD_FAILURE() << "the main window was asked for"; };
-    whenShown<Form_Setup>([](Form_Setup *w) { w->windowHandle()->close(); });
-    // A run that goes on after the close is cut short here, and fails.
-    QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    guard.start(10000);
-    EXPECT_EQ(Module_Geral::Executar(platform::ProgramFolder(dir.path()), windows), 0);
-    EXPECT_FALSE(setup->isVisible());
-    EXPECT_TRUE(opened.isEmpty());
-    EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
-    platform::SingleInstance next(dir.filePath("Quorlen"));
-    EXPECT_FALSE(next.anotherInstanceRuns());
+    for (const bool leftBefore : {false, true}) {
+        for (const auto &cancel : cancels) {
+            if (leftBefore)
+                write("Data/.Quorlen.lock", "left by an earlier run");
+            else
+                QFile::remove(lock);
+            std::unique_ptr<Form_Setup> setup;
+            Module_Geral::Janelas_Iniciais windows;
+            windows.Mostrar_Setup = [&] {
+                setup = std::make_unique<Form_Setup>([this](const QString &l) { opened << l; },
+                                                     &Module_Geral::endStartLeavingNothing);
+                setup->show();
+            };
+            windows.Mostrar_Principal = [] { ADD_FAILURE() << "the main window was asked for"; };
+            whenShown<Form_Setup>(cancel);
+            // A run that goes on after the cancel is cut short here, and fails.
+            QTimer guard;
+            guard.setSingleShot(true);
+            QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            guard.start(10000);
+            EXPECT_EQ(Module_Geral::Executar(platform::ProgramFolder(dir.path()), windows), 0);
+            EXPECT_TRUE(opened.isEmpty());
+            EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
+            if (leftBefore)
+                EXPECT_EQ(read("Data/.Quorlen.lock"), "left by an earlier run");
+            else
+                EXPECT_FALSE(QFileInfo::exists(lock)) << "the cancelled run left its lock";
+            platform::SingleInstance next(dir.filePath("Quorlen"));
+            EXPECT_FALSE(next.anotherInstanceRuns());
+        }
+    }
 }
 
 TEST_F(SetupWindow, LayoutMatchesTheShippedPictures)
