@@ -449,12 +449,12 @@ QStringList markupBreaches(const std::vector<Source> &sources)
 
 // ---- Checks of the names
 
-enum class Kind { File, Folder, Namespace, Macro, Target, Test, Constant, Word };
+enum class Kind { File, Folder, Namespace, Macro, Target, Test, Constant, Type, Function, Word };
 
 const char *kindName(Kind kind)
 {
-    static constexpr const char *kNames[] = {"file",   "folder", "namespace", "macro",
-                                             "target", "test",   "constant",  "name"};
+    static constexpr const char *kNames[] = {"file", "folder",   "namespace", "macro",    "target",
+                                             "test", "constant", "type",      "function", "name"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -707,6 +707,78 @@ void constantNames(const std::vector<Source> &sources, std::vector<Finding> &fou
         }
 }
 
+// The names the program's design gives (rule 1), kept with this test: a
+// name of that shape that is not among them is ours and breaks rule 2.
+QSet<QString> designNames(const QString &root)
+{
+    QSet<QString> names;
+    const QString text = readText(root + "/tests/foundation/core/DesignNames.txt");
+    for (const QString &line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        if (!line.startsWith(QLatin1Char('#')))
+            names.insert(line.trimmed());
+    if (names.isEmpty())
+        ADD_FAILURE() << "no design names in " << root.toStdString();
+    return names;
+}
+
+// The old runtime's events: a handler is named after its control and event
+// (`Lista_Filmes_KeyDown`), a design name too.
+const QStringList kEvents = {"Click",    "DblClick",  "MouseDown", "MouseMove",       "MouseUp",
+                             "KeyDown",  "KeyPress",  "KeyUp",     "Change",          "Timer",
+                             "Load",     "Unload",    "Resize",    "Paint",           "EnterCell",
+                             "GotFocus", "LostFocus", "Scroll",    "StatusTextChange"};
+
+bool isDesignName(const QString &name, const QSet<QString> &design)
+{
+    if (design.contains(name))
+        return true;
+    const qsizetype cut = name.lastIndexOf(QLatin1Char('_'));
+    return cut > 0 && kEvents.contains(name.mid(cut + 1)) && design.contains(name.left(cut));
+}
+
+// Of the design's shape but not written by us: the old platform's and the
+// libraries' upper-case constants and prefixed names (`O_RDONLY`,
+// `Qt::WA_OpaquePaintEvent`, `EVP_DigestSign`).
+bool isForeignShape(const QString &name)
+{
+    return name == name.toUpper() || matches(R"(^[A-Z][A-Z0-9]+_)", name);
+}
+
+// The types of ours (classes, structs, enums and their values) and the
+// functions (every name that is called or declared with a parenthesis) in
+// the design's shape: each must be a design name, as a name of ours is
+// CamelCase or camelCase (rule 2).
+void typeAndFunctionNames(const std::vector<Source> &sources, const QString &root,
+                          std::vector<Finding> &found)
+{
+    static const QRegularExpression type(
+        R"(\b(?:class|struct|union|enum(?:\s+class|\s+struct)?)\s+([A-Za-z_]\w*))");
+    static const QRegularExpression enumBody(
+        R"(\benum(?:\s+class|\s+struct)?(?:\s+\w+)?\s*(?::\s*[\w:\s]+)?\{([^}]*)\})");
+    static const QRegularExpression enumerator(R"((?:^|,)\s*([A-Za-z_]\w*))");
+    static const QRegularExpression call(R"(\b([A-Za-z_]\w*)\s*\()");
+    const QSet<QString> design = designNames(root);
+    QSet<QString> seen;
+    const auto check = [&](Kind kind, const QString &name, const QString &path) {
+        if (!isDesignShape(name) || isForeignShape(name) || isDesignName(name, design) ||
+            seen.contains(name))
+            return;
+        seen.insert(name);
+        found.push_back({kind, name, path});
+    };
+    // Types first: a class's constructor is called as a function.
+    for (const Source &source : sources) {
+        for (const auto &m : type.globalMatch(source.bare))
+            check(Kind::Type, m.captured(1), source.path);
+        for (const auto &body : enumBody.globalMatch(source.bare))
+            for (const auto &m : enumerator.globalMatch(body.captured(1)))
+                check(Kind::Type, m.captured(1), source.path);
+    }
+    for (const Source &source : sources)
+        for (const auto &m : call.globalMatch(source.bare))
+            check(Kind::Function, m.captured(1), source.path);
+}
+
 std::vector<Finding> namesBreakingTheRule(const QString &root)
 {
     const std::vector<Source> sources = cppSources(root);
@@ -718,15 +790,17 @@ std::vector<Finding> namesBreakingTheRule(const QString &root)
     targetNames(cmake, found);
     testNames(sources, found);
     constantNames(sources, found);
+    typeAndFunctionNames(sources, root, found);
     return found;
 }
 
 // ---- Older names that break the rule
 
 // Names of ours from before the rule, each kept until its code is reworked
-// (rule 3). The checks above read the shape of a name; whether a name of ours
-// is English they cannot tell, so the Portuguese names of ours that the map
-// and the work in progress name are listed as words. An entry that no longer
+// (rule 3). The checks above read the shape of a name, and tell a type or a
+// function of ours from the design's by the list of design names; whether a
+// single word of ours is English they cannot tell, so the Portuguese names of
+// ours that no check reads are listed as words. An entry that no longer
 // matches fails the test: the list is what is left to rename.
 struct Exception
 {
@@ -846,9 +920,198 @@ const Exception kExceptions[] = {
     {Kind::Constant, "tests/media/video/VideoFormulasTest.cpp:Barra", kPortuguese},
     {Kind::Constant, "tests/platform/ConvertTest.cpp:none", kBeforeTheRule},
 
-    // Portuguese names of ours that no shape tells from a design name.
+    // Types and functions of ours in the design's shape, Portuguese.
+    {Kind::Function, "Abrir_Editor", kPortuguese},
+    {Kind::Function, "Abrir_Pop_Ups", kPortuguese},
+    {Kind::Function, "Abrir_Separador", kPortuguese},
+    {Kind::Function, "Acender_Estrelas", kPortuguese},
+    {Kind::Function, "Acento_Grelha", kPortuguese},
+    {Kind::Function, "Actualizar_Texto_About", kPortuguese},
+    {Kind::Function, "Actualizar_Vistas_Biblioteca", kPortuguese},
+    {Kind::Function, "Adicionar_Filme", kPortuguese},
+    {Kind::Function, "Altura_Paginas", kPortuguese},
+    {Kind::Function, "Alvo_Seek", kPortuguese},
+    {Kind::Function, "Aplicar_Geometria_Twips", kPortuguese},
+    {Kind::Function, "Area_De_Trabalho", kPortuguese},
+    {Kind::Function, "Arredondar_16", kPortuguese},
+    {Kind::Function, "Arredondar_Par", kPortuguese},
+    {Kind::Function, "Barra_Titulo_Alcancavel", kPortuguese},
+    {Kind::Function, "Botao_Imagem", kPortuguese},
+    {Kind::Function, "Botao_Janela", kPortuguese},
+    {Kind::Function, "Botao_Leitor", kPortuguese},
+    {Kind::Function, "Caixas_Durante", kPortuguese},
+    {Kind::Function, "Caminho_Da_Linha", kPortuguese},
+    {Kind::Function, "Caminho_Ficheiro", kPortuguese},
+    {Kind::Function, "Catalogo_Filmes", kPortuguese},
+    {Kind::Function, "Categoria_Clicar", kPortuguese},
+    {Kind::Function, "Chaves_Settings", kPortuguese},
+    {Kind::Function, "Com_Clube", kPortuguese},
+    {Kind::Function, "Comparar_Numeros", kPortuguese},
+    {Kind::Function, "Contraste_Do_Polegar", kPortuguese},
+    {Kind::Function, "Cor_Fundo", kPortuguese},
+    {Kind::Function, "Cor_Repouso", kPortuguese},
+    {Kind::Function, "Cor_Tempo", kPortuguese},
+    {Kind::Function, "Cor_Texto", kPortuguese},
+    {Kind::Function, "Criar_Barra_Botoes", kPortuguese},
+    {Kind::Function, "Criar_Barra_Menu", kPortuguese},
+    {Kind::Function, "Criar_Barra_Titulo", kPortuguese},
+    {Kind::Function, "Criar_Biblioteca", kPortuguese},
+    {Kind::Function, "Criar_Caixa", kPortuguese},
+    {Kind::Function, "Criar_Editor", kPortuguese},
+    {Kind::Function, "Criar_Loja", kPortuguese},
+    {Kind::Function, "Criar_Preferencias", kPortuguese},
+    {Kind::Function, "Criar_Sobre", kPortuguese},
+    {Kind::Function, "Criar_Video", kPortuguese},
+    {Kind::Function, "Definir_Cor", kPortuguese},
+    {Kind::Function, "Definir_Cor_Fundo", kPortuguese},
+    {Kind::Function, "Definir_Cor_Tema", kPortuguese},
+    {Kind::Function, "Definir_Cor_Texto", kPortuguese},
+    {Kind::Function, "Definir_Cores", kPortuguese},
+    {Kind::Function, "Definir_Fundo_Altura", kPortuguese},
+    {Kind::Function, "Definir_Legendas_Vazias", kPortuguese},
+    {Kind::Function, "Definir_Progresso", kPortuguese},
+    {Kind::Function, "Definir_Slide_Left", kPortuguese},
+    {Kind::Function, "Definir_Slide_Som_Top", kPortuguese},
+    {Kind::Function, "Definir_Texto", kPortuguese},
+    {Kind::Function, "Desenhar_Barra_Botoes", kPortuguese},
+    {Kind::Function, "Desenhar_Barra_Menu", kPortuguese},
+    {Kind::Function, "Desenhar_Barra_Titulo", kPortuguese},
+    {Kind::Function, "Desenhar_Barra_Volume", kPortuguese},
+    {Kind::Function, "Desenhar_Editor", kPortuguese},
+    {Kind::Function, "Desenhar_Galeria", kPortuguese},
+    {Kind::Function, "Desenhar_Grupos_Barra_Menu", kPortuguese},
+    {Kind::Function, "Desenhar_Icons", kPortuguese},
+    {Kind::Function, "Desenhar_Lista", kPortuguese},
+    {Kind::Function, "Desenhar_Loja", kPortuguese},
+    {Kind::Function, "Desenhar_Preferencias", kPortuguese},
+    {Kind::Function, "Desenhar_Separadores", kPortuguese},
+    {Kind::Function, "Desenhar_Sobre", kPortuguese},
+    {Kind::Function, "Desenhar_Tema", kPortuguese},
+    {Kind::Function, "Desenhar_Video", kPortuguese},
+    {Kind::Function, "Dois_Digitos", kPortuguese},
+    {Kind::Function, "E_Viewport", kPortuguese},
+    {Kind::Function, "Erro_Do_Leitor", kPortuguese},
+    {Kind::Function, "Escolher_Backend", kPortuguese},
+    {Kind::Function, "Escolher_Ficheiro", kPortuguese},
+    {Kind::Function, "Escolher_Lado", kPortuguese},
+    {Kind::Function, "Escolher_Lingua", kPortuguese},
+    {Kind::Function, "Escrever_Filme", kPortuguese},
+    {Kind::Function, "Estado_Depois_De_Carregar", kPortuguese},
+    {Kind::Function, "Estrela_Click", kPortuguese},
+    {Kind::Function, "Faixa_Paginas", kPortuguese},
+    {Kind::Function, "Falha_Ao_Abrir", kPortuguese},
+    {Kind::Function, "Fechar_Editor", kPortuguese},
+    {Kind::Function, "Ficheiro_Instalado", kPortuguese},
+    {Kind::Function, "Filme_Carregado", kPortuguese},
+    {Kind::Function, "Filmes_No_Ficheiro", kPortuguese},
+    {Kind::Function, "Fim_Do_Filme", kPortuguese},
+    {Kind::Function, "Formatar_Combo", kPortuguese},
+    {Kind::Function, "Fracao_Seek", kPortuguese},
+    {Kind::Function, "Guardar_Estado_Janela", kPortuguese},
+    {Kind::Function, "Ha_Versao_Mais_Recente", kPortuguese},
+    {Kind::Function, "Imagem_Skin", kPortuguese},
+    {Kind::Function, "Iniciar_Recursos", kPortuguese},
+    {Kind::Function, "Largura_Coluna", kPortuguese},
+    {Kind::Function, "Ler_INI_Inteiro", kPortuguese},
+    {Kind::Function, "Ler_Texto", kPortuguese},
+    {Kind::Function, "Ligar_Combo", kPortuguese},
+    {Kind::Function, "Ligar_Eventos", kPortuguese},
+    {Kind::Function, "Ligar_Eventos_Biblioteca", kPortuguese},
+    {Kind::Function, "Ligar_Eventos_Janela", kPortuguese},
+    {Kind::Function, "Ligar_Eventos_Paginas", kPortuguese},
+    {Kind::Function, "Ligar_Rato", kPortuguese},
+    {Kind::Function, "Linhas_Inteiras", kPortuguese},
+    {Kind::Function, "Listar_Idiomas", kPortuguese},
+    {Kind::Function, "Listar_Linguas", kPortuguese},
+    {Kind::Function, "Maximo_Rolamento", kPortuguese},
+    {Kind::Function, "Mensagem_Biblioteca", kPortuguese},
+    {Kind::Function, "Mensagem_Sem_Ficheiro", kPortuguese},
+    {Kind::Function, "Mensagem_Texto", kPortuguese},
+    {Kind::Function, "Mostrar_Botao_Play", kPortuguese},
+    {Kind::Function, "Mostrar_Capa", kPortuguese},
+    {Kind::Function, "Mostrar_Estrelas_Editor", kPortuguese},
+    {Kind::Function, "Mostrar_Falha_Actualizador", kPortuguese},
+    {Kind::Function, "Mostrar_Leitor_Biblioteca", kPortuguese},
+    {Kind::Function, "Mostrar_Mensagem_Janela", kPortuguese},
+    {Kind::Function, "Mostrar_Mensagem_Principal", kPortuguese},
+    {Kind::Function, "Mostrar_Slide", kPortuguese},
+    {Kind::Function, "No_Fim", kPortuguese},
+    {Kind::Function, "Nome_Valido", kPortuguese},
+    {Kind::Function, "Parar_Browser", kPortuguese},
+    {Kind::Function, "Parar_Media", kPortuguese},
+    {Kind::Function, "Pasta_Programa", kPortuguese},
+    {Kind::Function, "Pergunta_Biblioteca", kPortuguese},
+    {Kind::Function, "Pintar_Botoes_Video", kPortuguese},
+    {Kind::Function, "Pintar_Fundo", kPortuguese},
+    {Kind::Function, "Pintar_Quadro", kPortuguese},
+    {Kind::Function, "Pop_Ups", kPortuguese},
+    {Kind::Function, "Posicao_Arrasto", kPortuguese},
+    {Kind::Function, "Posicao_Clique", kPortuguese},
+    {Kind::Function, "Posicao_Timer", kPortuguese},
+    {Kind::Function, "Posicionar_Frame_Video", kPortuguese},
+    {Kind::Function, "Posicionar_Label_Duracao", kPortuguese},
+    {Kind::Function, "Preencher_Grelha", kPortuguese},
+    {Kind::Function, "Preferencias_Instaladas", kPortuguese},
+    {Kind::Function, "Quando_Aberta", kPortuguese},
+    {Kind::Function, "Repor_Botao_FullScreen", kPortuguese},
+    {Kind::Function, "Reproduzir_Linha", kPortuguese},
+    {Kind::Function, "Seek_Pedido", kPortuguese},
+    {Kind::Function, "Segundos_16", kPortuguese},
+    {Kind::Function, "Selecionar_Linha", kPortuguese},
+    {Kind::Function, "Selecionar_Separador", kPortuguese},
+    {Kind::Function, "Sem_Espacos", kPortuguese},
+    {Kind::Function, "Sem_Resposta", kPortuguese},
+    {Kind::Function, "Sem_Zeros_A_Esquerda", kPortuguese},
+    {Kind::Function, "Separador_Selecionado", kPortuguese},
+    {Kind::Function, "Slide_Left", kPortuguese},
+    {Kind::Function, "Slide_Som_Top", kPortuguese},
+    {Kind::Function, "So_Digitos", kPortuguese},
+    {Kind::Function, "Terminar_Actualizador", kPortuguese},
+    {Kind::Function, "Terminar_Redimensionar", kPortuguese},
+    {Kind::Function, "Texto_Duracao", kPortuguese},
+    {Kind::Function, "Texto_Idioma", kPortuguese},
+    {Kind::Function, "Texto_Main", kPortuguese},
+    {Kind::Function, "Texto_Versao_Local", kPortuguese},
+    {Kind::Function, "Textos_Navegador", kPortuguese},
+    {Kind::Function, "Tocar_Filme_Linha", kPortuguese},
+    {Kind::Function, "Topo_Paginas", kPortuguese},
+    {Kind::Function, "Transporte_Visivel", kPortuguese},
+    {Kind::Function, "Twips_X", kPortuguese},
+    {Kind::Function, "Twips_Y", kPortuguese},
+    {Kind::Function, "Vistas_Tiles", kPortuguese},
+    {Kind::Function, "Volume_Da_Posicao", kPortuguese},
+    {Kind::Type, "Botao_Slide_Som", kPortuguese},
+    {Kind::Type, "Botao_Video", kPortuguese},
+    {Kind::Type, "Caixa_Dois_Estados", kPortuguese},
+    {Kind::Type, "Caixa_Texto", kPortuguese},
+    {Kind::Type, "Catalogo_Danificado", kPortuguese},
+    {Kind::Type, "Catalogo_Nao_Ficheiro", kPortuguese},
+    {Kind::Type, "Duplo_Clique", kPortuguese},
+    {Kind::Type, "Erro_Catalogo_Cheio", kPortuguese},
+    {Kind::Type, "Erro_Gravar_Catalogo", kPortuguese},
+    {Kind::Type, "Erro_Guardar_Original", kPortuguese},
+    {Kind::Type, "Erro_Ler_Catalogo", kPortuguese},
+    {Kind::Type, "Erro_Nao_Carregado", kPortuguese},
+    {Kind::Type, "Filtro_Rato", kPortuguese},
+    {Kind::Type, "Geometria_Barra", kPortuguese},
+    {Kind::Type, "Janela_Tela_Cheia", kPortuguese},
+    {Kind::Type, "Janelas_Iniciais", kPortuguese},
+    {Kind::Type, "Legendas_Detalhes", kPortuguese},
+    {Kind::Type, "Mensagem_Fixa", kPortuguese},
+    {Kind::Type, "Mensagem_Propria", kPortuguese},
+    {Kind::Type, "Outra_Instancia", kPortuguese},
+    {Kind::Type, "Resultado_Inicio", kPortuguese},
+    {Kind::Type, "Teclas_Combo", kPortuguese},
+    {Kind::Type, "Textos_Categorias", kPortuguese},
+
+    // Portuguese names of ours that no check reads: file names, namespaces
+    // and single words.
     {Kind::Word, "Catalogo_", kPortuguese},
-    {Kind::Word, "Mostrar_Capa", kPortuguese},
+    {Kind::Word, "Ampulheta", kPortuguese},
+    {Kind::Word, "Consumidor", kPortuguese},
+    {Kind::Word, "Evento", kPortuguese},
+    {Kind::Word, "Forma", kPortuguese},
+    {Kind::Word, "Ligar", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},
@@ -943,8 +1206,9 @@ QStringList sorted(QStringList list)
 }
 
 // A small tree that breaks each rule once, beside code that only looks like
-// a breach (in comments, literals, a design name, a language key): the checks
-// find the breaches and nothing else.
+// a breach (in comments, literals, a design name, an event handler of a
+// design control, a language key, a library's name): the checks find the
+// breaches and nothing else.
 TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
 {
     TempProgramFolder tree(false);
@@ -974,6 +1238,14 @@ TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
         {"library/View.h",
          "#include \"main_window/Form_Principal.h\"\n#include \"media/Screen.h\"\n"},
         {"media/Screen.h", "namespace media_things {}\n"},
+        {"media/Player.cpp",
+         "// Mostrar_Coisa(1); struct Caixa_Velha {};\n"
+         "enum class Estado_Leitor { Parado, A_Tocar = 2, PausedNow };\n"
+         "struct Caixa_Nova {};\n"
+         "void Botao_Ok_Click() { Ler_INI(\"Nao_Visto(\"); Mostrar_Coisa(1); EVP_DigestSign(0); }\n"
+         "void Botao_Ok_Shown();\nQ_OBJECT_LIKE(Form_Download);\n"},
+        {"tests/foundation/core/DesignNames.txt",
+         "# the design's names\nBotao_Ok\nForm_Download\nLer_INI\n"},
         {"Actualizador/Form_Download/Form_Download.h",
          "#include \"foundation/Form_Skin/Form_Skin.h\"\n#include \"library/View.h\"\n"
          "class Form_Download {};\nnamespace Actualizador::Module_Geral {}\n"},
@@ -1010,13 +1282,15 @@ TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
         names << describe(finding);
     EXPECT_EQ(
         sorted(names),
-        sorted({"file platform/lower_case.h", "folder platform/odd_folder",
-                "folder tests/Odd-Folder", "namespace Grids (platform/Grid.cpp)",
-                "macro STRAY (platform/Grid.cpp)", "macro STRAY_FLAG (CMakeLists.txt)",
-                "target fuzz_things (CMakeLists.txt)", "target grid_checks (tests/area/area.cmake)",
-                "target helper (tests/area/area.cmake)",
-                "test bad_suite.Name (tests/area/SomeTest.cpp)",
-                "constant platform/Grid.cpp:notFine"}));
+        sorted(
+            {"file platform/lower_case.h", "folder platform/odd_folder", "folder tests/Odd-Folder",
+             "namespace Grids (platform/Grid.cpp)", "macro STRAY (platform/Grid.cpp)",
+             "macro STRAY_FLAG (CMakeLists.txt)", "target fuzz_things (CMakeLists.txt)",
+             "target grid_checks (tests/area/area.cmake)", "target helper (tests/area/area.cmake)",
+             "test bad_suite.Name (tests/area/SomeTest.cpp)", "constant platform/Grid.cpp:notFine",
+             "type Estado_Leitor (media/Player.cpp)", "type A_Tocar (media/Player.cpp)",
+             "type Caixa_Nova (media/Player.cpp)", "function Mostrar_Coisa (media/Player.cpp)",
+             "function Botao_Ok_Shown (media/Player.cpp)"}));
 }
 
 // A small tree with one way past plain text of each kind, beside code that
