@@ -113,7 +113,7 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
         Pasta_Programa() = pasta;
         Caminho_Preferencias = pasta.preferencesFile();
         tellLockRefused(instancia.refusal());
-        return Resultado_Inicio::Bloqueio_Recusado;
+        return Resultado_Inicio::LockRefused;
     }
     Pasta_Programa() = pasta;
     Caminho_Preferencias = pasta.preferencesFile();
@@ -139,7 +139,7 @@ int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janel
     const Resultado_Inicio inicio = Main(pasta, instancia, janelas);
     if (inicio == Resultado_Inicio::Outra_Instancia)
         return 0;
-    if (inicio == Resultado_Inicio::Bloqueio_Recusado)
+    if (inicio == Resultado_Inicio::LockRefused)
         return 1;
     // With no window open the event loop would never end.
     if (!anyWindowVisible())

@@ -45,10 +45,10 @@ struct Janelas_Iniciais
 };
 
 enum class Resultado_Inicio {
-    Outra_Instancia,   // another instance runs: nothing was shown or written
-    Bloqueio_Recusado, // the program's lock cannot be taken: the user was told
-    Setup,             // the first-run setup window was asked for
-    Principal,         // the main window was asked for
+    Outra_Instancia, // another instance runs: nothing was shown or written
+    LockRefused,     // the program's lock cannot be taken: the user was told
+    Setup,           // the first-run setup window was asked for
+    Principal,       // the main window was asked for
 };
 
 // The start routine: ends at once when another instance of the program runs

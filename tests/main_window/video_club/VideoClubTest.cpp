@@ -166,7 +166,7 @@ namespace {
 // A press and release at the middle of `w`, handed to the window system's
 // queue as X delivers a user's click: not delivered at once, but when an
 // event loop that takes user input next runs.
-void Clique_Do_Utilizador(QWidget *w)
+void userClick(QWidget *w)
 {
     QWindow *janela = w->window()->windowHandle();
     const QPointF local = w->mapTo(w->window(), w->rect().center());
@@ -213,8 +213,8 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
     int pedidosDurante = -1;
     QTimer::singleShot(300, [&] {
         ocupado = platform::Http::busy();
-        Clique_Do_Utilizador(loja.Label_Cabecalho_Loja(2));
-        Clique_Do_Utilizador(w.Separadores[0]);
+        userClick(loja.Label_Cabecalho_Loja(2));
+        userClick(w.Separadores[0]);
     });
     QTimer::singleShot(900, [&] {
         separadorMudou = !loja.isVisible();
