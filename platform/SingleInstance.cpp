@@ -52,6 +52,13 @@ SingleInstance::~SingleInstance()
         ::close(fd_);
 }
 
+void SingleInstance::holdUntilExit()
+{
+    // Left open on purpose: the kernel closes it, and lets the lock go, as
+    // the process ends.
+    fd_ = -1;
+}
+
 bool SingleInstance::anotherInstanceRuns()
 {
     if (fd_ >= 0)

@@ -28,6 +28,11 @@ public:
     // holds the lock (or the lock cannot be made at all: the program then runs
     // rather than refuse to start).
     bool anotherInstanceRuns();
+    // Keeps the lock until the process ends, whatever becomes of this
+    // object: what the program does after its event loop (its windows
+    // going, their jobs ending) still counts as running, and a second start
+    // meanwhile would find a catalogue still being written.
+    void holdUntilExit();
 
     // Where the lock of `programPath` lives (for tests and diagnostics), and
     // where it lives when nothing can be written in Data/.
