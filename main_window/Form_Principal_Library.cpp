@@ -36,36 +36,6 @@ struct Ampulheta
     Ampulheta &operator=(const Ampulheta &) = delete;
 };
 
-// The cover panel's picture: the cover stretched over the whole panel, or
-// the no-cover picture when there is none or it cannot be read. What was
-// drawn last is remembered by path, panel size and the file's stamp (size,
-// modification time), so the several cell events of one click load the
-// picture once, while a cover written again under the same path is drawn
-// anew at the next selection.
-void Mostrar_Capa(QLabel *painel, const QString &caminho)
-{
-    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
-    const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
-                          QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
-                          QString::number(marca.size) + QLatin1Char('|') +
-                          QString::number(marca.modifiedNs);
-    if (painel->property("capa_mostrada").toString() == chave)
-        return;
-    painel->setProperty("capa_mostrada", chave);
-    painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
-    // Decoded off the window thread; the no-cover picture stays until it is
-    // in, and for good when it cannot be shown. An installation without the
-    // decoder program shows no picture at all: that is told once.
-    library::RedimPicture(painel, caminho, [painel](platform::pictures::Refusal why) {
-        static bool told = false;
-        if (why != platform::pictures::Refusal::NoDecoder || told)
-            return;
-        told = true;
-        if (auto *janela = qobject_cast<Form_Principal *>(painel->window()))
-            janela->Mensagem_Biblioteca(QStringLiteral("Error"), refusalMessage(why, {}));
-    });
-}
-
 // Why a cover cannot be shown, in the user's words; empty when there is
 // nothing to tell (the program is ending).
 QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
@@ -91,6 +61,36 @@ QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
         break;
     }
     return Ler_Texto(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
+}
+
+// The cover panel's picture: the cover stretched over the whole panel, or
+// the no-cover picture when there is none or it cannot be read. What was
+// drawn last is remembered by path, panel size and the file's stamp (size,
+// modification time), so the several cell events of one click load the
+// picture once, while a cover written again under the same path is drawn
+// anew at the next selection.
+void Mostrar_Capa(QLabel *painel, const QString &caminho)
+{
+    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
+    const QString chave = caminho + QLatin1Char('|') + QString::number(painel->width()) +
+                          QLatin1Char('x') + QString::number(painel->height()) + QLatin1Char('|') +
+                          QString::number(marca.size) + QLatin1Char('|') +
+                          QString::number(marca.modifiedNs);
+    if (painel->property("capa_mostrada").toString() == chave)
+        return;
+    painel->setProperty("capa_mostrada", chave);
+    painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+    // Decoded off the window thread; the no-cover picture stays until it is
+    // in, and for good when it cannot be shown. An installation without the
+    // decoder program shows no picture at all: that is told once.
+    library::RedimPicture(painel, caminho, [painel](platform::pictures::Refusal why) {
+        static bool told = false;
+        if (why != platform::pictures::Refusal::NoDecoder || told)
+            return;
+        told = true;
+        if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
+            janela->Mensagem_Biblioteca(QStringLiteral("Error"), refusalMessage(why, {}));
+    });
 }
 
 // Lights the first `n` of five star pictures; any other text than "0" to
@@ -129,9 +129,13 @@ void Form_Principal::tellIfCoverRefused(const QString &caminho)
 {
     if (caminho.isEmpty() || !Imagem_Capa || Imagem_Capa->size().isEmpty())
         return;
+    // A receiver of its own: every cover chosen or dropped is told about,
+    // not only the last one.
+    auto *pedido = new QObject(this);
     platform::pictures::deliverStretched(
-        caminho, Imagem_Capa->size(), this,
-        [this, caminho](const platform::pictures::Decoded &decoded) {
+        caminho, Imagem_Capa->size(), pedido,
+        [this, pedido, caminho](const platform::pictures::Decoded &decoded) {
+            pedido->deleteLater();
             const QString texto = refusalMessage(decoded.refusal, caminho);
             if (decoded.image.isNull() && !texto.isEmpty())
                 Mensagem_Biblioteca(QStringLiteral("Error"), texto);

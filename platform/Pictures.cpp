@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
@@ -19,7 +20,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <map>
+#include <memory>
 #include <optional>
 
 namespace platform::pictures {
@@ -194,20 +197,21 @@ public:
         const quint64 id = ++lastId_;
         QPointer<Deliveries> self(this);
         QPointer<QObject> to(receiver);
-        // Only the receiver's latest request is handed over: an answer to
-        // an earlier one (the selection moved on) is dropped.
-        if (receiver)
-            receiver->setProperty(kLatestRequest, id);
-        auto job = [self, id, to, work = std::move(work), done = std::move(done)] {
-            const Decoded decoded = work();
+        // Only the receiver's latest request is decoded and handed over: an
+        // earlier one (the selection moved on) is dropped, before its decode
+        // when it has not started.
+        const std::shared_ptr<std::atomic<quint64>> latest = latestOf(receiver);
+        latest->store(id);
+        auto job = [self, id, to, latest, work = std::move(work), done = std::move(done)] {
+            const Decoded decoded = latest->load() == id ? work() : Decoded{};
             if (!self)
                 return;
             // Queued to the deliveries, which outlive every job they hold;
             // the receiver may have gone in between.
             QMetaObject::invokeMethod(
                 self.data(),
-                [self, id, to, done, decoded] {
-                    if (to && done && to->property(kLatestRequest).toULongLong() == id)
+                [self, id, to, latest, done, decoded] {
+                    if (to && done && latest->load() == id)
                         done(decoded);
                     if (self)
                         self->jobs_.erase(id);
@@ -222,8 +226,22 @@ public:
 
 private:
     using QObject::QObject;
-    static constexpr const char *kLatestRequest = "quorlen_latest_picture_request";
+
+    // The number of the receiver's latest request, shared with its jobs.
+    std::shared_ptr<std::atomic<quint64>> latestOf(QObject *receiver)
+    {
+        auto &latest = latest_[receiver];
+        if (!latest) {
+            latest = std::make_shared<std::atomic<quint64>>(0);
+            if (receiver)
+                QObject::connect(receiver, &QObject::destroyed, this,
+                                 [this, receiver] { latest_.remove(receiver); });
+        }
+        return latest;
+    }
+
     quint64 lastId_ = 0;
+    QHash<QObject *, std::shared_ptr<std::atomic<quint64>>> latest_;
     std::map<quint64, WorkerThreads::Job<void>> jobs_;
 };
 

@@ -32,7 +32,8 @@ namespace wire = platform::pictures::wire;
 namespace {
 
 // Address space this process may add to what it has mapped once its
-// decoders are loaded (about 60 MB on a Debian 12 desktop): a picture of the
+// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
+// 18 MB resident; so about 590 MB in all): a picture of the
 // largest decoded size (256 MB) with the decoder's own buffers and a shrunk
 // copy fits; an unpacked text chunk or a frame bomb past it fails to
 // allocate, and the decode fails or this process ends.

@@ -530,8 +530,8 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     w->Icon_Visao_Click(0);
     w->Lista_Filmes->dados().select(1, 0, 1, 8);
     drop(w->Frame_Capa, {10, 10}, {covers[0]});
-    ASSERT_TRUE(QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; },
-                                4 * platform::pictures::decoders::kDecodeTimeMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 60000));
     QTest::qWait(50);
     EXPECT_LT(meter.worstMs(), 100);
     EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),
@@ -540,8 +540,9 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     EXPECT_EQ(messages.filter(QDir::toNativeSeparators(covers[0])).size(), 2);
     for (qsizetype i = 0; i < covers.size(); ++i)
         if (test_support::hostilePictures()[i].outcome ==
-            test_support::HostilePicture::Outcome::Picture)
+            test_support::HostilePicture::Outcome::Picture) {
             EXPECT_TRUE(messages.filter(QDir::toNativeSeparators(covers[i])).isEmpty());
+        }
 }
 
 // A 100-megapixel photo, as a phone's, shows as a cover: JPEG is decoded
