@@ -33,6 +33,8 @@ namespace {
 // once (the worker threads run four background jobs at most). A picture
 // decoded while all of them work starts one more, ended after its answer.
 constexpr std::size_t kKeptDecoders = 4;
+// Requests up to this size are sent in one piece.
+constexpr qsizetype kOneSend = 256 * 1024;
 
 // One decoder process and the program's end of the socket joined to its
 // standard input and output.
@@ -313,10 +315,18 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
             (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM));
         return Decoded{QImage(), outOfTime ? Refusal::TooSlow : Refusal::NotAPicture};
     };
-    Exchange how =
-        sendAll(decoder.socket, reinterpret_cast<const char *>(&request), sizeof request, deadline);
-    if (how == Exchange::Done)
-        how = sendAll(decoder.socket, bytes.constData(), std::size_t(bytes.size()), deadline);
+    // A cover's request goes in one piece, so that the decoder wakes once
+    // for it.
+    const QByteArray head(reinterpret_cast<const char *>(&request), sizeof request);
+    Exchange how = Exchange::Done;
+    if (bytes.size() <= kOneSend) {
+        const QByteArray whole = head + bytes;
+        how = sendAll(decoder.socket, whole.constData(), std::size_t(whole.size()), deadline);
+    } else {
+        how = sendAll(decoder.socket, head.constData(), std::size_t(head.size()), deadline);
+        if (how == Exchange::Done)
+            how = sendAll(decoder.socket, bytes.constData(), std::size_t(bytes.size()), deadline);
+    }
     wire::Answer answer;
     if (how == Exchange::Done)
         how =

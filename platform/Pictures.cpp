@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 
 namespace platform::pictures {
 
@@ -185,8 +186,10 @@ public:
                 QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
                                  deliveries.data(), [] {
                                      decoders::endAll(true);
-                                     if (deliveries)
+                                     if (deliveries) {
                                          deliveries->jobs_.clear();
+                                         deliveries->waiting_.clear();
+                                     }
                                  });
         }
         return *deliveries;
@@ -211,18 +214,19 @@ public:
             QMetaObject::invokeMethod(
                 self.data(),
                 [self, id, to, latest, done, decoded] {
+                    if (self)
+                        self->handedOver(id);
                     if (to && done && latest->load() == id)
                         done(decoded);
-                    if (self)
-                        self->jobs_.erase(id);
                 },
                 Qt::QueuedConnection);
         };
         jobs_.emplace(id, WorkerThreads::shared().run(
                               std::move(job), WorkerThreads::Priority::Waited, "picture-decode"));
+        waiting_.insert(id);
     }
 
-    int pending() const { return int(jobs_.size()); }
+    int pending() const { return int(waiting_.size()); }
 
 private:
     using QObject::QObject;
@@ -240,8 +244,20 @@ private:
         return latest;
     }
 
+    // The answer is in: its job is dropped once it has ended. A job may
+    // still be returning from its last line, and waiting for it here would
+    // hold the window as long as the system keeps its thread waiting.
+    void handedOver(quint64 id)
+    {
+        waiting_.erase(id);
+        std::erase_if(jobs_, [this](const auto &job) {
+            return !waiting_.count(job.first) && job.second.ready();
+        });
+    }
+
     quint64 lastId_ = 0;
     QHash<QObject *, std::shared_ptr<std::atomic<quint64>>> latest_;
+    std::set<quint64> waiting_; // jobs whose answer is not handed over yet
     std::map<quint64, WorkerThreads::Job<void>> jobs_;
 };
 

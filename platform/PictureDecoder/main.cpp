@@ -39,6 +39,9 @@ namespace {
 // allocate, and the decode fails or this process ends.
 constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
 
+// Answers up to this size (a tile's) are written in one piece.
+constexpr std::uint64_t kOneWrite = 128 * 1024;
+
 bool readAll(int fd, void *to, std::size_t size)
 {
     auto *at = static_cast<char *>(to);
@@ -264,9 +267,18 @@ bool serve(const wire::Request &request)
         head.bytesPerLine = int(decoded.image.bytesPerLine());
         head.byteCount = std::uint64_t(decoded.image.sizeInBytes());
     }
-    const bool sent =
-        writeAll(STDOUT_FILENO, &head, sizeof head) &&
-        writeAll(STDOUT_FILENO, decoded.image.constBits(), std::size_t(head.byteCount));
+    // A tile's answer goes in one write, so that the program wakes once
+    // for it, not once for the header and again for the pixels.
+    const auto *pixels = reinterpret_cast<const char *>(decoded.image.constBits());
+    bool sent = false;
+    if (head.byteCount <= kOneWrite) {
+        QByteArray whole(reinterpret_cast<const char *>(&head), sizeof head);
+        whole.append(pixels, qsizetype(head.byteCount));
+        sent = writeAll(STDOUT_FILENO, whole.constData(), std::size_t(whole.size()));
+    } else {
+        sent = writeAll(STDOUT_FILENO, &head, sizeof head) &&
+               writeAll(STDOUT_FILENO, pixels, std::size_t(head.byteCount));
+    }
     ::alarm(0);
     return sent;
 }
