@@ -518,13 +518,14 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
         films << QStringLiteral("/films/%1.avi").arg(i);
     drop(w->Frame_Icons, {50, 300}, films);
     ASSERT_EQ(this->films(), int(covers.size()));
-    // Each drop returns at once (its own work, the catalogue's save
-    // included, is timed here)...
+    // Each drop returns without decoding: its own work is the catalogue's
+    // save, written and flushed to the disk (tenths of a second on a busy
+    // disk), where a decode of these takes seconds (5 to 47 s before)...
     for (qsizetype i = 0; i < covers.size(); ++i) {
         QElapsedTimer clock;
         clock.start();
         drop(icons(), icons()->tileRect(int(i)).center(), {covers[i]});
-        EXPECT_LT(clock.elapsed(), 100) << test_support::hostilePictures()[i].name;
+        EXPECT_LT(clock.elapsed(), 1000) << test_support::hostilePictures()[i].name;
         QCoreApplication::processEvents();
     }
     // The first picture, the one of 300 text chunks, on the panel.
