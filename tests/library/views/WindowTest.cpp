@@ -564,6 +564,8 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
-    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
+    // Its decode takes a good part of a second, longer on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 20000));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }
