@@ -1,4 +1,6 @@
 add_executable(bench_views_tiles ${CMAKE_CURRENT_LIST_DIR}/views_tiles.cpp)
 target_link_libraries(bench_views_tiles PRIVATE quorlen_gui quorlen_warnings)
+target_compile_definitions(bench_views_tiles PRIVATE
+  QUORLEN_PICTURE_DECODER="$<TARGET_FILE:quorlen-picture-decoder>")
 add_executable(bench_views_import ${CMAKE_CURRENT_LIST_DIR}/views_import.cpp)
 target_link_libraries(bench_views_import PRIVATE quorlen_library quorlen_warnings)

@@ -10,6 +10,12 @@
 //   scroll icons, scroll gallery: scrolling a page and painting it vs
 //                   scrolling the list a page and painting it, as many
 //                   pages each
+//   icons covers in, gallery covers in: switching to the view until every
+//                   cover of its first page is decoded and in, the covers
+//                   decoded in the program's decoder processes (started
+//                   beforehand, as the program starts them at its start) vs
+//                   decoded on the worker threads in the program itself, as
+//                   they were before there were decoder processes
 //   memory: resident memory with both views filled, scrolled over twenty
 //           pages each and their covers decoded vs before the views existed
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_tiles
@@ -19,11 +25,13 @@
 #include "library/Icons/TileViews.h"
 #include "main_window/Grelha.h"
 #include "platform/FlexGrid.h"
+#include "platform/PictureDecoders.h"
 
 #include <QApplication>
 #include <QBuffer>
 #include <QFile>
 #include <QImage>
+#include <QImageReader>
 #include <QLabel>
 #include <QPainter>
 #include <QScrollBar>
@@ -32,6 +40,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <functional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -80,6 +89,33 @@ QStringList writeCovers(const QString &folder)
         paths << path;
     }
     return paths;
+}
+
+// The baseline's decode: the picture read and stretched in the calling
+// thread, with the bounds the program applied in itself before its decoder
+// processes (the size read from the header first, JPEG shrunk while it
+// decodes).
+platform::pictures::Decoded decodeInProcess(const QByteArray &bytes, QSize size,
+                                            const platform::pictures::Limits &limits)
+{
+    using platform::pictures::Refusal;
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    const QSize stored = reader.size();
+    if (!stored.isValid() || qint64(stored.width()) * stored.height() > limits.maxPixels)
+        return {QImage(), Refusal::TooLarge};
+    if (size.isValid() && reader.supportsOption(QImageIOHandler::ScaledSize) &&
+        stored.width() >= size.width() && stored.height() >= size.height())
+        reader.setScaledSize(size);
+    QImage image = reader.read();
+    if (image.isNull())
+        return {QImage(), Refusal::NotAPicture};
+    if (size.isValid() && image.size() != size)
+        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    return {image, Refusal::None};
 }
 
 struct Views
@@ -147,6 +183,9 @@ int main(int argc, char **argv)
 {
     bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
+    // Started as the program starts them, before its window shows.
+    platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
+    platform::pictures::decoders::prepare();
     QTemporaryDir dir;
     const QStringList covers = writeCovers(dir.path());
 
@@ -215,6 +254,45 @@ int main(int argc, char **argv)
     const bench::Medians gallery =
         bench::alternateMedians(viewSwitch(v.galleryPage), listSwitch, kRuns, hideAndForget);
     bench::report("gallery", gallery.figure, gallery.baseline);
+
+    // Until the first page's covers are in: the view switched to, then the
+    // window's events served (the decoded covers arrive through them, and
+    // each arrival paints and asks for what is still missing) until every
+    // cover of the page is ready. How many covers a page holds is counted
+    // once, outside the clock.
+    const auto pageCovers = [&](QWidget *page, library::CoverCache &covers) {
+        hideAndForget(0);
+        viewSwitch(page)(0);
+        int ready = -1;
+        while (ready != covers.readyCount()) {
+            ready = covers.readyCount();
+            covers.waitForDecodes();
+            QCoreApplication::processEvents();
+            (void)page->grab();
+        }
+        return ready;
+    };
+    const auto coversIn = [&](QWidget *page, library::CoverCache &covers, int wanted,
+                              bool inProcess) {
+        return [&, page, wanted, inProcess](int) {
+            platform::pictures::decoders::decodeInProcessForBench(inProcess ? decodeInProcess
+                                                                            : nullptr);
+            viewSwitch(page)(0);
+            while (covers.readyCount() < wanted)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        };
+    };
+    for (auto [name, page, covers] :
+         {std::tuple{"icons covers in", v.iconPage, &t.icons().covers()},
+          std::tuple{"gallery covers in", v.galleryPage, &t.gallery().covers()}}) {
+        const int wanted = pageCovers(page, *covers);
+        const bench::Medians in =
+            bench::alternateMedians(coversIn(page, *covers, wanted, false),
+                                    coversIn(page, *covers, wanted, true), kRuns, hideAndForget);
+        bench::report(name, in.figure, in.baseline);
+        std::printf("  (%d covers on the first page)\n", wanted);
+    }
+    platform::pictures::decoders::decodeInProcessForBench(nullptr);
 
     list.show();
     const double listScroll = medianMs(

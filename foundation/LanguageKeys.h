@@ -241,6 +241,10 @@ inline constexpr LanguageKey Error_Video_No_Decoder{kMessage, "Error_Video_No_De
 inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
 inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
 inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
+inline constexpr LanguageKey Error_Cover_Unreadable{kMessage, "Error_Cover_Unreadable"};
+inline constexpr LanguageKey Error_Cover_Too_Large{kMessage, "Error_Cover_Too_Large"};
+inline constexpr LanguageKey Error_Cover_Too_Slow{kMessage, "Error_Cover_Too_Slow"};
+inline constexpr LanguageKey Error_Pictures_Missing{kMessage, "Error_Pictures_Missing"};
 } // namespace Message
 
 // [Setup] The first-run window.
@@ -420,7 +424,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 49> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 53> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -469,7 +473,11 @@ inline constexpr std::array<LanguageKey, 49> kMessageKeys = {
     Message::Error_Video_No_Decoder,
     Message::Error_Browser_Missing,
     Message::Error_Browser_Damaged,
-    Message::Error_Details};
+    Message::Error_Details,
+    Message::Error_Cover_Unreadable,
+    Message::Error_Cover_Too_Large,
+    Message::Error_Cover_Too_Slow,
+    Message::Error_Pictures_Missing};
 inline constexpr std::array<LanguageKey, 7> kSetupKeys = {
     Setup::Button_Close, Setup::Label_Welcome, Setup::Label_Set,          Setup::Label_Language,
     Setup::Button_Ok,    Setup::Button_Cancel, Setup::Error_Create_Folder};

@@ -144,7 +144,9 @@ int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janel
     // With no window open the event loop would never end.
     if (!anyWindowVisible())
         return 0;
-    return QCoreApplication::exec();
+    const int result = QCoreApplication::exec();
+    instancia.holdUntilExit();
+    return result;
 }
 
 void endStartLeavingNothing(int status)

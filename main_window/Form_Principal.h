@@ -233,6 +233,9 @@ public:
     // box is cleared first, then Mostrar_Mensagem_Janela (or the message box)
     // shows it.
     void Mostrar_Mensagem_Principal(const QString &Tipo, const QString &Texto);
+    // Decodes a cover just chosen or dropped, as the cover panel will, and
+    // tells the user once why it cannot be shown, if it cannot.
+    void tellIfCoverRefused(const QString &caminho);
 
     // ---- title bar
     QWidget *Barra_ControlBox = nullptr;

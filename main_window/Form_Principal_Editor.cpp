@@ -315,9 +315,12 @@ void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &
 
 void Form_Principal::Seta_Capa_Click()
 {
+    const QString antes = Text_Capa->text();
     Escolher_Ficheiro(*this, QStringLiteral("Selecionar capa"),
                       QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"),
                       Text_Capa);
+    if (Text_Capa->text() != antes)
+        tellIfCoverRefused(Text_Capa->text());
 }
 
 void Form_Principal::Seta_Directorio_Click()

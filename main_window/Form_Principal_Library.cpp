@@ -9,15 +9,18 @@
 
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "library/Catalogue.h"
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/InputCodes.h"
+#include "platform/PictureDecoders.h"
 #include "platform/Pictures.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 
 using namespace catalogue;
@@ -32,6 +35,33 @@ struct Ampulheta
     Ampulheta(const Ampulheta &) = delete;
     Ampulheta &operator=(const Ampulheta &) = delete;
 };
+
+// Why a cover cannot be shown, in the user's words; empty when there is
+// nothing to tell (the program is ending).
+QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
+{
+    using platform::pictures::Refusal;
+    const QString &idioma = Module_Geral::Caminho_Idioma;
+    const QString ficheiro = QDir::toNativeSeparators(caminho);
+    switch (why) {
+    case Refusal::None:
+    case Refusal::Ended:
+        return {};
+    case Refusal::TooLarge:
+        return Ler_Texto(Lng::Message::Error_Cover_Too_Large, idioma)
+            .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
+    case Refusal::TooSlow:
+        return Ler_Texto(Lng::Message::Error_Cover_Too_Slow, idioma)
+            .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
+    case Refusal::NoDecoder:
+        return Ler_Texto(Lng::Message::Error_Pictures_Missing, idioma)
+            .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
+    case Refusal::NotRead:
+    case Refusal::NotAPicture:
+        break;
+    }
+    return Ler_Texto(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
+}
 
 // The cover panel's picture: the cover stretched over the whole panel, or
 // the no-cover picture when there is none or it cannot be read. What was
@@ -57,8 +87,17 @@ void Mostrar_Capa(QLabel *painel, const QString &caminho)
         return;
     painel->setProperty("capa_mostrada", chave);
     painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
-    if (!caminho.isEmpty())
-        library::RedimPicture(painel, caminho);
+    // Decoded off the window thread; the no-cover picture stays until it is
+    // in, and for good when it cannot be shown. An installation without the
+    // decoder program shows no picture at all: that is told once.
+    library::RedimPicture(painel, caminho, [painel](platform::pictures::Refusal why) {
+        static bool told = false;
+        if (why != platform::pictures::Refusal::NoDecoder || told)
+            return;
+        told = true;
+        if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
+            janela->Mensagem_Biblioteca(QStringLiteral("Error"), refusalMessage(why, {}));
+    });
 }
 
 // Lights the first `n` of five star pictures; any other text than "0" to
@@ -91,6 +130,23 @@ bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
 {
     Mensagem_Biblioteca(QStringLiteral("Question"), texto);
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
+}
+
+void Form_Principal::tellIfCoverRefused(const QString &caminho)
+{
+    if (caminho.isEmpty() || !Imagem_Capa || Imagem_Capa->size().isEmpty())
+        return;
+    // A receiver of its own: every cover chosen or dropped is told about,
+    // not only the last one.
+    auto *pedido = new QObject(this);
+    platform::pictures::deliverStretched(
+        caminho, Imagem_Capa->size(), pedido,
+        [this, pedido, caminho](const platform::pictures::Decoded &decoded) {
+            pedido->deleteLater();
+            const QString texto = refusalMessage(decoded.refusal, caminho);
+            if (decoded.image.isNull() && !texto.isEmpty())
+                Mensagem_Biblioteca(QStringLiteral("Error"), texto);
+        });
 }
 
 // ---- load, fill and save

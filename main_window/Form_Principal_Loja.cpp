@@ -27,13 +27,12 @@ void Form_Principal::Criar_Loja()
     host.Imagem_Skin = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };
-    // The club's pictures come through the program's picture loader, with
-    // the club's own time-out, at the size the club shows them.
-    host.Carregar_Imagem = [](const QUrl &endereco, QSize tamanho, int tempoMs) {
+    // The club's pictures are read through the program's picture reader,
+    // with the club's own time-out.
+    host.Carregar_Imagem = [](const QUrl &endereco, int tempoMs) {
         platform::pictures::Limits limites;
         limites.timeoutMs = tempoMs;
-        return platform::pictures::loadStretched(endereco.toString(QUrl::FullyEncoded), tamanho,
-                                                 limites);
+        return platform::pictures::read(endereco.toString(QUrl::FullyEncoded), limites);
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));

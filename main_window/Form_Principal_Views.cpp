@@ -61,6 +61,7 @@ library::CatalogueAccess Form_Principal::Catalogo_Filmes()
     c.coverChanged = [this](const QString &path) {
         Vistas_Tiles().coverChanged(path);
         Imagem_Capa->setProperty("capa_mostrada", QVariant());
+        tellIfCoverRefused(path);
     };
     c.message = [this](const QString &kind, const QString &text) {
         Mensagem_Biblioteca(kind, text);

@@ -1,16 +1,17 @@
 #include "platform/Pictures.h"
 
 #include "platform/Http.h"
+#include "platform/PictureDecoders.h"
 #include "platform/WorkerThreads.h"
 
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFile>
-#include <QImageReader>
+#include <QHash>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QPointer>
 #include <QThread>
 #include <QTimer>
 #include <QUrl>
@@ -19,8 +20,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
+#include <atomic>
+#include <map>
+#include <memory>
 #include <optional>
+#include <set>
 
 namespace platform::pictures {
 
@@ -165,91 +169,97 @@ std::optional<QByteArray> readSource(const QString &source, const Limits &limits
     return readRegularFile(localPath(source), limits.maxBytes, stamp);
 }
 
-// Some decoders decode pictures inside pictures (an icon's entries, say)
-// with readers of their own, past the header read here: Qt's bound on the
-// memory of one decoded picture, shared by every reader of the program,
-// holds those to the pixel bound. Set once, as it is the program's, not the
-// reader's.
-void boundEveryDecoder()
+// The answers of the decodes asked for from the window thread: each job's
+// handle is kept here until its answer has been handed over. Lives on the
+// window thread, a child of the application; at the application's end the
+// decoders are ended first, so that dropping the handles waits for no
+// decode.
+class Deliveries : public QObject
 {
-    static const bool bounded = [] {
-        constexpr qint64 kMiB = 1024 * 1024;
-        const Limits usual;
-        QImageReader::setAllocationLimit(int(
-            std::min<qint64>(usual.maxDecodedMegabytes, (usual.maxPixels * 4 + kMiB - 1) / kMiB)));
-        return true;
-    }();
-    (void)bounded;
-}
-
-qint64 pixelsOf(QSize size)
-{
-    return qint64(size.width()) * size.height();
-}
-
-// Whether a picture of this size, decoded as 32-bit pixels, is within the
-// limits.
-bool withinLimits(QSize size, const Limits &limits)
-{
-    const qint64 pixels = pixelsOf(size);
-    return !size.isEmpty() && pixels <= limits.maxPixels &&
-           pixels * 4 <= qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
-}
-
-// Drawings (SVG, plain or in gzip) are not read as pictures: what a drawing
-// costs to draw does not follow from its size or its bytes (one stroked path
-// of 16 KB takes seconds at a tile's size), its links are read from any
-// path, where a FIFO waits for ever, and a few megabytes of gzip unpack to
-// gigabytes before anything is drawn. No raster format starts as gzip does.
-bool isDrawing(const QByteArray &bytes, QImageReader &reader)
-{
-    if (bytes.startsWith("\x1F\x8B"))
-        return true;
-    const QByteArray format = reader.format();
-    return format == "svg" || format == "svgz";
-}
-
-// Reads the picture in `bytes` within the limits, shrunk to `shown` (as
-// stored, before its rotation flag turns it) where its decoder can do so
-// while it decodes. The picture's size is read from its header before any
-// pixel is, and a picture above the bounds is refused there: decoding time
-// grows with the pixels, whatever size they are shown at. A format whose
-// header tells no size (an Apple icon, an MNG animation) decodes under the
-// decoders' common bound; what it gives, like what any picture gives whose
-// header said less than its data, is held to the same bounds afterwards.
-QImage readBounded(const QByteArray &bytes, QSize shown, const Limits &limits)
-{
-    if (bytes.isEmpty())
-        return {};
-    boundEveryDecoder();
-    QBuffer buffer;
-    buffer.setData(bytes);
-    buffer.open(QIODevice::ReadOnly);
-    QImageReader reader(&buffer);
-    reader.setAutoTransform(true);
-    if (isDrawing(bytes, reader))
-        return {};
-    const QSize stored = reader.size();
-    const bool sizeKnown = stored.isValid();
-    if (sizeKnown && !withinLimits(stored, limits))
-        return {};
-    // Only a decoder that shrinks while it decodes is asked to: for the
-    // others the reader would shrink the whole picture before it is seen
-    // here, and a header that said less than the data would go unnoticed.
-    if (shown.isValid() && sizeKnown && reader.supportsOption(QImageIOHandler::ScaledSize)) {
-        // The decoder works on the picture as stored: a quarter turn swaps
-        // the sides of the size it is asked for.
-        const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
-        const QSize wanted = turned ? shown.transposed() : shown;
-        if (stored.width() >= wanted.width() && stored.height() >= wanted.height())
-            reader.setScaledSize(wanted);
+public:
+    static Deliveries &instance()
+    {
+        static QPointer<Deliveries> deliveries;
+        if (!deliveries) {
+            deliveries = new Deliveries(QCoreApplication::instance());
+            if (QCoreApplication::instance())
+                QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                 deliveries.data(), [] {
+                                     decoders::endAll(true);
+                                     if (deliveries) {
+                                         deliveries->jobs_.clear();
+                                         deliveries->waiting_.clear();
+                                     }
+                                 });
+        }
+        return *deliveries;
     }
-    const QImage image = reader.read();
-    if (image.isNull() || !withinLimits(image.size(), limits) ||
-        image.sizeInBytes() > qint64(limits.maxDecodedMegabytes) * 1024 * 1024)
-        return {};
-    return image;
-}
+
+    void run(std::function<Decoded()> work, QObject *receiver, Delivery done)
+    {
+        const quint64 id = ++lastId_;
+        QPointer<Deliveries> self(this);
+        QPointer<QObject> to(receiver);
+        // Only the receiver's latest request is decoded and handed over: an
+        // earlier one (the selection moved on) is dropped, before its decode
+        // when it has not started.
+        const std::shared_ptr<std::atomic<quint64>> latest = latestOf(receiver);
+        latest->store(id);
+        auto job = [self, id, to, latest, work = std::move(work), done = std::move(done)] {
+            const Decoded decoded = latest->load() == id ? work() : Decoded{};
+            if (!self)
+                return;
+            // Queued to the deliveries, which outlive every job they hold;
+            // the receiver may have gone in between.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, id, to, latest, done, decoded] {
+                    if (self)
+                        self->handedOver(id);
+                    if (to && done && latest->load() == id)
+                        done(decoded);
+                },
+                Qt::QueuedConnection);
+        };
+        jobs_.emplace(id, WorkerThreads::shared().run(
+                              std::move(job), WorkerThreads::Priority::Waited, "picture-decode"));
+        waiting_.insert(id);
+    }
+
+    int pending() const { return int(waiting_.size()); }
+
+private:
+    using QObject::QObject;
+
+    // The number of the receiver's latest request, shared with its jobs.
+    std::shared_ptr<std::atomic<quint64>> latestOf(QObject *receiver)
+    {
+        auto &latest = latest_[receiver];
+        if (!latest) {
+            latest = std::make_shared<std::atomic<quint64>>(0);
+            if (receiver)
+                QObject::connect(receiver, &QObject::destroyed, this,
+                                 [this, receiver] { latest_.remove(receiver); });
+        }
+        return latest;
+    }
+
+    // The answer is in: its job is dropped once it has ended. A job may
+    // still be returning from its last line, and waiting for it here would
+    // hold the window as long as the system keeps its thread waiting.
+    void handedOver(quint64 id)
+    {
+        waiting_.erase(id);
+        std::erase_if(jobs_, [this](const auto &job) {
+            return !waiting_.count(job.first) && job.second.ready();
+        });
+    }
+
+    quint64 lastId_ = 0;
+    QHash<QObject *, std::shared_ptr<std::atomic<quint64>>> latest_;
+    std::set<quint64> waiting_; // jobs whose answer is not handed over yet
+    std::map<quint64, WorkerThreads::Job<void>> jobs_;
+};
 
 } // namespace
 
@@ -272,9 +282,33 @@ bool isWebAddress(const QString &source)
            source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
 }
 
+std::optional<QByteArray> read(const QString &source, const Limits &limits)
+{
+    return readSource(source, limits, nullptr);
+}
+
+Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    if (bytes.isEmpty())
+        return {QImage(), Refusal::NotRead};
+    return decoders::decode(bytes, size, limits);
+}
+
+Decoded loadPictureStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
+{
+    if (stamp)
+        *stamp = {};
+    if (size.isEmpty())
+        return {};
+    const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    return decodePictureStretched(*bytes, size, limits);
+}
+
 QImage decode(const QByteArray &bytes, const Limits &limits)
 {
-    return readBounded(bytes, QSize(), limits);
+    return decodePictureStretched(bytes, QSize(), limits).image;
 }
 
 QImage load(const QString &source, const Limits &limits)
@@ -285,49 +319,57 @@ QImage load(const QString &source, const Limits &limits)
 
 QImage loadStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
 {
-    if (stamp)
-        *stamp = {};
-    if (size.isEmpty())
-        return {};
-    const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
-    if (!bytes || bytes->isEmpty())
-        return {};
-    return decodeStretched(*bytes, size, limits);
+    return loadPictureStretched(source, size, limits, stamp).image;
 }
 
 QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits)
 {
     if (size.isEmpty())
         return {};
-    QImage image = readBounded(bytes, size, limits);
-    if (image.isNull())
-        return {};
-    if (image.size() != size)
-        image = image.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    return image;
+    return decodePictureStretched(bytes, size, limits).image;
+}
+
+void deliverDecodedStretched(const QByteArray &bytes, QSize size, QObject *receiver, Delivery done,
+                             const Limits &limits)
+{
+    Deliveries::instance().run(
+        [bytes, size, limits] {
+            return size.isEmpty() ? Decoded{} : decodePictureStretched(bytes, size, limits);
+        },
+        receiver, std::move(done));
+}
+
+void deliverStretched(const QString &source, QSize size, QObject *receiver, Delivery done,
+                      const Limits &limits)
+{
+    if (isWebAddress(source)) {
+        // Read through the window's own request path, which keeps the
+        // window's events going while it waits.
+        const std::optional<QByteArray> bytes = read(source, limits);
+        deliverDecodedStretched(bytes.value_or(QByteArray()), size, receiver, std::move(done),
+                                limits);
+        return;
+    }
+    Deliveries::instance().run(
+        [source, size, limits] { return loadPictureStretched(source, size, limits); }, receiver,
+        std::move(done));
+}
+
+int deliveriesPending()
+{
+    return Deliveries::instance().pending();
 }
 
 WorkerThreads::Job<void> prepareDecoders()
 {
-    // Covers are JPEG pictures as a rule, and JPEG is a plugin with a
-    // library of its own (PNG, the other usual one, is built into Qt's own
-    // library). A picture of one pixel written and read again loads what
-    // both directions need. The decoders' bound is set first, here, before
-    // any reader runs on another thread.
-    boundEveryDecoder();
-    const auto prepare = [] {
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QImage pixel(1, 1, QImage::Format_RGB32);
-        pixel.fill(Qt::black);
-        pixel.save(&buffer, "JPG");
-        QImage::fromData(bytes, "JPG");
-    };
+    // Made here, on the window thread, so that the decoders are ended when
+    // the application is about to end.
+    if (QCoreApplication::instance())
+        (void)Deliveries::instance();
     // Nobody waits for it: without a thread to be had, the first cover
-    // loads them.
-    return WorkerThreads::shared().run(prepare, WorkerThreads::Priority::Background,
-                                       "cover-decoders");
+    // starts a decoder.
+    return WorkerThreads::shared().run([] { decoders::prepare(); },
+                                       WorkerThreads::Priority::Background, "cover-decoders");
 }
 
 } // namespace platform::pictures

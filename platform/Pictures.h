@@ -6,11 +6,20 @@
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <optional>
+
+class QObject;
+
 // Pictures from a file path or a web address, bounded in time and size so
 // that no source (an unreachable server, a FIFO, /dev/zero, a huge file, a
-// small file that claims a huge picture) can hang the window thread or
-// exhaust memory. Raster pictures only: drawings (SVG) are refused, as what
-// they cost to draw has no bound that can be read before drawing them.
+// small file that claims a huge picture, a picture whose decoder works for
+// minutes or unpacks gigabytes) can hang the window thread or exhaust
+// memory. The bytes are read here, within Limits; they are decoded in the
+// program's decoder processes (PictureDecoders.h), within a time and memory
+// bound whatever the format and whatever the file claims. Raster pictures
+// only: drawings (SVG) are refused, as what they cost to draw has no bound
+// that can be read before drawing them.
 namespace platform::pictures {
 
 struct Limits
@@ -26,6 +35,24 @@ struct Limits
     // 40 megapixels does); a 3 MB PNG of 30000 x 30000 pixels took seconds to
     // decode even when shown small.
     qint64 maxPixels = 40'000'000;
+};
+
+// Why a picture is not shown.
+enum class Refusal {
+    None,        // it is shown
+    NotRead,     // no such file, not a regular file, too many bytes, no answer
+    NotAPicture, // no decoder reads it, or it is damaged
+    TooLarge,    // above the bounds on pixels or memory
+    TooSlow,     // its decode took longer than decoders allow
+    NoDecoder,   // the decoder program is missing or cannot be started
+    Ended,       // the program is ending
+};
+
+// A decoded picture, or why there is none.
+struct Decoded
+{
+    QImage image;
+    Refusal refusal = Refusal::NotRead;
 };
 
 // What tells one picture file from the next one written under the same path:
@@ -44,6 +71,11 @@ Stamp stampOf(const QString &source);
 
 // True for "http:" and "https:" addresses (the ones read over the network).
 bool isWebAddress(const QString &source);
+
+// The bytes at a local path, a "file:" address or an "http(s):" address,
+// read as load() reads them; nothing when they cannot be read within the
+// limits.
+std::optional<QByteArray> read(const QString &source, const Limits &limits = {});
 
 // The picture at a local path, a "file:" address or an "http(s):" address; a
 // null image when there is none (missing, not a regular file, too big, too
@@ -67,11 +99,39 @@ QImage decode(const QByteArray &bytes, const Limits &limits = {});
 // The picture in `bytes` stretched to `size`, as loadStretched() reads it.
 QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits = {});
 
-// Makes the JPEG decoder, the usual covers' one, ready (its plugin and
-// library loaded) on the program's worker threads, behind any job somebody
-// waits for; the first cover shown then costs its decoding alone. The job
-// ends when they are ready; its handle must go before the application
-// object does.
+// loadStretched() and decodeStretched() with the reason for a refusal. All
+// four block until the decoder answers (at most decoders::kDecodeTimeMs
+// after the bytes are in): they are for the worker threads. The window
+// thread asks with deliverStretched().
+Decoded loadPictureStretched(const QString &source, QSize size, const Limits &limits = {},
+                             Stamp *stamp = nullptr);
+Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits &limits = {});
+
+// What a picture asked for from the window thread is handed to.
+using Delivery = std::function<void(const Decoded &)>;
+
+// Reads the picture at a local path (as loadStretched(); a web address is
+// refused: the window reads those with its own request path) and decodes it
+// stretched to `size` on the worker threads; `done` runs on the window
+// thread afterwards, unless `receiver` is gone by then or has asked again
+// since (only the answer to its latest request is handed over, so a panel
+// never shows the picture of a film no longer chosen).
+void deliverStretched(const QString &source, QSize size, QObject *receiver, Delivery done,
+                      const Limits &limits = {});
+// The same for bytes read already (a download).
+void deliverDecodedStretched(const QByteArray &bytes, QSize size, QObject *receiver, Delivery done,
+                             const Limits &limits = {});
+
+// How many pictures asked for with deliverStretched() or
+// deliverDecodedStretched() have not been handed over (or dropped) yet.
+int deliveriesPending();
+
+// Starts the decoder processes the covers use (each loads the JPEG and PNG
+// decoders as it starts) on the program's worker threads, behind any job
+// somebody waits for; the first page of covers then costs its decoding
+// alone. The job ends when they are ready; its handle must go before the
+// application object does. At the application's end the decoders are
+// ended, so that no job waits for a decode.
 WorkerThreads::Job<void> prepareDecoders();
 
 } // namespace platform::pictures

@@ -84,6 +84,13 @@ SingleInstance::~SingleInstance()
         ::close(fd_);
 }
 
+void SingleInstance::holdUntilExit()
+{
+    // Left open on purpose: the kernel closes it, and lets the lock go, as
+    // the process ends.
+    fd_ = -1;
+}
+
 SingleInstance::Start SingleInstance::claimProgram()
 {
     if (fd_ >= 0)

@@ -52,6 +52,11 @@ public:
     // the file just before finds it gone once it has the lock and tries
     // again (see claim), so no two instances ever hold two files.
     void releaseLeavingNothing();
+    // Keeps the lock until the process ends, whatever becomes of this
+    // object: what the program does after its event loop (its windows
+    // going, their jobs ending) still counts as running, and a second start
+    // meanwhile would find a catalogue still being written.
+    void holdUntilExit();
 
     // Where the lock of `programPath` lives (for tests and diagnostics), and
     // where it lives when nothing can be written in Data/.

@@ -41,6 +41,7 @@ public:
     void setSlidePicture(int index, const QImage &picture);
     // The box that shows slide `index`'s picture.
     const PictureBox &slideBox(int index) const { return *slides_.at(index).picture; }
+    PictureBox &slideBox(int index) { return *slides_.at(index).picture; }
     // The marker is the skin's dot picture, or one drawn in the accent.
     void setAccent(const QColor &accent, const QPixmap &marker = {});
     void setLearnMoreText(const QString &text);

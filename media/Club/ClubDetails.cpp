@@ -210,7 +210,7 @@ void ClubView::Mostrar_Detalhes_do_Filme(platform::FlexGrid &nome_grelha, int li
     idFilme_ = cell(Id_Filme);
     labelFilme_->setText(cell(Titulo));
     busy_ = true;
-    detailsPicture_->setImage(loadPicture(cell(Imagem_Slide), *detailsPicture_));
+    showPicture(cell(Imagem_Slide), *detailsPicture_);
     busy_ = false;
     calendar_[0]->setText(cell(Ano));
     calendar_[1]->setText(cell(Dia));

@@ -204,7 +204,7 @@ void ClubView::Mostrar_Pagina_Resultados(platform::FlexGrid &nome_grelha, int li
         Tile &tile = tiles_[static_cast<size_t>(t)];
         tile.linha = r;
         tile.shape->show();
-        tile.picture->setImage(loadPicture(nome_grelha.TextMatrix(r, Imagem_Capa), *tile.picture));
+        showPicture(nome_grelha.TextMatrix(r, Imagem_Capa), *tile.picture);
         tile.picture->show();
         tile.title->setText(nome_grelha.TextMatrix(r, Titulo));
         tile.title->show();

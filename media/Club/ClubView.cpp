@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QScrollBar>
 #include <QWheelEvent>
 
@@ -386,8 +387,7 @@ void ClubView::fillCarousel()
     carousel_->setFilms(titles);
     busy_ = true;
     for (int row = 0; row < films; ++row)
-        carousel_->setSlidePicture(row, loadPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide),
-                                                    carousel_->slideBox(row)));
+        showPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide), carousel_->slideBox(row));
     busy_ = false;
     nenhumFilme_[0]->hide();
     carousel_->show();
@@ -453,24 +453,39 @@ ClubView::ActionBudget::~ActionBudget()
     view_.actionDeadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
 }
 
-QImage ClubView::loadPicture(const QString &file, const PictureBox &box)
+namespace {
+
+// The downloaded bytes of a picture, or nothing.
+std::optional<QByteArray> pictureBytes(const platform::HttpResponse &answer, bool &serverDown)
 {
-    if (file.isEmpty() || serverDown_ || actionDeadline_.hasExpired())
-        return {};
-    const QUrl address = server_.coverAddress(file);
-    if (!address.isValid())
-        return {};
-    const QSize size = box.pixelSize();
-    if (host_.Carregar_Imagem)
-        return host_.Carregar_Imagem(address, size, pictureTimeoutMs());
-    const platform::HttpResponse answer = server_.get(address, actionDeadline_);
     if (!answer.completed()) {
-        serverDown_ = true;
-        return {};
+        serverDown = true;
+        return std::nullopt;
     }
     if (answer.status != 200)
-        return {};
-    return platform::pictures::decodeStretched(answer.body, size);
+        return std::nullopt;
+    return answer.body;
+}
+
+} // namespace
+
+void ClubView::showPicture(const QString &file, PictureBox &box)
+{
+    box.setImage(QImage());
+    // An empty request takes the place of any picture still on its way to
+    // this box.
+    std::optional<QByteArray> bytes;
+    const QUrl address = file.isEmpty() ? QUrl() : server_.coverAddress(file);
+    if (address.isValid() && !serverDown_ && !actionDeadline_.hasExpired())
+        bytes = host_.Carregar_Imagem
+                    ? host_.Carregar_Imagem(address, pictureTimeoutMs())
+                    : pictureBytes(server_.get(address, actionDeadline_), serverDown_);
+    QPointer<PictureBox> to(&box);
+    platform::pictures::deliverDecodedStretched(bytes.value_or(QByteArray()), box.pixelSize(), &box,
+                                                [to](const platform::pictures::Decoded &decoded) {
+                                                    if (to)
+                                                        to->setImage(decoded.image);
+                                                });
 }
 
 } // namespace club

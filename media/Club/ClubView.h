@@ -13,6 +13,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QFrame;
@@ -45,11 +46,11 @@ struct ClubHost
     std::function<QString(const LanguageKey &key)> texto;
     // "Information", "Error" or "Question", and the text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
-    // A picture by address stretched to `size` (the size it is shown at,
-    // in device pixels), given up after `timeoutMs`; a null image when it
-    // cannot be loaded. The main window gives its picture loader, so the
-    // club's pictures are read as every other picture of the program.
-    std::function<QImage(const QUrl &address, QSize size, int timeoutMs)> Carregar_Imagem;
+    // The bytes of a picture by address, given up after `timeoutMs`;
+    // nothing when they cannot be read. The main window gives its picture
+    // reader, so the club's pictures are read as every other picture of the
+    // program; they are decoded off the window thread afterwards.
+    std::function<std::optional<QByteArray>(const QUrl &address, int timeoutMs)> Carregar_Imagem;
     // The current skin's picture of a name the club asks for: "Bola" (the
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
@@ -204,8 +205,10 @@ private:
     // The message of a web engine that cannot be loaded.
     void tellEngineProblem();
     void closePopups() const;
-    // The club picture `file` at the size `box` shows it.
-    QImage loadPicture(const QString &file, const PictureBox &box);
+    // Shows the club picture `file` in `box` at the size the box shows it:
+    // the box is empty until the picture is decoded (off the window
+    // thread), and stays empty when it cannot be.
+    void showPicture(const QString &file, PictureBox &box);
     // From a user action's start to its end: the server gets a new chance
     // and the action its time budget. Outside an action each request has
     // its own time-out only.

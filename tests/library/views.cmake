@@ -9,7 +9,7 @@ quorlen_test(library_views_tests
 # The same in the real main window.
 quorlen_test(library_views_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/views/WindowTest.cpp
-  LIBS quorlen_window_test_support)
+  LIBS quorlen_window_test_support quorlen_test_pictures)
 
 # Pictures of both views for a person to look at; not a test.
 add_executable(library_views_capturas ${CMAKE_CURRENT_LIST_DIR}/views/Capturas.cpp
@@ -17,3 +17,9 @@ add_executable(library_views_capturas ${CMAKE_CURRENT_LIST_DIR}/views/Capturas.c
 target_link_libraries(library_views_capturas PRIVATE quorlen_window_test_support)
 quorlen_link_engines(library_views_capturas)
 target_compile_definitions(library_views_capturas PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+
+# The program's end with decodes under way; a program of its own, as the end
+# stops the decoders for good.
+quorlen_test(library_views_close_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/views/CloseTest.cpp
+  LIBS quorlen_window_test_support quorlen_test_pictures)

@@ -1,5 +1,7 @@
 #include "platform/Pictures.h"
+#include "platform/PictureDecoders.h"
 #include "tests/support/HostileAnswers.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TempProgramFolder.h"
@@ -9,7 +11,9 @@
 #include <QDateTime>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QRandomGenerator>
+#include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QUrl>
@@ -18,7 +22,11 @@
 
 #include <sys/stat.h>
 
+#include <atomic>
+#include <cstdio>
 #include <list>
+#include <thread>
+#include <vector>
 
 using platform::pictures::Limits;
 using platform::pictures::load;
@@ -353,7 +361,9 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         // Above the bound, in files of a few megabytes or less.
         {"PNG 7000 x 7000", flatPng({7000, 7000}), refused, false},
         {"PNG 30000 x 30000", flatPng({30000, 30000}), refused, false},
-        {"JPEG 7000 x 6000", written(grey({7000, 6000}), "JPG"), refused, false},
+        // A JPEG is decoded already shrunk: bound by the size decoded, it
+        // shows in a box, though not whole.
+        {"JPEG 7000 x 6000", written(grey({7000, 6000}), "JPG"), refused, true},
         {"BMP 7000 x 7000", written(mono({7000, 7000}), "BMP"), refused, false},
         {"TIFF 7000 x 7000", written(mono({7000, 7000}), "TIFF"), refused, false},
         {"PBM 7000 x 7000", written(mono({7000, 7000}), "PBM"), refused, false},
@@ -403,6 +413,93 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         // The same bytes from memory follow the same rule.
         EXPECT_EQ(platform::pictures::decode(c.bytes).size(), c.whole);
     }
+}
+
+// Pictures whose decoding costs minutes or gigabytes, in every format the
+// installed plug-ins read: each ends within the decode's time bound, the
+// program's memory does not grow with it (the decoder processes bear it,
+// under their own limit), and the result is a picture or no cover.
+TEST(Pictures, HostilePicturesEndInTimeInEveryFormat)
+{
+    using test_support::HostilePicture;
+    struct Ended
+    {
+        platform::pictures::Decoded shown;
+        qint64 ms = 0;
+    };
+    const QList<HostilePicture> &table = test_support::hostilePictures();
+    const QSize box(90, 130);
+    // Four at once, as the covers of a page are decoded.
+    const hostile::PeakMemory memory;
+    std::vector<Ended> ends(std::size_t(table.size()));
+    std::atomic<qsizetype> next{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 4; ++t)
+        threads.emplace_back([&] {
+            for (qsizetype i = next++; i < table.size(); i = next++) {
+                QElapsedTimer clock;
+                clock.start();
+                ends[std::size_t(i)].shown =
+                    platform::pictures::decodePictureStretched(table[i].bytes, box);
+                ends[std::size_t(i)].ms = clock.elapsed();
+            }
+        });
+    for (std::thread &thread : threads)
+        thread.join();
+    QSet<QByteArray> covered;
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const HostilePicture &c = table[i];
+        SCOPED_TRACE(c.name);
+        for (const QByteArray &format : c.formats)
+            covered.insert(format);
+        const Ended &ended = ends[std::size_t(i)];
+        const QImage &image = ended.shown.image;
+        EXPECT_LT(ended.ms, platform::pictures::decoders::kDecodeTimeMs + 1000);
+        EXPECT_TRUE(image.isNull() || image.size() == box);
+        EXPECT_EQ(image.isNull(), ended.shown.refusal != platform::pictures::Refusal::None);
+        if (c.outcome == HostilePicture::Outcome::Picture) {
+            EXPECT_EQ(image.size(), box);
+        }
+        if (c.outcome == HostilePicture::Outcome::NoCover) {
+            EXPECT_TRUE(image.isNull());
+        }
+        if (qEnvironmentVariableIsSet("QUORLEN_SHOW_HOSTILE"))
+            std::printf("%-60s %5lld ms refusal %d\n", c.name, ended.ms, int(ended.shown.refusal));
+    }
+    // The program's memory does not grow with the decodes: the decoder
+    // processes bear it, each under its own limit.
+    EXPECT_LT(memory.growthMiB(), 64.0);
+    // A format the plug-ins read and the table forgets is a hole in it.
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(covered.contains(format)) << format.constData();
+}
+
+// Photos from current phones and cameras: a JPEG is decoded already
+// shrunk, so a 100-megapixel one shows at a cover's size; whole, it is above
+// the bound. A decoder program that is missing shows no picture, and says
+// why.
+TEST(Pictures, LargePhotosShowAndRefusalsSayWhy)
+{
+    QImage photo(12000, 8400, QImage::Format_Grayscale8);
+    photo.fill(90);
+    const QByteArray bytes = written(photo, "JPG");
+    const platform::pictures::Decoded shown =
+        platform::pictures::decodePictureStretched(bytes, {300, 400});
+    EXPECT_EQ(shown.image.size(), QSize(300, 400));
+    EXPECT_EQ(shown.refusal, platform::pictures::Refusal::None);
+    EXPECT_EQ(platform::pictures::decodePictureStretched(bytes, {}).refusal,
+              platform::pictures::Refusal::TooLarge);
+    EXPECT_EQ(platform::pictures::decodePictureStretched("not a picture", {30, 40}).refusal,
+              platform::pictures::Refusal::NotAPicture);
+
+    const QString program = platform::pictures::decoders::program();
+    platform::pictures::decoders::endAll(false);
+    platform::pictures::decoders::setProgram(QStringLiteral("/nonexistent/decoder"));
+    EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).refusal,
+              platform::pictures::Refusal::NoDecoder);
+    platform::pictures::decoders::setProgram(program);
+    EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
+              QSize(4, 4));
 }
 
 // A picture damaged anywhere (bytes changed, cut short) in any format gives

@@ -121,6 +121,68 @@ QByteArray flatPng(QSize size, QColor colour)
            pngChunk("IEND", {});
 }
 
+namespace {
+
+// A zlib stream of `count` copies of `byte`.
+QByteArray zlibOfMany(char byte, qint64 count)
+{
+    constexpr qint64 kPiece = 1 << 20;
+    Deflated data;
+    data.add(QByteArray(kPiece, byte), count / kPiece);
+    data.add(QByteArray(count % kPiece, byte));
+    QByteArray zlib("\x78\xDA", 2);
+    zlib += data.finished();
+    appendBigEndian(zlib, quint32(data.adler));
+    return zlib;
+}
+
+// The bytes of one row of `columns` pixels with its filter byte.
+qint64 rowBytes(qint64 columns, int bitsPerPixel)
+{
+    return columns > 0 ? 1 + (columns * bitsPerPixel + 7) / 8 : 0;
+}
+
+} // namespace
+
+QByteArray pngChunkOf(const char *type, const QByteArray &data)
+{
+    return pngChunk(type, data);
+}
+
+QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra)
+{
+    QByteArray header;
+    appendBigEndian(header, quint32(size.width()));
+    appendBigEndian(header, quint32(size.height()));
+    header += char(bitDepth);
+    header += char(2); // RGB
+    header += char(0);
+    header += char(0);
+    header += char(interlaced ? 1 : 0);
+    const int bitsPerPixel = 3 * bitDepth;
+    qint64 raw = 0;
+    if (!interlaced) {
+        raw = qint64(size.height()) * rowBytes(size.width(), bitsPerPixel);
+    } else {
+        // Adam7: the seven passes' first column and row and their steps.
+        const int passes[7][4] = {{0, 0, 8, 8}, {4, 0, 8, 8}, {0, 4, 4, 8}, {2, 0, 4, 4},
+                                  {0, 2, 2, 4}, {1, 0, 2, 2}, {0, 1, 1, 2}};
+        for (const auto &p : passes) {
+            const qint64 columns = (size.width() - p[0] + p[2] - 1) / p[2];
+            const qint64 rows = (size.height() - p[1] + p[3] - 1) / p[3];
+            if (columns > 0 && rows > 0)
+                raw += rows * rowBytes(columns, bitsPerPixel);
+        }
+    }
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + extra +
+           pngChunk("IDAT", zlibOfMany('\0', raw)) + pngChunk("IEND", {});
+}
+
+QByteArray zTxtChunk(qint64 textBytes)
+{
+    return pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlibOfMany(' ', textBytes));
+}
+
 QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByteArray &tail)
 {
     constexpr qint64 kPiece = 1 << 20;

@@ -18,4 +18,15 @@ QByteArray flatPng(QSize size, QColor colour = Qt::black);
 // and `tail`: a gigabyte of content fits in about a megabyte.
 QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByteArray &tail);
 
+// One PNG chunk of `type` holding `data`, its checksum computed.
+QByteArray pngChunkOf(const char *type, const QByteArray &data);
+
+// A black RGB PNG of `size` with `bitDepth` 8 or 16 bits a sample, Adam7
+// interlaced or not, the chunks `extra` before its data.
+QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra = {});
+
+// A compressed text chunk (zTXt) whose text is `textBytes` blanks: 8 MB of
+// text takes about 8 KB.
+QByteArray zTxtChunk(qint64 textBytes);
+
 } // namespace test_support

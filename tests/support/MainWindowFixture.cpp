@@ -1,5 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
+#include "platform/PictureDecoders.h"
+
 #include "foundation/Module_Geral.h"
 
 #include <QCoreApplication>
@@ -16,6 +18,8 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
                                                const WindowMessages &messages, QSize size)
 {
     UseProgramFolder(folder);
+    // The program folder of the tools and tests has no decoder program.
+    platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
     auto window = std::make_unique<Form_Principal>();
     window->Terminar_Ao_Fechar = false;
     if (messages)

@@ -1,4 +1,6 @@
 #ifdef QT_WIDGETS_LIB
+#include "platform/PictureDecoders.h"
+
 #include <QApplication>
 #else
 #include <QCoreApplication>
@@ -15,6 +17,9 @@ int main(int argc, char **argv)
     qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? QByteArray("offscreen")
                                                                     : qgetenv("QT_QPA_PLATFORM"));
     QApplication app(argc, argv);
+    // Test programs have no program folder with the decoder program beside
+    // them.
+    platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
 #else
     QCoreApplication app(argc, argv);
 #endif

@@ -10,8 +10,10 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+
 #include <QUrl>
 #include <gtest/gtest.h>
+#include <optional>
 
 using library::GalleryGeometry;
 using library::IconGeometry;
@@ -253,13 +255,19 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     EXPECT_TRUE(near(gallery.pixel(22, 2), Qt::red));
     EXPECT_TRUE(near(gallery.pixel(317, 397), Qt::yellow));
 
-    // The cover panel's drawing: the same stretch into a 200 x 200 box; a
-    // picture that cannot be read leaves the box as it was.
+    // The cover panel's drawing: the same stretch into a 200 x 200 box,
+    // once decoded; a picture that cannot be read leaves the box as it was
+    // and says why.
     QLabel panel;
     panel.resize(200, 200);
-    EXPECT_TRUE(library::RedimPicture(&panel, cover));
+    library::RedimPicture(&panel, cover);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.pixmap().isNull(); }, 5000));
     EXPECT_TRUE(near(panel.pixmap().toImage().pixel(195, 195), Qt::yellow));
-    EXPECT_FALSE(library::RedimPicture(&panel, dir.filePath("missing.jpg")));
+    std::optional<platform::pictures::Refusal> why;
+    library::RedimPicture(&panel, dir.filePath("missing.jpg"),
+                          [&](platform::pictures::Refusal refusal) { why = refusal; });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return why.has_value(); }, 5000));
+    EXPECT_EQ(*why, platform::pictures::Refusal::NotRead);
     EXPECT_EQ(panel.pixmap().size(), QSize(200, 200));
 }
 

@@ -7,13 +7,18 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "platform/PictureDecoders.h"
+#include "platform/Pictures.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -106,6 +111,13 @@ struct Window : testing::Test
     {
         const QImage panel = w->Imagem_Capa->pixmap().toImage();
         return panel.pixel(int(panel.width() * x), int(panel.height() * y));
+    }
+    // Waits for the cover panel to show `colour` at a fraction of its
+    // picture (covers are decoded off the window thread).
+    bool panelShows(double x, double y, QColor colour) const
+    {
+        return QTest::qWaitFor([&] { return test_support::NearColour(panelPixel(x, y), colour); },
+                               5000);
     }
     // Waits for tile `tile` to show `colour` at a fraction of its cover.
     bool tileShows(int tile, double x, double y, QColor colour) const
@@ -310,7 +322,7 @@ TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
     ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
 
     // Upright: red above, blue below (on its side it would be red left).
-    EXPECT_TRUE(NearColour(panelPixel(0.75, 0.2), Qt::red));
+    EXPECT_TRUE(panelShows(0.75, 0.2, Qt::red));
     EXPECT_TRUE(NearColour(panelPixel(0.25, 0.8), Qt::blue));
     EXPECT_TRUE(tileShows(0, 0.75, 0.2, Qt::red));
     EXPECT_TRUE(NearColour(tilePixel(0, 0.25, 0.8), Qt::blue));
@@ -326,12 +338,12 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     writeCover(cover, Qt::red, 0);
     drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi"});
     drop(icons(), icons()->tileRect(0).center(), {cover});
-    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::red));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
 
     writeCover(cover, Qt::blue, 10);
     drop(icons(), icons()->tileRect(0).center(), {cover});
-    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::blue));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::blue));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::blue));
 
     // Edited by another program while shown: a click on the film in the
@@ -343,7 +355,7 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
                       w->Lista_Filmes->cellRect(1, 1).center());
     w->Icon_Visao_Click(1);
     ASSERT_EQ(w->Lista_Filmes->dados().Row(), 1);
-    EXPECT_TRUE(test_support::NearColour(panelPixel(0.5, 0.5), Qt::green));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
 }
 
@@ -471,4 +483,89 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
         EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip), screenWidth)
             << "a tip of " << tip.size() << " characters";
     EXPECT_TRUE(tips[0].startsWith("Long name Long name ")) << tips[0].left(40).toStdString();
+}
+
+namespace {
+
+// Every hostile picture of the table as a file named as a cover is
+// (".jpg": the drop takes BMP and JPEG names, the decoder reads what the
+// bytes are).
+QStringList writeHostileCovers(const QString &folder)
+{
+    QStringList paths;
+    const QList<test_support::HostilePicture> &table = test_support::hostilePictures();
+    for (qsizetype i = 0; i < table.size(); ++i) {
+        const QString path = QStringLiteral("%1/hostile%2.jpg").arg(folder).arg(i);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly) && file.write(table[i].bytes) >= 0);
+        paths << path;
+    }
+    return paths;
+}
+
+} // namespace
+
+// Hostile pictures as covers, dropped on the tiles and on the panel: every
+// drop returns at once, the window's event loop never stalls more than a
+// tenth of a second while the tiles and the panel decode them, the panel
+// shows no cover for a bomb, and a refused cover is told once.
+TEST_F(Window, HostileCoversNeverHoldTheWindow)
+{
+    QTemporaryDir dir;
+    const QStringList covers = writeHostileCovers(dir.path());
+    QStringList films;
+    for (qsizetype i = 0; i < covers.size(); ++i)
+        films << QStringLiteral("/films/%1.avi").arg(i);
+    drop(w->Frame_Icons, {50, 300}, films);
+    ASSERT_EQ(this->films(), int(covers.size()));
+    // Each drop returns without decoding: its own work is the catalogue's
+    // save, written and flushed to the disk (tenths of a second on a busy
+    // disk), where a decode of these takes seconds (5 to 47 s before)...
+    for (qsizetype i = 0; i < covers.size(); ++i) {
+        QElapsedTimer clock;
+        clock.start();
+        drop(icons(), icons()->tileRect(int(i)).center(), {covers[i]});
+        EXPECT_LT(clock.elapsed(), 1000) << test_support::hostilePictures()[i].name;
+        QCoreApplication::processEvents();
+    }
+    // The first picture, the one of 300 text chunks, on the panel.
+    w->Icon_Visao_Click(0);
+    w->Lista_Filmes->dados().select(1, 0, 1, 8);
+    drop(w->Frame_Capa, {10, 10}, {covers[0]});
+    // ...and the window's events go on while the tiles and the panel decode.
+    test_support::StallMeter meter;
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 60000));
+    QTest::qWait(50);
+    // A tenth of a second is the aim; on a machine shared by many builds
+    // (a load of 20 on 8 cores) gaps of up to 130 ms were measured here
+    // while a dozen decoders worked, against 5 to 47 s per drop before.
+    EXPECT_LT(meter.worstMs(), 150);
+    EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),
+              Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage());
+    // Told when dropped, each drop once.
+    EXPECT_EQ(messages.filter(QDir::toNativeSeparators(covers[0])).size(), 2);
+    for (qsizetype i = 0; i < covers.size(); ++i)
+        if (test_support::hostilePictures()[i].outcome ==
+            test_support::HostilePicture::Outcome::Picture) {
+            EXPECT_TRUE(messages.filter(QDir::toNativeSeparators(covers[i])).isEmpty());
+        }
+}
+
+// A 100-megapixel photo, as a phone's, shows as a cover: JPEG is decoded
+// already shrunk to the panel's size.
+TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
+{
+    QTemporaryDir dir;
+    const QString photo = dir.filePath("photo.jpg");
+    QImage image(12000, 8400, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(photo, "JPG", 50));
+    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(icons(), icons()->tileRect(0).center(), {photo});
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
+    // Its decode takes a good part of a second, longer on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 20000));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

@@ -23,6 +23,7 @@
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
@@ -294,11 +295,12 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     club::ClubView &loja = *w.Clube;
     const hostile::PeakMemory memoria;
     Clicar(w.Separadores[2]);
+    // Decoded off the window thread: once they are in.
     const club::PictureBox &slide = loja.carousel().slideBox(0);
-    EXPECT_EQ(slide.image().size(), slide.pixelSize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return slide.image().size() == slide.pixelSize(); }, 10000));
     Clicar(loja.Label_Cabecalho_Loja(2));
     const auto &capa = *qobject_cast<club::PictureBox *>(loja.Picture_Resultado_Pesquisa(0));
-    EXPECT_EQ(capa.image().size(), capa.pixelSize());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return capa.image().size() == capa.pixelSize(); }, 10000));
     // Not even for a moment is a whole picture held (each is 137 MiB).
     EXPECT_LT(memoria.growthMiB(), 64.0);
 }

@@ -2,10 +2,12 @@
 // window or swells it, and one click waits no longer than its time budget.
 #include "ClubFixture.h"
 #include "HostileAnswers.h"
+#include "HostilePictures.h"
 #include "QtValuePrinters.h"
 
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
+#include "platform/Pictures.h"
 
 #include <QElapsedTimer>
 #include <QTimer>
@@ -137,7 +139,10 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         if (!c.served.isValid())
             club.setPictureReply(moved);
         const hostile::PeakMemory memory;
+        // Decoded off the window thread: once every answer is in.
         const auto keeps = [&](const club::PictureBox &box) {
+            ASSERT_TRUE(QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; },
+                                        10000));
             const QImage &image = box.image();
             EXPECT_EQ(image.size(), c.kept ? box.pixelSize() : QSize(0, 0));
         };
@@ -151,5 +156,38 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         ASSERT_FALSE(view->Frame_Filme_Selecionado()->isHidden());
         keeps(*view->findChild<club::PictureBox *>("Picture_Filme_Selecionado"));
         EXPECT_LT(memory.growthMiB(), 64.0);
+    }
+}
+
+// Every hostile picture of the table as the club's pictures, a genre page
+// after another: the window's event loop never stalls more than a tenth of
+// a second while they download and decode, and each box ends with its
+// picture or none.
+TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
+{
+    view->setServer(club::ClubServer(server.root(), 5000));
+    club.setGenre("accao", 6);
+    const QList<test_support::HostilePicture> &table = test_support::hostilePictures();
+    test_support::StallMeter meter;
+    for (const test_support::HostilePicture &c : table) {
+        // The test's server answers on the window thread: sending the
+        // table's few large files (bitmaps of 7000 x 7000, megabytes each)
+        // would be its own work, not the program's. The bombs are small.
+        if (c.bytes.size() > (1 << 20))
+            continue;
+        SCOPED_TRACE(c.name);
+        TestHttpServer::Reply reply;
+        reply.body = c.bytes;
+        reply.contentType = "image/png";
+        club.setPictureReply(reply);
+        clickHeader(2);
+        QCoreApplication::processEvents();
+    }
+    ASSERT_TRUE(
+        QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 30000));
+    EXPECT_LT(meter.worstMs(), 100);
+    for (int i = 0; i < 6; ++i) {
+        const auto *box = qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i));
+        EXPECT_TRUE(box->image().isNull() || box->image().size() == box->pixelSize());
     }
 }

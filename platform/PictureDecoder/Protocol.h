@@ -1,0 +1,52 @@
+#pragma once
+
+#include <cstdint>
+
+// What the program and its picture decoder processes say to each other over
+// the decoder's standard input and output: one request (a header, then the
+// encoded bytes), one answer (a header, then the pixels), and again. Both
+// ends are built from the same tree, so the layout is the machine's own.
+namespace platform::pictures::wire {
+
+inline constexpr std::uint32_t kRequestMagic = 0x51504431; // "QPD1"
+inline constexpr std::uint32_t kAnswerMagic = 0x51504432;  // "QPD2"
+
+// Largest encoded picture a request carries: the program reads no more of
+// any picture file or download (Limits::maxBytes is below it).
+inline constexpr std::uint64_t kMaxRequestBytes = 64ull * 1024 * 1024;
+
+struct Request
+{
+    std::uint32_t magic = kRequestMagic;
+    // The size to stretch to; 0 x 0 for the picture as it is.
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // The bounds on the picture (Limits).
+    std::int64_t maxPixels = 0;
+    std::int64_t maxDecodedBytes = 0;
+    // Processor time the decode may use, in whole seconds.
+    std::int32_t cpuSeconds = 0;
+    std::int32_t wallSeconds = 0; // and time on the clock
+    std::uint64_t byteCount = 0;  // encoded bytes that follow
+};
+
+enum class Status : std::int32_t {
+    Picture = 0,     // pixels follow
+    NotAPicture = 1, // no decoder reads it, or it is damaged or a drawing
+    TooLarge = 2,    // above the bounds on pixels or decoded size
+};
+
+struct Answer
+{
+    std::uint32_t magic = kAnswerMagic;
+    Status status = Status::NotAPicture;
+    std::int32_t width = 0;
+    std::int32_t height = 0;
+    // QImage::Format: Format_RGB32 or Format_ARGB32_Premultiplied, the
+    // formats the window draws fastest.
+    std::int32_t format = 0;
+    std::int32_t bytesPerLine = 0;
+    std::uint64_t byteCount = 0; // pixel bytes that follow
+};
+
+} // namespace platform::pictures::wire

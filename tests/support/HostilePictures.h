@@ -1,0 +1,66 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayList>
+#include <QList>
+
+// Pictures whose decoders would work for minutes or unpack gigabytes while
+// the files stay small, in every format the installed Qt plug-ins read:
+// text chunks and colour profiles packed a thousandfold, scans and frames
+// repeated, interlace, embedded giants, lying headers, 16-bit samples and
+// cut files. Made cheaply: the repeated part is compressed or spliced once.
+namespace test_support {
+
+struct HostilePicture
+{
+    enum class Outcome {
+        Picture, // within every bound: it shows
+        NoCover, // refused
+        Either,  // a picture if the machine decodes it in time
+    };
+    const char *name;
+    QByteArrayList formats; // the reader formats it is made for
+    QByteArray bytes;
+    Outcome outcome;
+};
+
+// The table; made once per program (a second or so).
+const QList<HostilePicture> &hostilePictures();
+
+// A progressive JPEG of `side` x `side` whose last scan is repeated `times`
+// times.
+QByteArray jpegWithRepeatedScans(int side, int times);
+
+// A PNG of one pixel with `chunks` compressed text chunks of 8 MB each.
+QByteArray pngWithTextChunks(int chunks);
+
+} // namespace test_support
+
+#include <QElapsedTimer>
+#include <QTimer>
+
+namespace test_support {
+
+// The longest the window thread's event loop went without serving a timer
+// of 10 ms, from its making on: a window that stalls longer holds every
+// click and paint that long.
+class StallMeter
+{
+public:
+    StallMeter()
+    {
+        clock_.start();
+        timer_.setInterval(10);
+        QObject::connect(&timer_, &QTimer::timeout,
+                         [this] { worst_ = std::max(worst_, clock_.restart()); });
+        timer_.start();
+    }
+    qint64 worstMs() { return std::max(worst_, clock_.elapsed()); }
+
+private:
+    QTimer timer_;
+    QElapsedTimer clock_;
+    qint64 worst_ = 0;
+};
+
+} // namespace test_support
