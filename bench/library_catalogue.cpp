@@ -23,6 +23,7 @@
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
 #include "platform/FlexGrid.h"
+#include "platform/PictureDecoders.h"
 #include "platform/Pictures.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -186,6 +187,9 @@ int main(int argc, char **argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    // No program folder with its lib/ here: the covers are decoded by the
+    // decoder program of this build.
+    platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
     QTemporaryDir dir;
     const QString file = dir.filePath("Library.ini");
     FlexGrid master, view;
