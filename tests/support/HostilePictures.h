@@ -39,6 +39,8 @@ QByteArray pngWithTextChunks(int chunks);
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include "tests/support/SanitizerHeap.h"
+
 namespace test_support {
 
 // The longest the window thread's event loop went without serving a timer
@@ -47,6 +49,17 @@ namespace test_support {
 class StallMeter
 {
 public:
+    // What a stall may last: a tenth of a second, the most a user does not
+    // feel. Under AddressSanitizer the window thread's own work (paints,
+    // the test server's answers) runs three to four times slower while the
+    // decoders, built without it, do not: the bound grows by that factor.
+#ifdef QUORLEN_TEST_ASAN
+    static constexpr qint64 kWindowSlowdown = 4;
+#else
+    static constexpr qint64 kWindowSlowdown = 1;
+#endif
+    static constexpr qint64 kAllowedMs = 100 * kWindowSlowdown;
+
     StallMeter()
     {
         clock_.start();
@@ -55,7 +68,10 @@ public:
                          [this] { worst_ = std::max(worst_, clock_.restart()); });
         timer_.start();
     }
-    qint64 worstMs() { return std::max(worst_, clock_.elapsed()); }
+    qint64 worstMs()
+    {
+        return std::max(worst_, clock_.elapsed());
+    }
 
 private:
     QTimer timer_;

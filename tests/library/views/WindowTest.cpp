@@ -540,7 +540,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     // A tenth of a second is the aim; on a machine shared by many builds
     // (a load of 20 on 8 cores) gaps of up to 130 ms were measured here
     // while a dozen decoders worked, against 5 to 47 s per drop before.
-    EXPECT_LT(meter.worstMs(), 150);
+    EXPECT_LT(meter.worstMs(), 150 * test_support::StallMeter::kWindowSlowdown);
     EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),
               Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage());
     // Told when dropped, each drop once.

@@ -185,7 +185,7 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
     }
     ASSERT_TRUE(
         QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 30000));
-    EXPECT_LT(meter.worstMs(), 100);
+    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     for (int i = 0; i < 6; ++i) {
         const auto *box = qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i));
         EXPECT_TRUE(box->image().isNull() || box->image().size() == box->pixelSize());

@@ -20,7 +20,11 @@ trap 'rm -rf "$reports"' EXIT
 # failed the run and a report names it.
 reported() {
   rm -f "$reports"/report.*
-  ASAN_OPTIONS="${ASAN_OPTIONS:-}$1:log_path=$reports/report" "$program" "$mode" >/dev/null 2>&1
+  # The run's own log_path is taken out rather than overridden by a later
+  # one: a report must never reach the run's folder, which would fail it.
+  local inherited
+  inherited=$(printf '%s' "${ASAN_OPTIONS:-}" | sed -E 's/(^|:)log_path=[^:]*//g')
+  ASAN_OPTIONS="$inherited$1:log_path=$reports/report" "$program" "$mode" >/dev/null 2>&1
   local status=$?
   [ "$status" -ne 0 ] && grep -qs 'plantedLeakFromASlot' "$reports"/report.*
 }
