@@ -17,8 +17,8 @@
 #include "bench/BenchSupport.h"
 #include "media/Club/ClubServer.h"
 #include "media/Club/ClubView.h"
-#include "platform/FlexGrid.h"
-#include "platform/Http.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Net/Http.h"
 
 #include <QApplication>
 #include <QCoreApplication>

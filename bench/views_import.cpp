@@ -14,7 +14,7 @@
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
+#include "platform/System/ProgramFolder.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "foundation/Ler_INI.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/TextEncoding.h"
+#include "platform/System/AtomicFile.h"
+#include "platform/Text/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>

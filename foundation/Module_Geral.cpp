@@ -6,9 +6,9 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/MessageText.h"
-#include "platform/Events.h"
-#include "platform/Pictures.h"
-#include "platform/SingleInstance.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/System/SingleInstance.h"
+#include "platform/Window/Events.h"
 
 #include <QApplication>
 #include <QCoreApplication>

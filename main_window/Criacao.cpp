@@ -1,7 +1,7 @@
 #include "main_window/Criacao.h"
 
 #include "controls/Q_Shape/q_shape.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 namespace Criacao {
 

@@ -10,7 +10,7 @@
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WindowPictures.h"
-#include "platform/WorkerThreads.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QCheckBox>
 #include <QHash>

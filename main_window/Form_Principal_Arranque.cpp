@@ -10,7 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Screen.h"
+#include "platform/Window/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

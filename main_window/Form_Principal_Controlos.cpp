@@ -7,8 +7,8 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
-#include "platform/Colors.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Window/Colors.h"
 
 using namespace Criacao;
 

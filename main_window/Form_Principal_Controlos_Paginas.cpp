@@ -9,9 +9,9 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Pictures.h"
-#include "platform/PlainText.h"
-#include "platform/ScrollBarStyle.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/ScrollBarStyle.h"
 
 using namespace Criacao;
 

@@ -8,7 +8,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 using namespace catalogue;
 

@@ -7,8 +7,8 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/PlainText.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
 
 namespace {
 

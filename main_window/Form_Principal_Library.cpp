@@ -15,9 +15,9 @@
 #include "library/Catalogue.h"
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/InputCodes.h"
-#include "platform/PictureDecoders.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Window/InputCodes.h"
 
 #include <QApplication>
 #include <QDir>

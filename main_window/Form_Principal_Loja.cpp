@@ -9,8 +9,8 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Pictures.h"
-#include "platform/WebBrowser.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Web/WebBrowser.h"
 
 void Form_Principal::Criar_Loja()
 {

@@ -8,7 +8,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
 
 #include <QApplication>
 #include <QDesktopServices>

@@ -7,7 +7,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QApplication>
 

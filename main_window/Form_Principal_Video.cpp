@@ -14,7 +14,7 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/ShownText.h"
+#include "platform/Text/ShownText.h"
 
 #include <algorithm>
 

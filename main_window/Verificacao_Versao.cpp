@@ -1,8 +1,8 @@
 #include "main_window/Verificacao_Versao.h"
 
-#include "platform/Version.h"
+#include "platform/System/Version.h"
 
-#include "platform/Http.h"
+#include "platform/Net/Http.h"
 
 #include <QUrl>
 

@@ -5,9 +5,9 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/StartupProbe.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Version.h"
-#include "platform/WebBrowser.h"
+#include "platform/System/ProgramFolder.h"
+#include "platform/System/Version.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QApplication>
 

@@ -13,8 +13,8 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Screen.h"
 #include <QCoreApplication>
 
 #include <QCheckBox>

@@ -1,7 +1,7 @@
 #include "foundation/Class_Dialog_File/Class_Dialog_File.h"
 
 #include "foundation/Module_Geral.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QFileInfo>
 

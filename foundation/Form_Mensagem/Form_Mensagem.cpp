@@ -6,10 +6,10 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
-#include "platform/ShownText.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Text/ShownText.h"
+#include "platform/Window/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -8,9 +8,9 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Screen.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <algorithm>
 

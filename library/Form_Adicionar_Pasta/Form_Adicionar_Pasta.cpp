@@ -9,10 +9,10 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
-#include "platform/Colors.h"
-#include "platform/FlexGrid.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Colors.h"
+#include "platform/Window/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -1,8 +1,8 @@
 #include "media/Club/ClubServer.h"
 
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/FlexGrid.h"
-#include "platform/Xml.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Net/Xml.h"
 
 #include <QUrlQuery>
 

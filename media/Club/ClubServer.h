@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/Http.h"
+#include "platform/Net/Http.h"
 
 #include <QDeadlineTimer>
 

@@ -6,9 +6,9 @@
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
-#include "platform/Pictures.h"
-#include "platform/PlainText.h"
-#include "platform/WebBrowser.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QApplication>
 #include <QFrame>

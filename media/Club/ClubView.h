@@ -3,7 +3,7 @@
 #include "foundation/LanguageKeys.h"
 #include "media/Club/ClubServer.h"
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QColor>
 #include <QDeadlineTimer>

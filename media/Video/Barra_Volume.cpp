@@ -1,7 +1,7 @@
 #include "media/Video/Barra_Volume.h"
 
 #include "media/Video/Module_Video.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "media/Video/Imagens_Video.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -7,7 +7,7 @@
 #include "media/Video/Module_Video.h"
 #include "media/Video/VideoFile.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>

@@ -2,7 +2,7 @@
 
 #include "media/Video/Module_Video.h"
 #include "media/Wmp/PlayerEngine.h"
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 
 #include <QImage>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 
-#include "platform/PictureDecoders.h"
+#include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"
 

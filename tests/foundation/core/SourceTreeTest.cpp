@@ -367,7 +367,7 @@ QStringList foldersWithoutALayer(const QString &root)
 // Qt reads the text of a label, a tip and some boxes as HTML when it merely
 // looks like HTML. Every label of ours is a platform::PlainLabel, every tip
 // goes through platform::plain_text::setTip and every window title through
-// plain_text::setWindowTitle (platform/PlainText.h); Qt's boxes that read
+// plain_text::setWindowTitle (platform/Text/PlainText.h); Qt's boxes that read
 // their text as markup are not used at all (messages go through
 // Mostrar_Mensagem). Each way past that is a rule below.
 struct MarkupRule
@@ -401,12 +401,12 @@ struct MarkupException
     const char *why;
 };
 const MarkupException kMarkupExceptions[] = {
-    {"platform/PlainText.h", "a QLabel made without PlainLabel", "PlainLabel itself"},
-    {"platform/PlainText.cpp", "a QLabel made without PlainLabel", "PlainLabel itself"},
-    {"platform/PlainText.cpp", "a tip set past plain_text::setTip", "setTip itself"},
-    {"platform/PlainText.h", "a window title set past plain_text::setWindowTitle",
+    {"platform/Text/PlainText.h", "a QLabel made without PlainLabel", "PlainLabel itself"},
+    {"platform/Text/PlainText.cpp", "a QLabel made without PlainLabel", "PlainLabel itself"},
+    {"platform/Text/PlainText.cpp", "a tip set past plain_text::setTip", "setTip itself"},
+    {"platform/Text/PlainText.h", "a window title set past plain_text::setWindowTitle",
      "plain_text::setWindowTitle itself"},
-    {"platform/PlainText.cpp", "a window title set past plain_text::setWindowTitle",
+    {"platform/Text/PlainText.cpp", "a window title set past plain_text::setWindowTitle",
      "plain_text::setWindowTitle itself"},
     {"controls/isButton/isbutton.cpp", "a tip set past plain_text::setTip",
      "the button keeps its tip's text as given: it shows the tip itself, escaped "
@@ -910,13 +910,13 @@ const Exception kExceptions[] = {
     {Kind::Constant, "media/Video/Frame_Video.h:Altura", kPortuguese},
     {Kind::Constant, "media/Video/Frame_Video.h:Largura", kPortuguese},
     {Kind::Constant, "media/Video/Module_Video.cpp:degraus", kPortuguese},
-    {Kind::Constant, "platform/Colors.cpp:classicTable", kBeforeTheRule},
-    {Kind::Constant, "platform/Colors.h:InvalidColor", kBeforeTheRule},
-    {Kind::Constant, "platform/Colors.h:SystemColorCount", kBeforeTheRule},
-    {Kind::Constant, "platform/Colors.h:SystemColorFlag", kBeforeTheRule},
-    {Kind::Constant, "platform/Http.h:DefaultMaxBytes", kBeforeTheRule},
-    {Kind::Constant, "platform/Http.h:DefaultTimeoutMs", kBeforeTheRule},
-    {Kind::Constant, "platform/Xml.h:MaxDepth", kBeforeTheRule},
+    {Kind::Constant, "platform/Window/Colors.cpp:classicTable", kBeforeTheRule},
+    {Kind::Constant, "platform/Window/Colors.h:InvalidColor", kBeforeTheRule},
+    {Kind::Constant, "platform/Window/Colors.h:SystemColorCount", kBeforeTheRule},
+    {Kind::Constant, "platform/Window/Colors.h:SystemColorFlag", kBeforeTheRule},
+    {Kind::Constant, "platform/Net/Http.h:DefaultMaxBytes", kBeforeTheRule},
+    {Kind::Constant, "platform/Net/Http.h:DefaultTimeoutMs", kBeforeTheRule},
+    {Kind::Constant, "platform/Net/Xml.h:MaxDepth", kBeforeTheRule},
     {Kind::Constant, "tests/media/video/VideoFormulasTest.cpp:Barra", kPortuguese},
     {Kind::Constant, "tests/platform/ConvertTest.cpp:none", kBeforeTheRule},
 
@@ -1347,7 +1347,7 @@ TEST(SourceTree, NoTextIsShownAsMarkup)
     ASSERT_GT(sources.size(), 100u);
     const QStringList breaches = markupBreaches(sources);
     EXPECT_TRUE(breaches.isEmpty())
-        << "make these plain (platform/PlainText.h):" << lines(breaches);
+        << "make these plain (platform/Text/PlainText.h):" << lines(breaches);
 
     QStringList unused;
     for (const MarkupException &e : kMarkupExceptions) {
@@ -1372,7 +1372,7 @@ TEST(SourceTree, NoFileIncludesALayerAboveItsOwn)
     const QStringList upward = upwardIncludes(sources);
     EXPECT_TRUE(upward.isEmpty()) << lines(upward);
     const QSet<QString> core = coreFilesAsBuilt();
-    ASSERT_TRUE(core.contains("platform/FlexGrid.cpp") &&
+    ASSERT_TRUE(core.contains("platform/Grid/FlexGrid.cpp") &&
                 core.contains("foundation/Class_Ini.cpp") && core.contains("library/Catalogue.cpp"))
         << "the core's file list is empty or misses a known file:"
         << lines(QStringList(core.begin(), core.end()));

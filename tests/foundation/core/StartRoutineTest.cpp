@@ -1,5 +1,5 @@
 #include "foundation/Module_Geral.h"
-#include "platform/SingleInstance.h"
+#include "platform/System/SingleInstance.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 

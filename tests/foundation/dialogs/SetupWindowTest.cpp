@@ -3,10 +3,10 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
-#include "platform/Events.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Screen.h"
-#include "platform/SingleInstance.h"
+#include "platform/System/ProgramFolder.h"
+#include "platform/System/SingleInstance.h"
+#include "platform/Window/Events.h"
+#include "platform/Window/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
 
 #include <QDir>

@@ -6,7 +6,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Lista/ColumnResizer.h"
 #include "main_window/Form_Principal.h"
-#include "platform/FlexGridView.h"
+#include "platform/Grid/FlexGridView.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 

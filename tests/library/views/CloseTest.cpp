@@ -2,7 +2,7 @@
 // as the end ends the decoders for good.
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/Pictures.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"

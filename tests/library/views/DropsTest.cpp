@@ -1,6 +1,6 @@
 #include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include "foundation/Module_Geral.h"

@@ -7,7 +7,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include "media/Club/ClubView.h"
-#include "platform/WebBrowser.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <gtest/gtest.h>
 

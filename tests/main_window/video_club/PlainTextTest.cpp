@@ -10,7 +10,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "media/Club/ClubView.h"
-#include "platform/WebBrowser.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QAbstractButton>
 #include <QLabel>

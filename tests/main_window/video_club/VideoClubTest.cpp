@@ -16,9 +16,9 @@
 #include "media/Club/ClubWidgets.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Engines.h"
-#include "platform/ShownText.h"
-#include "platform/WebBrowser.h"
+#include "platform/System/Engines.h"
+#include "platform/Text/ShownText.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QLabel>
 #include <QRegularExpression>

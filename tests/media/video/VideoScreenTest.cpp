@@ -9,7 +9,7 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
