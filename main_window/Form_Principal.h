@@ -402,21 +402,21 @@ protected:
 
 private:
     // Control creation by area (Form_Principal_Controlos*.cpp).
-    void Criar_Barra_Titulo();
-    void Criar_Barra_Menu();
-    void Criar_Barra_Botoes();
-    void Criar_Biblioteca();
-    void Criar_Editor();
-    void Criar_Video();
-    void Criar_Loja();
+    void createTitleBar();
+    void createMenuBar();
+    void createToolBar();
+    void createLibrary();
+    void createEditor();
+    void createVideo();
+    void createClub();
     // The player bar's picture buttons and the video screen in the accent.
     void Pintar_Botoes_Video(const QColor &acento);
-    void Criar_Preferencias();
-    void Criar_Sobre();
+    void createPreferences();
+    void createAbout();
     void Ligar_Eventos();
     void Ligar_Eventos_Janela();
     void Ligar_Eventos_Paginas();
-    Caixa_Texto Criar_Caixa(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
+    Caixa_Texto createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
     void Desenhar_Barra_Titulo(int W);

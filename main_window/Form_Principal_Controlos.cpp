@@ -47,7 +47,7 @@ const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "P
 
 } // namespace
 
-void Form_Principal::Criar_Barra_Titulo()
+void Form_Principal::createTitleBar()
 {
     Linha_Lateral_Esquerda = Painel(this, "Linha_Lateral_Esquerda", Cores::Linha);
     Linha_Lateral_Direita = Painel(this, "Linha_Lateral_Direita", Cores::Linha);
@@ -113,7 +113,7 @@ void Form_Principal::Criar_Barra_Titulo()
     Barra_Pesquisa->raise();
 }
 
-void Form_Principal::Criar_Barra_Menu()
+void Form_Principal::createMenuBar()
 {
     Barra_Menu = Painel(this, "Barra_Menu", Cores::Barra_Menu);
     Linha_Barra_Menu = Painel(Barra_Menu, "Linha_Barra_Menu", Cores::Linha);
@@ -178,7 +178,7 @@ void Form_Principal::Criar_Barra_Menu()
     Frame_Tema->hide();
 }
 
-void Form_Principal::Criar_Barra_Botoes()
+void Form_Principal::createToolBar()
 {
     Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
     Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
@@ -202,7 +202,7 @@ void Form_Principal::Criar_Barra_Botoes()
     }
 }
 
-void Form_Principal::Criar_Biblioteca()
+void Form_Principal::createLibrary()
 {
     const QColor branco = Qt::white;
     Barra_Lateral = Painel(this, "Barra_Lateral", branco);
@@ -278,8 +278,8 @@ void Form_Principal::Criar_Biblioteca()
     Frame_Galeria->hide();
 }
 
-Form_Principal::Caixa_Texto Form_Principal::Criar_Caixa(QWidget *pai, const QString &nome,
-                                                        QWidget *texto, bool grande)
+Form_Principal::Caixa_Texto Form_Principal::createTextBox(QWidget *pai, const QString &nome,
+                                                          QWidget *texto, bool grande)
 {
     Caixa_Texto caixa;
     caixa.barra = Painel(pai, "", Qt::white);
@@ -293,7 +293,7 @@ Form_Principal::Caixa_Texto Form_Principal::Criar_Caixa(QWidget *pai, const QStr
     return caixa;
 }
 
-void Form_Principal::Criar_Editor()
+void Form_Principal::createEditor()
 {
     Frame_Dados = Painel(this, "Frame_Dados", Cores::Fundo_Janela);
     Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
@@ -330,13 +330,13 @@ void Form_Principal::Criar_Editor()
     Text_Observacoes->setTabChangesFocus(true);
     for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
         t->setReadOnly(true);
-    Caixa_Nome = Criar_Caixa(Frame_Dados, "Nome", Text_Nome, false);
-    Caixa_Categoria = Criar_Caixa(Frame_Dados, "Categoria", Text_Categoria, false);
-    Caixa_Tipo = Criar_Caixa(Frame_Dados, "Tipo", Text_Tipo, false);
-    Caixa_Actores = Criar_Caixa(Frame_Dados, "Actores", Text_Actores, false);
-    Caixa_Directorio = Criar_Caixa(Frame_Dados, "Directorio", Text_Directorio, false);
-    Caixa_Capa = Criar_Caixa(Frame_Dados, "Capa", Text_Capa, false);
-    Caixa_Observacoes = Criar_Caixa(Frame_Dados, "Observacoes", Text_Observacoes, true);
+    Caixa_Nome = createTextBox(Frame_Dados, "Nome", Text_Nome, false);
+    Caixa_Categoria = createTextBox(Frame_Dados, "Categoria", Text_Categoria, false);
+    Caixa_Tipo = createTextBox(Frame_Dados, "Tipo", Text_Tipo, false);
+    Caixa_Actores = createTextBox(Frame_Dados, "Actores", Text_Actores, false);
+    Caixa_Directorio = createTextBox(Frame_Dados, "Directorio", Text_Directorio, false);
+    Caixa_Capa = createTextBox(Frame_Dados, "Capa", Text_Capa, false);
+    Caixa_Observacoes = createTextBox(Frame_Dados, "Observacoes", Text_Observacoes, true);
     Barra_Text_Nome = Caixa_Nome.barra;
     Contorno_Nome = Caixa_Nome.contorno;
     Barra_Text_Categoria = Caixa_Categoria.barra;

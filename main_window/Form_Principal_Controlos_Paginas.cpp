@@ -36,17 +36,17 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     platform::plain_text::setWindowTitle(this, QStringLiteral("Quorlen"));
     // The design size and place: 24000 by 13500 twips at (0, 45).
     setGeometry(0, 3, 1600, 900);
-    Criar_Biblioteca();
-    Criar_Editor();
-    Criar_Loja();
-    Criar_Preferencias();
-    Criar_Sobre();
-    Criar_Barra_Botoes();
-    Criar_Barra_Menu();
-    Criar_Barra_Titulo();
+    createLibrary();
+    createEditor();
+    createClub();
+    createPreferences();
+    createAbout();
+    createToolBar();
+    createMenuBar();
+    createTitleBar();
     // The video screen puts its seek bar and captions on the player bar and
     // takes the toolbar's stretch and full-screen buttons.
-    Criar_Video();
+    createVideo();
     // The pop-ups stand over everything else.
     for (QWidget *w : {static_cast<QWidget *>(Frame_Tema), Barra_Volume})
         w->raise();
@@ -56,7 +56,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
 
 Form_Principal::~Form_Principal() = default;
 
-void Form_Principal::Criar_Preferencias()
+void Form_Principal::createPreferences()
 {
     Frame_Preferencias = Painel(this, "Frame_Preferencias", Cores::Fundo_Janela);
     Frame_Informacao = Painel(Frame_Preferencias, "Frame_Informacao", Cores::Informacao_Fundo);
@@ -75,7 +75,7 @@ void Form_Principal::Criar_Preferencias()
     Text_Lingua = new QLineEdit;
     Text_Lingua->setFrame(false);
     Text_Lingua->setReadOnly(true);
-    Caixa_Lingua = Criar_Caixa(Frame_Preferencias, "Lingua", Text_Lingua, false);
+    Caixa_Lingua = createTextBox(Frame_Preferencias, "Lingua", Text_Lingua, false);
     Seta_Lingua = Imagem(Caixa_Lingua.barra, "Seta_Lingua", Loja("Icon_Seta_Lingua"));
     Seta_Lingua->setAlignment(Qt::AlignCenter);
     Seta_Lingua->setCursor(Qt::PointingHandCursor);
@@ -93,7 +93,7 @@ void Form_Principal::Criar_Preferencias()
     Text_Localizacao_BD->setReadOnly(true);
     Text_Localizacao_BD->setEnabled(false);
     Caixa_Localizacao_BD =
-        Criar_Caixa(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
+        createTextBox(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
     Barra_Text_Lingua = Caixa_Lingua.barra;
     Contorno_Lingua = Caixa_Lingua.contorno;
     Barra_Text_Localizacao_BD = Caixa_Localizacao_BD.barra;
@@ -133,7 +133,7 @@ void Form_Principal::Criar_Preferencias()
     Frame_Preferencias->hide();
 }
 
-void Form_Principal::Criar_Sobre()
+void Form_Principal::createAbout()
 {
     Frame_Sobre = Painel(this, "Frame_Sobre", Cores::Fundo_Janela);
     Label_Frame_Sobre = Rotulo(Frame_Sobre, "Label_Frame_Sobre", Cores::Titulo_Pagina, 12);

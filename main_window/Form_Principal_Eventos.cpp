@@ -61,7 +61,7 @@ void Form_Principal::Ligar_Eventos_Paginas()
         Combo_Tipo->raise();
     });
     // The player bar's buttons, the speaker's volume pop-up included, are
-    // wired with the video screen (Criar_Video).
+    // wired with the video screen (createVideo).
 
     // Preferences.
     Ligar(Seta_Lingua, Evento::Clique, [this] { Seta_Lingua_Click(); });

@@ -12,7 +12,7 @@
 #include "platform/Pictures/Pictures.h"
 #include "platform/Web/WebBrowser.h"
 
-void Form_Principal::Criar_Loja()
+void Form_Principal::createClub()
 {
     club::ClubHost host;
     host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };

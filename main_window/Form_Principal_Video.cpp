@@ -34,7 +34,7 @@ constexpr Botao_Video Botoes_Video[] = {
 
 } // namespace
 
-void Form_Principal::Criar_Video()
+void Form_Principal::createVideo()
 {
     VideoHost h;
     h.Rows = [this] { return Lista_Filmes->dados().Rows(); };
