@@ -413,9 +413,9 @@ private:
     void Pintar_Botoes_Video(const QColor &acento);
     void createPreferences();
     void createAbout();
-    void Ligar_Eventos();
-    void Ligar_Eventos_Janela();
-    void Ligar_Eventos_Paginas();
+    void connectEvents();
+    void connectWindowEvents();
+    void connectPageEvents();
     Caixa_Texto createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
@@ -457,7 +457,7 @@ private:
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();
     // The library's events, connected once by the catalogue load.
-    void Ligar_Eventos_Biblioteca();
+    void connectLibraryEvents();
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;

@@ -50,7 +50,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     // The pop-ups stand over everything else.
     for (QWidget *w : {static_cast<QWidget *>(Frame_Tema), Barra_Volume})
         w->raise();
-    Ligar_Eventos();
+    connectEvents();
     Form_Load();
 }
 

@@ -7,13 +7,13 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 
-void Form_Principal::Ligar_Eventos()
+void Form_Principal::connectEvents()
 {
-    Ligar_Eventos_Janela();
-    Ligar_Eventos_Paginas();
+    connectWindowEvents();
+    connectPageEvents();
 }
 
-void Form_Principal::Ligar_Eventos_Paginas()
+void Form_Principal::connectPageEvents()
 {
     // Tabs: a click anywhere on a strip acts as a click on its caption.
     const std::array<void (Form_Principal::*)(), 5> separadores = {

@@ -147,7 +147,7 @@ void Form_Principal::Terminar_Redimensionar()
     Capturar_Dimensoes_e_Posicoes_Form();
 }
 
-void Form_Principal::Ligar_Eventos_Janela()
+void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
     Ligar(this, Evento::Clique, [this] { Ocultar_Objectos(); });

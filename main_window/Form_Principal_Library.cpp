@@ -174,7 +174,7 @@ QString loadMessage(const LoadReport &report)
 
 bool Form_Principal::Carrega_Base_Dados()
 {
-    Ligar_Eventos_Biblioteca();
+    connectLibraryEvents();
     const LoadReport carga = Catalogo_.load(Module_Geral::Pasta_Programa());
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)

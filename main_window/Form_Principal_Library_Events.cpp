@@ -52,7 +52,7 @@ private:
     QLineEdit *caixa_;
 };
 
-void Ligar_Combo(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
+void connectDropDown(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
 {
     platform::FlexGrid &g = lista->dados();
     // The row under the mouse becomes the selected row.
@@ -71,7 +71,7 @@ void Ligar_Combo(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
 
 } // namespace
 
-void Form_Principal::Ligar_Eventos_Biblioteca()
+void Form_Principal::connectLibraryEvents()
 {
     if (eventos_biblioteca_)
         return;
@@ -119,8 +119,8 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Botao_Ok_Click(); });
     Ligar(Seta_Capa, Evento::Clique, [this] { Seta_Capa_Click(); });
     Ligar(Seta_Directorio, Evento::Clique, [this] { Seta_Directorio_Click(); });
-    Ligar_Combo(*this, Combo_Categorias, Text_Categoria);
-    Ligar_Combo(*this, Combo_Tipo, Text_Tipo);
+    connectDropDown(*this, Combo_Categorias, Text_Categoria);
+    connectDropDown(*this, Combo_Tipo, Text_Tipo);
 
     // Films come in by the Add Folder button and by files dropped on the list
     // or the cover panel, whichever view is shown (the tiles take their drops
