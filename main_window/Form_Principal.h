@@ -419,21 +419,21 @@ private:
     Caixa_Texto createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
-    void Desenhar_Barra_Titulo(int W);
-    void Desenhar_Separadores();
-    void Desenhar_Barra_Menu(int W);
-    void Desenhar_Grupos_Barra_Menu();
-    void Desenhar_Barra_Botoes(int W, int H);
-    void Desenhar_Lista(int W, int H);
-    void Desenhar_Video(int W);
-    void Desenhar_Preferencias(int W);
-    void Desenhar_Loja(int W);
-    void Desenhar_Editor(int W);
-    void Desenhar_Barra_Volume();
-    void Desenhar_Sobre(int W);
-    void Desenhar_Tema();
-    void Desenhar_Icons(int W);
-    void Desenhar_Galeria(int W);
+    void layOutTitleBar(int W);
+    void layOutTabs();
+    void layOutMenuBar(int W);
+    void layOutMenuBarGroups();
+    void layOutToolBar(int W, int H);
+    void layOutList(int W, int H);
+    void layOutVideo(int W);
+    void layOutPreferences(int W);
+    void layOutClub(int W);
+    void layOutEditor(int W);
+    void layOutVolumeBar();
+    void layOutAbout(int W);
+    void layOutTheme();
+    void layOutIcons(int W);
+    void layOutGallery(int W);
     void Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa);
     int Topo_Paginas() const;
     int Altura_Paginas() const;

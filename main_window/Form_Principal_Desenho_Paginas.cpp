@@ -37,7 +37,7 @@ void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
     caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
 }
 
-void Form_Principal::Desenhar_Lista(int W, int H)
+void Form_Principal::layOutList(int W, int H)
 {
     const QSize capa = Loja().size("Image_Sem_Capa");
     Frame_Capa->resize(capa);
@@ -58,7 +58,7 @@ void Form_Principal::Desenhar_Lista(int W, int H)
     Imagem_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
 }
 
-void Form_Principal::Desenhar_Icons(int W)
+void Form_Principal::layOutIcons(int W)
 {
     Frame_Icons->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
     for (int i = 0; i < 2; ++i) {
@@ -76,7 +76,7 @@ void Form_Principal::Desenhar_Icons(int W)
     Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
 }
 
-void Form_Principal::Desenhar_Galeria(int W)
+void Form_Principal::layOutGallery(int W)
 {
     Frame_Galeria->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
     Scroll_Frame_Galeria->setGeometry(0, Frame_Galeria->height() - Scroll_Frame_Galeria->height(),
@@ -91,7 +91,7 @@ void Form_Principal::Desenhar_Galeria(int W)
     Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
 }
 
-void Form_Principal::Desenhar_Editor(int W)
+void Form_Principal::layOutEditor(int W)
 {
     Frame_Dados->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
     for (const Caixa_Texto *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
@@ -146,7 +146,7 @@ void Form_Principal::Desenhar_Editor(int W)
     }
 }
 
-void Form_Principal::Desenhar_Video(int W)
+void Form_Principal::layOutVideo(int W)
 {
     // The screen keeps the page over the whole window while it fills it, so
     // a pass run then (X11 delivers the resize of a maximise late) leaves the
@@ -155,13 +155,13 @@ void Form_Principal::Desenhar_Video(int W)
     Frame_Tema->raise();
 }
 
-void Form_Principal::Desenhar_Loja(int W)
+void Form_Principal::layOutClub(int W)
 {
     // The club page centres its panels and places its scroll bar and browser.
     Frame_Loja->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
 }
 
-void Form_Principal::Desenhar_Preferencias(int W)
+void Form_Principal::layOutPreferences(int W)
 {
     Frame_Preferencias->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
     Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(), Loja().height("Botao_Normal"));
@@ -212,7 +212,7 @@ void Form_Principal::Desenhar_Preferencias(int W)
                                Lista_Linguas->height());
 }
 
-void Form_Principal::Desenhar_Sobre(int W)
+void Form_Principal::layOutAbout(int W)
 {
     Frame_Sobre->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
     Label_Frame_Sobre->move(30, 30);

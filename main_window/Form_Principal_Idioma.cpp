@@ -121,8 +121,8 @@ void Form_Principal::Carregar_Idioma()
 
     // What follows the new texts: tabs and button groups re-spaced, the
     // club browser's buttons with them, the empty-view hints centred.
-    Desenhar_Separadores();
-    Desenhar_Grupos_Barra_Menu();
+    layOutTabs();
+    layOutMenuBarGroups();
     Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
     Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
     for (int i = 0; i < 2; ++i) {
