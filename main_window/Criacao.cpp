@@ -8,14 +8,14 @@ namespace Criacao {
 QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
 {
     auto *w = Nomear(new QWidget(pai), nome);
-    Definir_Cor_Fundo(w, cor);
+    setBackgroundColor(w, cor);
     return w;
 }
 
 QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
 {
     auto *l = Nomear(new platform::PlainLabel(pai), nome);
-    Definir_Cor_Texto(l, cor);
+    setTextColor(l, cor);
     if (pontos > 0) {
         QFont f = l->font();
         f.setPointSize(pontos);

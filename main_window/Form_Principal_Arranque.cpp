@@ -36,7 +36,7 @@ void Form_Principal::Form_Load()
     using namespace Module_Geral;
     if (Caminho_Preferencias.isEmpty())
         Caminho_Preferencias = Pasta_Programa().preferencesFile();
-    Definir_Cor_Fundo(this, QColor(0xF9, 0xF9, 0xF9));
+    setBackgroundColor(this, QColor(0xF9, 0xF9, 0xF9));
 
     // Each step takes its own defaults and never stops the ones after it: a
     // damaged setting must not keep the catalogue from loading.
@@ -98,7 +98,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
     }
 
     // Anything but exactly "Left" puts the category bar on the right.
-    Definir_Texto(Label_Posicionamento, Ler(Key::PositionSidebar));
+    setLabelText(Label_Posicionamento, Ler(Key::PositionSidebar));
     if (Label_Posicionamento->text() == QLatin1String("Left"))
         Opcao_Esquerda->setChecked(true);
     else

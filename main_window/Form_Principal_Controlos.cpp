@@ -54,7 +54,7 @@ void Form_Principal::createTitleBar()
 
     Barra_ControlBox = Painel(this, "Barra_ControlBox", Cores::Barra_Titulo);
     Label_Titulo = Rotulo(Barra_ControlBox, "Label_Titulo", Qt::white);
-    Definir_Texto(Label_Titulo, platform::Version::productName());
+    setLabelText(Label_Titulo, platform::Version::productName());
     Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
     Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
     Botao_Fechar = Botao_Janela(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
@@ -169,7 +169,7 @@ void Form_Principal::createMenuBar()
         Pic_Frame_Tema[i] = Rotulo(Frame_Tema, "Pic_Frame_Tema");
         Pic_Frame_Tema[i]->setObjectName(QStringLiteral("Pic_Frame_Tema(%1)").arg(i));
         Pic_Frame_Tema[i]->resize(17, 15);
-        Definir_Cor_Fundo(Pic_Frame_Tema[i], acentos[i]);
+        setBackgroundColor(Pic_Frame_Tema[i], acentos[i]);
         Pic_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
         Label_Frame_Tema[i] = Rotulo(Frame_Tema, "Label_Frame_Tema");
         Label_Frame_Tema[i]->setObjectName(QStringLiteral("Label_Frame_Tema(%1)").arg(i));

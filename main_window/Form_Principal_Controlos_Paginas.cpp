@@ -65,7 +65,7 @@ void Form_Principal::createPreferences()
     Image_Informacao = Imagem(Frame_Informacao, "Image_Informacao", Desenhos::Informacao());
     Label_Informacao = Rotulo(Frame_Informacao, "Label_Informacao");
     Close_Informacao = Rotulo(Frame_Informacao, "Close_Informacao");
-    Definir_Texto(Close_Informacao, QStringLiteral("x"));
+    setLabelText(Close_Informacao, QStringLiteral("x"));
     Close_Informacao->setCursor(Qt::PointingHandCursor);
     Frame_Informacao->hide();
 
@@ -122,12 +122,12 @@ void Form_Principal::createPreferences()
     Opcao_Esquerda->setStyleSheet("QRadioButton" + sem_indicador);
     Opcao_Direita->setStyleSheet("QRadioButton" + sem_indicador);
     for (QLabel *l : {Pic_Actualizacoes, Pic_Esquerda, Pic_Direita}) {
-        Definir_Cor_Fundo(l, Cores::Fundo_Janela);
+        setBackgroundColor(l, Cores::Fundo_Janela);
         l->setCursor(Qt::PointingHandCursor);
         l->raise();
     }
     Label_Posicionamento = Rotulo(Frame_Preferencias, "Label_Posicionamento");
-    Definir_Texto(Label_Posicionamento, QStringLiteral("Left"));
+    setLabelText(Label_Posicionamento, QStringLiteral("Left"));
     Label_Posicionamento->hide();
     Lista_Linguas->raise();
     Frame_Preferencias->hide();

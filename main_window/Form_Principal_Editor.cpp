@@ -140,7 +140,7 @@ void Form_Principal::Botao_Novo_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
+    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
     releaseKeptTexts(*this);
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
@@ -158,7 +158,7 @@ void Form_Principal::Botao_Editar_Click()
     if (!id || lista.Rows() < 2 || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
+    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
     const int r = lista.Row();
     releaseKeptTexts(*this);
     showInBox(*this, Text_Nome, lista.TextMatrix(r, ColName));
@@ -204,7 +204,7 @@ void Form_Principal::Botao_Ok_Click()
     putBack(*this, Text_Actores, filme.Actores);
     putBack(*this, Text_Directorio, filme.Directorio);
     const auto erro = [this](const LanguageKey &chave, QLineEdit *caixa) {
-        Definir_Texto(Label_Erro, Textos_Biblioteca::Main(chave));
+        setLabelText(Label_Erro, Textos_Biblioteca::Main(chave));
         Frame_Erro->show();
         Frame_Erro->raise();
         caixa->setFocus();

@@ -27,7 +27,7 @@ void Form_Principal::Carregar_Idioma()
     Lingua_Actual = Text_Lingua->text();
     const QString ficheiro = Caminho_Idioma;
     auto T = [&](const LanguageKey &chave) { return Ler_Texto(chave, ficheiro); };
-    auto rotulo = [&](QLabel *l, const LanguageKey &chave) { Definir_Texto(l, T(chave)); };
+    auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
 
     platform::plain_text::setTip(Botao_Fechar, T(Lng::Main::Button_Close));
     platform::plain_text::setTip(Botao_Maximizar, T(Lng::Main::Button_Maximize));

@@ -57,8 +57,7 @@ void Form_Principal::Pic_Actualizacoes_Click()
 
 void Form_Principal::Escolher_Lado(bool esquerda)
 {
-    Definir_Texto(Label_Posicionamento,
-                  esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
+    setLabelText(Label_Posicionamento, esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
     Pic_Esquerda->setPixmap(esquerda ? Loja("Opcao_Over") : Loja("Opcao_Normal"));
     Pic_Direita->setPixmap(esquerda ? Loja("Opcao_Normal") : Loja("Opcao_Over"));
 }

@@ -35,17 +35,17 @@ void Form_Principal::Repor_Separadores()
     }
     for (int i : ordem)
         if (Cor_Fundo(Separadores[i]) != Cores::Separador_Normal)
-            Definir_Cor_Fundo(Separadores[i], Cores::Separador_Normal);
+            setBackgroundColor(Separadores[i], Cores::Separador_Normal);
     for (int i : ordem)
         if (Cor_Texto(Legendas_Separadores[i]) != QColor(Qt::white))
-            Definir_Cor_Texto(Legendas_Separadores[i], Qt::white);
+            setTextColor(Legendas_Separadores[i], Qt::white);
 }
 
 void Form_Principal::Selecionar_Separador(int indice)
 {
     Icones_Separadores[indice]->setPixmap(Icone(indice, "Over"));
-    Definir_Cor_Fundo(Separadores[indice], Cores::Separador_Seleccionado);
-    Definir_Cor_Texto(Legendas_Separadores[indice], Qt::black);
+    setBackgroundColor(Separadores[indice], Cores::Separador_Seleccionado);
+    setTextColor(Legendas_Separadores[indice], Qt::black);
 }
 
 void Form_Principal::Ocultar_Frames()

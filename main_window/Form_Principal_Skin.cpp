@@ -80,10 +80,10 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     Pintar_Botoes_Video(acento);
     Clube->Aplicar_Skin();
     for (QWidget *w : Contorno_Cover_Art)
-        Definir_Cor_Fundo(w, acento);
-    Definir_Cor_Fundo(Botao_FullScreen, acento);
+        setBackgroundColor(w, acento);
+    setBackgroundColor(Botao_FullScreen, acento);
     for (QWidget *w : Contorno_Icon)
-        Definir_Cor_Fundo(w, acento);
+        setBackgroundColor(w, acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

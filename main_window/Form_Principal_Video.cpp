@@ -60,8 +60,8 @@ void Form_Principal::createVideo()
     // no more of it is measured than that room can show.
     h.Label_Faixa = [this](const QString &t) {
         const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
-        Definir_Texto(Label_Faixa,
-                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
+        setLabelText(Label_Faixa,
+                     platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
     };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
@@ -124,7 +124,7 @@ void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
         botao->setPictureDown(e.pressed);
         botao->resize(e.normal.size());
     }
-    Video->Definir_Cor_Tema(acento);
+    Video->setThemeColor(acento);
 }
 
 void Form_Principal::Tocar_Filme_Linha(int row)

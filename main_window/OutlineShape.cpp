@@ -8,7 +8,7 @@ Forma::Forma(QWidget *parent, QColor borda, QColor preenchimento)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Forma::Definir_Cores(QColor borda, QColor preenchimento)
+void Forma::setColors(QColor borda, QColor preenchimento)
 {
     borda_ = borda;
     preenchimento_ = preenchimento;

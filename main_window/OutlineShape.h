@@ -9,7 +9,7 @@ class Forma : public QWidget
 {
 public:
     explicit Forma(QWidget *parent, QColor borda, QColor preenchimento = QColor());
-    void Definir_Cores(QColor borda, QColor preenchimento = QColor());
+    void setColors(QColor borda, QColor preenchimento = QColor());
     QColor Borda() const { return borda_; }
     QColor Preenchimento() const { return preenchimento_; }
 

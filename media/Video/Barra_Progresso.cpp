@@ -43,12 +43,12 @@ Module_Video::Geometria_Barra Barra_Progresso::Geometria() const
     return {0, width(), slide_->width()};
 }
 
-void Barra_Progresso::Definir_Slide_Left(int left)
+void Barra_Progresso::setKnobLeft(int left)
 {
     slide_->move(left, 0);
 }
 
-void Barra_Progresso::Definir_Progresso(int left, int width)
+void Barra_Progresso::setProgress(int left, int width)
 {
     progresso_->setGeometry(left, 0, std::max(0, width), Altura);
 }
@@ -59,7 +59,7 @@ void Barra_Progresso::Mostrar_Slide(bool visible)
     progresso_->setVisible(visible);
 }
 
-void Barra_Progresso::Definir_Cor_Tema(const QColor &cor)
+void Barra_Progresso::setThemeColor(const QColor &cor)
 {
     for (QWidget *w : {slide_, progresso_}) {
         QPalette p = w->palette();
@@ -126,7 +126,7 @@ void Barra_Progresso::Slide_MouseDown(double x)
 void Barra_Progresso::Slide_MouseMove(double x)
 {
     const int n = Module_Video::Posicao_Arrasto(Geometria(), Slide_Left(), x, inicioArrastoX_);
-    Definir_Slide_Left(n);
+    setKnobLeft(n);
     progresso_->resize(Slide_Left(), height());
 }
 
@@ -142,7 +142,7 @@ void Barra_Progresso::Barra_Progresso_MouseDown(double x)
 {
     if (!slide_->isVisible())
         return;
-    Definir_Slide_Left(Module_Video::Posicao_Clique(Geometria(), x));
+    setKnobLeft(Module_Video::Posicao_Clique(Geometria(), x));
     progresso_->resize(std::max(0, Slide_Left()), height());
     arrastar_ = false;
     Q_EMIT Seek_Pedido(Module_Video::Fracao_Seek(Geometria(), Slide_Left()));

@@ -24,10 +24,10 @@ public:
     QWidget *Slide() const { return slide_; }
     QWidget *Image_Progresso() const { return progresso_; }
     int Slide_Left() const { return slide_->x(); }
-    void Definir_Slide_Left(int left);
-    void Definir_Progresso(int left, int width);
+    void setKnobLeft(int left);
+    void setProgress(int left, int width);
     void Mostrar_Slide(bool visible);
-    void Definir_Cor_Tema(const QColor &cor);
+    void setThemeColor(const QColor &cor);
 
     bool A_Arrastar_Slide() const { return arrastar_; }
 

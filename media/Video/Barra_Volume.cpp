@@ -72,17 +72,17 @@ Barra_Volume::Barra_Volume(QWidget *parent)
     hide();
 }
 
-void Barra_Volume::Definir_Slide_Som_Top(int top)
+void Barra_Volume::setVolumeKnobTop(int top)
 {
     slide_->move(0, top);
 }
 
-void Barra_Volume::Definir_Fundo_Altura(int altura)
+void Barra_Volume::setBackgroundHeight(int altura)
 {
     fundo_->resize(Largura_Fundo, std::max(0, altura));
 }
 
-void Barra_Volume::Definir_Cor_Tema(const QColor &cor)
+void Barra_Volume::setThemeColor(const QColor &cor)
 {
     Pintar_Fundo(percentagem_, cor);
 }
@@ -149,7 +149,7 @@ void Barra_Volume::Slide_Som_MouseMove(double y)
         const int fundoMaximo = pista_->height() - slide_->height();
         if (fundoMaximo < n)
             n = fundoMaximo;
-        Definir_Slide_Som_Top(n);
+        setVolumeKnobTop(n);
     }
     // Hovering the knob re-applies its position too.
     Q_EMIT Verificar();
@@ -163,6 +163,6 @@ void Barra_Volume::Slide_Som_MouseUp()
 
 void Barra_Volume::Picture_Slide_Som_MouseDown(double y)
 {
-    Definir_Slide_Som_Top(Module_Video::Arredondar_16(y));
+    setVolumeKnobTop(Module_Video::Arredondar_16(y));
     Q_EMIT Verificar();
 }

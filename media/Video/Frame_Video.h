@@ -53,7 +53,7 @@ public:
     // Kept as the palette's background, so that the window's own hover
     // reset and skin code, which colour backgrounds, act on it too.
     QColor Cor() const { return palette().color(QPalette::Window); }
-    void Definir_Cor(const QColor &cor);
+    void setStripColor(const QColor &cor);
 
 Q_SIGNALS:
     void Click();

@@ -99,8 +99,8 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
 
     tempoEstimado_->installEventFilter(this);
     labelDuracao_->installEventFilter(this);
-    Definir_Cor_Tema(corTema_);
-    Definir_Legendas_Vazias();
+    setThemeColor(corTema_);
+    setEmptyCaptions();
 }
 
 VideoScreen::~VideoScreen()
@@ -137,16 +137,16 @@ void VideoScreen::Iniciar()
     emReproducao_ = false;
     Timer_Slider_Video.stop();
     Timer_Duracao.stop();
-    Definir_Legendas_Vazias();
-    barra_->Definir_Slide_Left(0);
+    setEmptyCaptions();
+    barra_->setKnobLeft(0);
     barra_->Mostrar_Slide(false);
     Mostrar_Botao_Play(true);
-    volume_->Definir_Slide_Som_Top(50);
+    volume_->setVolumeKnobTop(50);
     Verificar_Volume();
     Carregar_Idioma();
 }
 
-void VideoScreen::Definir_Legendas_Vazias()
+void VideoScreen::setEmptyCaptions()
 {
     tempoEstimado_->setText(Legenda_Vazia + Separador_Tempo);
     labelDuracao_->setText(Legenda_Vazia);
@@ -286,11 +286,11 @@ void VideoScreen::Tocar_Media()
     frame_->Imagem_Logo()->hide();
     wmp_->show();
     barra_->Image_Progresso()->show();
-    barra_->Definir_Slide_Left(0);
-    barra_->Definir_Progresso(0, 1);
+    barra_->setKnobLeft(0);
+    barra_->setProgress(0, 1);
     VideoDuration = 0;
     wmp_->stop();
-    Definir_Legendas_Vazias();
+    setEmptyCaptions();
     // A file that is gone, is not a file or cannot be read is said to be
     // so; the player is not asked to open it.
     if (const video::FileCheck ficheiro = video::checkFile(Faixa_em_Reproducao);
@@ -361,10 +361,10 @@ void VideoScreen::Mover(int passo)
     const bool noFim = passo < 0 ? row <= 1 : row + 1 >= rows;
     if (noFim) {
         wmp_->stop();
-        barra_->Definir_Slide_Left(0);
-        barra_->Definir_Progresso(0, 1);
+        barra_->setKnobLeft(0);
+        barra_->setProgress(0, 1);
         VideoDuration = 0;
-        Definir_Legendas_Vazias();
+        setEmptyCaptions();
         return;
     }
     if (host_.Selecionar_Linha)
@@ -380,10 +380,10 @@ void VideoScreen::Mover(int passo)
 void VideoScreen::Fim_Do_Filme()
 {
     wmp_->stop();
-    Definir_Legendas_Vazias();
+    setEmptyCaptions();
     VideoDuration = 0;
-    barra_->Definir_Slide_Left(0);
-    barra_->Definir_Progresso(0, 0);
+    barra_->setKnobLeft(0);
+    barra_->setProgress(0, 0);
     barra_->Mostrar_Slide(false);
     Mostrar_Botao_Play(true);
     frame_->Imagem_Logo()->show();
@@ -407,8 +407,8 @@ void VideoScreen::Timer_Slider_Video_Timer()
         Fim_Do_Filme();
     } else if (!barra_->A_Arrastar_Slide()) {
         const int left = Module_Video::Posicao_Timer(g, wmp_->currentPosition(), wmp_->duration());
-        barra_->Definir_Slide_Left(left);
-        barra_->Definir_Progresso(barra_->Image_Progresso()->x(), left);
+        barra_->setKnobLeft(left);
+        barra_->setProgress(barra_->Image_Progresso()->x(), left);
     }
     Posicionar_Label_Duracao();
 }
@@ -435,7 +435,7 @@ void VideoScreen::Verificar_Volume()
         wmp_->setMute(true);
     const int t = volume_->Slide_Som_Top();
     wmp_->setVolume(Module_Video::Volume_Da_Posicao(t));
-    volume_->Definir_Fundo_Altura(t);
+    volume_->setBackgroundHeight(t);
     volume_->Label_Slide_Som()->setText(QString::number(wmp_->volume()));
 }
 
@@ -470,12 +470,12 @@ void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
 void VideoScreen::Botao_FullScreen_MouseMove()
 {
     if (strip_->Cor() != corTema_)
-        strip_->Definir_Cor(corTema_);
+        strip_->setStripColor(corTema_);
 }
 
 void VideoScreen::Repor_Botao_FullScreen()
 {
-    strip_->Definir_Cor(Botao_FullScreen::Cor_Repouso());
+    strip_->setStripColor(Botao_FullScreen::Cor_Repouso());
 }
 
 void VideoScreen::Botao_Ajustar_Click()
@@ -490,11 +490,11 @@ void VideoScreen::Botao_Ampliar_Click()
     wmp_->setFullScreen(true);
 }
 
-void VideoScreen::Definir_Cor_Tema(const QColor &cor)
+void VideoScreen::setThemeColor(const QColor &cor)
 {
     corTema_ = cor;
-    barra_->Definir_Cor_Tema(cor);
-    volume_->Definir_Cor_Tema(cor);
+    barra_->setThemeColor(cor);
+    volume_->setThemeColor(cor);
 }
 
 void VideoScreen::Carregar_Idioma()

@@ -131,12 +131,12 @@ public:
     void Posicionar_Frame_Video(const QRect &faixa);
 
     // Skin accent: the knob, the played part, the volume fill, the strip.
-    void Definir_Cor_Tema(const QColor &cor);
+    void setThemeColor(const QColor &cor);
     // Re-reads the strip's tooltip after a language change.
     void Carregar_Idioma();
 
 private:
-    void Definir_Legendas_Vazias();
+    void setEmptyCaptions();
     void Posicionar_Label_Duracao();
     void Mostrar_Botao_Play(bool play);
     void Mensagem_Sem_Ficheiro(const QString &tipo = QStringLiteral("Information"));

@@ -653,7 +653,7 @@ TEST_F(VideoScreenTest, VolumePopUpSetsThePlayerVolumeInSteps)
     EXPECT_EQ(player()->volume(), 5);
 
     // Hovering the knob re-applies its place.
-    popup->Definir_Slide_Som_Top(5);
+    popup->setVolumeKnobTop(5);
     QTest::mouseMove(track, QPoint(8, 7));
     EXPECT_EQ(player()->volume(), 100);
     EXPECT_EQ(popup->Label_Slide_Som()->text(), "100");
