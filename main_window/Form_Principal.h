@@ -185,7 +185,7 @@ public:
     void Botao_Reset_Click();
     void Criar_Copia_Seguranca();
     qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
-    // Library messages through Mostrar_Mensagem_Janela (or the message box);
+    // Library messages through showWindowMessage (or the message box);
     // a question gives true for the answer "Sim".
     void Mensagem_Biblioteca(const QString &Tipo, const QString &Texto);
     bool Pergunta_Biblioteca(const QString &Texto);
@@ -228,11 +228,11 @@ public:
     bool Terminar_Ao_Fechar = true;
     // Shows a user message (kind, text); the message box by default, a
     // recorder in tests.
-    std::function<void(const QString &, const QString &)> Mostrar_Mensagem_Janela;
+    std::function<void(const QString &, const QString &)> showWindowMessage;
     // Every message of the window goes through here: the answer of the last
-    // box is cleared first, then Mostrar_Mensagem_Janela (or the message box)
+    // box is cleared first, then showWindowMessage (or the message box)
     // shows it.
-    void Mostrar_Mensagem_Principal(const QString &Tipo, const QString &Texto);
+    void showMainMessage(const QString &Tipo, const QString &Texto);
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
     void tellIfCoverRefused(const QString &caminho);
@@ -448,10 +448,10 @@ private:
     // the selected one (its page stays as it is).
     bool Abrir_Separador(int indice);
     bool Separador_Selecionado(int indice) const;
-    void Mostrar_Leitor_Biblioteca();
+    void showLibraryPlayer();
     void Escolher_Lado(bool esquerda);
     void Listar_Linguas();
-    void Mostrar_Falha_Actualizador();
+    void showUpdaterFailure();
     void Actualizar_Texto_About();
 
     // What the catalogue tells the window (messages, recounts, clear-all).

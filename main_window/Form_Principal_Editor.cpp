@@ -125,7 +125,7 @@ void Fechar_Editor(Form_Principal &w)
         c->show();
 }
 
-void Mostrar_Estrelas_Editor(Form_Principal &w, int n)
+void showEditorStars(Form_Principal &w, int n)
 {
     const Form_Skin &loja = Form_Skin::instance();
     const QPixmap acesa = loja.picture(QStringLiteral("Estrela_Over"));
@@ -280,14 +280,14 @@ void Form_Principal::Verificar_Estrelas()
     bool numero = false;
     const int n = texto.toInt(&numero);
     if (numero && texto.size() == 1 && n >= 0 && n <= 5)
-        Mostrar_Estrelas_Editor(*this, n);
+        showEditorStars(*this, n);
 }
 
 void Form_Principal::Estrela_Click(int Index)
 {
     if (Index < 1 || Index > 5)
         return;
-    Mostrar_Estrelas_Editor(*this, Index);
+    showEditorStars(*this, Index);
     Text3->setText(QString::number(Index));
 }
 

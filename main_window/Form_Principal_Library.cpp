@@ -69,7 +69,7 @@ QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
 // modification time), so the several cell events of one click load the
 // picture once, while a cover written again under the same path is drawn
 // anew at the next selection.
-void Mostrar_Capa(QLabel *painel, const QString &caminho)
+void showCover(QLabel *painel, const QString &caminho)
 {
     const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
     // The key is a string of its own from the start: the path is a cell of
@@ -123,7 +123,7 @@ void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &cl
 
 void Form_Principal::Mensagem_Biblioteca(const QString &tipo, const QString &texto)
 {
-    Mostrar_Mensagem_Principal(tipo, texto);
+    showMainMessage(tipo, texto);
 }
 
 bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
@@ -324,7 +324,7 @@ void Form_Principal::Lista_Filmes_Click()
         MSFlexGrid1.setRow(linha);
     Acender_Estrelas(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
                      "Estrela_Normal_2");
-    Mostrar_Capa(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
+    showCover(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
 }
 
 void Form_Principal::Lista_Filmes_EnterCell()

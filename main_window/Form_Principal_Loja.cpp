@@ -21,9 +21,7 @@ void Form_Principal::createClub()
     host.texto = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
-    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) {
-        Mostrar_Mensagem_Principal(t, x);
-    };
+    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
     host.Imagem_Skin = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };

@@ -137,15 +137,15 @@ void Form_Principal::Botao_Actualizar_Click()
     if (Actualizador_Falhou) {
         // The window stays open: closing it for an update that will not
         // happen would only lose the user's place.
-        Mostrar_Falha_Actualizador();
+        showUpdaterFailure();
         return;
     }
     Botao_Fechar_Click();
 }
 
-void Form_Principal::Mostrar_Falha_Actualizador()
+void Form_Principal::showUpdaterFailure()
 {
     const QString texto =
         Ler_Texto(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
-    Mostrar_Mensagem_Principal(QStringLiteral("Error"), texto);
+    showMainMessage(QStringLiteral("Error"), texto);
 }

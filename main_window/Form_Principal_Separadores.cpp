@@ -96,7 +96,7 @@ void Form_Principal::Ocultar_Frames()
     Clube->fecharSeparador();
 }
 
-void Form_Principal::Mostrar_Leitor_Biblioteca()
+void Form_Principal::showLibraryPlayer()
 {
     for (QWidget *w :
          std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Tempo_Estimado, Label_Duracao,
@@ -141,7 +141,7 @@ void Form_Principal::Label_Video_Click()
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
                                                        Botao_Ajustar, Barra_Progresso})
         w->show();
-    Mostrar_Leitor_Biblioteca();
+    showLibraryPlayer();
 }
 
 void Form_Principal::Label_Loja_Click()

@@ -92,17 +92,17 @@ void Form_Principal::Icon_Visao_Click(int Index)
                                                        Botao_Adicionar_Pasta, Barra_Pesquisa,
                                                        Icon_Visao[0], Icon_Visao[1], Icon_Visao[2]})
         w->show();
-    Mostrar_Leitor_Biblioteca();
+    showLibraryPlayer();
 }
 
 // ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp
 
-void Form_Principal::Mostrar_Mensagem_Principal(const QString &tipo, const QString &texto)
+void Form_Principal::showMainMessage(const QString &tipo, const QString &texto)
 {
     // A question's answer must come from this box, never from an earlier one.
     Module_Geral::Resposta_Mensagem.clear();
-    if (Mostrar_Mensagem_Janela)
-        Mostrar_Mensagem_Janela(tipo, texto);
+    if (showWindowMessage)
+        showWindowMessage(tipo, texto);
     else
         Mostrar_Mensagem(tipo, texto);
 }

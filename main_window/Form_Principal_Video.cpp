@@ -50,9 +50,7 @@ void Form_Principal::createVideo()
     h.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
     h.Repor_Imagens = [this] { Repor_Imagens(); };
     h.Label_Video_Click = [this] { Label_Video_Click(); };
-    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) {
-        Mostrar_Mensagem_Principal(k, t);
-    };
+    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
     h.Texto_Idioma = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };

@@ -53,7 +53,7 @@ void Barra_Progresso::setProgress(int left, int width)
     progresso_->setGeometry(left, 0, std::max(0, width), Altura);
 }
 
-void Barra_Progresso::Mostrar_Slide(bool visible)
+void Barra_Progresso::showKnob(bool visible)
 {
     slide_->setVisible(visible);
     progresso_->setVisible(visible);

@@ -26,7 +26,7 @@ public:
     int Slide_Left() const { return slide_->x(); }
     void setKnobLeft(int left);
     void setProgress(int left, int width);
-    void Mostrar_Slide(bool visible);
+    void showKnob(bool visible);
     void setThemeColor(const QColor &cor);
 
     bool A_Arrastar_Slide() const { return arrastar_; }

@@ -139,8 +139,8 @@ void VideoScreen::Iniciar()
     Timer_Duracao.stop();
     setEmptyCaptions();
     barra_->setKnobLeft(0);
-    barra_->Mostrar_Slide(false);
-    Mostrar_Botao_Play(true);
+    barra_->showKnob(false);
+    showPlayButton(true);
     volume_->setVolumeKnobTop(50);
     Verificar_Volume();
     Carregar_Idioma();
@@ -160,7 +160,7 @@ void VideoScreen::Posicionar_Label_Duracao()
     labelDuracao_->move(tempoEstimado_->x() + tempoEstimado_->width(), tempoEstimado_->y());
 }
 
-void VideoScreen::Mostrar_Botao_Play(bool play)
+void VideoScreen::showPlayButton(bool play)
 {
     emReproducao_ = !play;
     // The club, preferences and about tabs, and the editor, keep their player
@@ -247,7 +247,7 @@ void VideoScreen::Botao_Play_Click()
         if (caminho.isEmpty()) {
             Mensagem_Sem_Ficheiro();
             Timer_Duracao.stop();
-            Mostrar_Botao_Play(true);
+            showPlayButton(true);
             barra_->Slide()->setVisible(true);
             return;
         }
@@ -258,7 +258,7 @@ void VideoScreen::Botao_Play_Click()
             host_.Label_Video_Click();
         frame_->Imagem_Logo()->hide();
         wmp_->show();
-        barra_->Mostrar_Slide(true);
+        barra_->showKnob(true);
     } else {
         // Nothing loaded: open the selected row, but never an empty path.
         const QString caminho = Caminho_Da_Linha(row);
@@ -266,7 +266,7 @@ void VideoScreen::Botao_Play_Click()
             Faixa_em_Reproducao.clear();
             Mensagem_Sem_Ficheiro();
             Timer_Duracao.stop();
-            Mostrar_Botao_Play(true);
+            showPlayButton(true);
             return;
         }
         Faixa_em_Reproducao = caminho;
@@ -276,7 +276,7 @@ void VideoScreen::Botao_Play_Click()
     }
     wmp_->play();
     Timer_Duracao.start();
-    Mostrar_Botao_Play(false);
+    showPlayButton(false);
 }
 
 void VideoScreen::Tocar_Media()
@@ -302,13 +302,13 @@ void VideoScreen::Tocar_Media()
     Timer_Slider_Video.start();
     Timer_Duracao.start();
     wmp_->play();
-    barra_->Mostrar_Slide(true);
+    barra_->showKnob(true);
     if (host_.Label_Faixa) {
         const int row = host_.Row ? host_.Row() : 1;
         const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
         host_.Label_Faixa(QStringLiteral(" (") + nome + QStringLiteral(")"));
     }
-    Mostrar_Botao_Play(false);
+    showPlayButton(false);
     wmp_->setMute(Mudo);
     Posicionar_Label_Duracao();
 }
@@ -333,7 +333,7 @@ void VideoScreen::Botao_Pausa_Click()
     wmp_->pause();
     // The seek-bar timer keeps running, so the knob stays where the film halted.
     Timer_Duracao.stop();
-    Mostrar_Botao_Play(true);
+    showPlayButton(true);
 }
 
 void VideoScreen::Botao_Anterior_Click()
@@ -356,7 +356,7 @@ void VideoScreen::Mover(int passo)
         return;
     wmp_->stop();
     Timer_Duracao.stop();
-    Mostrar_Botao_Play(true);
+    showPlayButton(true);
     const int row = host_.Row ? host_.Row() : 1;
     const bool noFim = passo < 0 ? row <= 1 : row + 1 >= rows;
     if (noFim) {
@@ -384,8 +384,8 @@ void VideoScreen::Fim_Do_Filme()
     VideoDuration = 0;
     barra_->setKnobLeft(0);
     barra_->setProgress(0, 0);
-    barra_->Mostrar_Slide(false);
-    Mostrar_Botao_Play(true);
+    barra_->showKnob(false);
+    showPlayButton(true);
     frame_->Imagem_Logo()->show();
     // An empty player has nothing to show over the whole screen.
     wmp_->setFullScreen(false);

@@ -138,7 +138,7 @@ public:
 private:
     void setEmptyCaptions();
     void Posicionar_Label_Duracao();
-    void Mostrar_Botao_Play(bool play);
+    void showPlayButton(bool play);
     void Mensagem_Sem_Ficheiro(const QString &tipo = QStringLiteral("Information"));
     void Erro_Do_Leitor(const PlayerFailure &failure);
     void Falha_Ao_Abrir(const QString &texto);

@@ -23,7 +23,7 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     auto window = std::make_unique<Form_Principal>();
     window->Terminar_Ao_Fechar = false;
     if (messages)
-        window->Mostrar_Mensagem_Janela = messages;
+        window->showWindowMessage = messages;
     if (size.isValid())
         window->resize(size);
     window->show();

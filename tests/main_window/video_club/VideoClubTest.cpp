@@ -51,7 +51,7 @@ bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
 // line breaks the box puts in to wrap its lines.
 QStringList Caixas_Durante(Form_Principal &w, const std::function<void()> &acao)
 {
-    w.Mostrar_Mensagem_Janela = {};
+    w.showWindowMessage = {};
     QStringList textos;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
