@@ -101,19 +101,19 @@ bool anyWindowVisible()
 
 } // namespace
 
-Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
-                      const Janelas_Iniciais &janelas)
+StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
+                 const StartWindows &janelas)
 {
     switch (instancia.claimProgram()) {
     case platform::SingleInstance::Start::Alone:
         break;
     case platform::SingleInstance::Start::AnotherRuns:
-        return Resultado_Inicio::Outra_Instancia;
+        return StartResult::Outra_Instancia;
     case platform::SingleInstance::Start::LockRefused:
         Pasta_Programa() = pasta;
         Caminho_Preferencias = pasta.preferencesFile();
         tellLockRefused(instancia.refusal());
-        return Resultado_Inicio::LockRefused;
+        return StartResult::LockRefused;
     }
     Pasta_Programa() = pasta;
     Caminho_Preferencias = pasta.preferencesFile();
@@ -125,21 +125,21 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
     if (config::text(config::Key::InstalledProgram, Caminho_Preferencias) ==
         QLatin1String("False")) {
         showSkippingFailure(janelas.Mostrar_Setup);
-        return Resultado_Inicio::Setup;
+        return StartResult::Setup;
     }
     showSkippingFailure(janelas.Mostrar_Principal);
-    return Resultado_Inicio::Principal;
+    return StartResult::Principal;
 }
 
-int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas)
+int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas)
 {
     platform::SingleInstance instancia(pasta.file(QStringLiteral("Quorlen")));
     runningClaim = &instancia;
     const auto forget = qScopeGuard([] { runningClaim = nullptr; });
-    const Resultado_Inicio inicio = Main(pasta, instancia, janelas);
-    if (inicio == Resultado_Inicio::Outra_Instancia)
+    const StartResult inicio = Main(pasta, instancia, janelas);
+    if (inicio == StartResult::Outra_Instancia)
         return 0;
-    if (inicio == Resultado_Inicio::LockRefused)
+    if (inicio == StartResult::LockRefused)
         return 1;
     // With no window open the event loop would never end.
     if (!anyWindowVisible())

@@ -38,13 +38,13 @@ extern int Cursor_Anterior_Y;
 
 // The two windows the program can open with, each shown modeless by its
 // action (its load runs inside). An empty action opens nothing.
-struct Janelas_Iniciais
+struct StartWindows
 {
     std::function<void()> Mostrar_Setup;
     std::function<void()> Mostrar_Principal;
 };
 
-enum class Resultado_Inicio {
+enum class StartResult {
     Outra_Instancia, // another instance runs: nothing was shown or written
     LockRefused,     // the program's lock cannot be taken: the user was told
     Setup,           // the first-run setup window was asked for
@@ -58,12 +58,12 @@ enum class Resultado_Inicio {
 // Pasta_Programa and Caminho_Preferencias from `pasta` and opens the setup
 // window when [Settings] Installed_Program is exactly "False", the main window
 // otherwise. A failure inside a window's show is skipped.
-Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
-                      const Janelas_Iniciais &janelas);
+StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
+                 const StartWindows &janelas);
 
 // The whole run of the program for `pasta`: a single-instance claim, Main,
 // then the event loop for as long as a window is open. Returns the exit code.
-int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas);
+int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas);
 
 // Ends a start that wrote nothing (a cancelled first-run setup) with
 // `status`: the lock file the run made goes first, so a cancelled setup

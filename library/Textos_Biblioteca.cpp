@@ -20,7 +20,7 @@ QString Mensagem_Texto(const LanguageKey &chave)
     return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
 }
 
-const Textos_Categorias &Categorias()
+const CategoryTexts &Categorias()
 {
     struct Cache
     {
@@ -28,7 +28,7 @@ const Textos_Categorias &Categorias()
         QDateTime alterado;
         qint64 tamanho = -1;
         bool lido = false;
-        Textos_Categorias textos;
+        CategoryTexts textos;
     };
     static Cache cache;
     const QString caminho = Module_Geral::Caminho_Idioma;
@@ -47,14 +47,14 @@ const Textos_Categorias &Categorias()
 
 namespace {
 
-struct Mensagem_Fixa
+struct FixedMessage
 {
-    Mensagem_Propria qual;
+    OwnMessage qual;
     LanguageKey chave;
     const char *ingles; // for a language file without the key
 };
 
-const Mensagem_Fixa kMensagens[] = {
+const FixedMessage kMensagens[] = {
     {Erro_Ler_Catalogo, Lng::Message::Error_Load_Library,
      "The catalogue file Data/Library.ini could not be read. It is left as "
      "it is, and it is kept in Data/Backups before the catalogue is next "
@@ -109,9 +109,9 @@ const Mensagem_Fixa kMensagens[] = {
      "was."},
 };
 
-const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
+const FixedMessage *Procurar(OwnMessage qual)
 {
-    for (const Mensagem_Fixa &m : kMensagens)
+    for (const FixedMessage &m : kMensagens)
         if (m.qual == qual)
             return &m;
     return nullptr;
@@ -119,16 +119,16 @@ const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
 
 } // namespace
 
-QString Mensagem(Mensagem_Propria qual)
+QString Mensagem(OwnMessage qual)
 {
-    const Mensagem_Fixa *m = Procurar(qual);
+    const FixedMessage *m = Procurar(qual);
     if (!m)
         return QString();
     const QString texto = Mensagem_Texto(m->chave);
     return texto.isEmpty() ? QString::fromUtf8(m->ingles) : texto;
 }
 
-QString Mensagem(Mensagem_Propria qual, qint64 numero)
+QString Mensagem(OwnMessage qual, qint64 numero)
 {
     return Mensagem(qual).replace(QStringLiteral("%1"), QString::number(numero));
 }
@@ -136,7 +136,7 @@ QString Mensagem(Mensagem_Propria qual, qint64 numero)
 QString damagedMessage(const catalogue::LoadReport &report)
 {
     // A count's sentence: none when nothing was counted.
-    const auto counted = [](int count, Mensagem_Propria one, Mensagem_Propria many) {
+    const auto counted = [](int count, OwnMessage one, OwnMessage many) {
         return count == 0 ? QString()
                           : QLatin1Char(' ') + (count == 1 ? Mensagem(one) : Mensagem(many, count));
     };

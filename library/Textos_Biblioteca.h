@@ -19,17 +19,17 @@ QString Mensagem_Texto(const LanguageKey &chave);
 // categories in their fixed order. Read from the current language file
 // once, and again only when that file or its path changes, so the counts
 // that follow every save cost no file reads.
-struct Textos_Categorias
+struct CategoryTexts
 {
     QString todas;
     std::array<QString, 18> categorias;
 };
-const Textos_Categorias &Categorias();
+const CategoryTexts &Categorias();
 
 // Messages of the library's own safety checks. Each is read from [Message]
 // under its key (the table in Textos_Biblioteca.cpp); a language file without
 // the key gets the English text, so the user is never left with an empty box.
-enum Mensagem_Propria {
+enum OwnMessage {
     Erro_Ler_Catalogo,     // the catalogue file could not be read
     Erro_Nao_Carregado,    // a change not saved, no file in its place
     Erro_Gravar_Catalogo,  // a save failed
@@ -49,9 +49,9 @@ enum Mensagem_Propria {
     DamagedKept,        // the damaged file is kept before the next save
     DamagedNotUtf8,     // bytes that are not UTF-8
 };
-QString Mensagem(Mensagem_Propria qual);
+QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.
-QString Mensagem(Mensagem_Propria qual, qint64 numero);
+QString Mensagem(OwnMessage qual, qint64 numero);
 // What a load that was not clean found, film by film: how many could not be
 // read (none, one or more), were given Ids anew, stood twice or had stray
 // CRs in their lines; that the file is kept; whether bytes of it are not

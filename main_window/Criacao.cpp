@@ -34,9 +34,10 @@ QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem)
     return l;
 }
 
-Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda, const QColor &preenchimento)
+FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
+                      const QColor &preenchimento)
 {
-    return Nomear(new Forma(pai, borda, preenchimento), nome);
+    return Nomear(new FilledShape(pai, borda, preenchimento), nome);
 }
 
 controls::Q_Shape *Botao(QWidget *pai, const char *nome)

@@ -330,11 +330,11 @@ public:
     QWidget *Frame_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
     QLabel *Label_Nome = nullptr;
-    struct Caixa_Texto
+    struct TextBox
     {
         QWidget *barra = nullptr;
         QWidget *texto = nullptr;
-        Forma *contorno = nullptr;
+        FilledShape *contorno = nullptr;
         bool grande = false;
     };
     // The framed text boxes' bars and outlines by name.
@@ -342,12 +342,12 @@ public:
             *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
             *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr,
             *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
-    Forma *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
-          *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr, *Contorno_Capa = nullptr,
-          *Contorno_Observacoes = nullptr, *Contorno_Lingua = nullptr,
-          *Contorno_Localizacao_BD = nullptr;
-    Caixa_Texto Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio,
-        Caixa_Capa, Caixa_Observacoes;
+    FilledShape *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
+                *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr,
+                *Contorno_Capa = nullptr, *Contorno_Observacoes = nullptr,
+                *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
+    TextBox Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio, Caixa_Capa,
+        Caixa_Observacoes;
     QLineEdit *Text_Nome = nullptr;
     QLineEdit *Text_Categoria = nullptr;
     QLineEdit *Text_Tipo = nullptr;
@@ -378,7 +378,7 @@ public:
     QWidget *Frame_Preferencias = nullptr;
     QWidget *Frame_Informacao = nullptr;
     QLabel *Close_Informacao = nullptr;
-    Caixa_Texto Caixa_Lingua, Caixa_Localizacao_BD;
+    TextBox Caixa_Lingua, Caixa_Localizacao_BD;
     QLineEdit *Text_Lingua = nullptr;
     QLabel *Seta_Lingua = nullptr;
     Grelha *Lista_Linguas = nullptr;
@@ -416,7 +416,7 @@ private:
     void connectEvents();
     void connectWindowEvents();
     void connectPageEvents();
-    Caixa_Texto createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
+    TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
@@ -434,7 +434,7 @@ private:
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
-    void Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa);
+    void Desenhar_Caixa_de_Texto(const TextBox &caixa);
     int Topo_Paginas() const;
     int Altura_Paginas() const;
 
@@ -478,17 +478,17 @@ private:
     controls::Q_Shape *Botao_Solicitar = nullptr;
     controls::Q_Shape *Botao_Recentes = nullptr;
     controls::Q_Shape *Botao_Favoritos = nullptr;
-    Forma *Shape_Frame_Tema = nullptr;
+    FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    Forma *Shape_Lista = nullptr;
-    Forma *Shape_Centro = nullptr;
-    Forma *Shape_Capa = nullptr;
+    FilledShape *Shape_Lista = nullptr;
+    FilledShape *Shape_Centro = nullptr;
+    FilledShape *Shape_Capa = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
     QLabel *Janela_Icon_0 = nullptr;
     QLabel *Label_Icon_0 = nullptr;
     QLabel *Imagem_Cover_Art_0 = nullptr;
     QLabel *Label_Cover_Art_0 = nullptr;
-    Forma *Shape_Erro = nullptr;
+    FilledShape *Shape_Erro = nullptr;
     QLabel *Image_Erro = nullptr;
     QLabel *Label_Registo = nullptr;
     QLabel *Label_Categoria = nullptr;
@@ -498,7 +498,7 @@ private:
     QLabel *Label_Directorio = nullptr;
     QLabel *Label_Capa = nullptr;
     QLabel *Label_Observacoes = nullptr;
-    Forma *Shape_Informacao = nullptr;
+    FilledShape *Shape_Informacao = nullptr;
     QLabel *Image_Informacao = nullptr;
     QLabel *Label_Informacao = nullptr;
     QLabel *Label_Frame_Preferencias = nullptr;

@@ -278,10 +278,10 @@ void Form_Principal::createLibrary()
     Frame_Galeria->hide();
 }
 
-Form_Principal::Caixa_Texto Form_Principal::createTextBox(QWidget *pai, const QString &nome,
-                                                          QWidget *texto, bool grande)
+Form_Principal::TextBox Form_Principal::createTextBox(QWidget *pai, const QString &nome,
+                                                      QWidget *texto, bool grande)
 {
-    Caixa_Texto caixa;
+    TextBox caixa;
     caixa.barra = Painel(pai, "", Qt::white);
     caixa.barra->setObjectName("Barra_Text_" + nome);
     texto->setParent(caixa.barra);

@@ -104,7 +104,7 @@ void Form_Principal::createPreferences()
 
     // The dimmed third state comes only from a stored value of 2; clicks
     // toggle between ticked and unticked.
-    Check_Actualizacoes = Nomear(new Caixa_Dois_Estados(Frame_Preferencias), "Check_Actualizacoes");
+    Check_Actualizacoes = Nomear(new TwoStateCheckBox(Frame_Preferencias), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);
     Check_Actualizacoes->setCheckState(Qt::Checked);
     Pic_Actualizacoes = Imagem(Frame_Preferencias, "Pic_Actualizacoes", Loja("Check_Over"));

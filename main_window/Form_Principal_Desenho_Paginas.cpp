@@ -24,7 +24,7 @@ int Maximo_Rolamento(int conteudo, int vista)
 
 } // namespace
 
-void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
+void Form_Principal::Desenhar_Caixa_de_Texto(const TextBox &caixa)
 {
     const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
     caixa.barra->resize(modelo);
@@ -94,8 +94,8 @@ void Form_Principal::layOutGallery(int W)
 void Form_Principal::layOutEditor(int W)
 {
     Frame_Dados->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
-    for (const Caixa_Texto *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
-                                 &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
+    for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
+                             &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
         Desenhar_Caixa_de_Texto(*c);
     const int seta = Loja().width("Seta_Combo");
     for (const auto &[caixa, s] :

@@ -28,12 +28,12 @@ using namespace catalogue;
 namespace {
 
 // The hourglass pointer for as long as it lives.
-struct Ampulheta
+struct BusyCursor
 {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
 // Why a cover cannot be shown, in the user's words; empty when there is
@@ -225,7 +225,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
 
 void Form_Principal::Preenche_Lista_Filmes()
 {
-    Ampulheta ampulheta;
+    BusyCursor ampulheta;
     platform::FlexGrid &lista = Lista_Filmes->dados();
     Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
@@ -284,7 +284,7 @@ void Form_Principal::Preenche_Lista_Categorias()
     }
     // The texts are read once for the whole count (and kept while the
     // language file stays the same).
-    const Textos_Biblioteca::Textos_Categorias &textos = Textos_Biblioteca::Categorias();
+    const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
     const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
     platform::FlexGrid &g = Lista_Categorias->dados();
     // Only texts that changed are written: a written cell is painted again,
@@ -373,7 +373,7 @@ void Form_Principal::Classificar_Filme(int Classificacao)
 void Form_Principal::Lista_Categorias_Click()
 {
     Ocultar_Objectos();
-    Ampulheta ampulheta;
+    BusyCursor ampulheta;
     Text_Pesquisa->clear();
     const int linha = Lista_Categorias->dados().Row();
     if (linha == 1)
@@ -420,7 +420,7 @@ void Form_Principal::Botao_Reset_Click()
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
         return;
     const SaveResult gravacao = [this] {
-        Ampulheta ampulheta;
+        BusyCursor ampulheta;
         return Catalogo_.clear();
     }();
     // A refused save has told its own message: the file still holds the

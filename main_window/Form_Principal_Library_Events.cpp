@@ -17,10 +17,10 @@ namespace {
 
 // Up and Down in the category and type boxes step through their drop-down
 // lists, open or not; the key still reaches the box.
-class Teclas_Combo : public QObject
+class DropDownKeys : public QObject
 {
 public:
-    Teclas_Combo(QObject *pai, Grelha *lista, QLineEdit *caixa)
+    DropDownKeys(QObject *pai, Grelha *lista, QLineEdit *caixa)
         : QObject(pai), lista_(lista), caixa_(caixa)
     {
         caixa->installEventFilter(this);
@@ -66,7 +66,7 @@ void connectDropDown(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
         w.Ocultar_Objectos();
         caixa->setFocus();
     });
-    new Teclas_Combo(&w, lista, caixa);
+    new DropDownKeys(&w, lista, caixa);
 }
 
 } // namespace

@@ -21,12 +21,12 @@
 namespace {
 
 // Player-bar buttons and the pictures they wear.
-struct Botao_Video
+struct VideoButton
 {
     controls::Q_Image *Form_Principal::*botao;
     const char *imagem;
 };
-constexpr Botao_Video Botoes_Video[] = {
+constexpr VideoButton Botoes_Video[] = {
     {&Form_Principal::Botao_Play, "play"},         {&Form_Principal::Botao_Pausa, "pause"},
     {&Form_Principal::Botao_Anterior, "previous"}, {&Form_Principal::Botao_Seguinte, "next"},
     {&Form_Principal::Botao_Mudo, "speaker"},
@@ -113,7 +113,7 @@ void Form_Principal::createVideo()
 
 void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
 {
-    for (const Botao_Video &b : Botoes_Video) {
+    for (const VideoButton &b : Botoes_Video) {
         const Imagens_Video::Estados e =
             Imagens_Video::Botao(QString::fromLatin1(b.imagem), acento);
         controls::Q_Image *botao = this->*(b.botao);

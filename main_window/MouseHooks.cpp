@@ -7,10 +7,10 @@
 
 namespace {
 
-class Filtro_Rato : public QObject
+class MouseFilter : public QObject
 {
 public:
-    Filtro_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+    MouseFilter(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
         : QObject(w), evento_(evento), fn_(std::move(fn))
     {
     }
@@ -69,7 +69,7 @@ bool E_Viewport(const QObject *obj)
 // click closes the pop-ups this one may just have opened, nor a move the
 // panel whose move resets the hover colour this one has just set. Installed before
 // the handlers, so it runs after them.
-class Consumidor : public QObject
+class EventSwallower : public QObject
 {
 public:
     using QObject::QObject;
@@ -95,9 +95,9 @@ void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseB
         w->setMouseTracking(true);
     if (!w->property("quorlen_ligado").toBool()) {
         w->setProperty("quorlen_ligado", true);
-        w->installEventFilter(new Consumidor(w));
+        w->installEventFilter(new EventSwallower(w));
     }
-    w->installEventFilter(new Filtro_Rato(w, evento, std::move(fn)));
+    w->installEventFilter(new MouseFilter(w, evento, std::move(fn)));
 }
 
 void Ligar(QWidget *w, Evento evento, std::function<void()> fn)

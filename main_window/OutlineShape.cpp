@@ -2,20 +2,20 @@
 
 #include <QPainter>
 
-Forma::Forma(QWidget *parent, QColor borda, QColor preenchimento)
+FilledShape::FilledShape(QWidget *parent, QColor borda, QColor preenchimento)
     : QWidget(parent), borda_(borda), preenchimento_(preenchimento)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void Forma::setColors(QColor borda, QColor preenchimento)
+void FilledShape::setColors(QColor borda, QColor preenchimento)
 {
     borda_ = borda;
     preenchimento_ = preenchimento;
     update();
 }
 
-void Forma::paintEvent(QPaintEvent *)
+void FilledShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     if (preenchimento_.isValid())

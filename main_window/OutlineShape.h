@@ -5,10 +5,10 @@
 
 // A rectangle with an optional fill and a border; mouse events pass through
 // to the control below, as with a drawn shape.
-class Forma : public QWidget
+class FilledShape : public QWidget
 {
 public:
-    explicit Forma(QWidget *parent, QColor borda, QColor preenchimento = QColor());
+    explicit FilledShape(QWidget *parent, QColor borda, QColor preenchimento = QColor());
     void setColors(QColor borda, QColor preenchimento = QColor());
     QColor Borda() const { return borda_; }
     QColor Preenchimento() const { return preenchimento_; }

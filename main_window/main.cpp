@@ -49,7 +49,7 @@ int main(int argc, char **argv)
 
     startup_probe::installIfAsked([&] { return principal.get(); });
 
-    Module_Geral::Janelas_Iniciais janelas;
+    Module_Geral::StartWindows janelas;
     janelas.Mostrar_Principal = [&] { loadMain().show(); };
     janelas.Mostrar_Setup = [&] {
         // OK hands the chosen language to the main window (loading it) and

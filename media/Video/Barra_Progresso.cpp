@@ -37,7 +37,7 @@ Barra_Progresso::Barra_Progresso(QWidget *parent)
     progresso_->hide();
 }
 
-Module_Video::Geometria_Barra Barra_Progresso::Geometria() const
+Module_Video::BarGeometry Barra_Progresso::Geometria() const
 {
     // The track is stretched over the whole bar.
     return {0, width(), slide_->width()};

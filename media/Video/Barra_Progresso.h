@@ -18,7 +18,7 @@ public:
     static constexpr int Altura = 7;        // the track's height
     static constexpr int Largura_Slide = 8; // the knob's width
 
-    Module_Video::Geometria_Barra Geometria() const;
+    Module_Video::BarGeometry Geometria() const;
 
     // The knob (`Slide`) and the played part (`Image_Progresso`).
     QWidget *Slide() const { return slide_; }

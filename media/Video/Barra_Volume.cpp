@@ -18,7 +18,7 @@ void Pintar_Fundo(QWidget *w, const QColor &cor)
 }
 
 // The knob: a rounded light bar across the track.
-class Botao_Slide_Som : public QWidget
+class VolumeKnob : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -38,8 +38,7 @@ protected:
 
 Barra_Volume::Barra_Volume(QWidget *parent)
     : QWidget(parent), label_(new platform::PlainLabel(this)), pista_(new QWidget(this)),
-      percentagem_(new QWidget(pista_)), fundo_(new QWidget(pista_)),
-      slide_(new Botao_Slide_Som(pista_))
+      percentagem_(new QWidget(pista_)), fundo_(new QWidget(pista_)), slide_(new VolumeKnob(pista_))
 {
     Pintar_Fundo(this, QColor(25, 25, 25));
     resize(Tamanho);

@@ -75,7 +75,7 @@ int Arredondar_16(double valor)
                                        double(std::numeric_limits<int16_t>::max())));
 }
 
-int Posicao_Arrasto(const Geometria_Barra &g, int knobLeft, double x, int inicio)
+int Posicao_Arrasto(const BarGeometry &g, int knobLeft, double x, int inicio)
 {
     int n = Arredondar_16(knobLeft + x - inicio);
     if (g.L + 5 > n)
@@ -85,12 +85,12 @@ int Posicao_Arrasto(const Geometria_Barra &g, int knobLeft, double x, int inicio
     return n;
 }
 
-int Posicao_Clique(const Geometria_Barra &g, double x)
+int Posicao_Clique(const BarGeometry &g, double x)
 {
     return Arredondar_16(x - g.w);
 }
 
-float Fracao_Seek(const Geometria_Barra &g, int knobLeft)
+float Fracao_Seek(const BarGeometry &g, int knobLeft)
 {
     const int divisor = g.W - 10 - g.w;
     if (divisor == 0)
@@ -106,7 +106,7 @@ double Alvo_Seek(float fracao, double duracao)
     return std::clamp(alvo, 0.0, std::floor(duracao));
 }
 
-int Posicao_Timer(const Geometria_Barra &g, double posicao, double duracao)
+int Posicao_Timer(const BarGeometry &g, double posicao, double duracao)
 {
     const int p = Segundos_16(posicao);
     const int d = Segundos_16(duracao);
@@ -115,7 +115,7 @@ int Posicao_Timer(const Geometria_Barra &g, double posicao, double duracao)
     return Arredondar_16(c) + g.L + 3;
 }
 
-bool No_Fim(const Geometria_Barra &g, int knobLeft)
+bool No_Fim(const BarGeometry &g, int knobLeft)
 {
     return static_cast<float>(knobLeft) >= static_cast<float>(g.W - g.w - 5);
 }

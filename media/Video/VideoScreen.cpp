@@ -402,7 +402,7 @@ void VideoScreen::Seek(float fracao)
 
 void VideoScreen::Timer_Slider_Video_Timer()
 {
-    const Module_Video::Geometria_Barra g = barra_->Geometria();
+    const Module_Video::BarGeometry g = barra_->Geometria();
     if (Module_Video::No_Fim(g, barra_->Slide_Left())) {
         Fim_Do_Filme();
     } else if (!barra_->A_Arrastar_Slide()) {

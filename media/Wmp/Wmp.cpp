@@ -27,10 +27,10 @@ void Pintar_Quadro(QPainter &p, const QRect &area, const QImage &quadro, const Q
 
 // The player's own full-screen window: the picture alone; Esc or a double
 // click closes it.
-class Janela_Tela_Cheia : public QWidget
+class FullScreenWindow : public QWidget
 {
 public:
-    explicit Janela_Tela_Cheia(Wmp &wmp) : wmp_(wmp)
+    explicit FullScreenWindow(Wmp &wmp) : wmp_(wmp)
     {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -277,7 +277,7 @@ void Wmp::setFullScreen(bool fullScreen)
     if (fullScreen && url_.isEmpty())
         return;
     if (fullScreen) {
-        fullScreenWindow_ = std::make_unique<Janela_Tela_Cheia>(*this);
+        fullScreenWindow_ = std::make_unique<FullScreenWindow>(*this);
         QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
             fullScreenWindow_->setGeometry(screen->geometry());

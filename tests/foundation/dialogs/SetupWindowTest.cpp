@@ -244,7 +244,7 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
             else
                 QFile::remove(lock);
             std::unique_ptr<Form_Setup> setup;
-            Module_Geral::Janelas_Iniciais windows;
+            Module_Geral::StartWindows windows;
             windows.Mostrar_Setup = [&] {
                 setup = std::make_unique<Form_Setup>([this](const QString &l) { opened << l; },
                                                      &Module_Geral::endStartLeavingNothing);

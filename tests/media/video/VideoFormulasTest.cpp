@@ -51,7 +51,7 @@ TEST(VideoFormulas, VolumeBands)
 }
 
 // A bar 800 pixels wide with the 8-pixel knob, as on a 800-pixel window.
-constexpr Geometria_Barra Barra{0, 800, 8};
+constexpr BarGeometry Barra{0, 800, 8};
 
 TEST(VideoFormulas, KnobDragStaysBetweenItsClamps)
 {
