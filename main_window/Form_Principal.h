@@ -63,7 +63,7 @@ public:
     void Ver_Opcoes();
     void Capturar_Dimensoes_e_Posicoes_Form();
     // Writes the window state that is kept between runs (14 keys).
-    void Guardar_Estado_Janela();
+    void saveWindowState();
 
     // ---- texts, layout
     void Carregar_Idioma();
@@ -77,7 +77,7 @@ public:
     void Botao_Restaurar_Click();
     void Botao_Minimizar_Click();
     // The work area of the screen that holds the window (tests may replace it).
-    QRect Area_De_Trabalho() const;
+    QRect workArea() const;
 
     // ---- tabs and pages
     void Label_Biblioteca_Click();
@@ -127,18 +127,18 @@ public:
     void Lista_Filmes_Click();
     void Reposicionar_Icons();
     void Verificar_Volume();
-    void Parar_Media();
-    void Parar_Browser();
+    void stopMedia();
+    void stopBrowser();
     void Label_Cabecalho_Loja_Click(int Index);
 
     // ---- video screen and video club (Form_Principal_Video.cpp,
     // Form_Principal_Loja.cpp). The library's play command (double click,
     // Enter) plays the film of list row `row`; Space pauses while a film is
-    // loaded (Filme_Carregado) and plays otherwise.
-    void Tocar_Filme_Linha(int row);
+    // loaded (filmLoaded) and plays otherwise.
+    void playFilmOfRow(int row);
     void Botao_Play_Click();
     void Botao_Pausa_Click();
-    bool Filme_Carregado() const;
+    bool filmLoaded() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
     // The club tab's page; the window's Frame_Loja is this widget.
@@ -156,9 +156,9 @@ public:
     const QList<int> &Lista_Capas_Sem_Imagem();
     void Botao_Adicionar_Pasta_Click();
     // The two tile views, made with the window's controls on first use.
-    library::TileViews &Vistas_Tiles();
+    library::TileViews &tileViews();
     // The catalogue and the window's follow-up steps, for drops and imports.
-    library::CatalogueAccess Catalogo_Filmes();
+    library::CatalogueAccess filmCatalogueAccess();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
@@ -179,7 +179,7 @@ public:
     void Botao_Eliminar_Click();
     void Botao_Ok_Click();
     void Verificar_Estrelas();
-    void Estrela_Click(int Index);
+    void starClicked(int Index);
     void Seta_Capa_Click();
     void Seta_Directorio_Click();
     void Botao_Reset_Click();
@@ -187,10 +187,10 @@ public:
     qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
     // Library messages through showWindowMessage (or the message box);
     // a question gives true for the answer "Sim".
-    void Mensagem_Biblioteca(const QString &Tipo, const QString &Texto);
-    bool Pergunta_Biblioteca(const QString &Texto);
+    void libraryMessage(const QString &Tipo, const QString &Texto);
+    bool askLibraryQuestion(const QString &Texto);
     // After a rebuild of the film list: the tiles, then the selection.
-    void Actualizar_Vistas_Biblioteca();
+    void refreshLibraryViews();
     // The Id of the film the editor was opened on in "editar": OK writes to
     // it whatever film is selected by then.
     QString Id_Filme_Editado;
@@ -410,7 +410,7 @@ private:
     void createVideo();
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.
-    void Pintar_Botoes_Video(const QColor &acento);
+    void paintVideoButtons(const QColor &acento);
     void createPreferences();
     void createAbout();
     void connectEvents();
@@ -435,24 +435,24 @@ private:
     void layOutIcons(int W);
     void layOutGallery(int W);
     void Desenhar_Caixa_de_Texto(const TextBox &caixa);
-    int Topo_Paginas() const;
-    int Altura_Paginas() const;
+    int pagesTop() const;
+    int pagesHeight() const;
 
     // Chrome helpers.
-    void Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura);
+    void applyGeometryTwips(int topo, int esquerda, int altura, int largura);
     // Whether the title bar of a window at `janela` can be taken with the mouse.
-    bool Barra_Titulo_Alcancavel(const QRect &janela) const;
-    void Terminar_Redimensionar();
-    void Selecionar_Separador(int indice);
+    bool titleBarReachable(const QRect &janela) const;
+    void endResize();
+    void selectTab(int indice);
     // The steps every tab click starts with; false when the tab was already
     // the selected one (its page stays as it is).
-    bool Abrir_Separador(int indice);
-    bool Separador_Selecionado(int indice) const;
+    bool openTab(int indice);
+    bool tabSelected(int indice) const;
     void showLibraryPlayer();
-    void Escolher_Lado(bool esquerda);
-    void Listar_Linguas();
+    void chooseSide(bool esquerda);
+    void listLanguages();
     void showUpdaterFailure();
-    void Actualizar_Texto_About();
+    void updateAboutText();
 
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();

@@ -60,7 +60,7 @@ void Form_Principal::Form_Load()
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();
     Formatar_Lista_Filmes();
-    Listar_Linguas();
+    listLanguages();
     if (Check_Actualizacoes->checkState() == Qt::Checked)
         Verificar_Actualizacoes();
     Formatar_Combo_Categorias();
@@ -133,12 +133,12 @@ void Form_Principal::Ver_Opcoes()
         Botao_Maximizar_Click();
     else if (!estado.isEmpty())
         Botao_Restaurar_Click();
-    else if (!Area_De_Trabalho().contains(geometry()))
+    else if (!workArea().contains(geometry()))
         // The design size may not fit a small screen.
-        setGeometry(geometry().intersected(Area_De_Trabalho()));
+        setGeometry(geometry().intersected(workArea()));
 }
 
-void Form_Principal::Listar_Linguas()
+void Form_Principal::listLanguages()
 {
     platform::FlexGrid &g = Lista_Linguas->dados();
     g.setColWidth(0, 0);
@@ -158,7 +158,7 @@ void Form_Principal::Listar_Linguas()
     Lista_Linguas->resize(Lista_Linguas->width(), Lista_Linguas->wholeRowsHeight(8));
 }
 
-void Form_Principal::Guardar_Estado_Janela()
+void Form_Principal::saveWindowState()
 {
     const Form_Skin &loja = Form_Skin::instance();
     Escrever(Key::FullScreen, loja.Text_Tela_Cheia);
@@ -173,9 +173,9 @@ void Form_Principal::Guardar_Estado_Janela()
 
 void Form_Principal::closeEvent(QCloseEvent *e)
 {
-    Parar_Browser();
-    Parar_Media();
-    Guardar_Estado_Janela();
+    stopBrowser();
+    stopMedia();
+    saveWindowState();
     e->accept();
     if (Terminar_Ao_Fechar) {
         QApplication::closeAllWindows();

@@ -19,8 +19,8 @@ QPixmap Loja(const QString &nome)
     return Form_Skin::instance().picture(nome);
 }
 
-controls::Q_Image *Botao_Imagem(QWidget *pai, const char *nome, const QPixmap &normal,
-                                const QPixmap &sobre = {}, const QPixmap &premido = {})
+controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &normal,
+                                 const QPixmap &sobre = {}, const QPixmap &premido = {})
 {
     auto *b = Nomear(new controls::Q_Image(pai), nome);
     b->setPicture(normal);
@@ -29,10 +29,10 @@ controls::Q_Image *Botao_Imagem(QWidget *pai, const char *nome, const QPixmap &n
     return b;
 }
 
-controls::Q_Image *Botao_Janela(QWidget *pai, const char *nome, const QString &base)
+controls::Q_Image *windowButton(QWidget *pai, const char *nome, const QString &base)
 {
-    return Botao_Imagem(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
-                        Loja(base + "_Down"));
+    return pictureButton(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
+                         Loja(base + "_Down"));
 }
 
 const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
@@ -57,11 +57,11 @@ void Form_Principal::createTitleBar()
     setLabelText(Label_Titulo, platform::Version::productName());
     Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
     Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
-    Botao_Fechar = Botao_Janela(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
-    Botao_Maximizar = Botao_Janela(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
-    Botao_Restaurar = Botao_Janela(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
+    Botao_Fechar = windowButton(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
+    Botao_Maximizar = windowButton(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
+    Botao_Restaurar = windowButton(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
     Botao_Restaurar->hide();
-    Botao_Minimizar = Botao_Janela(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
+    Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
 
     Barra_Pesquisa = Painel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
     Text_Pesquisa = Nomear(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
@@ -183,12 +183,14 @@ void Form_Principal::createToolBar()
     Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
     Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
     // The seek bar and the time captions come with the video screen.
-    Botao_Play = Botao_Imagem(Barra_Botoes, "Botao_Play", Desenhos::Botao_Leitor('p'));
-    Botao_Pausa = Botao_Imagem(Barra_Botoes, "Botao_Pausa", Desenhos::Botao_Leitor('P'));
+    Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
+    Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));
     Botao_Pausa->hide();
-    Botao_Anterior = Botao_Imagem(Barra_Botoes, "Botao_Anterior", Desenhos::Botao_Leitor('<'));
-    Botao_Seguinte = Botao_Imagem(Barra_Botoes, "Botao_Seguinte", Desenhos::Botao_Leitor('>'));
-    Botao_Mudo = Botao_Imagem(Barra_Botoes, "Botao_Mudo", Desenhos::Botao_Leitor('m'));
+    Botao_Anterior =
+        pictureButton(Barra_Botoes, "Botao_Anterior", Desenhos::playerButtonPicture('<'));
+    Botao_Seguinte =
+        pictureButton(Barra_Botoes, "Botao_Seguinte", Desenhos::playerButtonPicture('>'));
+    Botao_Mudo = pictureButton(Barra_Botoes, "Botao_Mudo", Desenhos::playerButtonPicture('m'));
     // The club browser's status line.
     Label_Video_Stream = Clube->Label_Video_Stream();
     Label_Video_Stream->setParent(Barra_Botoes);

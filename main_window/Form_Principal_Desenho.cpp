@@ -27,12 +27,12 @@ constexpr int Altura_Recurso = 574;
 
 } // namespace
 
-int Form_Principal::Topo_Paginas() const
+int Form_Principal::pagesTop() const
 {
     return Barra_Menu->y() + Barra_Menu->height();
 }
 
-int Form_Principal::Altura_Paginas() const
+int Form_Principal::pagesHeight() const
 {
     return height() - Barra_ControlBox->height() - Barra_Menu->height() - Barra_Botoes->height();
 }

@@ -91,7 +91,7 @@ void releaseKeptTexts(Form_Principal &w)
     w.keptTexts_.clear();
 }
 
-void Abrir_Editor(Form_Principal &w)
+void openEditor(Form_Principal &w)
 {
     w.Ocultar_Frames();
     w.Frame_Dados->show();
@@ -103,7 +103,7 @@ void Abrir_Editor(Form_Principal &w)
 // Closing the page (OK and Cancel): the stored library view with its
 // toolbar and player-bar controls, the error bar hidden, the seven boxes
 // empty. The rating stays for the next New.
-void Fechar_Editor(Form_Principal &w)
+void closeEditor(Form_Principal &w)
 {
     w.Ocultar_Frames();
     w.Editando_Registo = false;
@@ -145,7 +145,7 @@ void Form_Principal::Botao_Novo_Click()
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
     Id_Filme_Editado.clear();
-    Abrir_Editor(*this);
+    openEditor(*this);
 }
 
 void Form_Principal::Botao_Editar_Click()
@@ -175,13 +175,13 @@ void Form_Principal::Botao_Editar_Click()
     Id_Filme_Editado = QString::number(*id);
     Mode = QStringLiteral("editar");
     Editando_Registo = true;
-    Abrir_Editor(*this);
+    openEditor(*this);
 }
 
 void Form_Principal::Botao_Cancelar_Click()
 {
     Ocultar_Objectos();
-    Fechar_Editor(*this);
+    closeEditor(*this);
 }
 
 void Form_Principal::Botao_Ok_Click()
@@ -228,9 +228,9 @@ void Form_Principal::Botao_Ok_Click()
             Catalogo_.rewrite(*id, filme);
     } else {
         if (!Catalogo_.add(filme)) {
-            Mensagem_Biblioteca(QStringLiteral("Error"),
-                                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
-                                                            Catalogo_.filmCount()));
+            libraryMessage(QStringLiteral("Error"),
+                           Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                                                       Catalogo_.filmCount()));
             return;
         }
         // With no film selected before, the new one is.
@@ -242,7 +242,7 @@ void Form_Principal::Botao_Ok_Click()
     Preenche_Lista_Galeria();
     if (seleccionada >= 1 && seleccionada < lista.Rows())
         lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
-    Fechar_Editor(*this);
+    closeEditor(*this);
     Guardar_a_Bilbioteca_dos_Filmes();
     Lista_Filmes_EnterCell();
 }
@@ -260,7 +260,7 @@ void Form_Principal::Botao_Eliminar_Click()
     if (!id || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    if (!Pergunta_Biblioteca(
+    if (!askLibraryQuestion(
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_Record) +
             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
@@ -283,7 +283,7 @@ void Form_Principal::Verificar_Estrelas()
         showEditorStars(*this, n);
 }
 
-void Form_Principal::Estrela_Click(int Index)
+void Form_Principal::starClicked(int Index)
 {
     if (Index < 1 || Index > 5)
         return;
@@ -295,8 +295,7 @@ void Form_Principal::Estrela_Click(int Index)
 
 namespace {
 
-void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &filtro,
-                       QLineEdit *caixa)
+void chooseFile(Form_Principal &w, const QString &titulo, const QString &filtro, QLineEdit *caixa)
 {
     if (!w.Dialogo_Ficheiro)
         w.Dialogo_Ficheiro = std::make_shared<Class_Dialog_File>();
@@ -316,17 +315,16 @@ void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &
 void Form_Principal::Seta_Capa_Click()
 {
     const QString antes = Text_Capa->text();
-    Escolher_Ficheiro(*this, QStringLiteral("Selecionar capa"),
-                      QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"),
-                      Text_Capa);
+    chooseFile(*this, QStringLiteral("Selecionar capa"),
+               QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"), Text_Capa);
     if (Text_Capa->text() != antes)
         tellIfCoverRefused(Text_Capa->text());
 }
 
 void Form_Principal::Seta_Directorio_Click()
 {
-    Escolher_Ficheiro(*this, QStringLiteral("Selecionar filme"),
-                      QStringLiteral("Ficheiros de video (*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv)|"
-                                     "*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv|"),
-                      Text_Directorio);
+    chooseFile(*this, QStringLiteral("Selecionar filme"),
+               QStringLiteral("Ficheiros de video (*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv)|"
+                              "*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv|"),
+               Text_Directorio);
 }

@@ -96,15 +96,15 @@ void showCover(QLabel *painel, const QString &caminho)
             return;
         told = true;
         if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
-            janela->Mensagem_Biblioteca(QStringLiteral("Error"), refusalMessage(why, {}));
+            janela->libraryMessage(QStringLiteral("Error"), refusalMessage(why, {}));
     });
 }
 
 // Lights the first `n` of five star pictures; any other text than "0" to
 // "5" leaves them as they are.
 template <std::size_t N>
-void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
-                      const char *acesa, const char *apagada)
+void lightStars(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
+                const char *acesa, const char *apagada)
 {
     bool numero = false;
     const int n = classificacao.toInt(&numero);
@@ -121,14 +121,14 @@ void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &cl
 
 // ---- messages
 
-void Form_Principal::Mensagem_Biblioteca(const QString &tipo, const QString &texto)
+void Form_Principal::libraryMessage(const QString &tipo, const QString &texto)
 {
     showMainMessage(tipo, texto);
 }
 
-bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
+bool Form_Principal::askLibraryQuestion(const QString &texto)
 {
-    Mensagem_Biblioteca(QStringLiteral("Question"), texto);
+    libraryMessage(QStringLiteral("Question"), texto);
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
 }
 
@@ -145,7 +145,7 @@ void Form_Principal::tellIfCoverRefused(const QString &caminho)
             pedido->deleteLater();
             const QString texto = refusalMessage(decoded.refusal, caminho);
             if (decoded.image.isNull() && !texto.isEmpty())
-                Mensagem_Biblioteca(QStringLiteral("Error"), texto);
+                libraryMessage(QStringLiteral("Error"), texto);
         });
 }
 
@@ -183,8 +183,7 @@ bool Form_Principal::Carrega_Base_Dados()
     if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
-    QTimer::singleShot(0, this,
-                       [this, texto] { Mensagem_Biblioteca(QStringLiteral("Error"), texto); });
+    QTimer::singleShot(0, this, [this, texto] { libraryMessage(QStringLiteral("Error"), texto); });
     return false;
 }
 
@@ -198,19 +197,19 @@ library::CatalogueHost Form_Principal::catalogueHost()
                           : gravacao == SaveResult::OriginalNotKept
                               ? Textos_Biblioteca::Erro_Guardar_Original
                               : Textos_Biblioteca::Erro_Gravar_Catalogo;
-        Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+        libraryMessage(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
     };
     host.backupDone = [this](backup::Outcome copia) {
         if (copia == backup::Outcome::Copied)
-            Mensagem_Biblioteca(
+            libraryMessage(
                 QStringLiteral("Information"),
                 Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Backup_Successfully));
         else
-            Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem_Texto(
-                                                             Lng::Message::Error_Occurred_Backup));
+            libraryMessage(QStringLiteral("Error"),
+                           Textos_Biblioteca::Mensagem_Texto(Lng::Message::Error_Occurred_Backup));
     };
     host.confirmReplace = [this] {
-        return Pergunta_Biblioteca(
+        return askLibraryQuestion(
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_1) +
             QStringLiteral("\r\n") +
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_2));
@@ -231,7 +230,7 @@ void Form_Principal::Preenche_Lista_Filmes()
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
         return;
-    Actualizar_Vistas_Biblioteca();
+    refreshLibraryViews();
 }
 
 // Saves the catalogue and recounts the categories (the catalogue tells the
@@ -322,8 +321,8 @@ void Form_Principal::Lista_Filmes_Click()
         return;
     if (MSFlexGrid1.Row() != linha)
         MSFlexGrid1.setRow(linha);
-    Acender_Estrelas(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
-                     "Estrela_Normal_2");
+    lightStars(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
+               "Estrela_Normal_2");
     showCover(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
 }
 
@@ -340,7 +339,7 @@ void Form_Principal::Lista_Filmes_DblClick()
         return;
     // The video screen tells a film without a video file, opens the film,
     // names it in the title bar and shows the video page.
-    Tocar_Filme_Linha(lista.Row());
+    playFilmOfRow(lista.Row());
 }
 
 void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
@@ -350,7 +349,7 @@ void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
     if (KeyCode == platform::old_key::Delete)
         Botao_Eliminar_Click();
     if (KeyCode == platform::old_key::Space) {
-        if (Filme_Carregado())
+        if (filmLoaded())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();
@@ -382,7 +381,7 @@ void Form_Principal::Lista_Categorias_Click()
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else
         return;
-    Actualizar_Vistas_Biblioteca();
+    refreshLibraryViews();
 }
 
 void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
@@ -394,12 +393,12 @@ void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
     if (searchName(MSFlexGrid1, Lista_Filmes->dados(), Text_Pesquisa->text()))
-        Actualizar_Vistas_Biblioteca();
+        refreshLibraryViews();
 }
 
 // After every rebuild of the list: the tiles follow it, and the first film
 // becomes the selected one (with no film, the display stays as it was).
-void Form_Principal::Actualizar_Vistas_Biblioteca()
+void Form_Principal::refreshLibraryViews()
 {
     Apagar_Objectos_Criados();
     Preenche_Lista_Icons();
@@ -414,7 +413,7 @@ void Form_Principal::Actualizar_Vistas_Biblioteca()
 
 void Form_Principal::Botao_Reset_Click()
 {
-    if (!Pergunta_Biblioteca(
+    if (!askLibraryQuestion(
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_1) +
             QStringLiteral("\r\n") +
             Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
@@ -427,8 +426,8 @@ void Form_Principal::Botao_Reset_Click()
     // films, so the catalogue was not cleared.
     if (!saved(gravacao))
         return;
-    Mensagem_Biblioteca(QStringLiteral("Information"),
-                        Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
+    libraryMessage(QStringLiteral("Information"),
+                   Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
 }
 
 void Form_Principal::Criar_Copia_Seguranca()

@@ -105,7 +105,7 @@ void Form_Principal::connectLibraryEvents()
             Ocultar_Objectos();
             Classificar_Filme(i + 1);
         });
-        Ligar(Estrela[i], Evento::Clique, [this, i] { Estrela_Click(i + 1); });
+        Ligar(Estrela[i], Evento::Clique, [this, i] { starClicked(i + 1); });
     }
 
     // The category and type boxes take any text (the lists only fill them),
@@ -128,10 +128,10 @@ void Form_Principal::connectLibraryEvents()
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        library::dropFilms(Catalogo_Filmes(), files);
+        library::dropFilms(filmCatalogueAccess(), files);
     });
     library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
-        library::dropCoverOnPanel(Catalogo_Filmes(), files);
+        library::dropCoverOnPanel(filmCatalogueAccess(), files);
     });
 
     connect(Botao_Reset, &controls::isButton::Click, this, [this] { Botao_Reset_Click(); });

@@ -44,7 +44,7 @@ void Form_Principal::Label_Cabecalho_Loja_Click(int Index)
     Clube->Label_Cabecalho_Loja_Click(Index);
 }
 
-void Form_Principal::Parar_Browser()
+void Form_Principal::stopBrowser()
 {
     Clube->pararNavegador();
 }

@@ -55,7 +55,7 @@ void Form_Principal::Pic_Actualizacoes_Click()
         Check_Actualizacoes->checkState() != Qt::Unchecked ? Qt::Unchecked : Qt::Checked);
 }
 
-void Form_Principal::Escolher_Lado(bool esquerda)
+void Form_Principal::chooseSide(bool esquerda)
 {
     setLabelText(Label_Posicionamento, esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
     Pic_Esquerda->setPixmap(esquerda ? Loja("Opcao_Over") : Loja("Opcao_Normal"));
@@ -64,12 +64,12 @@ void Form_Principal::Escolher_Lado(bool esquerda)
 
 void Form_Principal::Opcao_Esquerda_Click()
 {
-    Escolher_Lado(true);
+    chooseSide(true);
 }
 
 void Form_Principal::Opcao_Direita_Click()
 {
-    Escolher_Lado(false);
+    chooseSide(false);
 }
 
 void Form_Principal::Botao_Aplicar_Click()

@@ -62,12 +62,12 @@ void Form_Principal::createVideo()
                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
     };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
-    h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
+    h.Faixa_Paginas = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.Transporte_Visivel = [this] {
-        return Separador_Selecionado(1) || (Separador_Selecionado(0) && !Editando_Registo);
+        return tabSelected(1) || (tabSelected(0) && !Editando_Registo);
     };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
@@ -111,7 +111,7 @@ void Form_Principal::createVideo()
             &VideoScreen::Botao_Ampliar_Click);
 }
 
-void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
+void Form_Principal::paintVideoButtons(const QColor &acento)
 {
     for (const VideoButton &b : Botoes_Video) {
         const Imagens_Video::Estados e =
@@ -125,7 +125,7 @@ void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
     Video->setThemeColor(acento);
 }
 
-void Form_Principal::Tocar_Filme_Linha(int row)
+void Form_Principal::playFilmOfRow(int row)
 {
     Video->Reproduzir_Linha(row);
 }
@@ -140,7 +140,7 @@ void Form_Principal::Botao_Pausa_Click()
     Video->Botao_Pausa_Click();
 }
 
-bool Form_Principal::Filme_Carregado() const
+bool Form_Principal::filmLoaded() const
 {
     return Video->Timer_Slider_Video.isActive();
 }
@@ -150,7 +150,7 @@ void Form_Principal::Verificar_Volume()
     Video->Verificar_Volume();
 }
 
-void Form_Principal::Parar_Media()
+void Form_Principal::stopMedia()
 {
     Video->Player()->stop();
 }

@@ -57,7 +57,7 @@ private:
 
 // The viewport of a text box or list is a bare QWidget too, but its mouse
 // events belong to the box around it (caret, selection, copy).
-bool E_Viewport(const QObject *obj)
+bool isViewport(const QObject *obj)
 {
     const auto *w = static_cast<const QWidget *>(obj);
     const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
@@ -83,7 +83,7 @@ protected:
             return false;
         if (qobject_cast<QLabel *>(obj))
             return true;
-        return obj->metaObject() == &QWidget::staticMetaObject && !E_Viewport(obj);
+        return obj->metaObject() == &QWidget::staticMetaObject && !isViewport(obj);
     }
 };
 

@@ -8,7 +8,7 @@ void setBackgroundColor(QWidget *w, const QColor &cor)
     w->setAutoFillBackground(true);
 }
 
-QColor Cor_Fundo(const QWidget *w)
+QColor backgroundColor(const QWidget *w)
 {
     return w->palette().color(QPalette::Window);
 }
@@ -21,7 +21,7 @@ void setTextColor(QWidget *w, const QColor &cor)
     w->setPalette(pal);
 }
 
-QColor Cor_Texto(const QWidget *w)
+QColor textColor(const QWidget *w)
 {
     return w->palette().color(QPalette::WindowText);
 }

@@ -7,9 +7,9 @@
 // A label with a solid back colour that can be read back (the tabs, swatches,
 // strips and plates whose colour the program tests).
 void setBackgroundColor(QWidget *w, const QColor &cor);
-QColor Cor_Fundo(const QWidget *w);
+QColor backgroundColor(const QWidget *w);
 void setTextColor(QWidget *w, const QColor &cor);
-QColor Cor_Texto(const QWidget *w);
+QColor textColor(const QWidget *w);
 
 // Sets a label's text and sizes the label to it at once: later layout formulas
 // read the width.

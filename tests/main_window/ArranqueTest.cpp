@@ -197,7 +197,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
         JanelaPrincipal j(QByteArray("[Settings]\nFullScreen=False\nForm_Top=") + c.topo +
                           "\nForm_Left=" + c.esquerda + "\nForm_Height=" + c.altura +
                           "\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
-        const QRect area = j.janela->Area_De_Trabalho();
+        const QRect area = j.janela->workArea();
         const QRect g = j.janela->geometry();
         if (c.mantida) {
             EXPECT_EQ(g.topLeft(),
@@ -209,7 +209,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
     }
     // Empty state keeps the design size, cut to the work area.
     JanelaPrincipal k("[Preferences]\nCheck_For_Updates=0\n");
-    EXPECT_TRUE(k.janela->Area_De_Trabalho().contains(k.janela->geometry()));
+    EXPECT_TRUE(k.janela->workArea().contains(k.janela->geometry()));
 }
 
 TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
@@ -243,7 +243,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     j.Iniciar();
     Form_Principal &v = *j.janela;
     EXPECT_TRUE(v.Maximizado);
-    EXPECT_EQ(v.geometry(), v.Area_De_Trabalho());
+    EXPECT_EQ(v.geometry(), v.workArea());
     EXPECT_TRUE(v.Frame_Galeria->isVisible());
     EXPECT_EQ(v.Lista_Filmes->dados().ColWidth(3), 1234);
     v.Botao_Restaurar_Click();

@@ -190,7 +190,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Classificacao = QStringLiteral("3");
         ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->dados(), filme));
     }
-    w->Actualizar_Vistas_Biblioteca();
+    w->refreshLibraryViews();
     QCoreApplication::processEvents();
     Form_Setup setup([](const QString &) {});
     QFileDialog ficheiros;

@@ -87,9 +87,9 @@ TEST(Separadores, EachTabShowsItsOwnSet)
         // Exactly one strip is selected: toolbar colour, black caption.
         for (int i = 0; i < 5; ++i) {
             const bool este = i == c.separador;
-            EXPECT_EQ(Cor_Fundo(w.Separadores[i]),
+            EXPECT_EQ(backgroundColor(w.Separadores[i]),
                       este ? QColor(0xF2, 0xF1, 0xEF) : QColor(0x19, 0x19, 0x19));
-            EXPECT_EQ(Cor_Texto(w.Legendas_Separadores[i]),
+            EXPECT_EQ(textColor(w.Legendas_Separadores[i]),
                       este ? QColor(Qt::black) : QColor(Qt::white));
         }
     }
@@ -304,7 +304,7 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     EXPECT_EQ(w.geometry().size(), QSize(793, 600));
     Clicar(w.Botao_Maximizar, {3, 3});
     EXPECT_TRUE(w.Maximizado);
-    EXPECT_EQ(w.geometry(), w.Area_De_Trabalho());
+    EXPECT_EQ(w.geometry(), w.workArea());
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
     EXPECT_TRUE(w.Botao_Restaurar->isVisible());
@@ -391,7 +391,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som, w.Contorno_Icon[0],
                            w.Contorno_Cover_Art[3]})
-            EXPECT_EQ(Cor_Fundo(x), c.acento) << x->objectName().toStdString();
+            EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
         for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Combo_Tipo})
@@ -553,11 +553,11 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
                           static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});
-        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), w.Cor_Tema());
+        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
         if (area == w.Lista_Filmes->viewport())
             Clicar(w.Separadores[0]);
         Mover(area, {area->width() / 2, area->height() / 2});
-        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), repouso);
+        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);
         Clicar(w.Separadores[1]);
     }
 }

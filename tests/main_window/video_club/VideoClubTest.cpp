@@ -491,7 +491,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_EQ(player().volume(), 50);
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     EXPECT_TRUE(w().Frame_Video->isVisible()) << "the video tab is selected";
     EXPECT_TRUE(w().Barra_Progresso->isVisible());
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
@@ -514,7 +514,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(w().Video->Em_Reproducao());
     ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
-    EXPECT_TRUE(w().Filme_Carregado()) << "paused, the film stays loaded (Space resumes)";
+    EXPECT_TRUE(w().filmLoaded()) << "paused, the film stays loaded (Space resumes)";
     Clicar(w().Botao_Play);
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
@@ -527,7 +527,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 }
 
@@ -536,7 +536,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
 {
     Linhas({{"First", filme}, {"Second", filme}});
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Seguinte);
     EXPECT_EQ(w().Lista_Filmes->dados().Row(), 2);
@@ -554,7 +554,7 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 {
     const QString longName = QString("<b>Long</b> name ").repeated(500 * 1024);
     Linhas({{longName, filme}});
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     const QString shown = w().Label_Faixa->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
@@ -568,14 +568,14 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 // player idle, never a "playing" screen.
 TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
 {
-    w().Tocar_Filme_Linha(2);
+    w().playFilmOfRow(2);
     ASSERT_EQ(j->mensagens.size(), 1);
     EXPECT_TRUE(j->mensagens[0].startsWith("Error: ")) << j->mensagens[0].toStdString();
     EXPECT_FALSE(j->mensagens[0].endsWith(": ")) << "the language file's text is shown";
     EXPECT_TRUE(player().URL().isEmpty());
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(w().Botao_Pausa->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // The window's message box says why a film does not play: the file that is
@@ -594,12 +594,12 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         return Sem_Espacos(Ler_Texto(chave, ingles).replace("%1", ficheiro));
     };
 
-    const QStringList ausente = Caixas_Durante(w(), [&] { w().Tocar_Filme_Linha(1); });
+    const QStringList ausente = Caixas_Durante(w(), [&] { w().playFilmOfRow(1); });
     EXPECT_EQ(ausente,
               QStringList{lido(Lng::Message::Error_Video_Missing, pasta->filePath("missing.avi"))});
 
     const QStringList recusado = Caixas_Durante(w(), [&] {
-        w().Tocar_Filme_Linha(2);
+        w().playFilmOfRow(2);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     ASSERT_EQ(recusado.size(), 1);
@@ -607,7 +607,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         << recusado[0].toStdString();
     EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // A program folder whose lib/ lacks the player engine: the box says the
@@ -621,7 +621,7 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
                                             platform::engines::kPlayerEntry);
     });
     const QStringList caixas = Caixas_Durante(w(), [&] {
-        w().Tocar_Filme_Linha(1);
+        w().playFilmOfRow(1);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     const QString biblioteca = semLib.filePath("lib/libquorlen_player_engine.so");
@@ -683,7 +683,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     for (const QString &caixa : caixas)
         TellParent(caixa);
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // The strip on top of the video page makes the page fill the window; the
