@@ -151,7 +151,7 @@ void Form_Principal::layOutVideo(int W)
     // The screen keeps the page over the whole window while it fills it, so
     // a pass run then (X11 delivers the resize of a maximise late) leaves the
     // mode in place.
-    Video->Posicionar_Frame_Video(QRect(0, pagesTop(), W, pagesHeight()));
+    Video->placeVideoFrame(QRect(0, pagesTop(), W, pagesHeight()));
     Frame_Tema->raise();
 }
 

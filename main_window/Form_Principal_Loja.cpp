@@ -22,7 +22,7 @@ void Form_Principal::createClub()
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
     host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
-    host.Imagem_Skin = [this](const QString &n) {
+    host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };
     // The club's pictures are read through the program's picture reader,

@@ -193,5 +193,5 @@ void Form_Principal::Ocultar_Objectos()
 void Form_Principal::Repor_Imagens()
 {
     if (backgroundColor(Botao_FullScreen) != Cores::Cinza_Escuro)
-        Video->Repor_Botao_FullScreen();
+        Video->resetFullScreenButton();
 }

@@ -40,7 +40,7 @@ void Form_Principal::createVideo()
     h.Rows = [this] { return Lista_Filmes->dados().Rows(); };
     h.Row = [this] { return Lista_Filmes->dados().Row(); };
     h.TextMatrix = [this](int r, int c) { return Lista_Filmes->dados().TextMatrix(r, c); };
-    h.Selecionar_Linha = [this](int r) {
+    h.selectRow = [this](int r) {
         platform::FlexGrid &g = Lista_Filmes->dados();
         g.setRow(r);
         g.setCol(catalogue::ColId);
@@ -51,7 +51,7 @@ void Form_Principal::createVideo()
     h.Repor_Imagens = [this] { Repor_Imagens(); };
     h.Label_Video_Click = [this] { Label_Video_Click(); };
     h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
-    h.Texto_Idioma = [](const LanguageKey &chave) {
+    h.languageTextOf = [](const LanguageKey &chave) {
         return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
     };
     // The film's name, elided where it would reach the window's buttons:
@@ -62,13 +62,11 @@ void Form_Principal::createVideo()
                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
     };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
-    h.Faixa_Paginas = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
+    h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
-    h.Transporte_Visivel = [this] {
-        return tabSelected(1) || (tabSelected(0) && !Editando_Registo);
-    };
+    h.transportShown = [this] { return tabSelected(1) || (tabSelected(0) && !Editando_Registo); };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
 
@@ -127,7 +125,7 @@ void Form_Principal::paintVideoButtons(const QColor &acento)
 
 void Form_Principal::playFilmOfRow(int row)
 {
-    Video->Reproduzir_Linha(row);
+    Video->playRow(row);
 }
 
 void Form_Principal::Botao_Play_Click()

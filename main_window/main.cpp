@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     // The OpenGL context the web engine shares with the window is not among
     // them: made at the start it would load the system's OpenGL driver for
     // a view most starts never show (WebBrowser::shareGraphicsContexts).
-    Wmp::Escolher_Backend();
+    Wmp::chooseBackend();
     platform::WebBrowser::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());

@@ -120,31 +120,31 @@ void Barra_Progresso::mouseReleaseEvent(QMouseEvent *event)
 void Barra_Progresso::Slide_MouseDown(double x)
 {
     arrastar_ = true;
-    inicioArrastoX_ = Module_Video::Arredondar_16(x);
+    inicioArrastoX_ = Module_Video::roundTo16(x);
 }
 
 void Barra_Progresso::Slide_MouseMove(double x)
 {
-    const int n = Module_Video::Posicao_Arrasto(Geometria(), Slide_Left(), x, inicioArrastoX_);
+    const int n = Module_Video::dragPosition(Geometria(), knobLeft(), x, inicioArrastoX_);
     setKnobLeft(n);
-    progresso_->resize(Slide_Left(), height());
+    progresso_->resize(knobLeft(), height());
 }
 
 void Barra_Progresso::Slide_MouseUp()
 {
     arrastar_ = false;
-    const float f = Module_Video::Fracao_Seek(Geometria(), Slide_Left());
-    Q_EMIT Seek_Pedido(f);
-    progresso_->resize(Slide_Left(), height());
+    const float f = Module_Video::seekFraction(Geometria(), knobLeft());
+    Q_EMIT seekRequested(f);
+    progresso_->resize(knobLeft(), height());
 }
 
 void Barra_Progresso::Barra_Progresso_MouseDown(double x)
 {
     if (!slide_->isVisible())
         return;
-    setKnobLeft(Module_Video::Posicao_Clique(Geometria(), x));
-    progresso_->resize(std::max(0, Slide_Left()), height());
+    setKnobLeft(Module_Video::clickPosition(Geometria(), x));
+    progresso_->resize(std::max(0, knobLeft()), height());
     arrastar_ = false;
-    Q_EMIT Seek_Pedido(Module_Video::Fracao_Seek(Geometria(), Slide_Left()));
-    progresso_->resize(std::max(0, Slide_Left()), height());
+    Q_EMIT seekRequested(Module_Video::seekFraction(Geometria(), knobLeft()));
+    progresso_->resize(std::max(0, knobLeft()), height());
 }

@@ -23,7 +23,7 @@ public:
     // The knob (`Slide`) and the played part (`Image_Progresso`).
     QWidget *Slide() const { return slide_; }
     QWidget *Image_Progresso() const { return progresso_; }
-    int Slide_Left() const { return slide_->x(); }
+    int knobLeft() const { return slide_->x(); }
     void setKnobLeft(int left);
     void setProgress(int left, int width);
     void showKnob(bool visible);
@@ -34,7 +34,7 @@ public:
 Q_SIGNALS:
     // The user asked to play from `fracao` of the film (release of the knob
     // or a press on the bar).
-    void Seek_Pedido(float fracao);
+    void seekRequested(float fracao);
     // Any click on the bar or its knob; the host closes its pop-ups.
     void Click();
 

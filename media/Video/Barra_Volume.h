@@ -28,7 +28,7 @@ public:
     QWidget *Fundo_Percentagem_Som() const { return percentagem_; }
 
     // The knob's Top in the track: the volume position.
-    int Slide_Som_Top() const { return slide_->y(); }
+    int volumeKnobTop() const { return slide_->y(); }
     void setVolumeKnobTop(int top);
     void setBackgroundHeight(int altura);
     void setThemeColor(const QColor &cor);

@@ -58,7 +58,7 @@ Botao_FullScreen::Botao_FullScreen(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     resize(Largura, Altura);
     setAutoFillBackground(true);
-    setStripColor(Cor_Repouso());
+    setStripColor(restColor());
 }
 
 void Botao_FullScreen::setStripColor(const QColor &cor)

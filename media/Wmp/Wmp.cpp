@@ -16,7 +16,7 @@
 
 namespace {
 
-void Pintar_Quadro(QPainter &p, const QRect &area, const QImage &quadro, const QRect &destino)
+void paintFrame(QPainter &p, const QRect &area, const QImage &quadro, const QRect &destino)
 {
     p.fillRect(area, Qt::black);
     if (quadro.isNull() || destino.isEmpty())
@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        Pintar_Quadro(p, rect(), wmp_.currentFrame(), wmp_.pictureRect(size()));
+        paintFrame(p, rect(), wmp_.currentFrame(), wmp_.pictureRect(size()));
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-bool Wmp::Escolher_Backend()
+bool Wmp::chooseBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
@@ -94,7 +94,7 @@ PlayerEngine *Wmp::engine()
 {
     if (engine_ || engineFailure_)
         return engine_.get();
-    Escolher_Backend();
+    chooseBackend();
     const platform::engines::Engine found =
         loader_ ? loader_()
                 : platform::engines::resolve(platform::engines::kPlayerLibrary,
@@ -233,7 +233,7 @@ double Wmp::duration() const
 
 QString Wmp::durationString() const
 {
-    return Module_Video::Texto_Duracao(duration());
+    return Module_Video::durationText(duration());
 }
 
 void Wmp::setVolume(int volume)
@@ -337,7 +337,7 @@ const QImage &Wmp::currentFrame() const
 void Wmp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    Pintar_Quadro(p, rect(), currentFrame(), pictureRect(size()));
+    paintFrame(p, rect(), currentFrame(), pictureRect(size()));
 }
 
 void Wmp::onFailure(const PlayerFailure &failure)
