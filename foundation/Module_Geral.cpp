@@ -21,7 +21,7 @@
 
 namespace Module_Geral {
 
-platform::ProgramFolder &Pasta_Programa()
+platform::ProgramFolder &programFolder()
 {
     static platform::ProgramFolder folder;
     return folder;
@@ -63,7 +63,8 @@ QString startText(const LanguageKey &key, const char *english)
 {
     if (Lingua_Actual.isEmpty())
         Lingua_Actual = config::text(config::Key::Language, Caminho_Preferencias);
-    const QString text = Ler_Texto(key, Idioma::Caminho_Ficheiro(Pasta_Programa(), Lingua_Actual));
+    const QString text =
+        languageText(key, Idioma::languageFilePath(programFolder(), Lingua_Actual));
     return text.isEmpty() ? QString::fromUtf8(english) : text;
 }
 
@@ -110,12 +111,12 @@ StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance 
     case platform::SingleInstance::Start::AnotherRuns:
         return StartResult::Outra_Instancia;
     case platform::SingleInstance::Start::LockRefused:
-        Pasta_Programa() = pasta;
+        programFolder() = pasta;
         Caminho_Preferencias = pasta.preferencesFile();
         tellLockRefused(instancia.refusal());
         return StartResult::LockRefused;
     }
-    Pasta_Programa() = pasta;
+    programFolder() = pasta;
     Caminho_Preferencias = pasta.preferencesFile();
     if (isUtf16Ini(Caminho_Preferencias))
         tellPreferencesKeptAsTheyAre();

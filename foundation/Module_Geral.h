@@ -16,7 +16,7 @@ class SingleInstance;
 namespace Module_Geral {
 
 // The program's folder; set once at start (tests set a temporary one).
-platform::ProgramFolder &Pasta_Programa();
+platform::ProgramFolder &programFolder();
 
 // Full path of Options/Properties.ini, set by the start routine.
 extern QString Caminho_Preferencias;
@@ -55,7 +55,7 @@ enum class StartResult {
 // (`instancia` keeps this one's claim for the rest of the run), and ends
 // after saying so, naming the file and the system's reason, when the lock
 // cannot be taken where the catalogue is saved; otherwise sets
-// Pasta_Programa and Caminho_Preferencias from `pasta` and opens the setup
+// programFolder and Caminho_Preferencias from `pasta` and opens the setup
 // window when [Settings] Installed_Program is exactly "False", the main window
 // otherwise. A failure inside a window's show is skipped.
 StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,

@@ -12,12 +12,12 @@ namespace Textos_Biblioteca {
 
 QString Main(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
-QString Mensagem_Texto(const LanguageKey &chave)
+QString messageText(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
 const CategoryTexts &Categorias()
@@ -124,7 +124,7 @@ QString Mensagem(OwnMessage qual)
     const FixedMessage *m = Procurar(qual);
     if (!m)
         return QString();
-    const QString texto = Mensagem_Texto(m->chave);
+    const QString texto = messageText(m->chave);
     return texto.isEmpty() ? QString::fromUtf8(m->ingles) : texto;
 }
 
@@ -152,7 +152,7 @@ QString damagedMessage(const catalogue::LoadReport &report)
     return text;
 }
 
-int Largura_Coluna(int coluna)
+int columnWidth(int coluna)
 {
     bool numero = false;
     const int largura =

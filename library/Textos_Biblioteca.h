@@ -13,7 +13,7 @@ namespace Textos_Biblioteca {
 
 // [Main] and [Message] of the current language file ("" when missing).
 QString Main(const LanguageKey &chave);
-QString Mensagem_Texto(const LanguageKey &chave);
+QString messageText(const LanguageKey &chave);
 
 // The texts of the category bar: the line of all films, then the 18
 // categories in their fixed order. Read from the current language file
@@ -60,6 +60,6 @@ QString damagedMessage(const catalogue::LoadReport &report);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.
-int Largura_Coluna(int coluna);
+int columnWidth(int coluna);
 
 } // namespace Textos_Biblioteca

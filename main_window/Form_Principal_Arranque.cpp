@@ -35,7 +35,7 @@ void Form_Principal::Form_Load()
 {
     using namespace Module_Geral;
     if (Caminho_Preferencias.isEmpty())
-        Caminho_Preferencias = Pasta_Programa().preferencesFile();
+        Caminho_Preferencias = programFolder().preferencesFile();
     setBackgroundColor(this, QColor(0xF9, 0xF9, 0xF9));
 
     // Each step takes its own defaults and never stops the ones after it: a
@@ -44,7 +44,7 @@ void Form_Principal::Form_Load()
     Carregar_Idioma();
     Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
-    Escrever(Key::LocationOfProgram, Pasta_Programa().path() + QLatin1Char('/'));
+    Escrever(Key::LocationOfProgram, programFolder().path() + QLatin1Char('/'));
     Escrever(Key::InstalledProgram, QStringLiteral("True"));
     Posicionar_Frames();
     Desenhar_Formulario();
@@ -68,7 +68,7 @@ void Form_Principal::Form_Load()
     Formatar_Combo_Tipo();
     Preenche_Combo_Tipo();
     Editando_Registo = false;
-    Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
+    Text_Localizacao_BD->setText(programFolder().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
@@ -145,7 +145,7 @@ void Form_Principal::listLanguages()
     g.setColWidth(1, 10000);
     g.setRowHeight(0, 0);
     g.setRows(1);
-    for (const QString &nome : Idioma::Listar_Idiomas(Module_Geral::Pasta_Programa())) {
+    for (const QString &nome : Idioma::listLanguageFiles(Module_Geral::programFolder())) {
         g.setRows(g.Rows() + 1);
         g.setTextMatrix(g.Rows() - 1, 1, nome);
     }

@@ -27,7 +27,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     // The catalogue reads itself and the cover decoders get ready on the
     // program's worker threads while the window builds; Carrega_Base_Dados
     // takes the catalogue in at its place in the load.
-    Catalogo_.startLoading(Module_Geral::Pasta_Programa());
+    Catalogo_.startLoading(Module_Geral::programFolder());
     coverDecoders_ = platform::pictures::prepareDecoders();
     // Before any control is made, so that none is polished twice.
     platform::ScrollBarStyle::useForApplication();

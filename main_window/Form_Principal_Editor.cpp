@@ -260,9 +260,8 @@ void Form_Principal::Botao_Eliminar_Click()
     if (!id || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    if (!askLibraryQuestion(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_Record) +
-            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
+    if (!askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Delete_Record) +
+                            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
     Guardar_a_Bilbioteca_dos_Filmes();

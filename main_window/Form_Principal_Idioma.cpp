@@ -23,10 +23,10 @@ void Form_Principal::Carregar_Idioma()
     using namespace Module_Geral;
     // A language name that could leave Languages/ names no file, so every
     // text reads empty as for a missing language.
-    Caminho_Idioma = Idioma::Caminho_Ficheiro(Pasta_Programa(), Text_Lingua->text());
+    Caminho_Idioma = Idioma::languageFilePath(programFolder(), Text_Lingua->text());
     Lingua_Actual = Text_Lingua->text();
     const QString ficheiro = Caminho_Idioma;
-    auto T = [&](const LanguageKey &chave) { return Ler_Texto(chave, ficheiro); };
+    auto T = [&](const LanguageKey &chave) { return languageText(chave, ficheiro); };
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
 
     platform::plain_text::setTip(Botao_Fechar, T(Lng::Main::Button_Close));

@@ -48,19 +48,19 @@ QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
     case Refusal::Ended:
         return {};
     case Refusal::TooLarge:
-        return Ler_Texto(Lng::Message::Error_Cover_Too_Large, idioma)
+        return languageText(Lng::Message::Error_Cover_Too_Large, idioma)
             .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
     case Refusal::TooSlow:
-        return Ler_Texto(Lng::Message::Error_Cover_Too_Slow, idioma)
+        return languageText(Lng::Message::Error_Cover_Too_Slow, idioma)
             .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
     case Refusal::NoDecoder:
-        return Ler_Texto(Lng::Message::Error_Pictures_Missing, idioma)
+        return languageText(Lng::Message::Error_Pictures_Missing, idioma)
             .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
     case Refusal::NotRead:
     case Refusal::NotAPicture:
         break;
     }
-    return Ler_Texto(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
+    return languageText(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
 }
 
 // The cover panel's picture: the cover stretched over the whole panel, or
@@ -175,7 +175,7 @@ QString loadMessage(const LoadReport &report)
 bool Form_Principal::Carrega_Base_Dados()
 {
     connectLibraryEvents();
-    const LoadReport carga = Catalogo_.load(Module_Geral::Pasta_Programa());
+    const LoadReport carga = Catalogo_.load(Module_Geral::programFolder());
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
@@ -201,18 +201,16 @@ library::CatalogueHost Form_Principal::catalogueHost()
     };
     host.backupDone = [this](backup::Outcome copia) {
         if (copia == backup::Outcome::Copied)
-            libraryMessage(
-                QStringLiteral("Information"),
-                Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Backup_Successfully));
+            libraryMessage(QStringLiteral("Information"),
+                           Textos_Biblioteca::messageText(Lng::Message::Info_Backup_Successfully));
         else
             libraryMessage(QStringLiteral("Error"),
-                           Textos_Biblioteca::Mensagem_Texto(Lng::Message::Error_Occurred_Backup));
+                           Textos_Biblioteca::messageText(Lng::Message::Error_Occurred_Backup));
     };
     host.confirmReplace = [this] {
-        return askLibraryQuestion(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_1) +
-            QStringLiteral("\r\n") +
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_2));
+        return askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Backup_1) +
+                                  QStringLiteral("\r\n") +
+                                  Textos_Biblioteca::messageText(Lng::Message::Question_Backup_2));
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
@@ -256,7 +254,7 @@ void Form_Principal::Formatar_Lista_Filmes()
     for (int c = ColName; c < ColumnCount; ++c) {
         g.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
         g.setColAlignment(c, platform::FlexGrid::AlignLeftTop);
-        g.setColWidth(c, Textos_Biblioteca::Largura_Coluna(c));
+        g.setColWidth(c, Textos_Biblioteca::columnWidth(c));
     }
 }
 
@@ -414,9 +412,9 @@ void Form_Principal::refreshLibraryViews()
 void Form_Principal::Botao_Reset_Click()
 {
     if (!askLibraryQuestion(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_1) +
+            Textos_Biblioteca::messageText(Lng::Message::Question_Delete_All_Records_1) +
             QStringLiteral("\r\n") +
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
+            Textos_Biblioteca::messageText(Lng::Message::Question_Delete_All_Records_2)))
         return;
     const SaveResult gravacao = [this] {
         BusyCursor ampulheta;
@@ -427,7 +425,7 @@ void Form_Principal::Botao_Reset_Click()
     if (!saved(gravacao))
         return;
     libraryMessage(QStringLiteral("Information"),
-                   Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
+                   Textos_Biblioteca::messageText(Lng::Message::Info_Process_Completed));
 }
 
 void Form_Principal::Criar_Copia_Seguranca()

@@ -19,7 +19,7 @@ void Form_Principal::createClub()
     host.Repor_Imagens = [this] { Repor_Imagens(); };
     host.Cor_Tema = [this] { return Cor_Tema(); };
     host.texto = [](const LanguageKey &chave) {
-        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+        return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
     host.skinPictureOf = [this](const QString &n) {

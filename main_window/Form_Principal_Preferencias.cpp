@@ -124,7 +124,7 @@ void Form_Principal::Verificar_Actualizacoes()
 void Form_Principal::Botao_Actualizar_Click()
 {
     Ocultar_Objectos();
-    const QString programa = Module_Geral::Pasta_Programa().updaterProgram();
+    const QString programa = Module_Geral::programFolder().updaterProgram();
     const QFileInfo info(programa);
     Actualizador_Falhou = !info.isFile() || !info.isExecutable() ||
                           !QProcess::startDetached(programa,
@@ -133,7 +133,7 @@ void Form_Principal::Botao_Actualizar_Click()
                                                         .arg(platform::Version::major())
                                                         .arg(platform::Version::minor())
                                                         .arg(platform::Version::revision())},
-                                                   Module_Geral::Pasta_Programa().file("Options"));
+                                                   Module_Geral::programFolder().file("Options"));
     if (Actualizador_Falhou) {
         // The window stays open: closing it for an update that will not
         // happen would only lose the user's place.
@@ -146,6 +146,6 @@ void Form_Principal::Botao_Actualizar_Click()
 void Form_Principal::showUpdaterFailure()
 {
     const QString texto =
-        Ler_Texto(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
+        languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
     showMainMessage(QStringLiteral("Error"), texto);
 }

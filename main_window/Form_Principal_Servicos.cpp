@@ -14,7 +14,7 @@ namespace {
 
 QString mainText(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
 void formatDropDown(platform::FlexGrid &g)

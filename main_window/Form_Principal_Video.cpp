@@ -52,7 +52,7 @@ void Form_Principal::createVideo()
     h.Label_Video_Click = [this] { Label_Video_Click(); };
     h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
     h.languageTextOf = [](const LanguageKey &chave) {
-        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+        return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     // The film's name, elided where it would reach the window's buttons:
     // no more of it is measured than that room can show.

@@ -26,9 +26,9 @@ void refuseCover(const CatalogueAccess &catalogue)
         return;
     const QString &file = Module_Geral::Caminho_Idioma;
     catalogue.message(QStringLiteral("Error"),
-                      Ler_Texto(Lng::Message::Error_Could_Not_Load_Image, file) +
+                      languageText(Lng::Message::Error_Could_Not_Load_Image, file) +
                           QStringLiteral("\r\n") +
-                          Ler_Texto(Lng::Message::Error_Supports_Type, file));
+                          languageText(Lng::Message::Error_Supports_Type, file));
 }
 
 // Writes the cover into the view row and the film's master row; returns the

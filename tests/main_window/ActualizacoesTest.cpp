@@ -169,7 +169,7 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         EXPECT_TRUE(w.Actualizador_Falhou);
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);
-        EXPECT_EQ(j.mensagens[0], "Error: " + Ler_Texto(Lng::Message::Error_Update_Not_Started,
-                                                        j.pasta.file("Languages/English.lng")));
+        EXPECT_EQ(j.mensagens[0], "Error: " + languageText(Lng::Message::Error_Update_Not_Started,
+                                                           j.pasta.file("Languages/English.lng")));
     }
 }

@@ -141,7 +141,7 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_EQ(w.Lista_Linguas->dados().Row(), 1);
     EXPECT_EQ(w.Combo_Categorias->dados().TextMatrix(1, 0), "Action");
     EXPECT_EQ(w.Combo_Tipo->dados().TextMatrix(4, 0),
-              Ler_Texto(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
+              languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
     EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
 }
 

@@ -475,8 +475,8 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     EXPECT_FALSE(w.Lista_Linguas->isVisible());
     const QString portugues = j.pasta.file(QString::fromUtf8("Languages/Português.lng"));
     EXPECT_EQ(w.Text_Lingua->text(), QString::fromUtf8("Português"));
-    EXPECT_EQ(w.Legendas_Separadores[0]->text(), Ler_Texto(Lng::Main::Tab_Library, portugues));
-    EXPECT_EQ(w.Botao_Tema->Caption(), Ler_Texto(Lng::Main::Button_Visual_Style, portugues));
+    EXPECT_EQ(w.Legendas_Separadores[0]->text(), languageText(Lng::Main::Tab_Library, portugues));
+    EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
     EXPECT_TRUE(w.Text_About->toPlainText().startsWith("Quorlen\r\n") ||
                 w.Text_About->toPlainText().startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");

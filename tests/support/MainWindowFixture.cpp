@@ -10,7 +10,7 @@ namespace test_support {
 
 void UseProgramFolder(const QString &folder)
 {
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder);
+    Module_Geral::programFolder() = platform::ProgramFolder(folder);
     Module_Geral::Caminho_Preferencias = folder + QStringLiteral("/Options/Properties.ini");
 }
 

@@ -56,7 +56,7 @@ TEST_P(InstalledProgram, ChoosesTheFirstWindow)
     EXPECT_EQ(opened,
               QStringList(c.expected == Module_Geral::StartResult::Setup ? "setup" : "main"));
     EXPECT_EQ(Module_Geral::Caminho_Preferencias, pasta.preferencesFile());
-    EXPECT_EQ(Module_Geral::Pasta_Programa().path(), pasta.path());
+    EXPECT_EQ(Module_Geral::programFolder().path(), pasta.path());
 }
 
 using R = Module_Geral::StartResult;

@@ -599,8 +599,8 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
             throw std::bad_alloc();
     });
     j.Clicar(j.w->Image_Star[2]);
-    EXPECT_EQ(j.mensagens, QStringList("Error: " + Ler_Texto(Lng::Message::Error_Save_Library,
-                                                             Module_Geral::Caminho_Idioma)));
+    EXPECT_EQ(j.mensagens, QStringList("Error: " + languageText(Lng::Message::Error_Save_Library,
+                                                                Module_Geral::Caminho_Idioma)));
     EXPECT_TRUE(j.w->isVisible());
     EXPECT_EQ(j.Ficheiro(), before);
     EXPECT_EQ(j.Mestre().TextMatrix(1, ColRating), "3"); // kept in memory

@@ -152,7 +152,7 @@ TEST(FilmDropsTest, DropsBeyondTheCapacityAreRefusedWithTheMessage)
 TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
 {
     TempProgramFolder folder;
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+    Module_Geral::programFolder() = platform::ProgramFolder(folder.path());
     Module_Geral::Caminho_Idioma = folder.file("Languages/English.lng");
 
     Catalogue c({1, 2, 3, 4, 5, 6});

@@ -80,7 +80,7 @@ struct ImportFixture : testing::Test
 
     void SetUp() override
     {
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(program.path());
+        Module_Geral::programFolder() = platform::ProgramFolder(program.path());
         Module_Geral::Lingua_Actual = "English";
         master.setRows(1);
         catalogue::shapeGrid(master);

@@ -272,8 +272,8 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     const QStringList caixas = Caixas_Durante(w, [&] { Clicar(loja.Label_Assistir_Online()); });
 
     EXPECT_EQ(caixas, QStringList{Sem_Espacos(
-                          Ler_Texto(Lng::Message::Error_Browser_Missing,
-                                    j.pasta.file("Languages/English.lng"))
+                          languageText(Lng::Message::Error_Browser_Missing,
+                                       j.pasta.file("Languages/English.lng"))
                               .replace("%1", semLib.filePath("lib/libquorlen_web_engine.so")))});
     EXPECT_FALSE(loja.WebBrowser1()->isVisible());
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
@@ -591,7 +591,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
     Linhas({{"Lost film", pasta->filePath("missing.avi")}, {"Notes", texto}});
     const QString ingles = j->pasta.file("Languages/English.lng");
     const auto lido = [&](const LanguageKey &chave, const QString &ficheiro) {
-        return Sem_Espacos(Ler_Texto(chave, ingles).replace("%1", ficheiro));
+        return Sem_Espacos(languageText(chave, ingles).replace("%1", ficheiro));
     };
 
     const QStringList ausente = Caixas_Durante(w(), [&] { w().playFilmOfRow(1); });
@@ -625,8 +625,8 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     const QString biblioteca = semLib.filePath("lib/libquorlen_player_engine.so");
-    EXPECT_EQ(caixas, QStringList{Sem_Espacos(Ler_Texto(Lng::Message::Error_Player_Missing,
-                                                        j->pasta.file("Languages/English.lng"))
+    EXPECT_EQ(caixas, QStringList{Sem_Espacos(languageText(Lng::Message::Error_Player_Missing,
+                                                           j->pasta.file("Languages/English.lng"))
                                                   .replace("%1", biblioteca))});
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(player().hasEngine());
@@ -647,12 +647,12 @@ TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
     } casos[] = {
         {"no plug-ins at all",
          {},
-         Ler_Texto(Lng::Message::Error_Player_Elements_Missing, ingles)
+         languageText(Lng::Message::Error_Player_Elements_Missing, ingles)
              .replace("%1", "uridecodebin, decodebin, typefind, multiqueue, filesrc, "
                             "input-selector, queue, identity, fakesink, videoconvert, "
                             "audioconvert, audioresample, volume, autoaudiosink")},
         {"no decoder of the film's pictures", LimitedGStreamer::basePlugins(),
-         Ler_Texto(Lng::Message::Error_Video_No_Decoder, ingles)
+         languageText(Lng::Message::Error_Video_No_Decoder, ingles)
              .replace("%2", "JPEG decoder")
              .replace("%1", filme)},
     };

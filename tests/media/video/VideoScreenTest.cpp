@@ -174,7 +174,8 @@ protected:
 
 QString English(const LanguageKey &key)
 {
-    return Ler_Texto(key, QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"));
+    return languageText(key,
+                        QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"));
 }
 
 // An English text with its %1 and %2 filled in.
