@@ -19,7 +19,7 @@ TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
 }
 
 // A server that takes the request and never answers within any time-out.
-TestHttpServer::Reply Sem_Resposta()
+TestHttpServer::Reply noAnswer()
 {
     TestHttpServer::Reply resposta = Resposta(200, "");
     resposta.delayMs = 600000;
@@ -60,7 +60,7 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
         {"empty body", Resposta(200, ""), true, false},
         {"404 keeps the button hidden", Resposta(404, mais), false, false},
         {"404 keeps the button shown", Resposta(404, ""), true, true},
-        {"time-out", Sem_Resposta(), true, false},
+        {"time-out", noAnswer(), true, false},
     };
     JanelaPrincipal j(Sem_Verificacao);
     Form_Principal &w = *j.janela;

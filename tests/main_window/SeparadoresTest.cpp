@@ -29,14 +29,14 @@ void Mover(QWidget *w, QPoint ponto)
     QCoreApplication::sendEvent(w, &e);
 }
 
-std::array<QWidget *, 5> Pop_Ups(const Form_Principal &w)
+std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {w.Combo_Categorias, w.Combo_Tipo, w.Lista_Linguas, w.Barra_Volume, w.Frame_Tema};
 }
 
-void Abrir_Pop_Ups(const Form_Principal &w)
+void openPopUps(const Form_Principal &w)
 {
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         p->show();
 }
 
@@ -101,10 +101,10 @@ TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
     w.Frame_Informacao->show();
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     // A click on the caption acts as a click on the strip.
     Clicar(w.Legendas_Separadores[3]);
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     EXPECT_TRUE(w.Frame_Informacao->isVisible());
     EXPECT_TRUE(w.Frame_Preferencias->isVisible());
@@ -137,10 +137,10 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
     for (const Alvo &a : alvos) {
         SCOPED_TRACE(a.controlo->objectName().toStdString());
         Clicar(w.Separadores[a.separador]);
-        Abrir_Pop_Ups(w);
+        openPopUps(w);
         const QPoint ponto(a.controlo->width() / 2, a.controlo->height() - 2);
         Clicar(a.controlo, ponto);
-        for (QWidget *p : Pop_Ups(w))
+        for (QWidget *p : popUps(w))
             EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
         // A text box's viewport passes the click on to its box: the caret
         // goes where the click was.
@@ -182,9 +182,9 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     QTextCursor depois_de_ab(w.Text_Observacoes->document());
     depois_de_ab.setPosition(2);
     const QRect caret = w.Text_Observacoes->cursorRect(depois_de_ab);
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     Clicar(w.Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     QTest::keyClicks(w.Text_Observacoes, QStringLiteral("XYZ"));
     EXPECT_EQ(w.Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
@@ -199,10 +199,10 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     QTextCursor fim_da_linha(sobre->document());
     fim_da_linha.movePosition(QTextCursor::EndOfLine);
     const QRect ultima = sobre->cursorRect(fim_da_linha);
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     Arrastar(sobre->viewport(), {primeira.left() + 1, primeira.center().y()},
              {ultima.left(), ultima.center().y()});
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     const QString linha = sobre->toPlainText().section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(linha.isEmpty());

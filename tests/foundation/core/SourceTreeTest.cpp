@@ -921,25 +921,7 @@ const Exception kExceptions[] = {
     {Kind::Constant, "tests/platform/ConvertTest.cpp:none", kBeforeTheRule},
 
     // Types and functions of ours in the design's shape, Portuguese.
-    {Kind::Function, "Abrir_Pop_Ups", kPortuguese},
-    {Kind::Function, "Adicionar_Filme", kPortuguese},
-    {Kind::Function, "Caixas_Durante", kPortuguese},
-    {Kind::Function, "Categoria_Clicar", kPortuguese},
-    {Kind::Function, "Chaves_Settings", kPortuguese},
-    {Kind::Function, "Com_Clube", kPortuguese},
-    {Kind::Function, "Contraste_Do_Polegar", kPortuguese},
-    {Kind::Function, "Escolher_Lingua", kPortuguese},
-    {Kind::Function, "Escrever_Filme", kPortuguese},
-    {Kind::Function, "Estado_Depois_De_Carregar", kPortuguese},
-    {Kind::Function, "Ficheiro_Instalado", kPortuguese},
-    {Kind::Function, "Filmes_No_Ficheiro", kPortuguese},
     {Kind::Function, "Ligar_Rato", kPortuguese},
-    {Kind::Function, "Linhas_Inteiras", kPortuguese},
-    {Kind::Function, "Pop_Ups", kPortuguese},
-    {Kind::Function, "Preferencias_Instaladas", kPortuguese},
-    {Kind::Function, "Quando_Aberta", kPortuguese},
-    {Kind::Function, "Sem_Espacos", kPortuguese},
-    {Kind::Function, "Sem_Resposta", kPortuguese},
     {Kind::Type, "Catalogo_Danificado", kPortuguese},
     {Kind::Type, "Catalogo_Nao_Ficheiro", kPortuguese},
     {Kind::Type, "Duplo_Clique", kPortuguese},
@@ -948,7 +930,6 @@ const Exception kExceptions[] = {
     {Kind::Type, "Erro_Guardar_Original", kPortuguese},
     {Kind::Type, "Erro_Ler_Catalogo", kPortuguese},
     {Kind::Type, "Erro_Nao_Carregado", kPortuguese},
-    {Kind::Type, "Legendas_Detalhes", kPortuguese},
     {Kind::Type, "Outra_Instancia", kPortuguese},
 
     // Portuguese names of ours that no check reads: file names, namespaces

@@ -57,9 +57,9 @@ protected:
             filmes->longo = FilmOfTheParentTest();
             return;
         }
-        filmes->longo = Escrever_Filme(filmes->dir.path(), "long #1?.avi", 6);
-        filmes->segundo = Escrever_Filme(filmes->dir.path(), "second.avi", 6);
-        filmes->curto = Escrever_Filme(filmes->dir.path(), "short.avi", 1);
+        filmes->longo = writeFilm(filmes->dir.path(), "long #1?.avi", 6);
+        filmes->segundo = writeFilm(filmes->dir.path(), "second.avi", 6);
+        filmes->curto = writeFilm(filmes->dir.path(), "short.avi", 1);
         filmes->lixo = filmes->dir.filePath("garbage.avi");
         QFile f(filmes->lixo);
         if (f.open(QIODevice::WriteOnly))
