@@ -109,7 +109,7 @@ StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance 
     case platform::SingleInstance::Start::Alone:
         break;
     case platform::SingleInstance::Start::AnotherRuns:
-        return StartResult::Outra_Instancia;
+        return StartResult::AnotherInstance;
     case platform::SingleInstance::Start::LockRefused:
         programFolder() = pasta;
         Caminho_Preferencias = pasta.preferencesFile();
@@ -138,7 +138,7 @@ int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas)
     runningClaim = &instancia;
     const auto forget = qScopeGuard([] { runningClaim = nullptr; });
     const StartResult inicio = Main(pasta, instancia, janelas);
-    if (inicio == StartResult::Outra_Instancia)
+    if (inicio == StartResult::AnotherInstance)
         return 0;
     if (inicio == StartResult::LockRefused)
         return 1;

@@ -45,7 +45,7 @@ struct StartWindows
 };
 
 enum class StartResult {
-    Outra_Instancia, // another instance runs: nothing was shown or written
+    AnotherInstance, // another instance runs: nothing was shown or written
     LockRefused,     // the program's lock cannot be taken: the user was told
     Setup,           // the first-run setup window was asked for
     Principal,       // the main window was asked for

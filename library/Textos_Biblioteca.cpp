@@ -55,21 +55,21 @@ struct FixedMessage
 };
 
 const FixedMessage kMensagens[] = {
-    {Erro_Ler_Catalogo, Lng::Message::Error_Load_Library,
+    {CatalogueUnreadable, Lng::Message::Error_Load_Library,
      "The catalogue file Data/Library.ini could not be read. It is left as "
      "it is, and it is kept in Data/Backups before the catalogue is next "
      "saved."},
-    {Erro_Nao_Carregado, Lng::Message::Error_Library_Not_Saved,
+    {ChangeNotSaved, Lng::Message::Error_Library_Not_Saved,
      "This change was not saved: Data/Library.ini is not a file (a folder "
      "or a device stands in its place), and nothing is written there."},
-    {Erro_Gravar_Catalogo, Lng::Message::Error_Save_Library,
+    {SaveFailed, Lng::Message::Error_Save_Library,
      "The catalogue could not be saved (the disk may be full or the folder "
      "read-only). The file on disk still holds the catalogue as it was "
      "before this change."},
-    {Erro_Catalogo_Cheio, Lng::Message::Error_Library_Full,
+    {CatalogueFull, Lng::Message::Error_Library_Full,
      "The catalogue is full: it holds %1 films, and it can hold at most "
      "32767. Delete a film to make room for another."},
-    {Catalogo_Danificado, Lng::Message::Error_Library_Damaged,
+    {DamagedRows, Lng::Message::Error_Library_Damaged,
      "The catalogue file Data/Library.ini is damaged: %1 films could not be "
      "read. The films that could be read are shown."},
     {DamagedOneRow, Lng::Message::Error_Library_Damaged_One,
@@ -100,10 +100,10 @@ const FixedMessage kMensagens[] = {
     {DamagedNotUtf8, Lng::Message::Error_Library_Not_Utf8,
      "Some bytes of the file are not valid UTF-8 text: each is shown as its "
      "Windows-1252 character, and every other character as it was written."},
-    {Catalogo_Nao_Ficheiro, Lng::Message::Error_Library_Not_A_File,
+    {NotACatalogueFile, Lng::Message::Error_Library_Not_A_File,
      "Data/Library.ini is not a file: a folder or a device stands in its "
      "place. The catalogue starts empty, and nothing is written there."},
-    {Erro_Guardar_Original, Lng::Message::Error_Library_Original_Not_Kept,
+    {DamagedNotKept, Lng::Message::Error_Library_Original_Not_Kept,
      "This change was not saved: the damaged catalogue file could not first "
      "be kept in Data/Backups (the disk may be full), so it is left as it "
      "was."},
@@ -142,7 +142,7 @@ QString damagedMessage(const catalogue::LoadReport &report)
     };
     QString text = report.filmsNotRead == 0
                        ? Mensagem(DamagedAllRead)
-                       : counted(report.filmsNotRead, DamagedOneRow, Catalogo_Danificado).mid(1);
+                       : counted(report.filmsNotRead, DamagedOneRow, DamagedRows).mid(1);
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
     text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);

@@ -30,15 +30,15 @@ const CategoryTexts &Categorias();
 // under its key (the table in Textos_Biblioteca.cpp); a language file without
 // the key gets the English text, so the user is never left with an empty box.
 enum OwnMessage {
-    Erro_Ler_Catalogo,     // the catalogue file could not be read
-    Erro_Nao_Carregado,    // a change not saved, no file in its place
-    Erro_Gravar_Catalogo,  // a save failed
-    Erro_Catalogo_Cheio,   // no room for another film (%1: films held)
-    Catalogo_Danificado,   // films could not be read (%1: how many)
-    Catalogo_Nao_Ficheiro, // a folder or device in the file's place
-    Erro_Guardar_Original, // the damaged file not kept first
-    DamagedOneRow,         // one film could not be read
-    DamagedAllRead,        // damaged, but every film was read
+    CatalogueUnreadable, // the catalogue file could not be read
+    ChangeNotSaved,      // a change not saved, no file in its place
+    SaveFailed,          // a save failed
+    CatalogueFull,       // no room for another film (%1: films held)
+    DamagedRows,         // films could not be read (%1: how many)
+    NotACatalogueFile,   // a folder or device in the file's place
+    DamagedNotKept,      // the damaged file not kept first
+    DamagedOneRow,       // one film could not be read
+    DamagedAllRead,      // damaged, but every film was read
     // Added to one of the three above, in this order:
     DamagedIds,         // films given Ids anew (%1: how many)
     DamagedIdsOne,      // one film given an Id anew

@@ -229,7 +229,7 @@ void Form_Principal::Botao_Ok_Click()
     } else {
         if (!Catalogo_.add(filme)) {
             libraryMessage(QStringLiteral("Error"),
-                           Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                           Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
                                                        Catalogo_.filmCount()));
             return;
         }

@@ -163,11 +163,11 @@ QString loadMessage(const LoadReport &report)
     case LoadResult::Damaged:
         return Textos_Biblioteca::damagedMessage(report);
     case LoadResult::NotAFile:
-        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::NotACatalogueFile);
     case LoadResult::Unreadable:
         break;
     }
-    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
+    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueUnreadable);
 }
 
 } // namespace
@@ -193,10 +193,10 @@ library::CatalogueHost Form_Principal::catalogueHost()
 {
     library::CatalogueHost host;
     host.saveFailed = [this](SaveResult gravacao) {
-        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::Erro_Nao_Carregado
+        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::ChangeNotSaved
                           : gravacao == SaveResult::OriginalNotKept
-                              ? Textos_Biblioteca::Erro_Guardar_Original
-                              : Textos_Biblioteca::Erro_Gravar_Catalogo;
+                              ? Textos_Biblioteca::DamagedNotKept
+                              : Textos_Biblioteca::SaveFailed;
         libraryMessage(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
     };
     host.backupDone = [this](backup::Outcome copia) {

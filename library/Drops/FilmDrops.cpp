@@ -116,7 +116,7 @@ void refuseOverflow(const CatalogueAccess &catalogue, int refused)
     if (refused <= 0 || !catalogue.message)
         return;
     catalogue.message(QStringLiteral("Error"),
-                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
                                                   catalogue::filmCount(*catalogue.master)));
 }
 

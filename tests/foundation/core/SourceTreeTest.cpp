@@ -922,15 +922,7 @@ const Exception kExceptions[] = {
 
     // Types and functions of ours in the design's shape, Portuguese.
     {Kind::Function, "Ligar_Rato", kPortuguese},
-    {Kind::Type, "Catalogo_Danificado", kPortuguese},
-    {Kind::Type, "Catalogo_Nao_Ficheiro", kPortuguese},
     {Kind::Type, "Duplo_Clique", kPortuguese},
-    {Kind::Type, "Erro_Catalogo_Cheio", kPortuguese},
-    {Kind::Type, "Erro_Gravar_Catalogo", kPortuguese},
-    {Kind::Type, "Erro_Guardar_Original", kPortuguese},
-    {Kind::Type, "Erro_Ler_Catalogo", kPortuguese},
-    {Kind::Type, "Erro_Nao_Carregado", kPortuguese},
-    {Kind::Type, "Outra_Instancia", kPortuguese},
 
     // Portuguese names of ours that no check reads: file names, namespaces
     // and single words.
