@@ -150,8 +150,8 @@ void Form_Principal::endResize()
 void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
-    Ligar(this, Evento::Clique, [this] { Ocultar_Objectos(); });
-    Ligar(this, Evento::Mover, [this] { Repor_Imagens(); });
+    onMouse(this, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
     connect(Botao_Fechar, &controls::Q_Image::Click, this, [this] { Botao_Fechar_Click(); });
     connect(Botao_Maximizar, &controls::Q_Image::Click, this, [this] { Botao_Maximizar_Click(); });
@@ -161,7 +161,7 @@ void Form_Principal::connectWindowEvents()
     // Title bar and caption: drag, double click toggles, click closes pop-ups.
     for (QWidget *w : {Barra_ControlBox, static_cast<QWidget *>(Label_Titulo)}) {
         const bool barra = w == Barra_ControlBox;
-        Ligar(w, Evento::Premir, [this, barra] {
+        onMouse(w, MouseEvent::Pressed, [this, barra] {
             const QPoint c = QCursor::pos();
             Cursor_Anterior_X = c.x();
             Cursor_Anterior_Y = c.y();
@@ -169,7 +169,7 @@ void Form_Principal::connectWindowEvents()
             if (barra && !Maximizado)
                 setCursor(Qt::SizeAllCursor);
         });
-        Ligar(w, Evento::Mover, [this] {
+        onMouse(w, MouseEvent::Moved, [this] {
             Repor_Imagens();
             if (Maximizado || !A_Arrastar_Form || isMinimized())
                 return;
@@ -180,30 +180,30 @@ void Form_Principal::connectWindowEvents()
             Cursor_Anterior_Y = c.y();
             move(x() + dx, y() + dy);
         });
-        Ligar(w, Evento::Largar, [this] {
+        onMouse(w, MouseEvent::Released, [this] {
             A_Arrastar_Form = false;
             Capturar_Dimensoes_e_Posicoes_Form();
             unsetCursor();
         });
-        Ligar(w, Evento::Duplo_Clique, [this] {
+        onMouse(w, MouseEvent::DoubleClicked, [this] {
             if (Maximizado)
                 Botao_Restaurar_Click();
             else
                 Botao_Maximizar_Click();
         });
-        Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
+        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     }
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
-    Ligar_Rato(Botao_Redimensionar, Evento::Premir, [this](QPoint, Qt::MouseButton b) {
+    onMouseAt(Botao_Redimensionar, MouseEvent::Pressed, [this](QPoint, Qt::MouseButton b) {
         if (b != Qt::LeftButton || Maximizado)
             return;
         a_redimensionar_ = true;
         inicio_redimensionar_ = QCursor::pos();
         tamanho_inicial_ = size();
     });
-    Ligar(Botao_Redimensionar, Evento::Mover, [this] {
+    onMouse(Botao_Redimensionar, MouseEvent::Moved, [this] {
         Botao_Redimensionar->setCursor(Maximizado ? Qt::ArrowCursor : Qt::SizeFDiagCursor);
         if (!a_redimensionar_)
             return;
@@ -213,11 +213,11 @@ void Form_Principal::connectWindowEvents()
         resize(qMax(230, tamanho_inicial_.width() + d.x()),
                qMax(442, tamanho_inicial_.height() + d.y()));
     });
-    Ligar(Botao_Redimensionar, Evento::Largar, [this] {
+    onMouse(Botao_Redimensionar, MouseEvent::Released, [this] {
         if (a_redimensionar_)
             endResize();
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    Ligar(Botao_Redimensionar, Evento::Clique, [this] { Ocultar_Objectos(); });
+    onMouse(Botao_Redimensionar, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
 }

@@ -97,15 +97,15 @@ void Form_Principal::connectLibraryEvents()
     });
 
     Text_Pesquisa->setMaxLength(20);
-    Ligar(Image_Lupa, Evento::Clique, [this] { Image_Lupa_Click(); });
+    onMouse(Image_Lupa, MouseEvent::Clicked, [this] { Image_Lupa_Click(); });
     connect(Text_Pesquisa, &QLineEdit::returnPressed, this, [this] { Image_Lupa_Click(); });
 
     for (int i = 0; i < 5; ++i) {
-        Ligar(Image_Star[i], Evento::Clique, [this, i] {
+        onMouse(Image_Star[i], MouseEvent::Clicked, [this, i] {
             Ocultar_Objectos();
             Classificar_Filme(i + 1);
         });
-        Ligar(Estrela[i], Evento::Clique, [this, i] { starClicked(i + 1); });
+        onMouse(Estrela[i], MouseEvent::Clicked, [this, i] { starClicked(i + 1); });
     }
 
     // The category and type boxes take any text (the lists only fill them),
@@ -117,8 +117,8 @@ void Form_Principal::connectLibraryEvents()
     connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
     connect(Botao_Cancelar, &controls::Q_Shape::Click, this, [this] { Botao_Cancelar_Click(); });
     connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Botao_Ok_Click(); });
-    Ligar(Seta_Capa, Evento::Clique, [this] { Seta_Capa_Click(); });
-    Ligar(Seta_Directorio, Evento::Clique, [this] { Seta_Directorio_Click(); });
+    onMouse(Seta_Capa, MouseEvent::Clicked, [this] { Seta_Capa_Click(); });
+    onMouse(Seta_Directorio, MouseEvent::Clicked, [this] { Seta_Directorio_Click(); });
     connectDropDown(*this, Combo_Categorias, Text_Categoria);
     connectDropDown(*this, Combo_Tipo, Text_Tipo);
 

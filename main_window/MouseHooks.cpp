@@ -10,7 +10,7 @@ namespace {
 class MouseFilter : public QObject
 {
 public:
-    MouseFilter(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+    MouseFilter(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
         : QObject(w), evento_(evento), fn_(std::move(fn))
     {
     }
@@ -25,24 +25,24 @@ protected:
             return false;
         auto *me = static_cast<QMouseEvent *>(e);
         switch (evento_) {
-        case Evento::Clique:
+        case MouseEvent::Clicked:
             if (tipo == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
                 w->rect().contains(me->position().toPoint()))
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Duplo_Clique:
+        case MouseEvent::DoubleClicked:
             if (tipo == QEvent::MouseButtonDblClick)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Premir:
+        case MouseEvent::Pressed:
             if (tipo == QEvent::MouseButtonPress)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Mover:
+        case MouseEvent::Moved:
             if (tipo == QEvent::MouseMove)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Largar:
+        case MouseEvent::Released:
             if (tipo == QEvent::MouseButtonRelease)
                 fn_(me->position().toPoint(), me->button());
             break;
@@ -51,7 +51,7 @@ protected:
     }
 
 private:
-    Evento evento_;
+    MouseEvent evento_;
     std::function<void(QPoint, Qt::MouseButton)> fn_;
 };
 
@@ -89,9 +89,9 @@ protected:
 
 } // namespace
 
-void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+void onMouseAt(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
 {
-    if (evento == Evento::Mover)
+    if (evento == MouseEvent::Moved)
         w->setMouseTracking(true);
     if (!w->property("quorlen_ligado").toBool()) {
         w->setProperty("quorlen_ligado", true);
@@ -100,7 +100,7 @@ void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseB
     w->installEventFilter(new MouseFilter(w, evento, std::move(fn)));
 }
 
-void Ligar(QWidget *w, Evento evento, std::function<void()> fn)
+void onMouse(QWidget *w, MouseEvent evento, std::function<void()> fn)
 {
-    Ligar_Rato(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
+    onMouseAt(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
 }

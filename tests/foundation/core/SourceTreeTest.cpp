@@ -921,14 +921,10 @@ const Exception kExceptions[] = {
     {Kind::Constant, "tests/platform/ConvertTest.cpp:none", kBeforeTheRule},
 
     // Types and functions of ours in the design's shape, Portuguese.
-    {Kind::Function, "Ligar_Rato", kPortuguese},
-    {Kind::Type, "Duplo_Clique", kPortuguese},
 
     // Portuguese names of ours that no check reads: file names, namespaces
     // and single words.
     {Kind::Word, "Catalogo_", kPortuguese},
-    {Kind::Word, "Evento", kPortuguese},
-    {Kind::Word, "Ligar", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},
