@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/OutlineShape.h"
+#include "main_window/FilledShape.h"
 #include "main_window/WidgetColours.h"
 
 #include <QLabel>

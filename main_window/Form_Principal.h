@@ -6,7 +6,7 @@
 #include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/OutlineShape.h"
+#include "main_window/FilledShape.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WindowPictures.h"

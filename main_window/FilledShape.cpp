@@ -1,4 +1,4 @@
-#include "main_window/OutlineShape.h"
+#include "main_window/FilledShape.h"
 
 #include <QPainter>
 
