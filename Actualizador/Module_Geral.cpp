@@ -27,7 +27,7 @@ void Iniciar(const QString &ownFolder)
     // started from and whatever folder a release is to be installed in (an
     // empty or new one holds no language files). The window and the shared
     // message box build their language paths from here.
-    ::Module_Geral::Pasta_Programa() =
+    ::Module_Geral::programFolder() =
         platform::ProgramFolder(QDir(ownFolder).absoluteFilePath(QStringLiteral("..")));
     ::Module_Geral::Lingua_Actual = Idioma_Programa;
     ::Module_Geral::Caminho_Preferencias = Caminho_Preferencias;
@@ -37,7 +37,7 @@ int Main(const std::function<void(Form_Download &)> &shown)
 {
     Iniciar(QCoreApplication::applicationDirPath());
     Form_Download window;
-    QObject::connect(&window, &Form_Download::Terminar_Actualizador, qApp,
+    QObject::connect(&window, &Form_Download::endUpdater, qApp,
                      [](int code) { QCoreApplication::exit(code); });
     // Asked to end from outside: as Cancel, so no work file stays behind.
     EndSignals endSignals;

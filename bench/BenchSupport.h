@@ -4,7 +4,7 @@
 // flush that an atomic write ends with, the timing of runs and a made-up
 // catalogue of films.
 
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QBuffer>
 #include <QColor>

@@ -12,7 +12,7 @@
 // lays down the catalogue alone, for profiling a child by hand.
 #include "library/Catalogue.h"
 #include "foundation/Class_Save_Grid.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include "bench/BenchSupport.h"
 

@@ -17,8 +17,8 @@
 #include "bench/BenchSupport.h"
 #include "media/Club/ClubServer.h"
 #include "media/Club/ClubView.h"
-#include "platform/FlexGrid.h"
-#include "platform/Http.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Net/Http.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -146,7 +146,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the page took %d films\n", view.Grelha_Loja().Rows());
     const platform::HttpResponse answer = platform::Http::get(address, 30000);
     platform::FlexGrid grid;
-    const double reading = bench::medianMs([&] { club::Preencher_Grelha(answer, grid); }, kRuns);
+    const double reading = bench::medianMs([&] { club::fillGrid(answer, grid); }, kRuns);
     const double fetch = bench::median(fetches);
     const double click = bench::median(clicks);
     // Run by run, the click less the fetch just before it; the middle one.

@@ -22,9 +22,9 @@
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
-#include "platform/FlexGrid.h"
-#include "platform/PictureDecoders.h"
-#include "platform/Pictures.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>

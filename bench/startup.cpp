@@ -26,7 +26,7 @@
 #include "bench/BenchSupport.h"
 #include "bench/XPaintClock.h"
 #include "library/Catalogue.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,5 +1,5 @@
 // Encodes the cells of 32,767 films as a catalogue save does (each cell on
-// its own, TABs and line breaks mended) on each path of platform/TextScan,
+// its own, TABs and line breaks mended) on each path of platform/Text/TextScan,
 // and prints each path's time as a ratio to the SSE2 path's in the same run:
 //   encode <texts> <path>: that path vs SSE2, on the same texts
 // for three kinds of texts:
@@ -10,7 +10,7 @@
 //               letters
 // The figures decide which paths are worth their code: a path is kept only
 // where it is ahead of SSE2 on texts a catalogue holds.
-#include "platform/TextScan.h"
+#include "platform/Text/TextScan.h"
 
 #include "bench/BenchSupport.h"
 

@@ -14,7 +14,7 @@
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QDir>
@@ -101,7 +101,7 @@ int main(int argc, char **argv)
     // --- import of 10,000 files into an empty catalogue, with the save; the
     // baseline saves the catalogue that import made, to a file that does not
     // exist yet, as the import's own save did
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(dir.path());
+    Module_Geral::programFolder() = platform::ProgramFolder(dir.path());
     const QString library = dir.path() + "/Library.ini";
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));
     std::vector<double> imports, saves;

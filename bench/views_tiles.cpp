@@ -24,8 +24,8 @@
 #include "library/Catalogue.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Grelha.h"
-#include "platform/FlexGrid.h"
-#include "platform/PictureDecoders.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Pictures/PictureDecoders.h"
 
 #include <QApplication>
 #include <QBuffer>

@@ -1,9 +1,9 @@
 #include "foundation/Class_Ini.h"
 
-#include "platform/LargePages.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextPieces.h"
-#include "platform/TextScan.h"
+#include "platform/System/LargePages.h"
+#include "platform/Text/TextEncoding.h"
+#include "platform/Text/TextPieces.h"
+#include "platform/Text/TextScan.h"
 
 #include <QDebug>
 #include <QFile>
@@ -362,7 +362,7 @@ int Class_Ini::unreadLines(const QString &section) const
 }
 
 // Keys and values are pieces of the text's own buffer rather than copies
-// (platform/TextPieces.h): a catalogue has tens of thousands of lines, and an
+// (platform/Text/TextPieces.h): a catalogue has tens of thousands of lines, and an
 // allocation for each would cost more than the whole parse. The character
 // after each piece (its '=', CR or LF) is overwritten with a null, so each
 // piece ends as a QString should.

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/Class_Section.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextPieces.h"
+#include "platform/Text/TextEncoding.h"
+#include "platform/Text/TextPieces.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -120,7 +120,7 @@ public:
     const std::vector<MendedLine> &Mended() const { return mended_; }
 
     // The keys and values read by the last FromString or Load are pieces of
-    // one buffer holding the whole text (platform/TextPieces.h: no
+    // one buffer holding the whole text (platform/Text/TextPieces.h: no
     // allocation per line; each piece still ends in a null, as every QString
     // does). For a value that is such a piece, its characters: its reader
     // may change them in place, as the catalogue load does with its rows,

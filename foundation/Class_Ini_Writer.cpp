@@ -1,7 +1,7 @@
 #include "foundation/Class_Ini_Writer.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/TextScan.h"
+#include "platform/System/AtomicFile.h"
+#include "platform/Text/TextScan.h"
 
 #include <QDateTime>
 

@@ -1,11 +1,11 @@
 #include "foundation/Class_Save_Grid.h"
 
 #include "foundation/Class_Ini_Writer.h"
-#include "platform/Convert.h"
-#include "platform/FlexGrid.h"
-#include "platform/TextPieces.h"
-#include "platform/TextScan.h"
-#include "platform/WorkerThreads.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/System/WorkerThreads.h"
+#include "platform/Text/Convert.h"
+#include "platform/Text/TextPieces.h"
+#include "platform/Text/TextScan.h"
 
 #include <QFileInfo>
 

@@ -73,7 +73,7 @@ QString text(Key key, const QString &file)
     const Entry &e = entry(key);
     const QString section = QString::fromLatin1(e.section);
     const QString name = QString::fromLatin1(e.name);
-    return e.read == Whole ? Ler_INI_Inteiro(section, name, file) : Ler_INI(section, name, file);
+    return e.read == Whole ? readIniInteger(section, name, file) : Ler_INI(section, name, file);
 }
 
 QString defaultText(Key key)

@@ -18,31 +18,31 @@ QString emptyLanguagePath(const platform::ProgramFolder &folder)
 
 } // namespace
 
-bool Nome_Valido(const QString &name)
+bool isValidName(const QString &name)
 {
     return !name.isEmpty() && name != QLatin1String(".") && name != QLatin1String("..") &&
            !name.contains(QLatin1Char('/')) && !name.contains(QLatin1Char('\\')) &&
            !name.contains(QChar(0));
 }
 
-QString Caminho_Ficheiro(const platform::ProgramFolder &folder, const QString &name)
+QString languageFilePath(const platform::ProgramFolder &folder, const QString &name)
 {
     const auto path = [&folder](const QString &n) {
         return folder.file(QStringLiteral("Languages/") + n + kExtension);
     };
-    if (Nome_Valido(name) && QFileInfo(path(name)).isFile())
+    if (isValidName(name) && QFileInfo(path(name)).isFile())
         return path(name);
     // A missing or damaged setting must not leave every caption blank: the
     // English texts stand in, else the first language there is.
     if (QFileInfo(path(QStringLiteral("English"))).isFile())
         return path(QStringLiteral("English"));
-    const QStringList available = Listar_Idiomas(folder);
+    const QStringList available = listLanguageFiles(folder);
     if (!available.isEmpty())
         return path(available.first());
-    return Nome_Valido(name) ? path(name) : emptyLanguagePath(folder);
+    return isValidName(name) ? path(name) : emptyLanguagePath(folder);
 }
 
-QStringList Listar_Idiomas(const platform::ProgramFolder &folder)
+QStringList listLanguageFiles(const platform::ProgramFolder &folder)
 {
     // Case-sensitive: "English.LNG" would list a name whose path names no file.
     const QDir languages(folder.languagesFolder());
@@ -53,7 +53,7 @@ QStringList Listar_Idiomas(const platform::ProgramFolder &folder)
     for (const QFileInfo &file : files) {
         const QString fileName = file.fileName();
         const QString name = fileName.left(fileName.size() - kExtension.size());
-        if (Nome_Valido(name))
+        if (isValidName(name))
             names.append(name);
     }
     return names;

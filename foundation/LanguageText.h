@@ -7,7 +7,7 @@
 // the key is missing. The key is one of the constants of LanguageKeys.h, never
 // a name spelt at the call: a key the program reads is then always one the
 // language-file test checks.
-inline QString Ler_Texto(const LanguageKey &chave, const QString &ficheiro)
+inline QString languageText(const LanguageKey &chave, const QString &ficheiro)
 {
     return Ler_INI(QString::fromLatin1(chave.section), QString::fromLatin1(chave.name), ficheiro);
 }

@@ -1,7 +1,7 @@
 #include "foundation/Ler_INI.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/TextEncoding.h"
+#include "platform/System/AtomicFile.h"
+#include "platform/Text/TextEncoding.h"
 
 #include <QDir>
 #include <QFile>
@@ -368,7 +368,7 @@ QString Ler_INI(const QString &Seccao, const QString &Chave, const QString &Fich
     return value;
 }
 
-QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QString &Ficheiro)
+QString readIniInteger(const QString &Seccao, const QString &Chave, const QString &Ficheiro)
 {
     return readValue(Seccao, Chave, Ficheiro);
 }

@@ -14,7 +14,7 @@
 // The value cut to its first 254 characters, as every interface text is.
 QString Ler_INI(const QString &Seccao, const QString &Chave, const QString &Ficheiro);
 // The whole value, for addresses that must never be cut (the updater's URL).
-QString Ler_INI_Inteiro(const QString &Seccao, const QString &Chave, const QString &Ficheiro);
+QString readIniInteger(const QString &Seccao, const QString &Chave, const QString &Ficheiro);
 // Whether the file is UTF-16 (read, never written: the user is told).
 bool isUtf16Ini(const QString &file);
 // Writes through a temporary file and a rename, every write checked; a

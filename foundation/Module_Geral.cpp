@@ -6,9 +6,9 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/MessageText.h"
-#include "platform/Events.h"
-#include "platform/Pictures.h"
-#include "platform/SingleInstance.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/System/SingleInstance.h"
+#include "platform/Window/Events.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -21,7 +21,7 @@
 
 namespace Module_Geral {
 
-platform::ProgramFolder &Pasta_Programa()
+platform::ProgramFolder &programFolder()
 {
     static platform::ProgramFolder folder;
     return folder;
@@ -63,7 +63,8 @@ QString startText(const LanguageKey &key, const char *english)
 {
     if (Lingua_Actual.isEmpty())
         Lingua_Actual = config::text(config::Key::Language, Caminho_Preferencias);
-    const QString text = Ler_Texto(key, Idioma::Caminho_Ficheiro(Pasta_Programa(), Lingua_Actual));
+    const QString text =
+        languageText(key, Idioma::languageFilePath(programFolder(), Lingua_Actual));
     return text.isEmpty() ? QString::fromUtf8(english) : text;
 }
 
@@ -101,21 +102,21 @@ bool anyWindowVisible()
 
 } // namespace
 
-Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
-                      const Janelas_Iniciais &janelas)
+StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
+                 const StartWindows &janelas)
 {
     switch (instancia.claimProgram()) {
     case platform::SingleInstance::Start::Alone:
         break;
     case platform::SingleInstance::Start::AnotherRuns:
-        return Resultado_Inicio::Outra_Instancia;
+        return StartResult::AnotherInstance;
     case platform::SingleInstance::Start::LockRefused:
-        Pasta_Programa() = pasta;
+        programFolder() = pasta;
         Caminho_Preferencias = pasta.preferencesFile();
         tellLockRefused(instancia.refusal());
-        return Resultado_Inicio::LockRefused;
+        return StartResult::LockRefused;
     }
-    Pasta_Programa() = pasta;
+    programFolder() = pasta;
     Caminho_Preferencias = pasta.preferencesFile();
     if (isUtf16Ini(Caminho_Preferencias))
         tellPreferencesKeptAsTheyAre();
@@ -125,21 +126,21 @@ Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInst
     if (config::text(config::Key::InstalledProgram, Caminho_Preferencias) ==
         QLatin1String("False")) {
         showSkippingFailure(janelas.Mostrar_Setup);
-        return Resultado_Inicio::Setup;
+        return StartResult::Setup;
     }
     showSkippingFailure(janelas.Mostrar_Principal);
-    return Resultado_Inicio::Principal;
+    return StartResult::Principal;
 }
 
-int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas)
+int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas)
 {
     platform::SingleInstance instancia(pasta.file(QStringLiteral("Quorlen")));
     runningClaim = &instancia;
     const auto forget = qScopeGuard([] { runningClaim = nullptr; });
-    const Resultado_Inicio inicio = Main(pasta, instancia, janelas);
-    if (inicio == Resultado_Inicio::Outra_Instancia)
+    const StartResult inicio = Main(pasta, instancia, janelas);
+    if (inicio == StartResult::AnotherInstance)
         return 0;
-    if (inicio == Resultado_Inicio::LockRefused)
+    if (inicio == StartResult::LockRefused)
         return 1;
     // With no window open the event loop would never end.
     if (!anyWindowVisible())

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/ProgramFolder.h"
+#include "platform/System/ProgramFolder.h"
 
 #include <QImage>
 #include <QString>
@@ -16,7 +16,7 @@ class SingleInstance;
 namespace Module_Geral {
 
 // The program's folder; set once at start (tests set a temporary one).
-platform::ProgramFolder &Pasta_Programa();
+platform::ProgramFolder &programFolder();
 
 // Full path of Options/Properties.ini, set by the start routine.
 extern QString Caminho_Preferencias;
@@ -38,14 +38,14 @@ extern int Cursor_Anterior_Y;
 
 // The two windows the program can open with, each shown modeless by its
 // action (its load runs inside). An empty action opens nothing.
-struct Janelas_Iniciais
+struct StartWindows
 {
     std::function<void()> Mostrar_Setup;
     std::function<void()> Mostrar_Principal;
 };
 
-enum class Resultado_Inicio {
-    Outra_Instancia, // another instance runs: nothing was shown or written
+enum class StartResult {
+    AnotherInstance, // another instance runs: nothing was shown or written
     LockRefused,     // the program's lock cannot be taken: the user was told
     Setup,           // the first-run setup window was asked for
     Principal,       // the main window was asked for
@@ -55,15 +55,15 @@ enum class Resultado_Inicio {
 // (`instancia` keeps this one's claim for the rest of the run), and ends
 // after saying so, naming the file and the system's reason, when the lock
 // cannot be taken where the catalogue is saved; otherwise sets
-// Pasta_Programa and Caminho_Preferencias from `pasta` and opens the setup
+// programFolder and Caminho_Preferencias from `pasta` and opens the setup
 // window when [Settings] Installed_Program is exactly "False", the main window
 // otherwise. A failure inside a window's show is skipped.
-Resultado_Inicio Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
-                      const Janelas_Iniciais &janelas);
+StartResult Main(const platform::ProgramFolder &pasta, platform::SingleInstance &instancia,
+                 const StartWindows &janelas);
 
 // The whole run of the program for `pasta`: a single-instance claim, Main,
 // then the event loop for as long as a window is open. Returns the exit code.
-int Executar(const platform::ProgramFolder &pasta, const Janelas_Iniciais &janelas);
+int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas);
 
 // Ends a start that wrote nothing (a cancelled first-run setup) with
 // `status`: the lock file the run made goes first, so a cancelled setup

@@ -1,7 +1,7 @@
 #include "library/Backup.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/ProgramFolder.h"
+#include "platform/System/AtomicFile.h"
+#include "platform/System/ProgramFolder.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "library/Backup.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QDateTime>
 #include <QDir>

@@ -1,7 +1,7 @@
 #include "library/FilmCatalogue.h"
 
-#include "platform/AtomicFile.h"
-#include "platform/WorkerThreads.h"
+#include "platform/System/AtomicFile.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QFileInfo>
 #include <QThread>

@@ -2,9 +2,9 @@
 
 #include "library/Backup.h"
 #include "library/Catalogue.h"
-#include "platform/FlexGrid.h"
-#include "platform/ProgramFolder.h"
-#include "platform/WorkerThreads.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/System/ProgramFolder.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QDate>
 #include <QString>

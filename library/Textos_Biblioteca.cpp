@@ -12,15 +12,15 @@ namespace Textos_Biblioteca {
 
 QString Main(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
-QString Mensagem_Texto(const LanguageKey &chave)
+QString messageText(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
-const Textos_Categorias &Categorias()
+const CategoryTexts &Categorias()
 {
     struct Cache
     {
@@ -28,7 +28,7 @@ const Textos_Categorias &Categorias()
         QDateTime alterado;
         qint64 tamanho = -1;
         bool lido = false;
-        Textos_Categorias textos;
+        CategoryTexts textos;
     };
     static Cache cache;
     const QString caminho = Module_Geral::Caminho_Idioma;
@@ -47,29 +47,29 @@ const Textos_Categorias &Categorias()
 
 namespace {
 
-struct Mensagem_Fixa
+struct FixedMessage
 {
-    Mensagem_Propria qual;
+    OwnMessage qual;
     LanguageKey chave;
     const char *ingles; // for a language file without the key
 };
 
-const Mensagem_Fixa kMensagens[] = {
-    {Erro_Ler_Catalogo, Lng::Message::Error_Load_Library,
+const FixedMessage kMensagens[] = {
+    {CatalogueUnreadable, Lng::Message::Error_Load_Library,
      "The catalogue file Data/Library.ini could not be read. It is left as "
      "it is, and it is kept in Data/Backups before the catalogue is next "
      "saved."},
-    {Erro_Nao_Carregado, Lng::Message::Error_Library_Not_Saved,
+    {ChangeNotSaved, Lng::Message::Error_Library_Not_Saved,
      "This change was not saved: Data/Library.ini is not a file (a folder "
      "or a device stands in its place), and nothing is written there."},
-    {Erro_Gravar_Catalogo, Lng::Message::Error_Save_Library,
+    {SaveFailed, Lng::Message::Error_Save_Library,
      "The catalogue could not be saved (the disk may be full or the folder "
      "read-only). The file on disk still holds the catalogue as it was "
      "before this change."},
-    {Erro_Catalogo_Cheio, Lng::Message::Error_Library_Full,
+    {CatalogueFull, Lng::Message::Error_Library_Full,
      "The catalogue is full: it holds %1 films, and it can hold at most "
      "32767. Delete a film to make room for another."},
-    {Catalogo_Danificado, Lng::Message::Error_Library_Damaged,
+    {DamagedRows, Lng::Message::Error_Library_Damaged,
      "The catalogue file Data/Library.ini is damaged: %1 films could not be "
      "read. The films that could be read are shown."},
     {DamagedOneRow, Lng::Message::Error_Library_Damaged_One,
@@ -100,18 +100,18 @@ const Mensagem_Fixa kMensagens[] = {
     {DamagedNotUtf8, Lng::Message::Error_Library_Not_Utf8,
      "Some bytes of the file are not valid UTF-8 text: each is shown as its "
      "Windows-1252 character, and every other character as it was written."},
-    {Catalogo_Nao_Ficheiro, Lng::Message::Error_Library_Not_A_File,
+    {NotACatalogueFile, Lng::Message::Error_Library_Not_A_File,
      "Data/Library.ini is not a file: a folder or a device stands in its "
      "place. The catalogue starts empty, and nothing is written there."},
-    {Erro_Guardar_Original, Lng::Message::Error_Library_Original_Not_Kept,
+    {DamagedNotKept, Lng::Message::Error_Library_Original_Not_Kept,
      "This change was not saved: the damaged catalogue file could not first "
      "be kept in Data/Backups (the disk may be full), so it is left as it "
      "was."},
 };
 
-const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
+const FixedMessage *Procurar(OwnMessage qual)
 {
-    for (const Mensagem_Fixa &m : kMensagens)
+    for (const FixedMessage &m : kMensagens)
         if (m.qual == qual)
             return &m;
     return nullptr;
@@ -119,16 +119,16 @@ const Mensagem_Fixa *Procurar(Mensagem_Propria qual)
 
 } // namespace
 
-QString Mensagem(Mensagem_Propria qual)
+QString Mensagem(OwnMessage qual)
 {
-    const Mensagem_Fixa *m = Procurar(qual);
+    const FixedMessage *m = Procurar(qual);
     if (!m)
         return QString();
-    const QString texto = Mensagem_Texto(m->chave);
+    const QString texto = messageText(m->chave);
     return texto.isEmpty() ? QString::fromUtf8(m->ingles) : texto;
 }
 
-QString Mensagem(Mensagem_Propria qual, qint64 numero)
+QString Mensagem(OwnMessage qual, qint64 numero)
 {
     return Mensagem(qual).replace(QStringLiteral("%1"), QString::number(numero));
 }
@@ -136,13 +136,13 @@ QString Mensagem(Mensagem_Propria qual, qint64 numero)
 QString damagedMessage(const catalogue::LoadReport &report)
 {
     // A count's sentence: none when nothing was counted.
-    const auto counted = [](int count, Mensagem_Propria one, Mensagem_Propria many) {
+    const auto counted = [](int count, OwnMessage one, OwnMessage many) {
         return count == 0 ? QString()
                           : QLatin1Char(' ') + (count == 1 ? Mensagem(one) : Mensagem(many, count));
     };
     QString text = report.filmsNotRead == 0
                        ? Mensagem(DamagedAllRead)
-                       : counted(report.filmsNotRead, DamagedOneRow, Catalogo_Danificado).mid(1);
+                       : counted(report.filmsNotRead, DamagedOneRow, DamagedRows).mid(1);
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
     text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);
@@ -152,7 +152,7 @@ QString damagedMessage(const catalogue::LoadReport &report)
     return text;
 }
 
-int Largura_Coluna(int coluna)
+int columnWidth(int coluna)
 {
     bool numero = false;
     const int largura =

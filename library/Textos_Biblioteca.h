@@ -13,32 +13,32 @@ namespace Textos_Biblioteca {
 
 // [Main] and [Message] of the current language file ("" when missing).
 QString Main(const LanguageKey &chave);
-QString Mensagem_Texto(const LanguageKey &chave);
+QString messageText(const LanguageKey &chave);
 
 // The texts of the category bar: the line of all films, then the 18
 // categories in their fixed order. Read from the current language file
 // once, and again only when that file or its path changes, so the counts
 // that follow every save cost no file reads.
-struct Textos_Categorias
+struct CategoryTexts
 {
     QString todas;
     std::array<QString, 18> categorias;
 };
-const Textos_Categorias &Categorias();
+const CategoryTexts &Categorias();
 
 // Messages of the library's own safety checks. Each is read from [Message]
 // under its key (the table in Textos_Biblioteca.cpp); a language file without
 // the key gets the English text, so the user is never left with an empty box.
-enum Mensagem_Propria {
-    Erro_Ler_Catalogo,     // the catalogue file could not be read
-    Erro_Nao_Carregado,    // a change not saved, no file in its place
-    Erro_Gravar_Catalogo,  // a save failed
-    Erro_Catalogo_Cheio,   // no room for another film (%1: films held)
-    Catalogo_Danificado,   // films could not be read (%1: how many)
-    Catalogo_Nao_Ficheiro, // a folder or device in the file's place
-    Erro_Guardar_Original, // the damaged file not kept first
-    DamagedOneRow,         // one film could not be read
-    DamagedAllRead,        // damaged, but every film was read
+enum OwnMessage {
+    CatalogueUnreadable, // the catalogue file could not be read
+    ChangeNotSaved,      // a change not saved, no file in its place
+    SaveFailed,          // a save failed
+    CatalogueFull,       // no room for another film (%1: films held)
+    DamagedRows,         // films could not be read (%1: how many)
+    NotACatalogueFile,   // a folder or device in the file's place
+    DamagedNotKept,      // the damaged file not kept first
+    DamagedOneRow,       // one film could not be read
+    DamagedAllRead,      // damaged, but every film was read
     // Added to one of the three above, in this order:
     DamagedIds,         // films given Ids anew (%1: how many)
     DamagedIdsOne,      // one film given an Id anew
@@ -49,9 +49,9 @@ enum Mensagem_Propria {
     DamagedKept,        // the damaged file is kept before the next save
     DamagedNotUtf8,     // bytes that are not UTF-8
 };
-QString Mensagem(Mensagem_Propria qual);
+QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.
-QString Mensagem(Mensagem_Propria qual, qint64 numero);
+QString Mensagem(OwnMessage qual, qint64 numero);
 // What a load that was not clean found, film by film: how many could not be
 // read (none, one or more), were given Ids anew, stood twice or had stray
 // CRs in their lines; that the file is kept; whether bytes of it are not
@@ -60,6 +60,6 @@ QString damagedMessage(const catalogue::LoadReport &report);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.
-int Largura_Coluna(int coluna);
+int columnWidth(int coluna);
 
 } // namespace Textos_Biblioteca

@@ -1,21 +1,21 @@
 #include "main_window/Criacao.h"
 
 #include "controls/Q_Shape/q_shape.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 namespace Criacao {
 
 QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
 {
     auto *w = Nomear(new QWidget(pai), nome);
-    Definir_Cor_Fundo(w, cor);
+    setBackgroundColor(w, cor);
     return w;
 }
 
 QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
 {
     auto *l = Nomear(new platform::PlainLabel(pai), nome);
-    Definir_Cor_Texto(l, cor);
+    setTextColor(l, cor);
     if (pontos > 0) {
         QFont f = l->font();
         f.setPointSize(pontos);
@@ -34,9 +34,10 @@ QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem)
     return l;
 }
 
-Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda, const QColor &preenchimento)
+FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
+                      const QColor &preenchimento)
 {
-    return Nomear(new Forma(pai, borda, preenchimento), nome);
+    return Nomear(new FilledShape(pai, borda, preenchimento), nome);
 }
 
 controls::Q_Shape *Botao(QWidget *pai, const char *nome)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "main_window/OutlineShape.h"
+#include "main_window/FilledShape.h"
 #include "main_window/WidgetColours.h"
 
 #include <QLabel>
@@ -27,8 +27,8 @@ QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor = QColor(0x33, 
                int pontos = 0);
 // An image holding a picture, sized to it.
 QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem);
-Forma *Contorno(QWidget *pai, const char *nome, const QColor &borda,
-                const QColor &preenchimento = QColor());
+FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
+                      const QColor &preenchimento = QColor());
 controls::Q_Shape *Botao(QWidget *pai, const char *nome);
 
 } // namespace Criacao

@@ -6,11 +6,11 @@
 #include "library/FilmCatalogue.h"
 #include "main_window/Grelha.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/OutlineShape.h"
+#include "main_window/FilledShape.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WindowPictures.h"
-#include "platform/WorkerThreads.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QCheckBox>
 #include <QHash>
@@ -63,7 +63,7 @@ public:
     void Ver_Opcoes();
     void Capturar_Dimensoes_e_Posicoes_Form();
     // Writes the window state that is kept between runs (14 keys).
-    void Guardar_Estado_Janela();
+    void saveWindowState();
 
     // ---- texts, layout
     void Carregar_Idioma();
@@ -77,7 +77,7 @@ public:
     void Botao_Restaurar_Click();
     void Botao_Minimizar_Click();
     // The work area of the screen that holds the window (tests may replace it).
-    QRect Area_De_Trabalho() const;
+    QRect workArea() const;
 
     // ---- tabs and pages
     void Label_Biblioteca_Click();
@@ -127,18 +127,18 @@ public:
     void Lista_Filmes_Click();
     void Reposicionar_Icons();
     void Verificar_Volume();
-    void Parar_Media();
-    void Parar_Browser();
+    void stopMedia();
+    void stopBrowser();
     void Label_Cabecalho_Loja_Click(int Index);
 
     // ---- video screen and video club (Form_Principal_Video.cpp,
     // Form_Principal_Loja.cpp). The library's play command (double click,
     // Enter) plays the film of list row `row`; Space pauses while a film is
-    // loaded (Filme_Carregado) and plays otherwise.
-    void Tocar_Filme_Linha(int row);
+    // loaded (filmLoaded) and plays otherwise.
+    void playFilmOfRow(int row);
     void Botao_Play_Click();
     void Botao_Pausa_Click();
-    bool Filme_Carregado() const;
+    bool filmLoaded() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
     // The club tab's page; the window's Frame_Loja is this widget.
@@ -156,9 +156,9 @@ public:
     const QList<int> &Lista_Capas_Sem_Imagem();
     void Botao_Adicionar_Pasta_Click();
     // The two tile views, made with the window's controls on first use.
-    library::TileViews &Vistas_Tiles();
+    library::TileViews &tileViews();
     // The catalogue and the window's follow-up steps, for drops and imports.
-    library::CatalogueAccess Catalogo_Filmes();
+    library::CatalogueAccess filmCatalogueAccess();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
@@ -179,18 +179,18 @@ public:
     void Botao_Eliminar_Click();
     void Botao_Ok_Click();
     void Verificar_Estrelas();
-    void Estrela_Click(int Index);
+    void starClicked(int Index);
     void Seta_Capa_Click();
     void Seta_Directorio_Click();
     void Botao_Reset_Click();
     void Criar_Copia_Seguranca();
     qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
-    // Library messages through Mostrar_Mensagem_Janela (or the message box);
+    // Library messages through showWindowMessage (or the message box);
     // a question gives true for the answer "Sim".
-    void Mensagem_Biblioteca(const QString &Tipo, const QString &Texto);
-    bool Pergunta_Biblioteca(const QString &Texto);
+    void libraryMessage(const QString &Tipo, const QString &Texto);
+    bool askLibraryQuestion(const QString &Texto);
     // After a rebuild of the film list: the tiles, then the selection.
-    void Actualizar_Vistas_Biblioteca();
+    void refreshLibraryViews();
     // The Id of the film the editor was opened on in "editar": OK writes to
     // it whatever film is selected by then.
     QString Id_Filme_Editado;
@@ -228,11 +228,11 @@ public:
     bool Terminar_Ao_Fechar = true;
     // Shows a user message (kind, text); the message box by default, a
     // recorder in tests.
-    std::function<void(const QString &, const QString &)> Mostrar_Mensagem_Janela;
+    std::function<void(const QString &, const QString &)> showWindowMessage;
     // Every message of the window goes through here: the answer of the last
-    // box is cleared first, then Mostrar_Mensagem_Janela (or the message box)
+    // box is cleared first, then showWindowMessage (or the message box)
     // shows it.
-    void Mostrar_Mensagem_Principal(const QString &Tipo, const QString &Texto);
+    void showMainMessage(const QString &Tipo, const QString &Texto);
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
     void tellIfCoverRefused(const QString &caminho);
@@ -330,11 +330,11 @@ public:
     QWidget *Frame_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
     QLabel *Label_Nome = nullptr;
-    struct Caixa_Texto
+    struct TextBox
     {
         QWidget *barra = nullptr;
         QWidget *texto = nullptr;
-        Forma *contorno = nullptr;
+        FilledShape *contorno = nullptr;
         bool grande = false;
     };
     // The framed text boxes' bars and outlines by name.
@@ -342,12 +342,12 @@ public:
             *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
             *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr,
             *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
-    Forma *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
-          *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr, *Contorno_Capa = nullptr,
-          *Contorno_Observacoes = nullptr, *Contorno_Lingua = nullptr,
-          *Contorno_Localizacao_BD = nullptr;
-    Caixa_Texto Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio,
-        Caixa_Capa, Caixa_Observacoes;
+    FilledShape *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
+                *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr,
+                *Contorno_Capa = nullptr, *Contorno_Observacoes = nullptr,
+                *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
+    TextBox Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio, Caixa_Capa,
+        Caixa_Observacoes;
     QLineEdit *Text_Nome = nullptr;
     QLineEdit *Text_Categoria = nullptr;
     QLineEdit *Text_Tipo = nullptr;
@@ -378,7 +378,7 @@ public:
     QWidget *Frame_Preferencias = nullptr;
     QWidget *Frame_Informacao = nullptr;
     QLabel *Close_Informacao = nullptr;
-    Caixa_Texto Caixa_Lingua, Caixa_Localizacao_BD;
+    TextBox Caixa_Lingua, Caixa_Localizacao_BD;
     QLineEdit *Text_Lingua = nullptr;
     QLabel *Seta_Lingua = nullptr;
     Grelha *Lista_Linguas = nullptr;
@@ -402,62 +402,62 @@ protected:
 
 private:
     // Control creation by area (Form_Principal_Controlos*.cpp).
-    void Criar_Barra_Titulo();
-    void Criar_Barra_Menu();
-    void Criar_Barra_Botoes();
-    void Criar_Biblioteca();
-    void Criar_Editor();
-    void Criar_Video();
-    void Criar_Loja();
+    void createTitleBar();
+    void createMenuBar();
+    void createToolBar();
+    void createLibrary();
+    void createEditor();
+    void createVideo();
+    void createClub();
     // The player bar's picture buttons and the video screen in the accent.
-    void Pintar_Botoes_Video(const QColor &acento);
-    void Criar_Preferencias();
-    void Criar_Sobre();
-    void Ligar_Eventos();
-    void Ligar_Eventos_Janela();
-    void Ligar_Eventos_Paginas();
-    Caixa_Texto Criar_Caixa(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
+    void paintVideoButtons(const QColor &acento);
+    void createPreferences();
+    void createAbout();
+    void connectEvents();
+    void connectWindowEvents();
+    void connectPageEvents();
+    TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
-    void Desenhar_Barra_Titulo(int W);
-    void Desenhar_Separadores();
-    void Desenhar_Barra_Menu(int W);
-    void Desenhar_Grupos_Barra_Menu();
-    void Desenhar_Barra_Botoes(int W, int H);
-    void Desenhar_Lista(int W, int H);
-    void Desenhar_Video(int W);
-    void Desenhar_Preferencias(int W);
-    void Desenhar_Loja(int W);
-    void Desenhar_Editor(int W);
-    void Desenhar_Barra_Volume();
-    void Desenhar_Sobre(int W);
-    void Desenhar_Tema();
-    void Desenhar_Icons(int W);
-    void Desenhar_Galeria(int W);
-    void Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa);
-    int Topo_Paginas() const;
-    int Altura_Paginas() const;
+    void layOutTitleBar(int W);
+    void layOutTabs();
+    void layOutMenuBar(int W);
+    void layOutMenuBarGroups();
+    void layOutToolBar(int W, int H);
+    void layOutList(int W, int H);
+    void layOutVideo(int W);
+    void layOutPreferences(int W);
+    void layOutClub(int W);
+    void layOutEditor(int W);
+    void layOutVolumeBar();
+    void layOutAbout(int W);
+    void layOutTheme();
+    void layOutIcons(int W);
+    void layOutGallery(int W);
+    void Desenhar_Caixa_de_Texto(const TextBox &caixa);
+    int pagesTop() const;
+    int pagesHeight() const;
 
     // Chrome helpers.
-    void Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura);
+    void applyGeometryTwips(int topo, int esquerda, int altura, int largura);
     // Whether the title bar of a window at `janela` can be taken with the mouse.
-    bool Barra_Titulo_Alcancavel(const QRect &janela) const;
-    void Terminar_Redimensionar();
-    void Selecionar_Separador(int indice);
+    bool titleBarReachable(const QRect &janela) const;
+    void endResize();
+    void selectTab(int indice);
     // The steps every tab click starts with; false when the tab was already
     // the selected one (its page stays as it is).
-    bool Abrir_Separador(int indice);
-    bool Separador_Selecionado(int indice) const;
-    void Mostrar_Leitor_Biblioteca();
-    void Escolher_Lado(bool esquerda);
-    void Listar_Linguas();
-    void Mostrar_Falha_Actualizador();
-    void Actualizar_Texto_About();
+    bool openTab(int indice);
+    bool tabSelected(int indice) const;
+    void showLibraryPlayer();
+    void chooseSide(bool esquerda);
+    void listLanguages();
+    void showUpdaterFailure();
+    void updateAboutText();
 
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();
     // The library's events, connected once by the catalogue load.
-    void Ligar_Eventos_Biblioteca();
+    void connectLibraryEvents();
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;
@@ -478,17 +478,17 @@ private:
     controls::Q_Shape *Botao_Solicitar = nullptr;
     controls::Q_Shape *Botao_Recentes = nullptr;
     controls::Q_Shape *Botao_Favoritos = nullptr;
-    Forma *Shape_Frame_Tema = nullptr;
+    FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    Forma *Shape_Lista = nullptr;
-    Forma *Shape_Centro = nullptr;
-    Forma *Shape_Capa = nullptr;
+    FilledShape *Shape_Lista = nullptr;
+    FilledShape *Shape_Centro = nullptr;
+    FilledShape *Shape_Capa = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
     QLabel *Janela_Icon_0 = nullptr;
     QLabel *Label_Icon_0 = nullptr;
     QLabel *Imagem_Cover_Art_0 = nullptr;
     QLabel *Label_Cover_Art_0 = nullptr;
-    Forma *Shape_Erro = nullptr;
+    FilledShape *Shape_Erro = nullptr;
     QLabel *Image_Erro = nullptr;
     QLabel *Label_Registo = nullptr;
     QLabel *Label_Categoria = nullptr;
@@ -498,7 +498,7 @@ private:
     QLabel *Label_Directorio = nullptr;
     QLabel *Label_Capa = nullptr;
     QLabel *Label_Observacoes = nullptr;
-    Forma *Shape_Informacao = nullptr;
+    FilledShape *Shape_Informacao = nullptr;
     QLabel *Image_Informacao = nullptr;
     QLabel *Label_Informacao = nullptr;
     QLabel *Label_Frame_Preferencias = nullptr;

@@ -10,7 +10,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Screen.h"
+#include "platform/Window/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -35,8 +35,8 @@ void Form_Principal::Form_Load()
 {
     using namespace Module_Geral;
     if (Caminho_Preferencias.isEmpty())
-        Caminho_Preferencias = Pasta_Programa().preferencesFile();
-    Definir_Cor_Fundo(this, QColor(0xF9, 0xF9, 0xF9));
+        Caminho_Preferencias = programFolder().preferencesFile();
+    setBackgroundColor(this, QColor(0xF9, 0xF9, 0xF9));
 
     // Each step takes its own defaults and never stops the ones after it: a
     // damaged setting must not keep the catalogue from loading.
@@ -44,7 +44,7 @@ void Form_Principal::Form_Load()
     Carregar_Idioma();
     Twips_Por_Pixel_X = platform::Screen::twipsPerPixelX();
     Twips_Por_Pixel_Y = platform::Screen::twipsPerPixelY();
-    Escrever(Key::LocationOfProgram, Pasta_Programa().path() + QLatin1Char('/'));
+    Escrever(Key::LocationOfProgram, programFolder().path() + QLatin1Char('/'));
     Escrever(Key::InstalledProgram, QStringLiteral("True"));
     Posicionar_Frames();
     Desenhar_Formulario();
@@ -60,7 +60,7 @@ void Form_Principal::Form_Load()
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();
     Formatar_Lista_Filmes();
-    Listar_Linguas();
+    listLanguages();
     if (Check_Actualizacoes->checkState() == Qt::Checked)
         Verificar_Actualizacoes();
     Formatar_Combo_Categorias();
@@ -68,7 +68,7 @@ void Form_Principal::Form_Load()
     Formatar_Combo_Tipo();
     Preenche_Combo_Tipo();
     Editando_Registo = false;
-    Text_Localizacao_BD->setText(Pasta_Programa().libraryFile());
+    Text_Localizacao_BD->setText(programFolder().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
@@ -98,7 +98,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
     }
 
     // Anything but exactly "Left" puts the category bar on the right.
-    Definir_Texto(Label_Posicionamento, Ler(Key::PositionSidebar));
+    setLabelText(Label_Posicionamento, Ler(Key::PositionSidebar));
     if (Label_Posicionamento->text() == QLatin1String("Left"))
         Opcao_Esquerda->setChecked(true);
     else
@@ -133,19 +133,19 @@ void Form_Principal::Ver_Opcoes()
         Botao_Maximizar_Click();
     else if (!estado.isEmpty())
         Botao_Restaurar_Click();
-    else if (!Area_De_Trabalho().contains(geometry()))
+    else if (!workArea().contains(geometry()))
         // The design size may not fit a small screen.
-        setGeometry(geometry().intersected(Area_De_Trabalho()));
+        setGeometry(geometry().intersected(workArea()));
 }
 
-void Form_Principal::Listar_Linguas()
+void Form_Principal::listLanguages()
 {
     platform::FlexGrid &g = Lista_Linguas->dados();
     g.setColWidth(0, 0);
     g.setColWidth(1, 10000);
     g.setRowHeight(0, 0);
     g.setRows(1);
-    for (const QString &nome : Idioma::Listar_Idiomas(Module_Geral::Pasta_Programa())) {
+    for (const QString &nome : Idioma::listLanguageFiles(Module_Geral::programFolder())) {
         g.setRows(g.Rows() + 1);
         g.setTextMatrix(g.Rows() - 1, 1, nome);
     }
@@ -158,7 +158,7 @@ void Form_Principal::Listar_Linguas()
     Lista_Linguas->resize(Lista_Linguas->width(), Lista_Linguas->wholeRowsHeight(8));
 }
 
-void Form_Principal::Guardar_Estado_Janela()
+void Form_Principal::saveWindowState()
 {
     const Form_Skin &loja = Form_Skin::instance();
     Escrever(Key::FullScreen, loja.Text_Tela_Cheia);
@@ -173,9 +173,9 @@ void Form_Principal::Guardar_Estado_Janela()
 
 void Form_Principal::closeEvent(QCloseEvent *e)
 {
-    Parar_Browser();
-    Parar_Media();
-    Guardar_Estado_Janela();
+    stopBrowser();
+    stopMedia();
+    saveWindowState();
     e->accept();
     if (Terminar_Ao_Fechar) {
         QApplication::closeAllWindows();

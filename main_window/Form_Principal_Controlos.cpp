@@ -7,8 +7,8 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
-#include "platform/Colors.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Window/Colors.h"
 
 using namespace Criacao;
 
@@ -19,8 +19,8 @@ QPixmap Loja(const QString &nome)
     return Form_Skin::instance().picture(nome);
 }
 
-controls::Q_Image *Botao_Imagem(QWidget *pai, const char *nome, const QPixmap &normal,
-                                const QPixmap &sobre = {}, const QPixmap &premido = {})
+controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &normal,
+                                 const QPixmap &sobre = {}, const QPixmap &premido = {})
 {
     auto *b = Nomear(new controls::Q_Image(pai), nome);
     b->setPicture(normal);
@@ -29,10 +29,10 @@ controls::Q_Image *Botao_Imagem(QWidget *pai, const char *nome, const QPixmap &n
     return b;
 }
 
-controls::Q_Image *Botao_Janela(QWidget *pai, const char *nome, const QString &base)
+controls::Q_Image *windowButton(QWidget *pai, const char *nome, const QString &base)
 {
-    return Botao_Imagem(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
-                        Loja(base + "_Down"));
+    return pictureButton(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
+                         Loja(base + "_Down"));
 }
 
 const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
@@ -47,21 +47,21 @@ const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "P
 
 } // namespace
 
-void Form_Principal::Criar_Barra_Titulo()
+void Form_Principal::createTitleBar()
 {
     Linha_Lateral_Esquerda = Painel(this, "Linha_Lateral_Esquerda", Cores::Linha);
     Linha_Lateral_Direita = Painel(this, "Linha_Lateral_Direita", Cores::Linha);
 
     Barra_ControlBox = Painel(this, "Barra_ControlBox", Cores::Barra_Titulo);
     Label_Titulo = Rotulo(Barra_ControlBox, "Label_Titulo", Qt::white);
-    Definir_Texto(Label_Titulo, platform::Version::productName());
+    setLabelText(Label_Titulo, platform::Version::productName());
     Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
     Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
-    Botao_Fechar = Botao_Janela(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
-    Botao_Maximizar = Botao_Janela(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
-    Botao_Restaurar = Botao_Janela(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
+    Botao_Fechar = windowButton(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
+    Botao_Maximizar = windowButton(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
+    Botao_Restaurar = windowButton(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
     Botao_Restaurar->hide();
-    Botao_Minimizar = Botao_Janela(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
+    Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
 
     Barra_Pesquisa = Painel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
     Text_Pesquisa = Nomear(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
@@ -113,7 +113,7 @@ void Form_Principal::Criar_Barra_Titulo()
     Barra_Pesquisa->raise();
 }
 
-void Form_Principal::Criar_Barra_Menu()
+void Form_Principal::createMenuBar()
 {
     Barra_Menu = Painel(this, "Barra_Menu", Cores::Barra_Menu);
     Linha_Barra_Menu = Painel(Barra_Menu, "Linha_Barra_Menu", Cores::Linha);
@@ -169,7 +169,7 @@ void Form_Principal::Criar_Barra_Menu()
         Pic_Frame_Tema[i] = Rotulo(Frame_Tema, "Pic_Frame_Tema");
         Pic_Frame_Tema[i]->setObjectName(QStringLiteral("Pic_Frame_Tema(%1)").arg(i));
         Pic_Frame_Tema[i]->resize(17, 15);
-        Definir_Cor_Fundo(Pic_Frame_Tema[i], acentos[i]);
+        setBackgroundColor(Pic_Frame_Tema[i], acentos[i]);
         Pic_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
         Label_Frame_Tema[i] = Rotulo(Frame_Tema, "Label_Frame_Tema");
         Label_Frame_Tema[i]->setObjectName(QStringLiteral("Label_Frame_Tema(%1)").arg(i));
@@ -178,17 +178,19 @@ void Form_Principal::Criar_Barra_Menu()
     Frame_Tema->hide();
 }
 
-void Form_Principal::Criar_Barra_Botoes()
+void Form_Principal::createToolBar()
 {
     Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
     Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
     // The seek bar and the time captions come with the video screen.
-    Botao_Play = Botao_Imagem(Barra_Botoes, "Botao_Play", Desenhos::Botao_Leitor('p'));
-    Botao_Pausa = Botao_Imagem(Barra_Botoes, "Botao_Pausa", Desenhos::Botao_Leitor('P'));
+    Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
+    Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));
     Botao_Pausa->hide();
-    Botao_Anterior = Botao_Imagem(Barra_Botoes, "Botao_Anterior", Desenhos::Botao_Leitor('<'));
-    Botao_Seguinte = Botao_Imagem(Barra_Botoes, "Botao_Seguinte", Desenhos::Botao_Leitor('>'));
-    Botao_Mudo = Botao_Imagem(Barra_Botoes, "Botao_Mudo", Desenhos::Botao_Leitor('m'));
+    Botao_Anterior =
+        pictureButton(Barra_Botoes, "Botao_Anterior", Desenhos::playerButtonPicture('<'));
+    Botao_Seguinte =
+        pictureButton(Barra_Botoes, "Botao_Seguinte", Desenhos::playerButtonPicture('>'));
+    Botao_Mudo = pictureButton(Barra_Botoes, "Botao_Mudo", Desenhos::playerButtonPicture('m'));
     // The club browser's status line.
     Label_Video_Stream = Clube->Label_Video_Stream();
     Label_Video_Stream->setParent(Barra_Botoes);
@@ -202,7 +204,7 @@ void Form_Principal::Criar_Barra_Botoes()
     }
 }
 
-void Form_Principal::Criar_Biblioteca()
+void Form_Principal::createLibrary()
 {
     const QColor branco = Qt::white;
     Barra_Lateral = Painel(this, "Barra_Lateral", branco);
@@ -278,10 +280,10 @@ void Form_Principal::Criar_Biblioteca()
     Frame_Galeria->hide();
 }
 
-Form_Principal::Caixa_Texto Form_Principal::Criar_Caixa(QWidget *pai, const QString &nome,
-                                                        QWidget *texto, bool grande)
+Form_Principal::TextBox Form_Principal::createTextBox(QWidget *pai, const QString &nome,
+                                                      QWidget *texto, bool grande)
 {
-    Caixa_Texto caixa;
+    TextBox caixa;
     caixa.barra = Painel(pai, "", Qt::white);
     caixa.barra->setObjectName("Barra_Text_" + nome);
     texto->setParent(caixa.barra);
@@ -293,7 +295,7 @@ Form_Principal::Caixa_Texto Form_Principal::Criar_Caixa(QWidget *pai, const QStr
     return caixa;
 }
 
-void Form_Principal::Criar_Editor()
+void Form_Principal::createEditor()
 {
     Frame_Dados = Painel(this, "Frame_Dados", Cores::Fundo_Janela);
     Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
@@ -330,13 +332,13 @@ void Form_Principal::Criar_Editor()
     Text_Observacoes->setTabChangesFocus(true);
     for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
         t->setReadOnly(true);
-    Caixa_Nome = Criar_Caixa(Frame_Dados, "Nome", Text_Nome, false);
-    Caixa_Categoria = Criar_Caixa(Frame_Dados, "Categoria", Text_Categoria, false);
-    Caixa_Tipo = Criar_Caixa(Frame_Dados, "Tipo", Text_Tipo, false);
-    Caixa_Actores = Criar_Caixa(Frame_Dados, "Actores", Text_Actores, false);
-    Caixa_Directorio = Criar_Caixa(Frame_Dados, "Directorio", Text_Directorio, false);
-    Caixa_Capa = Criar_Caixa(Frame_Dados, "Capa", Text_Capa, false);
-    Caixa_Observacoes = Criar_Caixa(Frame_Dados, "Observacoes", Text_Observacoes, true);
+    Caixa_Nome = createTextBox(Frame_Dados, "Nome", Text_Nome, false);
+    Caixa_Categoria = createTextBox(Frame_Dados, "Categoria", Text_Categoria, false);
+    Caixa_Tipo = createTextBox(Frame_Dados, "Tipo", Text_Tipo, false);
+    Caixa_Actores = createTextBox(Frame_Dados, "Actores", Text_Actores, false);
+    Caixa_Directorio = createTextBox(Frame_Dados, "Directorio", Text_Directorio, false);
+    Caixa_Capa = createTextBox(Frame_Dados, "Capa", Text_Capa, false);
+    Caixa_Observacoes = createTextBox(Frame_Dados, "Observacoes", Text_Observacoes, true);
     Barra_Text_Nome = Caixa_Nome.barra;
     Contorno_Nome = Caixa_Nome.contorno;
     Barra_Text_Categoria = Caixa_Categoria.barra;

@@ -9,9 +9,9 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Pictures.h"
-#include "platform/PlainText.h"
-#include "platform/ScrollBarStyle.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/ScrollBarStyle.h"
 
 using namespace Criacao;
 
@@ -27,7 +27,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     // The catalogue reads itself and the cover decoders get ready on the
     // program's worker threads while the window builds; Carrega_Base_Dados
     // takes the catalogue in at its place in the load.
-    Catalogo_.startLoading(Module_Geral::Pasta_Programa());
+    Catalogo_.startLoading(Module_Geral::programFolder());
     coverDecoders_ = platform::pictures::prepareDecoders();
     // Before any control is made, so that none is polished twice.
     platform::ScrollBarStyle::useForApplication();
@@ -36,27 +36,27 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     platform::plain_text::setWindowTitle(this, QStringLiteral("Quorlen"));
     // The design size and place: 24000 by 13500 twips at (0, 45).
     setGeometry(0, 3, 1600, 900);
-    Criar_Biblioteca();
-    Criar_Editor();
-    Criar_Loja();
-    Criar_Preferencias();
-    Criar_Sobre();
-    Criar_Barra_Botoes();
-    Criar_Barra_Menu();
-    Criar_Barra_Titulo();
+    createLibrary();
+    createEditor();
+    createClub();
+    createPreferences();
+    createAbout();
+    createToolBar();
+    createMenuBar();
+    createTitleBar();
     // The video screen puts its seek bar and captions on the player bar and
     // takes the toolbar's stretch and full-screen buttons.
-    Criar_Video();
+    createVideo();
     // The pop-ups stand over everything else.
     for (QWidget *w : {static_cast<QWidget *>(Frame_Tema), Barra_Volume})
         w->raise();
-    Ligar_Eventos();
+    connectEvents();
     Form_Load();
 }
 
 Form_Principal::~Form_Principal() = default;
 
-void Form_Principal::Criar_Preferencias()
+void Form_Principal::createPreferences()
 {
     Frame_Preferencias = Painel(this, "Frame_Preferencias", Cores::Fundo_Janela);
     Frame_Informacao = Painel(Frame_Preferencias, "Frame_Informacao", Cores::Informacao_Fundo);
@@ -65,7 +65,7 @@ void Form_Principal::Criar_Preferencias()
     Image_Informacao = Imagem(Frame_Informacao, "Image_Informacao", Desenhos::Informacao());
     Label_Informacao = Rotulo(Frame_Informacao, "Label_Informacao");
     Close_Informacao = Rotulo(Frame_Informacao, "Close_Informacao");
-    Definir_Texto(Close_Informacao, QStringLiteral("x"));
+    setLabelText(Close_Informacao, QStringLiteral("x"));
     Close_Informacao->setCursor(Qt::PointingHandCursor);
     Frame_Informacao->hide();
 
@@ -75,7 +75,7 @@ void Form_Principal::Criar_Preferencias()
     Text_Lingua = new QLineEdit;
     Text_Lingua->setFrame(false);
     Text_Lingua->setReadOnly(true);
-    Caixa_Lingua = Criar_Caixa(Frame_Preferencias, "Lingua", Text_Lingua, false);
+    Caixa_Lingua = createTextBox(Frame_Preferencias, "Lingua", Text_Lingua, false);
     Seta_Lingua = Imagem(Caixa_Lingua.barra, "Seta_Lingua", Loja("Icon_Seta_Lingua"));
     Seta_Lingua->setAlignment(Qt::AlignCenter);
     Seta_Lingua->setCursor(Qt::PointingHandCursor);
@@ -93,7 +93,7 @@ void Form_Principal::Criar_Preferencias()
     Text_Localizacao_BD->setReadOnly(true);
     Text_Localizacao_BD->setEnabled(false);
     Caixa_Localizacao_BD =
-        Criar_Caixa(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
+        createTextBox(Frame_Preferencias, "Localizacao_BD", Text_Localizacao_BD, false);
     Barra_Text_Lingua = Caixa_Lingua.barra;
     Contorno_Lingua = Caixa_Lingua.contorno;
     Barra_Text_Localizacao_BD = Caixa_Localizacao_BD.barra;
@@ -104,7 +104,7 @@ void Form_Principal::Criar_Preferencias()
 
     // The dimmed third state comes only from a stored value of 2; clicks
     // toggle between ticked and unticked.
-    Check_Actualizacoes = Nomear(new Caixa_Dois_Estados(Frame_Preferencias), "Check_Actualizacoes");
+    Check_Actualizacoes = Nomear(new TwoStateCheckBox(Frame_Preferencias), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);
     Check_Actualizacoes->setCheckState(Qt::Checked);
     Pic_Actualizacoes = Imagem(Frame_Preferencias, "Pic_Actualizacoes", Loja("Check_Over"));
@@ -122,18 +122,18 @@ void Form_Principal::Criar_Preferencias()
     Opcao_Esquerda->setStyleSheet("QRadioButton" + sem_indicador);
     Opcao_Direita->setStyleSheet("QRadioButton" + sem_indicador);
     for (QLabel *l : {Pic_Actualizacoes, Pic_Esquerda, Pic_Direita}) {
-        Definir_Cor_Fundo(l, Cores::Fundo_Janela);
+        setBackgroundColor(l, Cores::Fundo_Janela);
         l->setCursor(Qt::PointingHandCursor);
         l->raise();
     }
     Label_Posicionamento = Rotulo(Frame_Preferencias, "Label_Posicionamento");
-    Definir_Texto(Label_Posicionamento, QStringLiteral("Left"));
+    setLabelText(Label_Posicionamento, QStringLiteral("Left"));
     Label_Posicionamento->hide();
     Lista_Linguas->raise();
     Frame_Preferencias->hide();
 }
 
-void Form_Principal::Criar_Sobre()
+void Form_Principal::createAbout()
 {
     Frame_Sobre = Painel(this, "Frame_Sobre", Cores::Fundo_Janela);
     Label_Frame_Sobre = Rotulo(Frame_Sobre, "Label_Frame_Sobre", Cores::Titulo_Pagina, 12);

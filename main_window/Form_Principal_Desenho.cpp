@@ -27,12 +27,12 @@ constexpr int Altura_Recurso = 574;
 
 } // namespace
 
-int Form_Principal::Topo_Paginas() const
+int Form_Principal::pagesTop() const
 {
     return Barra_Menu->y() + Barra_Menu->height();
 }
 
-int Form_Principal::Altura_Paginas() const
+int Form_Principal::pagesHeight() const
 {
     return height() - Barra_ControlBox->height() - Barra_Menu->height() - Barra_Botoes->height();
 }
@@ -50,32 +50,32 @@ void Form_Principal::Desenhar_Formulario()
     if (a_desenhar_)
         return;
     a_desenhar_ = true;
-    Desenhar_Barra_Titulo(W);
+    layOutTitleBar(W);
     Linha_Lateral_Esquerda->setGeometry(0, 0, 1, H);
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
-    Desenhar_Barra_Menu(W);
-    Desenhar_Barra_Botoes(W, H);
-    Desenhar_Lista(W, H);
-    Desenhar_Grupos_Barra_Menu();
-    Desenhar_Separadores();
+    layOutMenuBar(W);
+    layOutToolBar(W, H);
+    layOutList(W, H);
+    layOutMenuBarGroups();
+    layOutTabs();
     Posicionar_Frames();
     Botao_Redimensionar->move(Barra_Botoes->width() - Botao_Redimensionar->width() - 2,
                               Barra_Botoes->height() - Botao_Redimensionar->height() - 2);
-    Desenhar_Video(W);
-    Desenhar_Preferencias(W);
-    Desenhar_Loja(W);
+    layOutVideo(W);
+    layOutPreferences(W);
+    layOutClub(W);
     Posicionar_Frames();
-    Desenhar_Editor(W);
-    Desenhar_Barra_Volume();
-    Desenhar_Sobre(W);
-    Desenhar_Tema();
-    Desenhar_Icons(W);
-    Desenhar_Galeria(W);
+    layOutEditor(W);
+    layOutVolumeBar();
+    layOutAbout(W);
+    layOutTheme();
+    layOutIcons(W);
+    layOutGallery(W);
     Reposicionar_Icons();
     a_desenhar_ = false;
 }
 
-void Form_Principal::Desenhar_Barra_Titulo(int W)
+void Form_Principal::layOutTitleBar(int W)
 {
     const int faixa = Loja().height("Fundo_Barra_ControlBox");
     Barra_ControlBox->setGeometry(0, 0, W, Loja().height("Fundo_Barra_Ferramentas") + faixa);
@@ -102,7 +102,7 @@ void Form_Principal::Desenhar_Barra_Titulo(int W)
     Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), Barra_Pesquisa->y());
 }
 
-void Form_Principal::Desenhar_Separadores()
+void Form_Principal::layOutTabs()
 {
     const int altura = Loja().height("Fundo_Separadores");
     // Each strip holds 15 pixels, its icon, 10 pixels, its caption and 15
@@ -137,14 +137,14 @@ void Form_Principal::Desenhar_Separadores()
     }
 }
 
-void Form_Principal::Desenhar_Barra_Menu(int W)
+void Form_Principal::layOutMenuBar(int W)
 {
     Barra_Menu->setGeometry(1, Barra_ControlBox->y() + Barra_ControlBox->height(), W - 2,
                             Loja().height("Fundo_Barra_Menu"));
     Linha_Barra_Menu->setGeometry(0, Barra_Menu->height() - 1, Barra_Menu->width(), 1);
 }
 
-void Form_Principal::Desenhar_Grupos_Barra_Menu()
+void Form_Principal::layOutMenuBarGroups()
 {
     const int altura = Barra_Menu->height() - 16;
     const int topo = (Barra_Menu->height() - altura) / 2;
@@ -169,7 +169,7 @@ void Form_Principal::Desenhar_Grupos_Barra_Menu()
                                   Botao_Actualizar->width(), altura);
 }
 
-void Form_Principal::Desenhar_Tema()
+void Form_Principal::layOutTheme()
 {
     Frame_Tema->setGeometry(Barra_Menu->x() + Botao_Tema->x(),
                             Barra_Menu->y() + Botao_Tema->y() + Botao_Tema->height() - 2,
@@ -187,7 +187,7 @@ void Form_Principal::Desenhar_Tema()
                 (Pic_Frame_Tema[i]->height() - Label_Frame_Tema[i]->height()) / 2);
 }
 
-void Form_Principal::Desenhar_Barra_Botoes(int W, int H)
+void Form_Principal::layOutToolBar(int W, int H)
 {
     const int altura = Loja().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
@@ -208,7 +208,7 @@ void Form_Principal::Desenhar_Barra_Botoes(int W, int H)
     Frame_Estrelas->move(Botao_Mudo->x() - Frame_Estrelas->width() - 16, centrar(Frame_Estrelas));
 }
 
-void Form_Principal::Desenhar_Barra_Volume()
+void Form_Principal::layOutVolumeBar()
 {
     // Centred over the speaker button, standing on the player bar; the
     // pop-up lays out its own inside.

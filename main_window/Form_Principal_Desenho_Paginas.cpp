@@ -17,14 +17,14 @@ const Form_Skin &Loja()
 
 // A scroll range never goes below zero: a strip smaller than its view needs
 // no scrolling.
-int Maximo_Rolamento(int conteudo, int vista)
+int scrollMaximum(int conteudo, int vista)
 {
     return qMax(0, conteudo - vista);
 }
 
 } // namespace
 
-void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
+void Form_Principal::Desenhar_Caixa_de_Texto(const TextBox &caixa)
 {
     const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
     caixa.barra->resize(modelo);
@@ -37,7 +37,7 @@ void Form_Principal::Desenhar_Caixa_de_Texto(const Caixa_Texto &caixa)
     caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
 }
 
-void Form_Principal::Desenhar_Lista(int W, int H)
+void Form_Principal::layOutList(int W, int H)
 {
     const QSize capa = Loja().size("Image_Sem_Capa");
     Frame_Capa->resize(capa);
@@ -58,9 +58,9 @@ void Form_Principal::Desenhar_Lista(int W, int H)
     Imagem_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
 }
 
-void Form_Principal::Desenhar_Icons(int W)
+void Form_Principal::layOutIcons(int W)
 {
-    Frame_Icons->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Frame_Icons->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     for (int i = 0; i < 2; ++i) {
         Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
         Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
@@ -72,13 +72,13 @@ void Form_Principal::Desenhar_Icons(int W)
                                    Frame_Lista_Icons->height());
     if (Lista_Filmes->dados().Rows() >= 1)
         Scroll_Lista_Icons->setMaximum(
-            Maximo_Rolamento(Frame_Lista_Icons->height(), Frame_Icons->height()));
+            scrollMaximum(Frame_Lista_Icons->height(), Frame_Icons->height()));
     Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
 }
 
-void Form_Principal::Desenhar_Galeria(int W)
+void Form_Principal::layOutGallery(int W)
 {
-    Frame_Galeria->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Frame_Galeria->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     Scroll_Frame_Galeria->setGeometry(0, Frame_Galeria->height() - Scroll_Frame_Galeria->height(),
                                       Frame_Galeria->width(), Scroll_Frame_Galeria->height());
     const int altura = Label_Cover_Art_0->height() + Loja().height("Imagem_Cover_Art") + 20;
@@ -87,15 +87,15 @@ void Form_Principal::Desenhar_Galeria(int W)
                                      Frame_Lista_Galeria->width(), altura);
     if (Lista_Filmes->dados().Rows() >= 1)
         Scroll_Frame_Galeria->setMaximum(
-            Maximo_Rolamento(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
+            scrollMaximum(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
     Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
 }
 
-void Form_Principal::Desenhar_Editor(int W)
+void Form_Principal::layOutEditor(int W)
 {
-    Frame_Dados->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
-    for (const Caixa_Texto *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
-                                 &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
+    Frame_Dados->setGeometry(1, pagesTop(), W - 2, pagesHeight());
+    for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
+                             &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
         Desenhar_Caixa_de_Texto(*c);
     const int seta = Loja().width("Seta_Combo");
     for (const auto &[caixa, s] :
@@ -146,24 +146,24 @@ void Form_Principal::Desenhar_Editor(int W)
     }
 }
 
-void Form_Principal::Desenhar_Video(int W)
+void Form_Principal::layOutVideo(int W)
 {
     // The screen keeps the page over the whole window while it fills it, so
     // a pass run then (X11 delivers the resize of a maximise late) leaves the
     // mode in place.
-    Video->Posicionar_Frame_Video(QRect(0, Topo_Paginas(), W, Altura_Paginas()));
+    Video->placeVideoFrame(QRect(0, pagesTop(), W, pagesHeight()));
     Frame_Tema->raise();
 }
 
-void Form_Principal::Desenhar_Loja(int W)
+void Form_Principal::layOutClub(int W)
 {
     // The club page centres its panels and places its scroll bar and browser.
-    Frame_Loja->setGeometry(0, Topo_Paginas(), W, Altura_Paginas());
+    Frame_Loja->setGeometry(0, pagesTop(), W, pagesHeight());
 }
 
-void Form_Principal::Desenhar_Preferencias(int W)
+void Form_Principal::layOutPreferences(int W)
 {
-    Frame_Preferencias->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Frame_Preferencias->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(), Loja().height("Botao_Normal"));
     Shape_Informacao->setGeometry(-1, -1, Frame_Informacao->width() + 2,
                                   Frame_Informacao->height() + 1);
@@ -212,9 +212,9 @@ void Form_Principal::Desenhar_Preferencias(int W)
                                Lista_Linguas->height());
 }
 
-void Form_Principal::Desenhar_Sobre(int W)
+void Form_Principal::layOutAbout(int W)
 {
-    Frame_Sobre->setGeometry(1, Topo_Paginas(), W - 2, Altura_Paginas());
+    Frame_Sobre->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     Label_Frame_Sobre->move(30, 30);
     Text_About->setGeometry(30, Label_Frame_Sobre->y() + Label_Frame_Sobre->height() + 20,
                             Frame_Sobre->width() - 60, Frame_Sobre->height() - 40);

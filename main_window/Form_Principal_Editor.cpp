@@ -8,7 +8,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 using namespace catalogue;
 
@@ -91,7 +91,7 @@ void releaseKeptTexts(Form_Principal &w)
     w.keptTexts_.clear();
 }
 
-void Abrir_Editor(Form_Principal &w)
+void openEditor(Form_Principal &w)
 {
     w.Ocultar_Frames();
     w.Frame_Dados->show();
@@ -103,7 +103,7 @@ void Abrir_Editor(Form_Principal &w)
 // Closing the page (OK and Cancel): the stored library view with its
 // toolbar and player-bar controls, the error bar hidden, the seven boxes
 // empty. The rating stays for the next New.
-void Fechar_Editor(Form_Principal &w)
+void closeEditor(Form_Principal &w)
 {
     w.Ocultar_Frames();
     w.Editando_Registo = false;
@@ -125,7 +125,7 @@ void Fechar_Editor(Form_Principal &w)
         c->show();
 }
 
-void Mostrar_Estrelas_Editor(Form_Principal &w, int n)
+void showEditorStars(Form_Principal &w, int n)
 {
     const Form_Skin &loja = Form_Skin::instance();
     const QPixmap acesa = loja.picture(QStringLiteral("Estrela_Over"));
@@ -140,12 +140,12 @@ void Form_Principal::Botao_Novo_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
+    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
     releaseKeptTexts(*this);
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
     Id_Filme_Editado.clear();
-    Abrir_Editor(*this);
+    openEditor(*this);
 }
 
 void Form_Principal::Botao_Editar_Click()
@@ -158,7 +158,7 @@ void Form_Principal::Botao_Editar_Click()
     if (!id || lista.Rows() < 2 || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    Definir_Texto(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
+    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
     const int r = lista.Row();
     releaseKeptTexts(*this);
     showInBox(*this, Text_Nome, lista.TextMatrix(r, ColName));
@@ -175,13 +175,13 @@ void Form_Principal::Botao_Editar_Click()
     Id_Filme_Editado = QString::number(*id);
     Mode = QStringLiteral("editar");
     Editando_Registo = true;
-    Abrir_Editor(*this);
+    openEditor(*this);
 }
 
 void Form_Principal::Botao_Cancelar_Click()
 {
     Ocultar_Objectos();
-    Fechar_Editor(*this);
+    closeEditor(*this);
 }
 
 void Form_Principal::Botao_Ok_Click()
@@ -204,7 +204,7 @@ void Form_Principal::Botao_Ok_Click()
     putBack(*this, Text_Actores, filme.Actores);
     putBack(*this, Text_Directorio, filme.Directorio);
     const auto erro = [this](const LanguageKey &chave, QLineEdit *caixa) {
-        Definir_Texto(Label_Erro, Textos_Biblioteca::Main(chave));
+        setLabelText(Label_Erro, Textos_Biblioteca::Main(chave));
         Frame_Erro->show();
         Frame_Erro->raise();
         caixa->setFocus();
@@ -228,9 +228,9 @@ void Form_Principal::Botao_Ok_Click()
             Catalogo_.rewrite(*id, filme);
     } else {
         if (!Catalogo_.add(filme)) {
-            Mensagem_Biblioteca(QStringLiteral("Error"),
-                                Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
-                                                            Catalogo_.filmCount()));
+            libraryMessage(QStringLiteral("Error"),
+                           Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
+                                                       Catalogo_.filmCount()));
             return;
         }
         // With no film selected before, the new one is.
@@ -242,7 +242,7 @@ void Form_Principal::Botao_Ok_Click()
     Preenche_Lista_Galeria();
     if (seleccionada >= 1 && seleccionada < lista.Rows())
         lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
-    Fechar_Editor(*this);
+    closeEditor(*this);
     Guardar_a_Bilbioteca_dos_Filmes();
     Lista_Filmes_EnterCell();
 }
@@ -260,9 +260,8 @@ void Form_Principal::Botao_Eliminar_Click()
     if (!id || linha < 1)
         return;
     MSFlexGrid1.setRow(linha);
-    if (!Pergunta_Biblioteca(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_Record) +
-            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
+    if (!askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Delete_Record) +
+                            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
     Guardar_a_Bilbioteca_dos_Filmes();
@@ -280,14 +279,14 @@ void Form_Principal::Verificar_Estrelas()
     bool numero = false;
     const int n = texto.toInt(&numero);
     if (numero && texto.size() == 1 && n >= 0 && n <= 5)
-        Mostrar_Estrelas_Editor(*this, n);
+        showEditorStars(*this, n);
 }
 
-void Form_Principal::Estrela_Click(int Index)
+void Form_Principal::starClicked(int Index)
 {
     if (Index < 1 || Index > 5)
         return;
-    Mostrar_Estrelas_Editor(*this, Index);
+    showEditorStars(*this, Index);
     Text3->setText(QString::number(Index));
 }
 
@@ -295,8 +294,7 @@ void Form_Principal::Estrela_Click(int Index)
 
 namespace {
 
-void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &filtro,
-                       QLineEdit *caixa)
+void chooseFile(Form_Principal &w, const QString &titulo, const QString &filtro, QLineEdit *caixa)
 {
     if (!w.Dialogo_Ficheiro)
         w.Dialogo_Ficheiro = std::make_shared<Class_Dialog_File>();
@@ -316,17 +314,16 @@ void Escolher_Ficheiro(Form_Principal &w, const QString &titulo, const QString &
 void Form_Principal::Seta_Capa_Click()
 {
     const QString antes = Text_Capa->text();
-    Escolher_Ficheiro(*this, QStringLiteral("Selecionar capa"),
-                      QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"),
-                      Text_Capa);
+    chooseFile(*this, QStringLiteral("Selecionar capa"),
+               QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"), Text_Capa);
     if (Text_Capa->text() != antes)
         tellIfCoverRefused(Text_Capa->text());
 }
 
 void Form_Principal::Seta_Directorio_Click()
 {
-    Escolher_Ficheiro(*this, QStringLiteral("Selecionar filme"),
-                      QStringLiteral("Ficheiros de video (*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv)|"
-                                     "*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv|"),
-                      Text_Directorio);
+    chooseFile(*this, QStringLiteral("Selecionar filme"),
+               QStringLiteral("Ficheiros de video (*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv)|"
+                              "*.avi;*.mpg;*.mpeg;*.mpeg;*.wmv|"),
+               Text_Directorio);
 }

@@ -7,13 +7,13 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 
-void Form_Principal::Ligar_Eventos()
+void Form_Principal::connectEvents()
 {
-    Ligar_Eventos_Janela();
-    Ligar_Eventos_Paginas();
+    connectWindowEvents();
+    connectPageEvents();
 }
 
-void Form_Principal::Ligar_Eventos_Paginas()
+void Form_Principal::connectPageEvents()
 {
     // Tabs: a click anywhere on a strip acts as a click on its caption.
     const std::array<void (Form_Principal::*)(), 5> separadores = {
@@ -22,19 +22,19 @@ void Form_Principal::Ligar_Eventos_Paginas()
         &Form_Principal::Label_Sobre_Click};
     for (int i = 0; i < 5; ++i) {
         const auto fn = separadores[i];
-        Ligar(Separadores[i], Evento::Clique, [this, fn] { (this->*fn)(); });
+        onMouse(Separadores[i], MouseEvent::Clicked, [this, fn] { (this->*fn)(); });
         if (i == 0 || i == 1 || i == 3)
-            Ligar(Separadores[i], Evento::Mover, [this] { Repor_Imagens(); });
+            onMouse(Separadores[i], MouseEvent::Moved, [this] { Repor_Imagens(); });
     }
     for (int i = 0; i < 3; ++i) {
-        Ligar(Icon_Visao[i], Evento::Clique, [this, i] { Icon_Visao_Click(i); });
+        onMouse(Icon_Visao[i], MouseEvent::Clicked, [this, i] { Icon_Visao_Click(i); });
         // Pressed look: down while held; on release it stays down only for
         // the current view (a release outside the icon switches nothing).
-        Ligar(Icon_Visao[i], Evento::Premir, [this, i] {
+        onMouse(Icon_Visao[i], MouseEvent::Pressed, [this, i] {
             Icon_Visao[i]->setPixmap(
                 Form_Skin::instance().picture(QStringLiteral("Icon_Visao_Down(%1)").arg(i)));
         });
-        Ligar(Icon_Visao[i], Evento::Largar, [this, i] {
+        onMouse(Icon_Visao[i], MouseEvent::Released, [this, i] {
             const bool actual = Form_Skin::instance().Text_Visualizacao == QString::number(i);
             Icon_Visao[i]->setPixmap(Form_Skin::instance().picture(
                 QString::fromLatin1(actual ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
@@ -45,27 +45,27 @@ void Form_Principal::Ligar_Eventos_Paginas()
     // Theme.
     connect(Botao_Tema, &controls::Q_Shape::Click, this, [this] { Botao_Tema_Click(); });
     for (int i = 0; i < 4; ++i) {
-        Ligar(Pic_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
-        Ligar(Label_Frame_Tema[i], Evento::Clique, [this, i] { Pic_Frame_Tema_Click(i); });
+        onMouse(Pic_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
+        onMouse(Label_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
     }
 
     // Editor arrows toggle their own list and close the other one.
-    Ligar(Seta_Categoria, Evento::Clique, [this] {
+    onMouse(Seta_Categoria, MouseEvent::Clicked, [this] {
         Combo_Tipo->hide();
         Combo_Categorias->setVisible(!Combo_Categorias->isVisible());
         Combo_Categorias->raise();
     });
-    Ligar(Seta_Tipo, Evento::Clique, [this] {
+    onMouse(Seta_Tipo, MouseEvent::Clicked, [this] {
         Combo_Categorias->hide();
         Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
         Combo_Tipo->raise();
     });
     // The player bar's buttons, the speaker's volume pop-up included, are
-    // wired with the video screen (Criar_Video).
+    // wired with the video screen (createVideo).
 
     // Preferences.
-    Ligar(Seta_Lingua, Evento::Clique, [this] { Seta_Lingua_Click(); });
-    Ligar(Text_Lingua, Evento::Clique, [this] { Lista_Linguas->hide(); });
+    onMouse(Seta_Lingua, MouseEvent::Clicked, [this] { Seta_Lingua_Click(); });
+    onMouse(Text_Lingua, MouseEvent::Clicked, [this] { Lista_Linguas->hide(); });
     // The language box hands the language on to the windows that load their
     // texts later (message box, folder import), also when the setup window
     // writes it.
@@ -84,7 +84,7 @@ void Form_Principal::Ligar_Eventos_Paginas()
     });
     connect(Check_Actualizacoes, &QCheckBox::stateChanged, this,
             [this] { Check_Actualizacoes_Click(); });
-    Ligar(Pic_Actualizacoes, Evento::Clique, [this] { Pic_Actualizacoes_Click(); });
+    onMouse(Pic_Actualizacoes, MouseEvent::Clicked, [this] { Pic_Actualizacoes_Click(); });
     // Selecting an option from code runs its click handler, as a click does.
     connect(Opcao_Esquerda, &QRadioButton::toggled, this, [this](bool marcada) {
         if (marcada)
@@ -94,10 +94,10 @@ void Form_Principal::Ligar_Eventos_Paginas()
         if (marcada)
             Opcao_Direita_Click();
     });
-    Ligar(Pic_Esquerda, Evento::Clique, [this] { Opcao_Esquerda->setChecked(true); });
-    Ligar(Pic_Direita, Evento::Clique, [this] { Opcao_Direita->setChecked(true); });
+    onMouse(Pic_Esquerda, MouseEvent::Clicked, [this] { Opcao_Esquerda->setChecked(true); });
+    onMouse(Pic_Direita, MouseEvent::Clicked, [this] { Opcao_Direita->setChecked(true); });
     connect(Botao_Aplicar, &controls::Q_Shape::Click, this, [this] { Botao_Aplicar_Click(); });
-    Ligar(Close_Informacao, Evento::Clique, [this] { Frame_Informacao->hide(); });
+    onMouse(Close_Informacao, MouseEvent::Clicked, [this] { Frame_Informacao->hide(); });
 
     // About and update.
     connect(Botao_Web, &controls::Q_Shape::Click, this, [this] { Botao_Web_Click(); });
@@ -133,14 +133,14 @@ void Form_Principal::Ligar_Eventos_Paginas()
                                                        Botao_Solicitar,
                                                        Text_About->viewport(),
                                                        Text_Observacoes->viewport()})
-        Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
+        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
              Frame_Preferencias, Frame_Sobre, Text_Pesquisa})
-        Ligar(w, Evento::Mover, [this] { Repor_Imagens(); });
+        onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
     for (Grelha *g : {Lista_Categorias, Lista_Filmes})
         connect(&g->dados(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, and the

@@ -7,8 +7,8 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/PlainText.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
 
 namespace {
 
@@ -23,11 +23,11 @@ void Form_Principal::Carregar_Idioma()
     using namespace Module_Geral;
     // A language name that could leave Languages/ names no file, so every
     // text reads empty as for a missing language.
-    Caminho_Idioma = Idioma::Caminho_Ficheiro(Pasta_Programa(), Text_Lingua->text());
+    Caminho_Idioma = Idioma::languageFilePath(programFolder(), Text_Lingua->text());
     Lingua_Actual = Text_Lingua->text();
     const QString ficheiro = Caminho_Idioma;
-    auto T = [&](const LanguageKey &chave) { return Ler_Texto(chave, ficheiro); };
-    auto rotulo = [&](QLabel *l, const LanguageKey &chave) { Definir_Texto(l, T(chave)); };
+    auto T = [&](const LanguageKey &chave) { return languageText(chave, ficheiro); };
+    auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
 
     platform::plain_text::setTip(Botao_Fechar, T(Lng::Main::Button_Close));
     platform::plain_text::setTip(Botao_Maximizar, T(Lng::Main::Button_Maximize));
@@ -121,8 +121,8 @@ void Form_Principal::Carregar_Idioma()
 
     // What follows the new texts: tabs and button groups re-spaced, the
     // club browser's buttons with them, the empty-view hints centred.
-    Desenhar_Separadores();
-    Desenhar_Grupos_Barra_Menu();
+    layOutTabs();
+    layOutMenuBarGroups();
     Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
     Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
     for (int i = 0; i < 2; ++i) {

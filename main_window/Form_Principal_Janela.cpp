@@ -19,11 +19,11 @@ namespace {
 constexpr int Altura_Minima_Twips = 9000;
 constexpr int Largura_Minima_Twips = 11900;
 
-int Twips_X()
+int twipsX()
 {
     return Module_Geral::Twips_Por_Pixel_X > 0 ? Module_Geral::Twips_Por_Pixel_X : 15;
 }
-int Twips_Y()
+int twipsY()
 {
     return Module_Geral::Twips_Por_Pixel_Y > 0 ? Module_Geral::Twips_Por_Pixel_Y : 15;
 }
@@ -40,7 +40,7 @@ std::optional<int> Numero(const QString &texto)
 
 } // namespace
 
-QRect Form_Principal::Area_De_Trabalho() const
+QRect Form_Principal::workArea() const
 {
     QScreen *ecra = screen();
     if (!ecra)
@@ -52,7 +52,7 @@ void Form_Principal::PosFormRelativeTaskBar(QWidget *janela)
 {
     // The window stays in the normal state and covers exactly the work area
     // of the screen that holds it.
-    janela->setGeometry(Area_De_Trabalho());
+    janela->setGeometry(workArea());
 }
 
 void Form_Principal::Botao_Maximizar_Click()
@@ -64,7 +64,7 @@ void Form_Principal::Botao_Maximizar_Click()
     Botao_Restaurar->show();
 }
 
-bool Form_Principal::Barra_Titulo_Alcancavel(const QRect &janela) const
+bool Form_Principal::titleBarReachable(const QRect &janela) const
 {
     // The whole height of the title bar on one screen, and enough of its width
     // to take hold of it with the mouse.
@@ -80,17 +80,17 @@ bool Form_Principal::Barra_Titulo_Alcancavel(const QRect &janela) const
     return false;
 }
 
-void Form_Principal::Aplicar_Geometria_Twips(int topo, int esquerda, int altura, int largura)
+void Form_Principal::applyGeometryTwips(int topo, int esquerda, int altura, int largura)
 {
-    QRect r(esquerda / Twips_X(), topo / Twips_Y(), largura / Twips_X(), altura / Twips_Y());
+    QRect r(esquerda / twipsX(), topo / twipsY(), largura / twipsX(), altura / twipsY());
     // A window larger than the work area, or saved where its title bar cannot
     // be reached (a screen that is gone, a position above the screen), is
     // brought into the work area: without the title bar it could never be
     // dragged back.
-    const QRect area = Area_De_Trabalho();
+    const QRect area = workArea();
     r.setWidth(qMin(r.width(), area.width()));
     r.setHeight(qMin(r.height(), area.height()));
-    if (!Barra_Titulo_Alcancavel(r))
+    if (!titleBarReachable(r))
         r.moveTopLeft(QPoint(qBound(area.left(), r.left(), area.right() + 1 - r.width()),
                              qBound(area.top(), r.top(), area.bottom() + 1 - r.height())));
     setGeometry(r);
@@ -105,10 +105,10 @@ void Form_Principal::Botao_Restaurar_Click()
     const int largura = Numero(loja.Label_Width).value_or(Largura_Minima_Twips);
     QScreen *ecra = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect inteiro = ecra ? ecra->geometry() : QRect(0, 0, 1280, 1024);
-    const int topo = Numero(loja.Label_Top).value_or((inteiro.height() * Twips_Y() - altura) / 2);
+    const int topo = Numero(loja.Label_Top).value_or((inteiro.height() * twipsY() - altura) / 2);
     const int esquerda =
-        Numero(loja.Label_Left).value_or((inteiro.width() * Twips_X() - largura) / 2);
-    Aplicar_Geometria_Twips(topo, esquerda, altura, largura);
+        Numero(loja.Label_Left).value_or((inteiro.width() * twipsX() - largura) / 2);
+    applyGeometryTwips(topo, esquerda, altura, largura);
     Maximizado = false;
     loja.Text_Tela_Cheia = QStringLiteral("False");
     Botao_Maximizar->show();
@@ -131,27 +131,27 @@ void Form_Principal::Capturar_Dimensoes_e_Posicoes_Form()
     if (Maximizado)
         return;
     Form_Skin &loja = Form_Skin::instance();
-    loja.Label_Top = QString::number(y() * Twips_Y());
-    loja.Label_Left = QString::number(x() * Twips_X());
-    loja.Label_Height = QString::number(height() * Twips_Y());
-    loja.Label_Width = QString::number(width() * Twips_X());
+    loja.Label_Top = QString::number(y() * twipsY());
+    loja.Label_Left = QString::number(x() * twipsX());
+    loja.Label_Height = QString::number(height() * twipsY());
+    loja.Label_Width = QString::number(width() * twipsX());
 }
 
-void Form_Principal::Terminar_Redimensionar()
+void Form_Principal::endResize()
 {
     a_redimensionar_ = false;
-    const int altura_min = Altura_Minima_Twips / Twips_Y();
-    const int largura_min = Largura_Minima_Twips / Twips_X();
+    const int altura_min = Altura_Minima_Twips / twipsY();
+    const int largura_min = Largura_Minima_Twips / twipsX();
     resize(qMax(width(), largura_min), qMax(height(), altura_min));
     Desenhar_Formulario();
     Capturar_Dimensoes_e_Posicoes_Form();
 }
 
-void Form_Principal::Ligar_Eventos_Janela()
+void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
-    Ligar(this, Evento::Clique, [this] { Ocultar_Objectos(); });
-    Ligar(this, Evento::Mover, [this] { Repor_Imagens(); });
+    onMouse(this, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
     connect(Botao_Fechar, &controls::Q_Image::Click, this, [this] { Botao_Fechar_Click(); });
     connect(Botao_Maximizar, &controls::Q_Image::Click, this, [this] { Botao_Maximizar_Click(); });
@@ -161,7 +161,7 @@ void Form_Principal::Ligar_Eventos_Janela()
     // Title bar and caption: drag, double click toggles, click closes pop-ups.
     for (QWidget *w : {Barra_ControlBox, static_cast<QWidget *>(Label_Titulo)}) {
         const bool barra = w == Barra_ControlBox;
-        Ligar(w, Evento::Premir, [this, barra] {
+        onMouse(w, MouseEvent::Pressed, [this, barra] {
             const QPoint c = QCursor::pos();
             Cursor_Anterior_X = c.x();
             Cursor_Anterior_Y = c.y();
@@ -169,7 +169,7 @@ void Form_Principal::Ligar_Eventos_Janela()
             if (barra && !Maximizado)
                 setCursor(Qt::SizeAllCursor);
         });
-        Ligar(w, Evento::Mover, [this] {
+        onMouse(w, MouseEvent::Moved, [this] {
             Repor_Imagens();
             if (Maximizado || !A_Arrastar_Form || isMinimized())
                 return;
@@ -180,30 +180,30 @@ void Form_Principal::Ligar_Eventos_Janela()
             Cursor_Anterior_Y = c.y();
             move(x() + dx, y() + dy);
         });
-        Ligar(w, Evento::Largar, [this] {
+        onMouse(w, MouseEvent::Released, [this] {
             A_Arrastar_Form = false;
             Capturar_Dimensoes_e_Posicoes_Form();
             unsetCursor();
         });
-        Ligar(w, Evento::Duplo_Clique, [this] {
+        onMouse(w, MouseEvent::DoubleClicked, [this] {
             if (Maximizado)
                 Botao_Restaurar_Click();
             else
                 Botao_Maximizar_Click();
         });
-        Ligar(w, Evento::Clique, [this] { Ocultar_Objectos(); });
+        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     }
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
-    Ligar_Rato(Botao_Redimensionar, Evento::Premir, [this](QPoint, Qt::MouseButton b) {
+    onMouseAt(Botao_Redimensionar, MouseEvent::Pressed, [this](QPoint, Qt::MouseButton b) {
         if (b != Qt::LeftButton || Maximizado)
             return;
         a_redimensionar_ = true;
         inicio_redimensionar_ = QCursor::pos();
         tamanho_inicial_ = size();
     });
-    Ligar(Botao_Redimensionar, Evento::Mover, [this] {
+    onMouse(Botao_Redimensionar, MouseEvent::Moved, [this] {
         Botao_Redimensionar->setCursor(Maximizado ? Qt::ArrowCursor : Qt::SizeFDiagCursor);
         if (!a_redimensionar_)
             return;
@@ -213,11 +213,11 @@ void Form_Principal::Ligar_Eventos_Janela()
         resize(qMax(230, tamanho_inicial_.width() + d.x()),
                qMax(442, tamanho_inicial_.height() + d.y()));
     });
-    Ligar(Botao_Redimensionar, Evento::Largar, [this] {
+    onMouse(Botao_Redimensionar, MouseEvent::Released, [this] {
         if (a_redimensionar_)
-            Terminar_Redimensionar();
+            endResize();
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    Ligar(Botao_Redimensionar, Evento::Clique, [this] { Ocultar_Objectos(); });
+    onMouse(Botao_Redimensionar, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
 }

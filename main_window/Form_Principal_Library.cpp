@@ -15,9 +15,9 @@
 #include "library/Catalogue.h"
 #include "library/Galeria/RedimPicture.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/InputCodes.h"
-#include "platform/PictureDecoders.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Window/InputCodes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -28,12 +28,12 @@ using namespace catalogue;
 namespace {
 
 // The hourglass pointer for as long as it lives.
-struct Ampulheta
+struct BusyCursor
 {
-    Ampulheta() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~Ampulheta() { QApplication::restoreOverrideCursor(); }
-    Ampulheta(const Ampulheta &) = delete;
-    Ampulheta &operator=(const Ampulheta &) = delete;
+    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
+    BusyCursor(const BusyCursor &) = delete;
+    BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
 // Why a cover cannot be shown, in the user's words; empty when there is
@@ -48,19 +48,19 @@ QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
     case Refusal::Ended:
         return {};
     case Refusal::TooLarge:
-        return Ler_Texto(Lng::Message::Error_Cover_Too_Large, idioma)
+        return languageText(Lng::Message::Error_Cover_Too_Large, idioma)
             .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
     case Refusal::TooSlow:
-        return Ler_Texto(Lng::Message::Error_Cover_Too_Slow, idioma)
+        return languageText(Lng::Message::Error_Cover_Too_Slow, idioma)
             .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
     case Refusal::NoDecoder:
-        return Ler_Texto(Lng::Message::Error_Pictures_Missing, idioma)
+        return languageText(Lng::Message::Error_Pictures_Missing, idioma)
             .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
     case Refusal::NotRead:
     case Refusal::NotAPicture:
         break;
     }
-    return Ler_Texto(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
+    return languageText(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
 }
 
 // The cover panel's picture: the cover stretched over the whole panel, or
@@ -69,7 +69,7 @@ QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
 // modification time), so the several cell events of one click load the
 // picture once, while a cover written again under the same path is drawn
 // anew at the next selection.
-void Mostrar_Capa(QLabel *painel, const QString &caminho)
+void showCover(QLabel *painel, const QString &caminho)
 {
     const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
     // The key is a string of its own from the start: the path is a cell of
@@ -96,15 +96,15 @@ void Mostrar_Capa(QLabel *painel, const QString &caminho)
             return;
         told = true;
         if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
-            janela->Mensagem_Biblioteca(QStringLiteral("Error"), refusalMessage(why, {}));
+            janela->libraryMessage(QStringLiteral("Error"), refusalMessage(why, {}));
     });
 }
 
 // Lights the first `n` of five star pictures; any other text than "0" to
 // "5" leaves them as they are.
 template <std::size_t N>
-void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
-                      const char *acesa, const char *apagada)
+void lightStars(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
+                const char *acesa, const char *apagada)
 {
     bool numero = false;
     const int n = classificacao.toInt(&numero);
@@ -121,14 +121,14 @@ void Acender_Estrelas(const std::array<QLabel *, N> &estrelas, const QString &cl
 
 // ---- messages
 
-void Form_Principal::Mensagem_Biblioteca(const QString &tipo, const QString &texto)
+void Form_Principal::libraryMessage(const QString &tipo, const QString &texto)
 {
-    Mostrar_Mensagem_Principal(tipo, texto);
+    showMainMessage(tipo, texto);
 }
 
-bool Form_Principal::Pergunta_Biblioteca(const QString &texto)
+bool Form_Principal::askLibraryQuestion(const QString &texto)
 {
-    Mensagem_Biblioteca(QStringLiteral("Question"), texto);
+    libraryMessage(QStringLiteral("Question"), texto);
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
 }
 
@@ -145,7 +145,7 @@ void Form_Principal::tellIfCoverRefused(const QString &caminho)
             pedido->deleteLater();
             const QString texto = refusalMessage(decoded.refusal, caminho);
             if (decoded.image.isNull() && !texto.isEmpty())
-                Mensagem_Biblioteca(QStringLiteral("Error"), texto);
+                libraryMessage(QStringLiteral("Error"), texto);
         });
 }
 
@@ -163,19 +163,19 @@ QString loadMessage(const LoadReport &report)
     case LoadResult::Damaged:
         return Textos_Biblioteca::damagedMessage(report);
     case LoadResult::NotAFile:
-        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Catalogo_Nao_Ficheiro);
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::NotACatalogueFile);
     case LoadResult::Unreadable:
         break;
     }
-    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Ler_Catalogo);
+    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueUnreadable);
 }
 
 } // namespace
 
 bool Form_Principal::Carrega_Base_Dados()
 {
-    Ligar_Eventos_Biblioteca();
-    const LoadReport carga = Catalogo_.load(Module_Geral::Pasta_Programa());
+    connectLibraryEvents();
+    const LoadReport carga = Catalogo_.load(Module_Geral::programFolder());
     MSFlexGrid1.setTextMatrix(0, ColId, QStringLiteral("Id"));
     for (int c = ColName; c < ColumnCount; ++c)
         MSFlexGrid1.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
@@ -183,8 +183,7 @@ bool Form_Principal::Carrega_Base_Dados()
     if (texto.isEmpty())
         return true;
     // Told once the window is up, over it, rather than before it shows.
-    QTimer::singleShot(0, this,
-                       [this, texto] { Mensagem_Biblioteca(QStringLiteral("Error"), texto); });
+    QTimer::singleShot(0, this, [this, texto] { libraryMessage(QStringLiteral("Error"), texto); });
     return false;
 }
 
@@ -194,26 +193,24 @@ library::CatalogueHost Form_Principal::catalogueHost()
 {
     library::CatalogueHost host;
     host.saveFailed = [this](SaveResult gravacao) {
-        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::Erro_Nao_Carregado
+        const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::ChangeNotSaved
                           : gravacao == SaveResult::OriginalNotKept
-                              ? Textos_Biblioteca::Erro_Guardar_Original
-                              : Textos_Biblioteca::Erro_Gravar_Catalogo;
-        Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+                              ? Textos_Biblioteca::DamagedNotKept
+                              : Textos_Biblioteca::SaveFailed;
+        libraryMessage(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
     };
     host.backupDone = [this](backup::Outcome copia) {
         if (copia == backup::Outcome::Copied)
-            Mensagem_Biblioteca(
-                QStringLiteral("Information"),
-                Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Backup_Successfully));
+            libraryMessage(QStringLiteral("Information"),
+                           Textos_Biblioteca::messageText(Lng::Message::Info_Backup_Successfully));
         else
-            Mensagem_Biblioteca(QStringLiteral("Error"), Textos_Biblioteca::Mensagem_Texto(
-                                                             Lng::Message::Error_Occurred_Backup));
+            libraryMessage(QStringLiteral("Error"),
+                           Textos_Biblioteca::messageText(Lng::Message::Error_Occurred_Backup));
     };
     host.confirmReplace = [this] {
-        return Pergunta_Biblioteca(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_1) +
-            QStringLiteral("\r\n") +
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Backup_2));
+        return askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Backup_1) +
+                                  QStringLiteral("\r\n") +
+                                  Textos_Biblioteca::messageText(Lng::Message::Question_Backup_2));
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
@@ -225,13 +222,13 @@ library::CatalogueHost Form_Principal::catalogueHost()
 
 void Form_Principal::Preenche_Lista_Filmes()
 {
-    Ampulheta ampulheta;
+    BusyCursor ampulheta;
     platform::FlexGrid &lista = Lista_Filmes->dados();
     Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
         return;
-    Actualizar_Vistas_Biblioteca();
+    refreshLibraryViews();
 }
 
 // Saves the catalogue and recounts the categories (the catalogue tells the
@@ -257,7 +254,7 @@ void Form_Principal::Formatar_Lista_Filmes()
     for (int c = ColName; c < ColumnCount; ++c) {
         g.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
         g.setColAlignment(c, platform::FlexGrid::AlignLeftTop);
-        g.setColWidth(c, Textos_Biblioteca::Largura_Coluna(c));
+        g.setColWidth(c, Textos_Biblioteca::columnWidth(c));
     }
 }
 
@@ -284,7 +281,7 @@ void Form_Principal::Preenche_Lista_Categorias()
     }
     // The texts are read once for the whole count (and kept while the
     // language file stays the same).
-    const Textos_Biblioteca::Textos_Categorias &textos = Textos_Biblioteca::Categorias();
+    const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
     const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
     platform::FlexGrid &g = Lista_Categorias->dados();
     // Only texts that changed are written: a written cell is painted again,
@@ -322,9 +319,9 @@ void Form_Principal::Lista_Filmes_Click()
         return;
     if (MSFlexGrid1.Row() != linha)
         MSFlexGrid1.setRow(linha);
-    Acender_Estrelas(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
-                     "Estrela_Normal_2");
-    Mostrar_Capa(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
+    lightStars(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
+               "Estrela_Normal_2");
+    showCover(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
 }
 
 void Form_Principal::Lista_Filmes_EnterCell()
@@ -340,7 +337,7 @@ void Form_Principal::Lista_Filmes_DblClick()
         return;
     // The video screen tells a film without a video file, opens the film,
     // names it in the title bar and shows the video page.
-    Tocar_Filme_Linha(lista.Row());
+    playFilmOfRow(lista.Row());
 }
 
 void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
@@ -350,7 +347,7 @@ void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
     if (KeyCode == platform::old_key::Delete)
         Botao_Eliminar_Click();
     if (KeyCode == platform::old_key::Space) {
-        if (Filme_Carregado())
+        if (filmLoaded())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();
@@ -373,7 +370,7 @@ void Form_Principal::Classificar_Filme(int Classificacao)
 void Form_Principal::Lista_Categorias_Click()
 {
     Ocultar_Objectos();
-    Ampulheta ampulheta;
+    BusyCursor ampulheta;
     Text_Pesquisa->clear();
     const int linha = Lista_Categorias->dados().Row();
     if (linha == 1)
@@ -382,7 +379,7 @@ void Form_Principal::Lista_Categorias_Click()
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else
         return;
-    Actualizar_Vistas_Biblioteca();
+    refreshLibraryViews();
 }
 
 void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
@@ -394,12 +391,12 @@ void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
     if (searchName(MSFlexGrid1, Lista_Filmes->dados(), Text_Pesquisa->text()))
-        Actualizar_Vistas_Biblioteca();
+        refreshLibraryViews();
 }
 
 // After every rebuild of the list: the tiles follow it, and the first film
 // becomes the selected one (with no film, the display stays as it was).
-void Form_Principal::Actualizar_Vistas_Biblioteca()
+void Form_Principal::refreshLibraryViews()
 {
     Apagar_Objectos_Criados();
     Preenche_Lista_Icons();
@@ -414,21 +411,21 @@ void Form_Principal::Actualizar_Vistas_Biblioteca()
 
 void Form_Principal::Botao_Reset_Click()
 {
-    if (!Pergunta_Biblioteca(
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_1) +
+    if (!askLibraryQuestion(
+            Textos_Biblioteca::messageText(Lng::Message::Question_Delete_All_Records_1) +
             QStringLiteral("\r\n") +
-            Textos_Biblioteca::Mensagem_Texto(Lng::Message::Question_Delete_All_Records_2)))
+            Textos_Biblioteca::messageText(Lng::Message::Question_Delete_All_Records_2)))
         return;
     const SaveResult gravacao = [this] {
-        Ampulheta ampulheta;
+        BusyCursor ampulheta;
         return Catalogo_.clear();
     }();
     // A refused save has told its own message: the file still holds the
     // films, so the catalogue was not cleared.
     if (!saved(gravacao))
         return;
-    Mensagem_Biblioteca(QStringLiteral("Information"),
-                        Textos_Biblioteca::Mensagem_Texto(Lng::Message::Info_Process_Completed));
+    libraryMessage(QStringLiteral("Information"),
+                   Textos_Biblioteca::messageText(Lng::Message::Info_Process_Completed));
 }
 
 void Form_Principal::Criar_Copia_Seguranca()

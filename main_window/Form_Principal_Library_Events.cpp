@@ -17,10 +17,10 @@ namespace {
 
 // Up and Down in the category and type boxes step through their drop-down
 // lists, open or not; the key still reaches the box.
-class Teclas_Combo : public QObject
+class DropDownKeys : public QObject
 {
 public:
-    Teclas_Combo(QObject *pai, Grelha *lista, QLineEdit *caixa)
+    DropDownKeys(QObject *pai, Grelha *lista, QLineEdit *caixa)
         : QObject(pai), lista_(lista), caixa_(caixa)
     {
         caixa->installEventFilter(this);
@@ -52,7 +52,7 @@ private:
     QLineEdit *caixa_;
 };
 
-void Ligar_Combo(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
+void connectDropDown(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
 {
     platform::FlexGrid &g = lista->dados();
     // The row under the mouse becomes the selected row.
@@ -66,12 +66,12 @@ void Ligar_Combo(Form_Principal &w, Grelha *lista, QLineEdit *caixa)
         w.Ocultar_Objectos();
         caixa->setFocus();
     });
-    new Teclas_Combo(&w, lista, caixa);
+    new DropDownKeys(&w, lista, caixa);
 }
 
 } // namespace
 
-void Form_Principal::Ligar_Eventos_Biblioteca()
+void Form_Principal::connectLibraryEvents()
 {
     if (eventos_biblioteca_)
         return;
@@ -97,15 +97,15 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     });
 
     Text_Pesquisa->setMaxLength(20);
-    Ligar(Image_Lupa, Evento::Clique, [this] { Image_Lupa_Click(); });
+    onMouse(Image_Lupa, MouseEvent::Clicked, [this] { Image_Lupa_Click(); });
     connect(Text_Pesquisa, &QLineEdit::returnPressed, this, [this] { Image_Lupa_Click(); });
 
     for (int i = 0; i < 5; ++i) {
-        Ligar(Image_Star[i], Evento::Clique, [this, i] {
+        onMouse(Image_Star[i], MouseEvent::Clicked, [this, i] {
             Ocultar_Objectos();
             Classificar_Filme(i + 1);
         });
-        Ligar(Estrela[i], Evento::Clique, [this, i] { Estrela_Click(i + 1); });
+        onMouse(Estrela[i], MouseEvent::Clicked, [this, i] { starClicked(i + 1); });
     }
 
     // The category and type boxes take any text (the lists only fill them),
@@ -117,10 +117,10 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
     connect(Botao_Cancelar, &controls::Q_Shape::Click, this, [this] { Botao_Cancelar_Click(); });
     connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Botao_Ok_Click(); });
-    Ligar(Seta_Capa, Evento::Clique, [this] { Seta_Capa_Click(); });
-    Ligar(Seta_Directorio, Evento::Clique, [this] { Seta_Directorio_Click(); });
-    Ligar_Combo(*this, Combo_Categorias, Text_Categoria);
-    Ligar_Combo(*this, Combo_Tipo, Text_Tipo);
+    onMouse(Seta_Capa, MouseEvent::Clicked, [this] { Seta_Capa_Click(); });
+    onMouse(Seta_Directorio, MouseEvent::Clicked, [this] { Seta_Directorio_Click(); });
+    connectDropDown(*this, Combo_Categorias, Text_Categoria);
+    connectDropDown(*this, Combo_Tipo, Text_Tipo);
 
     // Films come in by the Add Folder button and by files dropped on the list
     // or the cover panel, whichever view is shown (the tiles take their drops
@@ -128,10 +128,10 @@ void Form_Principal::Ligar_Eventos_Biblioteca()
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        library::dropFilms(Catalogo_Filmes(), files);
+        library::dropFilms(filmCatalogueAccess(), files);
     });
     library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
-        library::dropCoverOnPanel(Catalogo_Filmes(), files);
+        library::dropCoverOnPanel(filmCatalogueAccess(), files);
     });
 
     connect(Botao_Reset, &controls::isButton::Click, this, [this] { Botao_Reset_Click(); });

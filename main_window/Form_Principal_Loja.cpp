@@ -9,22 +9,20 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Pictures.h"
-#include "platform/WebBrowser.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Web/WebBrowser.h"
 
-void Form_Principal::Criar_Loja()
+void Form_Principal::createClub()
 {
     club::ClubHost host;
     host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
     host.Repor_Imagens = [this] { Repor_Imagens(); };
     host.Cor_Tema = [this] { return Cor_Tema(); };
     host.texto = [](const LanguageKey &chave) {
-        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+        return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) {
-        Mostrar_Mensagem_Principal(t, x);
-    };
-    host.Imagem_Skin = [this](const QString &n) {
+    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
+    host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };
     // The club's pictures are read through the program's picture reader,
@@ -46,7 +44,7 @@ void Form_Principal::Label_Cabecalho_Loja_Click(int Index)
     Clube->Label_Cabecalho_Loja_Click(Index);
 }
 
-void Form_Principal::Parar_Browser()
+void Form_Principal::stopBrowser()
 {
     Clube->pararNavegador();
 }

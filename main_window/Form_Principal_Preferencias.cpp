@@ -8,7 +8,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -55,22 +55,21 @@ void Form_Principal::Pic_Actualizacoes_Click()
         Check_Actualizacoes->checkState() != Qt::Unchecked ? Qt::Unchecked : Qt::Checked);
 }
 
-void Form_Principal::Escolher_Lado(bool esquerda)
+void Form_Principal::chooseSide(bool esquerda)
 {
-    Definir_Texto(Label_Posicionamento,
-                  esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
+    setLabelText(Label_Posicionamento, esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
     Pic_Esquerda->setPixmap(esquerda ? Loja("Opcao_Over") : Loja("Opcao_Normal"));
     Pic_Direita->setPixmap(esquerda ? Loja("Opcao_Normal") : Loja("Opcao_Over"));
 }
 
 void Form_Principal::Opcao_Esquerda_Click()
 {
-    Escolher_Lado(true);
+    chooseSide(true);
 }
 
 void Form_Principal::Opcao_Direita_Click()
 {
-    Escolher_Lado(false);
+    chooseSide(false);
 }
 
 void Form_Principal::Botao_Aplicar_Click()
@@ -125,7 +124,7 @@ void Form_Principal::Verificar_Actualizacoes()
 void Form_Principal::Botao_Actualizar_Click()
 {
     Ocultar_Objectos();
-    const QString programa = Module_Geral::Pasta_Programa().updaterProgram();
+    const QString programa = Module_Geral::programFolder().updaterProgram();
     const QFileInfo info(programa);
     Actualizador_Falhou = !info.isFile() || !info.isExecutable() ||
                           !QProcess::startDetached(programa,
@@ -134,19 +133,19 @@ void Form_Principal::Botao_Actualizar_Click()
                                                         .arg(platform::Version::major())
                                                         .arg(platform::Version::minor())
                                                         .arg(platform::Version::revision())},
-                                                   Module_Geral::Pasta_Programa().file("Options"));
+                                                   Module_Geral::programFolder().file("Options"));
     if (Actualizador_Falhou) {
         // The window stays open: closing it for an update that will not
         // happen would only lose the user's place.
-        Mostrar_Falha_Actualizador();
+        showUpdaterFailure();
         return;
     }
     Botao_Fechar_Click();
 }
 
-void Form_Principal::Mostrar_Falha_Actualizador()
+void Form_Principal::showUpdaterFailure()
 {
     const QString texto =
-        Ler_Texto(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
-    Mostrar_Mensagem_Principal(QStringLiteral("Error"), texto);
+        languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
+    showMainMessage(QStringLiteral("Error"), texto);
 }

@@ -18,9 +18,9 @@ QPixmap Icone(int indice, const char *estado)
 }
 } // namespace
 
-bool Form_Principal::Separador_Selecionado(int indice) const
+bool Form_Principal::tabSelected(int indice) const
 {
-    return Cor_Fundo(Separadores[indice]) == Cores::Separador_Seleccionado;
+    return backgroundColor(Separadores[indice]) == Cores::Separador_Seleccionado;
 }
 
 void Form_Principal::Repor_Separadores()
@@ -34,18 +34,18 @@ void Form_Principal::Repor_Separadores()
             Icones_Separadores[i]->setPixmap(normal);
     }
     for (int i : ordem)
-        if (Cor_Fundo(Separadores[i]) != Cores::Separador_Normal)
-            Definir_Cor_Fundo(Separadores[i], Cores::Separador_Normal);
+        if (backgroundColor(Separadores[i]) != Cores::Separador_Normal)
+            setBackgroundColor(Separadores[i], Cores::Separador_Normal);
     for (int i : ordem)
-        if (Cor_Texto(Legendas_Separadores[i]) != QColor(Qt::white))
-            Definir_Cor_Texto(Legendas_Separadores[i], Qt::white);
+        if (textColor(Legendas_Separadores[i]) != QColor(Qt::white))
+            setTextColor(Legendas_Separadores[i], Qt::white);
 }
 
-void Form_Principal::Selecionar_Separador(int indice)
+void Form_Principal::selectTab(int indice)
 {
     Icones_Separadores[indice]->setPixmap(Icone(indice, "Over"));
-    Definir_Cor_Fundo(Separadores[indice], Cores::Separador_Seleccionado);
-    Definir_Cor_Texto(Legendas_Separadores[indice], Qt::black);
+    setBackgroundColor(Separadores[indice], Cores::Separador_Seleccionado);
+    setTextColor(Legendas_Separadores[indice], Qt::black);
 }
 
 void Form_Principal::Ocultar_Frames()
@@ -96,7 +96,7 @@ void Form_Principal::Ocultar_Frames()
     Clube->fecharSeparador();
 }
 
-void Form_Principal::Mostrar_Leitor_Biblioteca()
+void Form_Principal::showLibraryPlayer()
 {
     for (QWidget *w :
          std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Tempo_Estimado, Label_Duracao,
@@ -106,22 +106,22 @@ void Form_Principal::Mostrar_Leitor_Biblioteca()
     Botao_Play->setVisible(!Video->Em_Reproducao());
 }
 
-bool Form_Principal::Abrir_Separador(int indice)
+bool Form_Principal::openTab(int indice)
 {
     // A click on a tab always closes the pop-ups; the selected tab does
     // nothing more.
     Ocultar_Objectos();
-    if (Separador_Selecionado(indice))
+    if (tabSelected(indice))
         return false;
     Repor_Separadores();
     Ocultar_Frames();
-    Selecionar_Separador(indice);
+    selectTab(indice);
     return true;
 }
 
 void Form_Principal::Label_Biblioteca_Click()
 {
-    if (!Abrir_Separador(0))
+    if (!openTab(0))
         return;
     if (Editando_Registo) {
         Frame_Dados->show();
@@ -136,17 +136,17 @@ void Form_Principal::Label_Biblioteca_Click()
 
 void Form_Principal::Label_Video_Click()
 {
-    if (!Abrir_Separador(1))
+    if (!openTab(1))
         return;
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
                                                        Botao_Ajustar, Barra_Progresso})
         w->show();
-    Mostrar_Leitor_Biblioteca();
+    showLibraryPlayer();
 }
 
 void Form_Principal::Label_Loja_Click()
 {
-    if (!Abrir_Separador(2))
+    if (!openTab(2))
         return;
     Frame_Loja->show();
     // The browser's buttons come back with an open browser; the first
@@ -157,7 +157,7 @@ void Form_Principal::Label_Loja_Click()
 
 void Form_Principal::Label_Preferencias_Click()
 {
-    if (!Abrir_Separador(3))
+    if (!openTab(3))
         return;
     Frame_Preferencias->show();
     Botao_Aplicar->show();
@@ -165,7 +165,7 @@ void Form_Principal::Label_Preferencias_Click()
 
 void Form_Principal::Label_Sobre_Click()
 {
-    if (!Abrir_Separador(4))
+    if (!openTab(4))
         return;
     Frame_Sobre->show();
     Botao_Web->show();
@@ -192,6 +192,6 @@ void Form_Principal::Ocultar_Objectos()
 
 void Form_Principal::Repor_Imagens()
 {
-    if (Cor_Fundo(Botao_FullScreen) != Cores::Cinza_Escuro)
-        Video->Repor_Botao_FullScreen();
+    if (backgroundColor(Botao_FullScreen) != Cores::Cinza_Escuro)
+        Video->resetFullScreenButton();
 }

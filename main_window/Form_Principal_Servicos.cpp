@@ -12,12 +12,12 @@
 
 namespace {
 
-QString Texto_Main(const LanguageKey &chave)
+QString mainText(const LanguageKey &chave)
 {
-    return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    return languageText(chave, Module_Geral::Caminho_Idioma);
 }
 
-void Formatar_Combo(platform::FlexGrid &g)
+void formatDropDown(platform::FlexGrid &g)
 {
     g.setRowHeight(0, 0);
     g.setColWidth(0, 10000);
@@ -35,7 +35,7 @@ void Formatar_Combo(platform::FlexGrid &g)
 
 void Form_Principal::Formatar_Combo_Categorias()
 {
-    Formatar_Combo(Combo_Categorias->dados());
+    formatDropDown(Combo_Categorias->dados());
 }
 
 void Form_Principal::Preenche_Combo_Categorias()
@@ -44,12 +44,12 @@ void Form_Principal::Preenche_Combo_Categorias()
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kCategoryKeys)
-        g.setTextMatrix(linha++, 0, Texto_Main(chave));
+        g.setTextMatrix(linha++, 0, mainText(chave));
 }
 
 void Form_Principal::Formatar_Combo_Tipo()
 {
-    Formatar_Combo(Combo_Tipo->dados());
+    formatDropDown(Combo_Tipo->dados());
 }
 
 void Form_Principal::Preenche_Combo_Tipo()
@@ -58,7 +58,7 @@ void Form_Principal::Preenche_Combo_Tipo()
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kTypeKeys)
-        g.setTextMatrix(linha++, 0, Texto_Main(chave));
+        g.setTextMatrix(linha++, 0, mainText(chave));
     g.setRow(2);
 }
 
@@ -76,7 +76,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
             QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
                 .arg(i)));
     // Only while the library tab is selected does the view show itself.
-    if (!Separador_Selecionado(0) || Editando_Registo)
+    if (!tabSelected(0) || Editando_Registo)
         return;
     Ocultar_Frames();
     if (Index == 0) {
@@ -92,17 +92,17 @@ void Form_Principal::Icon_Visao_Click(int Index)
                                                        Botao_Adicionar_Pasta, Barra_Pesquisa,
                                                        Icon_Visao[0], Icon_Visao[1], Icon_Visao[2]})
         w->show();
-    Mostrar_Leitor_Biblioteca();
+    showLibraryPlayer();
 }
 
 // ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp
 
-void Form_Principal::Mostrar_Mensagem_Principal(const QString &tipo, const QString &texto)
+void Form_Principal::showMainMessage(const QString &tipo, const QString &texto)
 {
     // A question's answer must come from this box, never from an earlier one.
     Module_Geral::Resposta_Mensagem.clear();
-    if (Mostrar_Mensagem_Janela)
-        Mostrar_Mensagem_Janela(tipo, texto);
+    if (showWindowMessage)
+        showWindowMessage(tipo, texto);
     else
         Mostrar_Mensagem(tipo, texto);
 }

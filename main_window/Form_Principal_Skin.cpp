@@ -7,7 +7,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QApplication>
 
@@ -18,7 +18,7 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 // The selection colour of a grid, and the highlight of a widget's palette in
 // both the active and the inactive group, so that a list that loses focus
 // keeps the accent.
-void Acento_Grelha(Grelha *g, const QColor &cor)
+void accentGrid(Grelha *g, const QColor &cor)
 {
     g->dados().setBackColorSel(platform::fromQColor(cor));
     QPalette pal = g->palette();
@@ -63,7 +63,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
         Lista_Categorias->dados().setBackColorSel(
-            platform::fromQColor(Cor_Fundo(Pic_Frame_Tema[linha])));
+            platform::fromQColor(backgroundColor(Pic_Frame_Tema[linha])));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
@@ -72,18 +72,18 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    Acento_Grelha(Lista_Categorias, acento);
+    accentGrid(Lista_Categorias, acento);
     for (Grelha *g : {Lista_Filmes, Combo_Categorias, Combo_Tipo, Lista_Linguas})
-        Acento_Grelha(g, acento);
+        accentGrid(g, acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
-    Pintar_Botoes_Video(acento);
+    paintVideoButtons(acento);
     Clube->Aplicar_Skin();
     for (QWidget *w : Contorno_Cover_Art)
-        Definir_Cor_Fundo(w, acento);
-    Definir_Cor_Fundo(Botao_FullScreen, acento);
+        setBackgroundColor(w, acento);
+    setBackgroundColor(Botao_FullScreen, acento);
     for (QWidget *w : Contorno_Icon)
-        Definir_Cor_Fundo(w, acento);
+        setBackgroundColor(w, acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

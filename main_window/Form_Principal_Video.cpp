@@ -14,19 +14,19 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/ShownText.h"
+#include "platform/Text/ShownText.h"
 
 #include <algorithm>
 
 namespace {
 
 // Player-bar buttons and the pictures they wear.
-struct Botao_Video
+struct VideoButton
 {
     controls::Q_Image *Form_Principal::*botao;
     const char *imagem;
 };
-constexpr Botao_Video Botoes_Video[] = {
+constexpr VideoButton Botoes_Video[] = {
     {&Form_Principal::Botao_Play, "play"},         {&Form_Principal::Botao_Pausa, "pause"},
     {&Form_Principal::Botao_Anterior, "previous"}, {&Form_Principal::Botao_Seguinte, "next"},
     {&Form_Principal::Botao_Mudo, "speaker"},
@@ -34,13 +34,13 @@ constexpr Botao_Video Botoes_Video[] = {
 
 } // namespace
 
-void Form_Principal::Criar_Video()
+void Form_Principal::createVideo()
 {
     VideoHost h;
     h.Rows = [this] { return Lista_Filmes->dados().Rows(); };
     h.Row = [this] { return Lista_Filmes->dados().Row(); };
     h.TextMatrix = [this](int r, int c) { return Lista_Filmes->dados().TextMatrix(r, c); };
-    h.Selecionar_Linha = [this](int r) {
+    h.selectRow = [this](int r) {
         platform::FlexGrid &g = Lista_Filmes->dados();
         g.setRow(r);
         g.setCol(catalogue::ColId);
@@ -50,27 +50,23 @@ void Form_Principal::Criar_Video()
     h.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
     h.Repor_Imagens = [this] { Repor_Imagens(); };
     h.Label_Video_Click = [this] { Label_Video_Click(); };
-    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) {
-        Mostrar_Mensagem_Principal(k, t);
-    };
-    h.Texto_Idioma = [](const LanguageKey &chave) {
-        return Ler_Texto(chave, Module_Geral::Caminho_Idioma);
+    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
+    h.languageTextOf = [](const LanguageKey &chave) {
+        return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     // The film's name, elided where it would reach the window's buttons:
     // no more of it is measured than that room can show.
     h.Label_Faixa = [this](const QString &t) {
         const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
-        Definir_Texto(Label_Faixa,
-                      platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
+        setLabelText(Label_Faixa,
+                     platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
     };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
-    h.Faixa_Paginas = [this] { return QRect(0, Topo_Paginas(), width(), Altura_Paginas()); };
+    h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
-    h.Transporte_Visivel = [this] {
-        return Separador_Selecionado(1) || (Separador_Selecionado(0) && !Editando_Registo);
-    };
+    h.transportShown = [this] { return tabSelected(1) || (tabSelected(0) && !Editando_Registo); };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
 
@@ -113,9 +109,9 @@ void Form_Principal::Criar_Video()
             &VideoScreen::Botao_Ampliar_Click);
 }
 
-void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
+void Form_Principal::paintVideoButtons(const QColor &acento)
 {
-    for (const Botao_Video &b : Botoes_Video) {
+    for (const VideoButton &b : Botoes_Video) {
         const Imagens_Video::Estados e =
             Imagens_Video::Botao(QString::fromLatin1(b.imagem), acento);
         controls::Q_Image *botao = this->*(b.botao);
@@ -124,12 +120,12 @@ void Form_Principal::Pintar_Botoes_Video(const QColor &acento)
         botao->setPictureDown(e.pressed);
         botao->resize(e.normal.size());
     }
-    Video->Definir_Cor_Tema(acento);
+    Video->setThemeColor(acento);
 }
 
-void Form_Principal::Tocar_Filme_Linha(int row)
+void Form_Principal::playFilmOfRow(int row)
 {
-    Video->Reproduzir_Linha(row);
+    Video->playRow(row);
 }
 
 void Form_Principal::Botao_Play_Click()
@@ -142,7 +138,7 @@ void Form_Principal::Botao_Pausa_Click()
     Video->Botao_Pausa_Click();
 }
 
-bool Form_Principal::Filme_Carregado() const
+bool Form_Principal::filmLoaded() const
 {
     return Video->Timer_Slider_Video.isActive();
 }
@@ -152,7 +148,7 @@ void Form_Principal::Verificar_Volume()
     Video->Verificar_Volume();
 }
 
-void Form_Principal::Parar_Media()
+void Form_Principal::stopMedia()
 {
     Video->Player()->stop();
 }

@@ -8,7 +8,7 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 
-library::TileViews &Form_Principal::Vistas_Tiles()
+library::TileViews &Form_Principal::tileViews()
 {
     if (Tiles_)
         return *Tiles_;
@@ -36,14 +36,14 @@ library::TileViews &Form_Principal::Vistas_Tiles()
          // A double click or Enter on a tile plays as the list's double
          // click does.
          [this] { Lista_Filmes_DblClick(); },
-         [this](const QStringList &files) { library::dropFilms(Catalogo_Filmes(), files); },
+         [this](const QStringList &files) { library::dropFilms(filmCatalogueAccess(), files); },
          [this](int index, const QStringList &files) {
-             library::dropCoverOnTile(Catalogo_Filmes(), index, files);
+             library::dropCoverOnTile(filmCatalogueAccess(), index, files);
          }});
     return *Tiles_;
 }
 
-library::CatalogueAccess Form_Principal::Catalogo_Filmes()
+library::CatalogueAccess Form_Principal::filmCatalogueAccess()
 {
     library::CatalogueAccess c;
     c.master = &Catalogo_.master();
@@ -59,55 +59,53 @@ library::CatalogueAccess Form_Principal::Catalogo_Filmes()
     // the tiles forget it, and the cover panel draws it anew at the
     // selection sync that follows the drop.
     c.coverChanged = [this](const QString &path) {
-        Vistas_Tiles().coverChanged(path);
+        tileViews().coverChanged(path);
         Imagem_Capa->setProperty("capa_mostrada", QVariant());
         tellIfCoverRefused(path);
     };
-    c.message = [this](const QString &kind, const QString &text) {
-        Mensagem_Biblioteca(kind, text);
-    };
+    c.message = [this](const QString &kind, const QString &text) { libraryMessage(kind, text); };
     return c;
 }
 
 void Form_Principal::Apagar_Objectos_Criados()
 {
-    Vistas_Tiles().Apagar_Objectos_Criados();
+    tileViews().Apagar_Objectos_Criados();
 }
 
 void Form_Principal::Preenche_Lista_Icons()
 {
-    Vistas_Tiles().icons().Preenche_Lista_Icons();
+    tileViews().icons().Preenche_Lista_Icons();
 }
 
 void Form_Principal::Preenche_Lista_Galeria()
 {
-    Vistas_Tiles().gallery().Preenche_Lista_Galeria(Espaco_Galeria);
+    tileViews().gallery().Preenche_Lista_Galeria(Espaco_Galeria);
 }
 
 void Form_Principal::Reposicionar_Icons()
 {
-    Vistas_Tiles().icons().Reposicionar_Icons();
+    tileViews().icons().Reposicionar_Icons();
 }
 
 void Form_Principal::Posicionar_Contorno_Icons(int i)
 {
-    Vistas_Tiles().icons().Posicionar_Contorno_Icons(i);
+    tileViews().icons().Posicionar_Contorno_Icons(i);
 }
 
 void Form_Principal::Posicionar_Contorno_Galeria(int i)
 {
-    Vistas_Tiles().gallery().Posicionar_Contorno_Galeria(i);
+    tileViews().gallery().Posicionar_Contorno_Galeria(i);
 }
 
 const QList<int> &Form_Principal::Lista_Capas_Sem_Imagem()
 {
-    return Vistas_Tiles().icons().Lista_Capas_Sem_Imagem();
+    return tileViews().icons().Lista_Capas_Sem_Imagem();
 }
 
 void Form_Principal::Botao_Adicionar_Pasta_Click()
 {
     Ocultar_Objectos();
-    Form_Adicionar_Pasta janela(Catalogo_Filmes(), this);
+    Form_Adicionar_Pasta janela(filmCatalogueAccess(), this);
     janela.Pesquisar_pela_Extensao = QStringLiteral("avi");
     janela.setAccent(Cor_Tema());
     janela.execModal();

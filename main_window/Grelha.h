@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FlexGridView.h"
+#include "platform/Grid/FlexGridView.h"
 
 // A grid of the main window: a visible grid with a grid of its own.
 class Grelha : public platform::FlexGridView

@@ -7,10 +7,10 @@
 
 namespace {
 
-class Filtro_Rato : public QObject
+class MouseFilter : public QObject
 {
 public:
-    Filtro_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+    MouseFilter(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
         : QObject(w), evento_(evento), fn_(std::move(fn))
     {
     }
@@ -25,24 +25,24 @@ protected:
             return false;
         auto *me = static_cast<QMouseEvent *>(e);
         switch (evento_) {
-        case Evento::Clique:
+        case MouseEvent::Clicked:
             if (tipo == QEvent::MouseButtonRelease && me->button() == Qt::LeftButton &&
                 w->rect().contains(me->position().toPoint()))
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Duplo_Clique:
+        case MouseEvent::DoubleClicked:
             if (tipo == QEvent::MouseButtonDblClick)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Premir:
+        case MouseEvent::Pressed:
             if (tipo == QEvent::MouseButtonPress)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Mover:
+        case MouseEvent::Moved:
             if (tipo == QEvent::MouseMove)
                 fn_(me->position().toPoint(), me->button());
             break;
-        case Evento::Largar:
+        case MouseEvent::Released:
             if (tipo == QEvent::MouseButtonRelease)
                 fn_(me->position().toPoint(), me->button());
             break;
@@ -51,13 +51,13 @@ protected:
     }
 
 private:
-    Evento evento_;
+    MouseEvent evento_;
     std::function<void(QPoint, Qt::MouseButton)> fn_;
 };
 
 // The viewport of a text box or list is a bare QWidget too, but its mouse
 // events belong to the box around it (caret, selection, copy).
-bool E_Viewport(const QObject *obj)
+bool isViewport(const QObject *obj)
 {
     const auto *w = static_cast<const QWidget *>(obj);
     const auto *area = qobject_cast<const QAbstractScrollArea *>(w->parentWidget());
@@ -69,7 +69,7 @@ bool E_Viewport(const QObject *obj)
 // click closes the pop-ups this one may just have opened, nor a move the
 // panel whose move resets the hover colour this one has just set. Installed before
 // the handlers, so it runs after them.
-class Consumidor : public QObject
+class EventSwallower : public QObject
 {
 public:
     using QObject::QObject;
@@ -83,24 +83,24 @@ protected:
             return false;
         if (qobject_cast<QLabel *>(obj))
             return true;
-        return obj->metaObject() == &QWidget::staticMetaObject && !E_Viewport(obj);
+        return obj->metaObject() == &QWidget::staticMetaObject && !isViewport(obj);
     }
 };
 
 } // namespace
 
-void Ligar_Rato(QWidget *w, Evento evento, std::function<void(QPoint, Qt::MouseButton)> fn)
+void onMouseAt(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
 {
-    if (evento == Evento::Mover)
+    if (evento == MouseEvent::Moved)
         w->setMouseTracking(true);
     if (!w->property("quorlen_ligado").toBool()) {
         w->setProperty("quorlen_ligado", true);
-        w->installEventFilter(new Consumidor(w));
+        w->installEventFilter(new EventSwallower(w));
     }
-    w->installEventFilter(new Filtro_Rato(w, evento, std::move(fn)));
+    w->installEventFilter(new MouseFilter(w, evento, std::move(fn)));
 }
 
-void Ligar(QWidget *w, Evento evento, std::function<void()> fn)
+void onMouse(QWidget *w, MouseEvent evento, std::function<void()> fn)
 {
-    Ligar_Rato(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
+    onMouseAt(w, evento, [fn = std::move(fn)](QPoint, Qt::MouseButton) { fn(); });
 }

@@ -1,6 +1,6 @@
 #include "main_window/TwoStateCheckBox.h"
 
-void Caixa_Dois_Estados::nextCheckState()
+void TwoStateCheckBox::nextCheckState()
 {
     setCheckState(checkState() == Qt::Unchecked ? Qt::Checked : Qt::Unchecked);
 }

@@ -1,14 +1,14 @@
 #include "main_window/Verificacao_Versao.h"
 
-#include "platform/Version.h"
+#include "platform/System/Version.h"
 
-#include "platform/Http.h"
+#include "platform/Net/Http.h"
 
 #include <QUrl>
 
 namespace Verificacao_Versao {
 
-QString Texto_Versao_Local()
+QString localVersionText()
 {
     return QString::number(platform::Version::major()) +
            QString::number(platform::Version::minor()) +
@@ -17,7 +17,7 @@ QString Texto_Versao_Local()
 
 namespace {
 
-bool So_Digitos(const QString &texto)
+bool onlyDigits(const QString &texto)
 {
     if (texto.isEmpty())
         return false;
@@ -27,7 +27,7 @@ bool So_Digitos(const QString &texto)
     return true;
 }
 
-QString Sem_Zeros_A_Esquerda(const QString &digitos)
+QString withoutLeadingZeros(const QString &digitos)
 {
     qsizetype i = 0;
     while (i + 1 < digitos.size() && digitos.at(i) == QLatin1Char('0'))
@@ -36,10 +36,10 @@ QString Sem_Zeros_A_Esquerda(const QString &digitos)
 }
 
 // Compares two digit strings as whole numbers of any length.
-int Comparar_Numeros(const QString &a, const QString &b)
+int compareNumbers(const QString &a, const QString &b)
 {
-    const QString x = Sem_Zeros_A_Esquerda(a);
-    const QString y = Sem_Zeros_A_Esquerda(b);
+    const QString x = withoutLeadingZeros(a);
+    const QString y = withoutLeadingZeros(b);
     if (x.size() != y.size())
         return x.size() < y.size() ? -1 : 1;
     return x.compare(y);
@@ -47,12 +47,12 @@ int Comparar_Numeros(const QString &a, const QString &b)
 
 } // namespace
 
-bool Ha_Versao_Mais_Recente(const QString &local, const QByteArray &resposta)
+bool hasNewerVersion(const QString &local, const QByteArray &resposta)
 {
     const QString remota = QString::fromLatin1(resposta).trimmed();
-    if (!So_Digitos(remota) || !So_Digitos(local))
+    if (!onlyDigits(remota) || !onlyDigits(local))
         return false;
-    return Comparar_Numeros(local, remota) < 0;
+    return compareNumbers(local, remota) < 0;
 }
 
 Resultado Verificar(const QString &servidor, int tempoLimiteMs)
@@ -68,8 +68,8 @@ Resultado Verificar(const QString &servidor, int tempoLimiteMs)
         return Resultado::Ocultar;
     if (resposta.status != 200)
         return Resultado::Manter;
-    return Ha_Versao_Mais_Recente(Texto_Versao_Local(), resposta.body) ? Resultado::Mostrar
-                                                                       : Resultado::Ocultar;
+    return hasNewerVersion(localVersionText(), resposta.body) ? Resultado::Mostrar
+                                                              : Resultado::Ocultar;
 }
 
 } // namespace Verificacao_Versao

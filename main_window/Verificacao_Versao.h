@@ -14,12 +14,12 @@ inline constexpr const char *Caminho_Pedido = "/quorlen/servidor/verificarversao
 inline constexpr int Tempo_Limite_ms = 5000;
 
 // Major, minor and revision of this build written together: 1.0.6 gives "106".
-QString Texto_Versao_Local();
+QString localVersionText();
 
 // True when the server's body names a newer version than `local`. Only a
 // trimmed body of digits counts (an error page or an empty body never does),
 // and the two are compared as whole numbers, so "1010" is newer than "106".
-bool Ha_Versao_Mais_Recente(const QString &local, const QByteArray &resposta);
+bool hasNewerVersion(const QString &local, const QByteArray &resposta);
 
 // What the check does with the update button.
 enum class Resultado { Mostrar, Ocultar, Manter };

@@ -1,6 +1,6 @@
 #include "main_window/WidgetColours.h"
 
-void Definir_Cor_Fundo(QWidget *w, const QColor &cor)
+void setBackgroundColor(QWidget *w, const QColor &cor)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::Window, cor);
@@ -8,12 +8,12 @@ void Definir_Cor_Fundo(QWidget *w, const QColor &cor)
     w->setAutoFillBackground(true);
 }
 
-QColor Cor_Fundo(const QWidget *w)
+QColor backgroundColor(const QWidget *w)
 {
     return w->palette().color(QPalette::Window);
 }
 
-void Definir_Cor_Texto(QWidget *w, const QColor &cor)
+void setTextColor(QWidget *w, const QColor &cor)
 {
     QPalette pal = w->palette();
     pal.setColor(QPalette::WindowText, cor);
@@ -21,12 +21,12 @@ void Definir_Cor_Texto(QWidget *w, const QColor &cor)
     w->setPalette(pal);
 }
 
-QColor Cor_Texto(const QWidget *w)
+QColor textColor(const QWidget *w)
 {
     return w->palette().color(QPalette::WindowText);
 }
 
-void Definir_Texto(QLabel *label, const QString &texto)
+void setLabelText(QLabel *label, const QString &texto)
 {
     label->setText(texto);
     label->adjustSize();

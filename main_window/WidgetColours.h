@@ -6,11 +6,11 @@
 
 // A label with a solid back colour that can be read back (the tabs, swatches,
 // strips and plates whose colour the program tests).
-void Definir_Cor_Fundo(QWidget *w, const QColor &cor);
-QColor Cor_Fundo(const QWidget *w);
-void Definir_Cor_Texto(QWidget *w, const QColor &cor);
-QColor Cor_Texto(const QWidget *w);
+void setBackgroundColor(QWidget *w, const QColor &cor);
+QColor backgroundColor(const QWidget *w);
+void setTextColor(QWidget *w, const QColor &cor);
+QColor textColor(const QWidget *w);
 
 // Sets a label's text and sizes the label to it at once: later layout formulas
 // read the width.
-void Definir_Texto(QLabel *label, const QString &texto);
+void setLabelText(QLabel *label, const QString &texto);

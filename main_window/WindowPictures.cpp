@@ -26,7 +26,7 @@ QPixmap Lupa()
     return px;
 }
 
-QPixmap Botao_Leitor(char tipo)
+QPixmap playerButtonPicture(char tipo)
 {
     const int lado = (tipo == 'p' || tipo == 'P') ? 36 : (tipo == 'm' ? 24 : 28);
     QPixmap px = Vazio(lado, lado);

@@ -5,9 +5,9 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/StartupProbe.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Version.h"
-#include "platform/WebBrowser.h"
+#include "platform/System/ProgramFolder.h"
+#include "platform/System/Version.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QApplication>
 
@@ -21,7 +21,7 @@ int main(int argc, char **argv)
     // The OpenGL context the web engine shares with the window is not among
     // them: made at the start it would load the system's OpenGL driver for
     // a view most starts never show (WebBrowser::shareGraphicsContexts).
-    Wmp::Escolher_Backend();
+    Wmp::chooseBackend();
     platform::WebBrowser::prepareEngine();
     QApplication app(argc, argv);
     QApplication::setApplicationName(platform::Version::productName());
@@ -49,7 +49,7 @@ int main(int argc, char **argv)
 
     startup_probe::installIfAsked([&] { return principal.get(); });
 
-    Module_Geral::Janelas_Iniciais janelas;
+    Module_Geral::StartWindows janelas;
     janelas.Mostrar_Principal = [&] { loadMain().show(); };
     janelas.Mostrar_Setup = [&] {
         // OK hands the chosen language to the main window (loading it) and

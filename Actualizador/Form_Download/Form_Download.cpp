@@ -13,8 +13,8 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Screen.h"
 #include <QCoreApplication>
 
 #include <QCheckBox>
@@ -170,9 +170,9 @@ void Form_Download::removerRestosAnteriores()
 void Form_Download::Carregar_Idioma()
 {
     Module_Geral::Caminho_Idioma =
-        Idioma::Caminho_Ficheiro(::Module_Geral::Pasta_Programa(), Module_Geral::Idioma_Programa);
+        Idioma::languageFilePath(::Module_Geral::programFolder(), Module_Geral::Idioma_Programa);
     const auto texto = [](const LanguageKey &key) {
-        return Ler_Texto(key, Module_Geral::Caminho_Idioma);
+        return languageText(key, Module_Geral::Caminho_Idioma);
     };
     setCaption(texto(Lng::Update::Title));
     Botao_Fechar->setToolTipText(texto(Lng::Update::Button_Close));
@@ -228,7 +228,7 @@ void Form_Download::Terminar(int code)
     // process ends, so the program folder keeps only the old program.
     dl->cancel();
     hide();
-    Q_EMIT Terminar_Actualizador(code);
+    Q_EMIT endUpdater(code);
 }
 
 } // namespace Actualizador

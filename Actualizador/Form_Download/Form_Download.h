@@ -21,7 +21,7 @@ class DownloadControl;
 
 // The updater's one window: the folder that holds the program file, the
 // start-after-update box, and OK and Cancel. OK downloads the new program
-// file through `dl`; every path then ends the updater (Terminar_Actualizador).
+// file through `dl`; every path then ends the updater (endUpdater).
 class Form_Download : public FramedDialog
 {
     Q_OBJECT
@@ -71,7 +71,7 @@ public:
 Q_SIGNALS:
     // The updater is done (completed, failed, cancelled or closed): the
     // process ends with `code`.
-    void Terminar_Actualizador(int code);
+    void endUpdater(int code);
 
 protected:
     void Desenhar_Formulario() override;

@@ -23,7 +23,7 @@ namespace {
 
 QString textoIdioma(const LanguageKey &key)
 {
-    return Ler_Texto(key, Module_Geral::Caminho_Idioma);
+    return languageText(key, Module_Geral::Caminho_Idioma);
 }
 
 // The language text of `key`, or `otherwise` when the file lacks it.

@@ -2,7 +2,7 @@
 
 #include "Actualizador/dl/ReleaseCheck.h"
 #include "Actualizador/dl/WorkFile.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>

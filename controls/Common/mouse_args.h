@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/InputCodes.h"
+#include "platform/Window/InputCodes.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 #include "controls/Q_Image/q_image.h"
 
 #include "controls/Common/mouse_args.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QPainter>
 #include <QPointer>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "controls/Common/property_bag.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QImage>
 #include <QPixmap>

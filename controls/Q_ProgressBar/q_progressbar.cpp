@@ -1,7 +1,7 @@
 #include "controls/Q_ProgressBar/q_progressbar.h"
 
 #include "controls/Common/surface.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLocale>
 #include <QPainter>

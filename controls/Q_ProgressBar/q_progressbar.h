@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QImage>
 #include <QWidget>

@@ -2,7 +2,7 @@
 
 #include "controls/Common/mouse_args.h"
 #include "controls/Common/surface.h"
-#include "platform/InputCodes.h"
+#include "platform/Window/InputCodes.h"
 
 #include <QHideEvent>
 #include <QKeyEvent>

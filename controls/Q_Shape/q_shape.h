@@ -1,8 +1,8 @@
 #pragma once
 
 #include "controls/Common/property_bag.h"
-#include "platform/Colors.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Colors.h"
 
 #include <QImage>
 #include <QPixmap>

@@ -2,7 +2,7 @@
 
 #include "controls/Common/property_bag.h"
 #include "controls/Common/surface.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QPixmap>
 #include <QPointer>

@@ -1,6 +1,6 @@
 // isButton: the About box.
 #include "controls/isButton/isbutton.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QMouseEvent>
 #include <QPainter>

@@ -1,7 +1,7 @@
 #include "foundation/Class_Dialog_File/Class_Dialog_File.h"
 
 #include "foundation/Module_Geral.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QFileInfo>
 
@@ -65,7 +65,7 @@ void Class_Dialog_File::InitOpenFileName()
     record_.owner = owner_;
     record_.flags = flags_ & ~kHookAndTemplateBits;
     record_.defaultExt = defaultExt_;
-    record_.initialDir = initDir_.isEmpty() ? Module_Geral::Pasta_Programa().path() : initDir_;
+    record_.initialDir = initDir_.isEmpty() ? Module_Geral::programFolder().path() : initDir_;
     record_.file = fileName_.isEmpty() ? lastPick_ : fileName_;
     QString filter = filter_;
     filter.replace(QLatin1Char('|'), QChar(0));

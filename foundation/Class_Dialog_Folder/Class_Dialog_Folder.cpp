@@ -1,6 +1,6 @@
 #include "foundation/Class_Dialog_Folder/Class_Dialog_Folder.h"
 
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -6,10 +6,10 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
-#include "platform/ShownText.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Text/ShownText.h"
+#include "platform/Window/Screen.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -95,12 +95,12 @@ Form_Mensagem::Form_Mensagem(QWidget *parent) : FramedDialog(parent)
 void Form_Mensagem::Carregar_Idioma()
 {
     Module_Geral::Caminho_Idioma =
-        Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Module_Geral::Lingua_Actual);
+        Idioma::languageFilePath(Module_Geral::programFolder(), Module_Geral::Lingua_Actual);
     const QString &file = Module_Geral::Caminho_Idioma;
-    Botao_Fechar->setToolTipText(Ler_Texto(Lng::Message::Button_Close, file));
-    Botao_Sim->setCaption(Ler_Texto(Lng::Message::Label_Yes, file));
-    Botao_Ok->setCaption(Ler_Texto(Lng::Message::Label_Ok, file));
-    Botao_Nao->setCaption(Ler_Texto(Lng::Message::Label_No, file));
+    Botao_Fechar->setToolTipText(languageText(Lng::Message::Button_Close, file));
+    Botao_Sim->setCaption(languageText(Lng::Message::Label_Yes, file));
+    Botao_Ok->setCaption(languageText(Lng::Message::Label_Ok, file));
+    Botao_Nao->setCaption(languageText(Lng::Message::Label_No, file));
 }
 
 void Form_Mensagem::setKind(const QString &tipo)

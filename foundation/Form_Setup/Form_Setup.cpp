@@ -8,9 +8,9 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
-#include "platform/Version.h"
+#include "platform/System/Version.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Screen.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -67,7 +67,7 @@ Form_Setup::Form_Setup(OpenMainWindow openMainWindow, EndProgram endProgram, QWi
     }
     fillLanguageList();
     Text_Lingua->setText(
-        config::text(config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile()));
+        config::text(config::Key::Language, Module_Geral::programFolder().preferencesFile()));
     Carregar_Idioma();
     loaded_ = true;
 }
@@ -144,23 +144,23 @@ void Form_Setup::build()
 void Form_Setup::Carregar_Idioma()
 {
     Module_Geral::Caminho_Idioma =
-        Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Text_Lingua->text());
+        Idioma::languageFilePath(Module_Geral::programFolder(), Text_Lingua->text());
     const QString &file = Module_Geral::Caminho_Idioma;
     setCaption(platform::Version::productName());
-    Botao_Fechar->setToolTipText(Ler_Texto(Lng::Setup::Button_Close, file));
-    Label_Bem_Vindo->setText(Ler_Texto(Lng::Setup::Label_Welcome, file));
+    Botao_Fechar->setToolTipText(languageText(Lng::Setup::Button_Close, file));
+    Label_Bem_Vindo->setText(languageText(Lng::Setup::Label_Welcome, file));
     Label_Bem_Vindo->adjustSize();
-    Label_Defina->setText(Ler_Texto(Lng::Setup::Label_Set, file));
+    Label_Defina->setText(languageText(Lng::Setup::Label_Set, file));
     Label_Defina->adjustSize();
-    Label_Idioma->setText(Ler_Texto(Lng::Setup::Label_Language, file));
+    Label_Idioma->setText(languageText(Lng::Setup::Label_Language, file));
     Label_Idioma->adjustSize();
-    Botao_Ok->setCaption(Ler_Texto(Lng::Setup::Button_Ok, file));
-    Botao_Cancelar->setCaption(Ler_Texto(Lng::Setup::Button_Cancel, file));
+    Botao_Ok->setCaption(languageText(Lng::Setup::Button_Ok, file));
+    Botao_Cancelar->setCaption(languageText(Lng::Setup::Button_Cancel, file));
 }
 
 QString Form_Setup::Verificar_Pastas()
 {
-    const platform::ProgramFolder &folder = Module_Geral::Pasta_Programa();
+    const platform::ProgramFolder &folder = Module_Geral::programFolder();
     using platform::ProgramFolder;
     for (const char *name : {ProgramFolder::kLanguages, ProgramFolder::kData,
                              ProgramFolder::kBackups, ProgramFolder::kOptions}) {
@@ -176,7 +176,7 @@ QString Form_Setup::Verificar_Pastas()
 void Form_Setup::fillLanguageList()
 {
     Lista_Linguas->clear();
-    Lista_Linguas->addItems(Idioma::Listar_Idiomas(Module_Geral::Pasta_Programa()));
+    Lista_Linguas->addItems(Idioma::listLanguageFiles(Module_Geral::programFolder()));
     if (Lista_Linguas->count() > 0)
         Lista_Linguas->setCurrentRow(0);
 }
@@ -186,11 +186,11 @@ void Form_Setup::reportFolderFailure(const QString &folder)
     // The stored language gives the message box its captions: nothing else
     // has named a language yet on a first run.
     const QString language =
-        config::text(config::Key::Language, Module_Geral::Pasta_Programa().preferencesFile());
+        config::text(config::Key::Language, Module_Geral::programFolder().preferencesFile());
     if (Module_Geral::Lingua_Actual.isEmpty())
         Module_Geral::Lingua_Actual = language;
-    QString text = Ler_Texto(Lng::Setup::Error_Create_Folder,
-                             Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), language));
+    QString text = languageText(Lng::Setup::Error_Create_Folder,
+                                Idioma::languageFilePath(Module_Geral::programFolder(), language));
     if (text.isEmpty())
         text = QStringLiteral("The folder could not be created:");
     Mostrar_Mensagem("Error", text + "\r\n" + QDir::toNativeSeparators(folder));
@@ -293,7 +293,7 @@ void Form_Setup::Botao_Ok_Click()
 {
     const QString language = Text_Lingua->text();
     config::setText(config::Key::Language, language,
-                    Module_Geral::Pasta_Programa().preferencesFile());
+                    Module_Geral::programFolder().preferencesFile());
     Module_Geral::Lingua_Actual = language;
     chosen_ = true;
     if (openMainWindow_)

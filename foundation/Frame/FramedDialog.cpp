@@ -2,8 +2,8 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "platform/PlainText.h"
-#include "platform/ScrollBarStyle.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/ScrollBarStyle.h"
 
 #include <QApplication>
 #include <QKeyEvent>

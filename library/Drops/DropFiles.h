@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/FileDrops.h"
+#include "platform/Window/FileDrops.h"
 
 #include <QObject>
 #include <QStringList>
@@ -9,7 +9,7 @@
 
 class QWidget;
 
-// Dropped files are always taken as copies (see platform/FileDrops.h).
+// Dropped files are always taken as copies (see platform/Window/FileDrops.h).
 namespace library {
 
 using platform::acceptAsCopy;

@@ -4,7 +4,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <algorithm>
 
@@ -26,9 +26,9 @@ void refuseCover(const CatalogueAccess &catalogue)
         return;
     const QString &file = Module_Geral::Caminho_Idioma;
     catalogue.message(QStringLiteral("Error"),
-                      Ler_Texto(Lng::Message::Error_Could_Not_Load_Image, file) +
+                      languageText(Lng::Message::Error_Could_Not_Load_Image, file) +
                           QStringLiteral("\r\n") +
-                          Ler_Texto(Lng::Message::Error_Supports_Type, file));
+                          languageText(Lng::Message::Error_Supports_Type, file));
 }
 
 // Writes the cover into the view row and the film's master row; returns the
@@ -116,7 +116,7 @@ void refuseOverflow(const CatalogueAccess &catalogue, int refused)
     if (refused <= 0 || !catalogue.message)
         return;
     catalogue.message(QStringLiteral("Error"),
-                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::Erro_Catalogo_Cheio,
+                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
                                                   catalogue::filmCount(*catalogue.master)));
 }
 

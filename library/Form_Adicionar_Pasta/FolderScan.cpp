@@ -1,6 +1,6 @@
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 
-#include "platform/WorkerThreads.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QFile>
 #include <QMetaObject>

@@ -9,10 +9,10 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
-#include "platform/Colors.h"
-#include "platform/FlexGrid.h"
-#include "platform/PlainText.h"
-#include "platform/Screen.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Colors.h"
+#include "platform/Window/Screen.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -127,8 +127,10 @@ void Form_Adicionar_Pasta::setAccent(QColor colour)
 void Form_Adicionar_Pasta::Carregar_Idioma()
 {
     Module_Geral::Caminho_Idioma =
-        Idioma::Caminho_Ficheiro(Module_Geral::Pasta_Programa(), Module_Geral::Lingua_Actual);
-    auto text = [](const LanguageKey &key) { return Ler_Texto(key, Module_Geral::Caminho_Idioma); };
+        Idioma::languageFilePath(Module_Geral::programFolder(), Module_Geral::Lingua_Actual);
+    auto text = [](const LanguageKey &key) {
+        return languageText(key, Module_Geral::Caminho_Idioma);
+    };
     setCaption(text(Lng::New_Library::Title));
     Botao_Fechar->setToolTipText(text(Lng::New_Library::Button_Close));
     Label_Pesquisar_Em->setText(text(Lng::New_Library::Label_Search));

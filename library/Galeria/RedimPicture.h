@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Pictures.h"
+#include "platform/Pictures/Pictures.h"
 
 #include <QString>
 

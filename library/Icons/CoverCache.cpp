@@ -1,6 +1,6 @@
 #include "library/Icons/CoverCache.h"
 
-#include "platform/Pictures.h"
+#include "platform/Pictures/Pictures.h"
 
 #include <QMetaObject>
 #include <QPointer>

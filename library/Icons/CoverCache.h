@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Pictures.h"
-#include "platform/WorkerThreads.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QHash>
 #include <QImage>

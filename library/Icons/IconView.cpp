@@ -1,7 +1,7 @@
 #include "library/Icons/IconView.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QLabel>
 #include <QScrollBar>

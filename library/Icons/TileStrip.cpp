@@ -1,9 +1,9 @@
 #include "library/Icons/TileStrip.h"
 
 #include "library/Drops/DropFiles.h"
-#include "platform/FlexGrid.h"
-#include "platform/PlainText.h"
-#include "platform/ShownText.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Text/ShownText.h"
 
 #include <QEvent>
 #include <QHelpEvent>

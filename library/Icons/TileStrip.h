@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/Icons/CoverCache.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QColor>
 #include <QFont>

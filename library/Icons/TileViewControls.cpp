@@ -1,7 +1,7 @@
 #include "library/Icons/TileViewControls.h"
 
 #include "library/Icons/TileStrip.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QScrollBar>
 

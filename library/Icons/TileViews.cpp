@@ -1,7 +1,7 @@
 #include "library/Icons/TileViews.h"
 
 #include "library/Drops/DropFiles.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QScrollBar>
 

@@ -1,6 +1,6 @@
 #include "library/Lista/ColumnResizer.h"
 
-#include "platform/FlexGridView.h"
+#include "platform/Grid/FlexGridView.h"
 
 #include <QMouseEvent>
 

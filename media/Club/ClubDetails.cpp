@@ -6,8 +6,8 @@
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
-#include "platform/PlainText.h"
-#include "platform/WebBrowser.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QLabel>
 #include <QPlainTextEdit>

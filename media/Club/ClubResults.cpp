@@ -3,7 +3,7 @@
 
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QFrame>
 #include <QLabel>

@@ -1,8 +1,8 @@
 #include "media/Club/ClubServer.h"
 
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/FlexGrid.h"
-#include "platform/Xml.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Net/Xml.h"
 
 #include <QUrlQuery>
 
@@ -90,7 +90,7 @@ void Formatar_Grelha(platform::FlexGrid &grid)
     grid.setRows(0);
 }
 
-int Preencher_Grelha(const platform::HttpResponse &answer, platform::FlexGrid &grid)
+int fillGrid(const platform::HttpResponse &answer, platform::FlexGrid &grid)
 {
     const QString body = answer.text();
     // The three tests run in this order: the nothing-found answer, an error

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/Http.h"
+#include "platform/Net/Http.h"
 
 #include <QDeadlineTimer>
 
@@ -75,7 +75,7 @@ private:
 // /pesquisa/resultado all leave the grid with 11 columns and no rows.
 // Only the first kMaxFilmesResposta films are read. Returns the number of
 // films stored.
-int Preencher_Grelha(const platform::HttpResponse &answer, platform::FlexGrid &grid);
+int fillGrid(const platform::HttpResponse &answer, platform::FlexGrid &grid);
 
 // Sets the grid to 11 columns and no rows.
 void Formatar_Grelha(platform::FlexGrid &grid);

@@ -6,9 +6,9 @@
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubLayout.h"
 #include "media/Club/ClubWidgets.h"
-#include "platform/Pictures.h"
-#include "platform/PlainText.h"
-#include "platform/WebBrowser.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QApplication>
 #include <QFrame>
@@ -93,7 +93,7 @@ QColor ClubView::accent() const
 
 QPixmap ClubView::skinPicture(const QString &name) const
 {
-    return host_.Imagem_Skin ? host_.Imagem_Skin(name) : QPixmap();
+    return host_.skinPictureOf ? host_.skinPictureOf(name) : QPixmap();
 }
 
 QString ClubView::text(const LanguageKey &key) const
@@ -168,7 +168,7 @@ void ClubView::buildHomePage()
 // The browser composes its status line itself; without these it would speak
 // English whatever the program's language. A language file without the keys
 // keeps the browser's own texts.
-void ClubView::Textos_Navegador()
+void ClubView::browserTexts()
 {
     platform::WebBrowser::StatusTexts textos;
     const auto ler = [this](QString &destino, const LanguageKey &chave) {
@@ -207,7 +207,7 @@ void ClubView::Carregar_Idioma()
                                                    Lng::Main::Button_Refresh_Stream};
     for (size_t i = 0; i < streamButtons_.size(); ++i)
         streamButtons_[i]->setCaption(text(streamKeys[i]));
-    Textos_Navegador();
+    browserTexts();
     carousel_->setLearnMoreText(text(Lng::Main::Button_Learn_More));
     layoutDetailCaptions();
     layoutPage();
@@ -424,7 +424,7 @@ void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexG
     busy_ = false;
     if (!answer.completed())
         serverDown_ = true;
-    const int films = Preencher_Grelha(answer, nome_grelha);
+    const int films = fillGrid(answer, nome_grelha);
     if (films == 0 && !answer.completed()) {
         Repor_Objectos_Da_Frame_Lista_Categoria();
         return;

@@ -3,7 +3,7 @@
 #include "foundation/LanguageKeys.h"
 #include "media/Club/ClubServer.h"
 #include "media/Club/Registo_Filme_Loja.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QColor>
 #include <QDeadlineTimer>
@@ -55,7 +55,7 @@ struct ClubHost
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
     // pixmap: the club draws its own in the accent colour.
-    std::function<QPixmap(const QString &name)> Imagem_Skin;
+    std::function<QPixmap(const QString &name)> skinPictureOf;
 };
 
 // The video club tab's page (Frame_Loja): the header links, the home page with
@@ -187,7 +187,7 @@ private:
     // captions and places them again.
     void layoutDetailCaptions();
     void buildBrowser();
-    void Textos_Navegador();
+    void browserTexts();
     QWidget *newPage(const QString &name, QLabel *&heading);
     void layoutPage();
     void scrollToTop();

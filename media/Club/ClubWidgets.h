@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QColor>
 #include <QGuiApplication>

@@ -37,29 +37,29 @@ Barra_Progresso::Barra_Progresso(QWidget *parent)
     progresso_->hide();
 }
 
-Module_Video::Geometria_Barra Barra_Progresso::Geometria() const
+Module_Video::BarGeometry Barra_Progresso::Geometria() const
 {
     // The track is stretched over the whole bar.
     return {0, width(), slide_->width()};
 }
 
-void Barra_Progresso::Definir_Slide_Left(int left)
+void Barra_Progresso::setKnobLeft(int left)
 {
     slide_->move(left, 0);
 }
 
-void Barra_Progresso::Definir_Progresso(int left, int width)
+void Barra_Progresso::setProgress(int left, int width)
 {
     progresso_->setGeometry(left, 0, std::max(0, width), Altura);
 }
 
-void Barra_Progresso::Mostrar_Slide(bool visible)
+void Barra_Progresso::showKnob(bool visible)
 {
     slide_->setVisible(visible);
     progresso_->setVisible(visible);
 }
 
-void Barra_Progresso::Definir_Cor_Tema(const QColor &cor)
+void Barra_Progresso::setThemeColor(const QColor &cor)
 {
     for (QWidget *w : {slide_, progresso_}) {
         QPalette p = w->palette();
@@ -120,31 +120,31 @@ void Barra_Progresso::mouseReleaseEvent(QMouseEvent *event)
 void Barra_Progresso::Slide_MouseDown(double x)
 {
     arrastar_ = true;
-    inicioArrastoX_ = Module_Video::Arredondar_16(x);
+    inicioArrastoX_ = Module_Video::roundTo16(x);
 }
 
 void Barra_Progresso::Slide_MouseMove(double x)
 {
-    const int n = Module_Video::Posicao_Arrasto(Geometria(), Slide_Left(), x, inicioArrastoX_);
-    Definir_Slide_Left(n);
-    progresso_->resize(Slide_Left(), height());
+    const int n = Module_Video::dragPosition(Geometria(), knobLeft(), x, inicioArrastoX_);
+    setKnobLeft(n);
+    progresso_->resize(knobLeft(), height());
 }
 
 void Barra_Progresso::Slide_MouseUp()
 {
     arrastar_ = false;
-    const float f = Module_Video::Fracao_Seek(Geometria(), Slide_Left());
-    Q_EMIT Seek_Pedido(f);
-    progresso_->resize(Slide_Left(), height());
+    const float f = Module_Video::seekFraction(Geometria(), knobLeft());
+    Q_EMIT seekRequested(f);
+    progresso_->resize(knobLeft(), height());
 }
 
 void Barra_Progresso::Barra_Progresso_MouseDown(double x)
 {
     if (!slide_->isVisible())
         return;
-    Definir_Slide_Left(Module_Video::Posicao_Clique(Geometria(), x));
-    progresso_->resize(std::max(0, Slide_Left()), height());
+    setKnobLeft(Module_Video::clickPosition(Geometria(), x));
+    progresso_->resize(std::max(0, knobLeft()), height());
     arrastar_ = false;
-    Q_EMIT Seek_Pedido(Module_Video::Fracao_Seek(Geometria(), Slide_Left()));
-    progresso_->resize(std::max(0, Slide_Left()), height());
+    Q_EMIT seekRequested(Module_Video::seekFraction(Geometria(), knobLeft()));
+    progresso_->resize(std::max(0, knobLeft()), height());
 }

@@ -18,23 +18,23 @@ public:
     static constexpr int Altura = 7;        // the track's height
     static constexpr int Largura_Slide = 8; // the knob's width
 
-    Module_Video::Geometria_Barra Geometria() const;
+    Module_Video::BarGeometry Geometria() const;
 
     // The knob (`Slide`) and the played part (`Image_Progresso`).
     QWidget *Slide() const { return slide_; }
     QWidget *Image_Progresso() const { return progresso_; }
-    int Slide_Left() const { return slide_->x(); }
-    void Definir_Slide_Left(int left);
-    void Definir_Progresso(int left, int width);
-    void Mostrar_Slide(bool visible);
-    void Definir_Cor_Tema(const QColor &cor);
+    int knobLeft() const { return slide_->x(); }
+    void setKnobLeft(int left);
+    void setProgress(int left, int width);
+    void showKnob(bool visible);
+    void setThemeColor(const QColor &cor);
 
     bool A_Arrastar_Slide() const { return arrastar_; }
 
 Q_SIGNALS:
     // The user asked to play from `fracao` of the film (release of the knob
     // or a press on the bar).
-    void Seek_Pedido(float fracao);
+    void seekRequested(float fracao);
     // Any click on the bar or its knob; the host closes its pop-ups.
     void Click();
 

@@ -1,7 +1,7 @@
 #include "media/Video/Barra_Volume.h"
 
 #include "media/Video/Module_Video.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -9,7 +9,7 @@
 
 namespace {
 
-void Pintar_Fundo(QWidget *w, const QColor &cor)
+void paintBackground(QWidget *w, const QColor &cor)
 {
     w->setAutoFillBackground(true);
     QPalette p = w->palette();
@@ -18,7 +18,7 @@ void Pintar_Fundo(QWidget *w, const QColor &cor)
 }
 
 // The knob: a rounded light bar across the track.
-class Botao_Slide_Som : public QWidget
+class VolumeKnob : public QWidget
 {
 public:
     using QWidget::QWidget;
@@ -38,10 +38,9 @@ protected:
 
 Barra_Volume::Barra_Volume(QWidget *parent)
     : QWidget(parent), label_(new platform::PlainLabel(this)), pista_(new QWidget(this)),
-      percentagem_(new QWidget(pista_)), fundo_(new QWidget(pista_)),
-      slide_(new Botao_Slide_Som(pista_))
+      percentagem_(new QWidget(pista_)), fundo_(new QWidget(pista_)), slide_(new VolumeKnob(pista_))
 {
-    Pintar_Fundo(this, QColor(25, 25, 25));
+    paintBackground(this, QColor(25, 25, 25));
     resize(Tamanho);
 
     label_->setAlignment(Qt::AlignCenter);
@@ -61,9 +60,9 @@ Barra_Volume::Barra_Volume(QWidget *parent)
     pista_->installEventFilter(this);
 
     const int left = (Tamanho_Pista.width() - Largura_Fundo) / 2;
-    Pintar_Fundo(percentagem_, QColor(0xE9, 0x1E, 0x63));
+    paintBackground(percentagem_, QColor(0xE9, 0x1E, 0x63));
     percentagem_->setGeometry(left, 0, Largura_Fundo, Tamanho_Pista.height());
-    Pintar_Fundo(fundo_, QColor(128, 128, 128));
+    paintBackground(fundo_, QColor(128, 128, 128));
     fundo_->setGeometry(left, 0, Largura_Fundo, 0);
     slide_->setGeometry(QRect(QPoint(0, 0), Tamanho_Slide));
     for (QWidget *w : {static_cast<QWidget *>(percentagem_), fundo_, slide_})
@@ -72,19 +71,19 @@ Barra_Volume::Barra_Volume(QWidget *parent)
     hide();
 }
 
-void Barra_Volume::Definir_Slide_Som_Top(int top)
+void Barra_Volume::setVolumeKnobTop(int top)
 {
     slide_->move(0, top);
 }
 
-void Barra_Volume::Definir_Fundo_Altura(int altura)
+void Barra_Volume::setBackgroundHeight(int altura)
 {
     fundo_->resize(Largura_Fundo, std::max(0, altura));
 }
 
-void Barra_Volume::Definir_Cor_Tema(const QColor &cor)
+void Barra_Volume::setThemeColor(const QColor &cor)
 {
-    Pintar_Fundo(percentagem_, cor);
+    paintBackground(percentagem_, cor);
 }
 
 // The track takes every mouse event so that a press on the knob (a drag)
@@ -137,19 +136,19 @@ void Barra_Volume::mouseDoubleClickEvent(QMouseEvent *event)
 void Barra_Volume::Slide_Som_MouseDown(double y)
 {
     arrastar_ = true;
-    inicioArrastoY_ = Module_Video::Arredondar_16(y);
+    inicioArrastoY_ = Module_Video::roundTo16(y);
 }
 
 void Barra_Volume::Slide_Som_MouseMove(double y)
 {
     if (arrastar_) {
-        int n = Module_Video::Arredondar_16(Slide_Som_Top() + y - inicioArrastoY_);
+        int n = Module_Video::roundTo16(volumeKnobTop() + y - inicioArrastoY_);
         if (n < 0)
             n = 0;
         const int fundoMaximo = pista_->height() - slide_->height();
         if (fundoMaximo < n)
             n = fundoMaximo;
-        Definir_Slide_Som_Top(n);
+        setVolumeKnobTop(n);
     }
     // Hovering the knob re-applies its position too.
     Q_EMIT Verificar();
@@ -163,6 +162,6 @@ void Barra_Volume::Slide_Som_MouseUp()
 
 void Barra_Volume::Picture_Slide_Som_MouseDown(double y)
 {
-    Definir_Slide_Som_Top(Module_Video::Arredondar_16(y));
+    setVolumeKnobTop(Module_Video::roundTo16(y));
     Q_EMIT Verificar();
 }

@@ -28,10 +28,10 @@ public:
     QWidget *Fundo_Percentagem_Som() const { return percentagem_; }
 
     // The knob's Top in the track: the volume position.
-    int Slide_Som_Top() const { return slide_->y(); }
-    void Definir_Slide_Som_Top(int top);
-    void Definir_Fundo_Altura(int altura);
-    void Definir_Cor_Tema(const QColor &cor);
+    int volumeKnobTop() const { return slide_->y(); }
+    void setVolumeKnobTop(int top);
+    void setBackgroundHeight(int altura);
+    void setThemeColor(const QColor &cor);
 
 Q_SIGNALS:
     // The knob's position must be applied to the player.

@@ -2,7 +2,7 @@
 
 #include "media/Video/Imagens_Video.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -58,10 +58,10 @@ Botao_FullScreen::Botao_FullScreen(QWidget *parent) : QWidget(parent)
     setCursor(Qt::PointingHandCursor);
     resize(Largura, Altura);
     setAutoFillBackground(true);
-    Definir_Cor(Cor_Repouso());
+    setStripColor(restColor());
 }
 
-void Botao_FullScreen::Definir_Cor(const QColor &cor)
+void Botao_FullScreen::setStripColor(const QColor &cor)
 {
     QPalette p = palette();
     p.setColor(QPalette::Window, cor);

@@ -48,12 +48,12 @@ public:
 
     static constexpr int Altura = 5;
     static constexpr int Largura = 145;
-    static QColor Cor_Repouso() { return QColor(64, 64, 64); }
+    static QColor restColor() { return QColor(64, 64, 64); }
 
     // Kept as the palette's background, so that the window's own hover
     // reset and skin code, which colour backgrounds, act on it too.
     QColor Cor() const { return palette().color(QPalette::Window); }
-    void Definir_Cor(const QColor &cor);
+    void setStripColor(const QColor &cor);
 
 Q_SIGNALS:
     void Click();

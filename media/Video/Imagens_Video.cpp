@@ -5,7 +5,7 @@
 #include <QSvgRenderer>
 
 // The pictures live in a static library: make sure the linker keeps them.
-static void Iniciar_Recursos()
+static void initResources()
 {
     static const bool feito = [] {
         Q_INIT_RESOURCE(video);
@@ -20,7 +20,7 @@ namespace {
 
 QByteArray Svg(const QString &nome, const QColor &cor)
 {
-    Iniciar_Recursos();
+    initResources();
     QFile f(QStringLiteral(":/video/%1.svg").arg(nome));
     if (!f.open(QIODevice::ReadOnly))
         return {};

@@ -10,19 +10,19 @@ namespace Module_Video {
 namespace {
 
 // Round half to even, as the caption and the knob arithmetic do.
-double Arredondar_Par(double valor)
+double roundToEven(double valor)
 {
     return std::nearbyint(valor); // default rounding mode: to nearest, ties to even
 }
 
-QString Dois_Digitos(long long n)
+QString twoDigits(long long n)
 {
     return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0'));
 }
 
 // Whole seconds of a position or length, truncated into a signed 16-bit
 // value; a value that does not fit counts as 0, as the bar cannot show it.
-int Segundos_16(double segundos)
+int sixteenthsOfSeconds(double segundos)
 {
     if (!std::isfinite(segundos))
         return 0;
@@ -40,8 +40,7 @@ QString Formatar_Duracao(double segundos)
     if (!std::isfinite(segundos))
         segundos = 0;
     const double limite = std::numeric_limits<int32_t>::max();
-    const long long s =
-        static_cast<long long>(std::clamp(Arredondar_Par(segundos), -limite, limite));
+    const long long s = static_cast<long long>(std::clamp(roundToEven(segundos), -limite, limite));
     const long long S = s % 60;
     const long long M = (s / 60) % 60;
     const long long H = (s / 3600) % 24;
@@ -49,35 +48,35 @@ QString Formatar_Duracao(double segundos)
     QString texto;
     if (H != 0)
         texto = QString::number(H) + QLatin1Char(':');
-    texto += Dois_Digitos(M) + QLatin1Char(':') + Dois_Digitos(S);
+    texto += twoDigits(M) + QLatin1Char(':') + twoDigits(S);
     if (D != 0)
         texto = QString::number(D) +
                 (D == 1 ? QStringLiteral(" day, ") : QStringLiteral(" days, ")) + texto;
     return texto;
 }
 
-QString Texto_Duracao(double segundos)
+QString durationText(double segundos)
 {
     if (!std::isfinite(segundos) || segundos <= 0)
         return QStringLiteral("00:00");
     const long long s = static_cast<long long>(std::floor(segundos));
     const long long H = s / 3600;
-    const QString resto = Dois_Digitos((s / 60) % 60) + QLatin1Char(':') + Dois_Digitos(s % 60);
+    const QString resto = twoDigits((s / 60) % 60) + QLatin1Char(':') + twoDigits(s % 60);
     return H == 0 ? resto : QString::number(H) + QLatin1Char(':') + resto;
 }
 
-int Arredondar_16(double valor)
+int roundTo16(double valor)
 {
     if (!std::isfinite(valor))
         return 0;
-    const double r = Arredondar_Par(valor);
+    const double r = roundToEven(valor);
     return static_cast<int>(std::clamp(r, double(std::numeric_limits<int16_t>::min()),
                                        double(std::numeric_limits<int16_t>::max())));
 }
 
-int Posicao_Arrasto(const Geometria_Barra &g, int knobLeft, double x, int inicio)
+int dragPosition(const BarGeometry &g, int knobLeft, double x, int inicio)
 {
-    int n = Arredondar_16(knobLeft + x - inicio);
+    int n = roundTo16(knobLeft + x - inicio);
     if (g.L + 5 > n)
         n = g.L + 5;
     if (g.L + g.W - 8 - g.w < n)
@@ -85,12 +84,12 @@ int Posicao_Arrasto(const Geometria_Barra &g, int knobLeft, double x, int inicio
     return n;
 }
 
-int Posicao_Clique(const Geometria_Barra &g, double x)
+int clickPosition(const BarGeometry &g, double x)
 {
-    return Arredondar_16(x - g.w);
+    return roundTo16(x - g.w);
 }
 
-float Fracao_Seek(const Geometria_Barra &g, int knobLeft)
+float seekFraction(const BarGeometry &g, int knobLeft)
 {
     const int divisor = g.W - 10 - g.w;
     if (divisor == 0)
@@ -98,7 +97,7 @@ float Fracao_Seek(const Geometria_Barra &g, int knobLeft)
     return static_cast<float>(knobLeft - g.L - 3) / static_cast<float>(divisor);
 }
 
-double Alvo_Seek(float fracao, double duracao)
+double seekTarget(float fracao, double duracao)
 {
     if (!std::isfinite(duracao) || duracao <= 0 || !std::isfinite(fracao))
         return 0;
@@ -106,21 +105,21 @@ double Alvo_Seek(float fracao, double duracao)
     return std::clamp(alvo, 0.0, std::floor(duracao));
 }
 
-int Posicao_Timer(const Geometria_Barra &g, double posicao, double duracao)
+int timerPosition(const BarGeometry &g, double posicao, double duracao)
 {
-    const int p = Segundos_16(posicao);
-    const int d = Segundos_16(duracao);
+    const int p = sixteenthsOfSeconds(posicao);
+    const int d = sixteenthsOfSeconds(duracao);
     const float f = d == 0 ? 0.0f : static_cast<float>(p) / static_cast<float>(d);
     const int c = static_cast<int>(std::floor(static_cast<float>(g.W - 5 - g.w) * f));
-    return Arredondar_16(c) + g.L + 3;
+    return roundTo16(c) + g.L + 3;
 }
 
-bool No_Fim(const Geometria_Barra &g, int knobLeft)
+bool atEnd(const BarGeometry &g, int knobLeft)
 {
     return static_cast<float>(knobLeft) >= static_cast<float>(g.W - g.w - 5);
 }
 
-int Volume_Da_Posicao(int t)
+int volumeOfPosition(int t)
 {
     struct Degrau
     {

@@ -13,11 +13,11 @@ QString Formatar_Duracao(double segundos);
 
 // The player's length text: the same format without days (hours keep
 // counting), "00:00" while the length is unknown.
-QString Texto_Duracao(double segundos);
+QString durationText(double segundos);
 
 // Geometry of the seek bar's track: its left edge L, width W and the
 // knob's width w, all in pixels.
-struct Geometria_Barra
+struct BarGeometry
 {
     int L = 0;
     int W = 0;
@@ -26,31 +26,31 @@ struct Geometria_Barra
 
 // Rounds to a signed 16-bit whole number, half to even; out-of-range values
 // saturate so that a wild mouse position cannot wrap around.
-int Arredondar_16(double valor);
+int roundTo16(double valor);
 
 // Knob drag: the new knob left for a mouse at `x` (knob pixels) when the
 // press was at `inicio`, kept within [L + 5, L + W - 8 - w].
-int Posicao_Arrasto(const Geometria_Barra &g, int knobLeft, double x, int inicio);
+int dragPosition(const BarGeometry &g, int knobLeft, double x, int inicio);
 
 // Press on the bar at `x`: the knob's right edge goes to the pressed point.
-int Posicao_Clique(const Geometria_Barra &g, double x);
+int clickPosition(const BarGeometry &g, double x);
 
 // Fraction of the film that a knob at `knobLeft` stands for (0 when the
 // track is too short to divide by).
-float Fracao_Seek(const Geometria_Barra &g, int knobLeft);
+float seekFraction(const BarGeometry &g, int knobLeft);
 
 // Whole seconds to seek to for `fracao` of a film `duracao` seconds long,
 // kept within the film: a press left of the track start seeks to 0, one at
 // the far right to the last whole second.
-double Alvo_Seek(float fracao, double duracao);
+double seekTarget(float fracao, double duracao);
 
 // Knob left that the seek-bar timer gives for `posicao` of `duracao`.
-int Posicao_Timer(const Geometria_Barra &g, double posicao, double duracao);
+int timerPosition(const BarGeometry &g, double posicao, double duracao);
 
 // True when the knob stands in the end zone of the bar.
-bool No_Fim(const Geometria_Barra &g, int knobLeft);
+bool atEnd(const BarGeometry &g, int knobLeft);
 
 // Volume for a knob `t` pixels below the top of the volume track.
-int Volume_Da_Posicao(int t);
+int volumeOfPosition(int t);
 
 } // namespace Module_Video

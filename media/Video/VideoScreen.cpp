@@ -7,7 +7,7 @@
 #include "media/Video/Module_Video.h"
 #include "media/Video/VideoFile.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
@@ -20,7 +20,7 @@ constexpr int Coluna_Video = 7;
 const QString Legenda_Vazia = QStringLiteral("__:__");
 const QString Separador_Tempo = QStringLiteral("  /  ");
 // Both time captions read as one line, "00:42  /  01:30": one grey.
-const QColor Cor_Tempo(128, 128, 128);
+const QColor kTimeColor(128, 128, 128);
 
 QLabel *Legenda(QWidget *parent, const QColor &cor)
 {
@@ -40,8 +40,8 @@ QLabel *Legenda(QWidget *parent, const QColor &cor)
 VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     : host_(std::move(host)), janela_(janela), frame_(new Frame_Video(janela)),
       wmp_(frame_->Player()), strip_(new Botao_FullScreen(janela)),
-      barra_(new Barra_Progresso(barraBotoes)), tempoEstimado_(Legenda(barraBotoes, Cor_Tempo)),
-      labelDuracao_(Legenda(barraBotoes, Cor_Tempo)), volume_(new Barra_Volume(janela)),
+      barra_(new Barra_Progresso(barraBotoes)), tempoEstimado_(Legenda(barraBotoes, kTimeColor)),
+      labelDuracao_(Legenda(barraBotoes, kTimeColor)), volume_(new Barra_Volume(janela)),
       sair_(new QShortcut(QKeySequence(Qt::Key_Escape), janela))
 {
     frame_->hide();
@@ -60,7 +60,7 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     connect(&Timer_Slider_Video, &QTimer::timeout, this, &VideoScreen::Timer_Slider_Video_Timer);
     connect(&Timer_Duracao, &QTimer::timeout, this, &VideoScreen::Timer_Duracao_Timer);
 
-    connect(barra_, &Barra_Progresso::Seek_Pedido, this, &VideoScreen::Seek);
+    connect(barra_, &Barra_Progresso::seekRequested, this, &VideoScreen::Seek);
     connect(barra_, &Barra_Progresso::Click, this, &VideoScreen::Ocultar);
     connect(volume_, &Barra_Volume::Verificar, this, &VideoScreen::Verificar_Volume);
     // The caption always shows what the player plays at.
@@ -75,8 +75,8 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
     };
     connect(frame_, &Frame_Video::MouseMove, this, reporImagens);
     connect(wmp_, &Wmp::MouseMove, this, reporImagens);
-    connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::Fim_Do_Filme);
-    connect(wmp_, &Wmp::mediaError, this, &VideoScreen::Erro_Do_Leitor);
+    connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::filmEnded);
+    connect(wmp_, &Wmp::mediaError, this, &VideoScreen::playerError);
     // The film's length, for callers that want it; opening a film and the
     // list ends reset it to 0 until the player knows the new one.
     connect(wmp_, &Wmp::durationChanged, this,
@@ -99,8 +99,8 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
 
     tempoEstimado_->installEventFilter(this);
     labelDuracao_->installEventFilter(this);
-    Definir_Cor_Tema(corTema_);
-    Definir_Legendas_Vazias();
+    setThemeColor(corTema_);
+    setEmptyCaptions();
 }
 
 VideoScreen::~VideoScreen()
@@ -115,7 +115,7 @@ void VideoScreen::Ocultar() const
         host_.Ocultar_Objectos();
 }
 
-QString VideoScreen::Caminho_Da_Linha(int row) const
+QString VideoScreen::pathOfRow(int row) const
 {
     return host_.TextMatrix ? host_.TextMatrix(row, Coluna_Video) : QString();
 }
@@ -137,35 +137,35 @@ void VideoScreen::Iniciar()
     emReproducao_ = false;
     Timer_Slider_Video.stop();
     Timer_Duracao.stop();
-    Definir_Legendas_Vazias();
-    barra_->Definir_Slide_Left(0);
-    barra_->Mostrar_Slide(false);
-    Mostrar_Botao_Play(true);
-    volume_->Definir_Slide_Som_Top(50);
+    setEmptyCaptions();
+    barra_->setKnobLeft(0);
+    barra_->showKnob(false);
+    showPlayButton(true);
+    volume_->setVolumeKnobTop(50);
     Verificar_Volume();
     Carregar_Idioma();
 }
 
-void VideoScreen::Definir_Legendas_Vazias()
+void VideoScreen::setEmptyCaptions()
 {
     tempoEstimado_->setText(Legenda_Vazia + Separador_Tempo);
     labelDuracao_->setText(Legenda_Vazia);
     tempoEstimado_->adjustSize();
     labelDuracao_->adjustSize();
-    Posicionar_Label_Duracao();
+    placeDurationLabel();
 }
 
-void VideoScreen::Posicionar_Label_Duracao()
+void VideoScreen::placeDurationLabel()
 {
     labelDuracao_->move(tempoEstimado_->x() + tempoEstimado_->width(), tempoEstimado_->y());
 }
 
-void VideoScreen::Mostrar_Botao_Play(bool play)
+void VideoScreen::showPlayButton(bool play)
 {
     emReproducao_ = !play;
     // The club, preferences and about tabs, and the editor, keep their player
     // bar free of the transport.
-    if (host_.Transporte_Visivel && !host_.Transporte_Visivel())
+    if (host_.transportShown && !host_.transportShown())
         return;
     if (host_.Botao_Play)
         host_.Botao_Play->setVisible(play);
@@ -175,12 +175,12 @@ void VideoScreen::Mostrar_Botao_Play(bool play)
 
 QString VideoScreen::text(const LanguageKey &key) const
 {
-    return host_.Texto_Idioma ? host_.Texto_Idioma(key) : QString();
+    return host_.languageTextOf ? host_.languageTextOf(key) : QString();
 }
 
 // The message of a row without a video file, as `tipo`: the record is what
 // the user must mend. It is never said of a file that is there.
-void VideoScreen::Mensagem_Sem_Ficheiro(const QString &tipo)
+void VideoScreen::noFileMessage(const QString &tipo)
 {
     if (host_.Mostrar_Mensagem)
         host_.Mostrar_Mensagem(tipo, text(Lng::Message::Error_Record_Not_Location));
@@ -223,15 +223,15 @@ QString VideoScreen::failureText(const PlayerFailure &failure) const
 
 // A film that cannot be opened or decoded goes back to the idle screen and
 // says why, instead of leaving a "playing" screen with running timers.
-void VideoScreen::Erro_Do_Leitor(const PlayerFailure &failure)
+void VideoScreen::playerError(const PlayerFailure &failure)
 {
     if (!wmp_->URL().isEmpty())
-        Falha_Ao_Abrir(failureText(failure));
+        openFailed(failureText(failure));
 }
 
-void VideoScreen::Falha_Ao_Abrir(const QString &texto)
+void VideoScreen::openFailed(const QString &texto)
 {
-    Fim_Do_Filme();
+    filmEnded();
     if (host_.Mostrar_Mensagem)
         host_.Mostrar_Mensagem(QStringLiteral("Error"), texto);
 }
@@ -243,11 +243,11 @@ void VideoScreen::Botao_Play_Click()
         return;
     const int row = host_.Row ? host_.Row() : 1;
     if (Faixa_em_Reproducao.isEmpty()) {
-        const QString caminho = Caminho_Da_Linha(row);
+        const QString caminho = pathOfRow(row);
         if (caminho.isEmpty()) {
-            Mensagem_Sem_Ficheiro();
+            noFileMessage();
             Timer_Duracao.stop();
-            Mostrar_Botao_Play(true);
+            showPlayButton(true);
             barra_->Slide()->setVisible(true);
             return;
         }
@@ -258,15 +258,15 @@ void VideoScreen::Botao_Play_Click()
             host_.Label_Video_Click();
         frame_->Imagem_Logo()->hide();
         wmp_->show();
-        barra_->Mostrar_Slide(true);
+        barra_->showKnob(true);
     } else {
         // Nothing loaded: open the selected row, but never an empty path.
-        const QString caminho = Caminho_Da_Linha(row);
+        const QString caminho = pathOfRow(row);
         if (caminho.isEmpty()) {
             Faixa_em_Reproducao.clear();
-            Mensagem_Sem_Ficheiro();
+            noFileMessage();
             Timer_Duracao.stop();
-            Mostrar_Botao_Play(true);
+            showPlayButton(true);
             return;
         }
         Faixa_em_Reproducao = caminho;
@@ -276,7 +276,7 @@ void VideoScreen::Botao_Play_Click()
     }
     wmp_->play();
     Timer_Duracao.start();
-    Mostrar_Botao_Play(false);
+    showPlayButton(false);
 }
 
 void VideoScreen::Tocar_Media()
@@ -286,38 +286,38 @@ void VideoScreen::Tocar_Media()
     frame_->Imagem_Logo()->hide();
     wmp_->show();
     barra_->Image_Progresso()->show();
-    barra_->Definir_Slide_Left(0);
-    barra_->Definir_Progresso(0, 1);
+    barra_->setKnobLeft(0);
+    barra_->setProgress(0, 1);
     VideoDuration = 0;
     wmp_->stop();
-    Definir_Legendas_Vazias();
+    setEmptyCaptions();
     // A file that is gone, is not a file or cannot be read is said to be
     // so; the player is not asked to open it.
     if (const video::FileCheck ficheiro = video::checkFile(Faixa_em_Reproducao);
         ficheiro.problem != video::FileCheck::Problem::None) {
-        Falha_Ao_Abrir(failureText(Faixa_em_Reproducao, ficheiro));
+        openFailed(failureText(Faixa_em_Reproducao, ficheiro));
         return;
     }
     wmp_->setURL(Faixa_em_Reproducao);
     Timer_Slider_Video.start();
     Timer_Duracao.start();
     wmp_->play();
-    barra_->Mostrar_Slide(true);
+    barra_->showKnob(true);
     if (host_.Label_Faixa) {
         const int row = host_.Row ? host_.Row() : 1;
         const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
         host_.Label_Faixa(QStringLiteral(" (") + nome + QStringLiteral(")"));
     }
-    Mostrar_Botao_Play(false);
+    showPlayButton(false);
     wmp_->setMute(Mudo);
-    Posicionar_Label_Duracao();
+    placeDurationLabel();
 }
 
-void VideoScreen::Reproduzir_Linha(int row)
+void VideoScreen::playRow(int row)
 {
-    const QString caminho = Caminho_Da_Linha(row);
+    const QString caminho = pathOfRow(row);
     if (caminho.isEmpty()) {
-        Mensagem_Sem_Ficheiro();
+        noFileMessage();
         return;
     }
     // Opening a film from the list replaces whatever the player holds.
@@ -333,7 +333,7 @@ void VideoScreen::Botao_Pausa_Click()
     wmp_->pause();
     // The seek-bar timer keeps running, so the knob stays where the film halted.
     Timer_Duracao.stop();
-    Mostrar_Botao_Play(true);
+    showPlayButton(true);
 }
 
 void VideoScreen::Botao_Anterior_Click()
@@ -356,36 +356,36 @@ void VideoScreen::Mover(int passo)
         return;
     wmp_->stop();
     Timer_Duracao.stop();
-    Mostrar_Botao_Play(true);
+    showPlayButton(true);
     const int row = host_.Row ? host_.Row() : 1;
     const bool noFim = passo < 0 ? row <= 1 : row + 1 >= rows;
     if (noFim) {
         wmp_->stop();
-        barra_->Definir_Slide_Left(0);
-        barra_->Definir_Progresso(0, 1);
+        barra_->setKnobLeft(0);
+        barra_->setProgress(0, 1);
         VideoDuration = 0;
-        Definir_Legendas_Vazias();
+        setEmptyCaptions();
         return;
     }
-    if (host_.Selecionar_Linha)
-        host_.Selecionar_Linha(row + passo);
-    Faixa_em_Reproducao = Caminho_Da_Linha(row + passo);
+    if (host_.selectRow)
+        host_.selectRow(row + passo);
+    Faixa_em_Reproducao = pathOfRow(row + passo);
     if (Faixa_em_Reproducao.isEmpty()) {
-        Mensagem_Sem_Ficheiro();
+        noFileMessage();
         return;
     }
     Tocar_Media();
 }
 
-void VideoScreen::Fim_Do_Filme()
+void VideoScreen::filmEnded()
 {
     wmp_->stop();
-    Definir_Legendas_Vazias();
+    setEmptyCaptions();
     VideoDuration = 0;
-    barra_->Definir_Slide_Left(0);
-    barra_->Definir_Progresso(0, 0);
-    barra_->Mostrar_Slide(false);
-    Mostrar_Botao_Play(true);
+    barra_->setKnobLeft(0);
+    barra_->setProgress(0, 0);
+    barra_->showKnob(false);
+    showPlayButton(true);
     frame_->Imagem_Logo()->show();
     // An empty player has nothing to show over the whole screen.
     wmp_->setFullScreen(false);
@@ -397,20 +397,20 @@ void VideoScreen::Fim_Do_Filme()
 
 void VideoScreen::Seek(float fracao)
 {
-    wmp_->setCurrentPosition(Module_Video::Alvo_Seek(fracao, wmp_->duration()));
+    wmp_->setCurrentPosition(Module_Video::seekTarget(fracao, wmp_->duration()));
 }
 
 void VideoScreen::Timer_Slider_Video_Timer()
 {
-    const Module_Video::Geometria_Barra g = barra_->Geometria();
-    if (Module_Video::No_Fim(g, barra_->Slide_Left())) {
-        Fim_Do_Filme();
+    const Module_Video::BarGeometry g = barra_->Geometria();
+    if (Module_Video::atEnd(g, barra_->knobLeft())) {
+        filmEnded();
     } else if (!barra_->A_Arrastar_Slide()) {
-        const int left = Module_Video::Posicao_Timer(g, wmp_->currentPosition(), wmp_->duration());
-        barra_->Definir_Slide_Left(left);
-        barra_->Definir_Progresso(barra_->Image_Progresso()->x(), left);
+        const int left = Module_Video::timerPosition(g, wmp_->currentPosition(), wmp_->duration());
+        barra_->setKnobLeft(left);
+        barra_->setProgress(barra_->Image_Progresso()->x(), left);
     }
-    Posicionar_Label_Duracao();
+    placeDurationLabel();
 }
 
 void VideoScreen::Timer_Duracao_Timer()
@@ -419,7 +419,7 @@ void VideoScreen::Timer_Duracao_Timer()
     labelDuracao_->adjustSize();
     tempoEstimado_->setText(wmp_->durationString() + Separador_Tempo);
     tempoEstimado_->adjustSize();
-    Posicionar_Label_Duracao();
+    placeDurationLabel();
 }
 
 void VideoScreen::Botao_Mudo_Click()
@@ -433,9 +433,9 @@ void VideoScreen::Verificar_Volume()
 {
     if (Mudo)
         wmp_->setMute(true);
-    const int t = volume_->Slide_Som_Top();
-    wmp_->setVolume(Module_Video::Volume_Da_Posicao(t));
-    volume_->Definir_Fundo_Altura(t);
+    const int t = volume_->volumeKnobTop();
+    wmp_->setVolume(Module_Video::volumeOfPosition(t));
+    volume_->setBackgroundHeight(t);
     volume_->Label_Slide_Som()->setText(QString::number(wmp_->volume()));
 }
 
@@ -449,12 +449,12 @@ void VideoScreen::Botao_FullScreen_Click()
         telaCheia_ = false;
     }
     sair_->setEnabled(telaCheia_);
-    Posicionar_Frame_Video(host_.Faixa_Paginas ? host_.Faixa_Paginas() : frame_->geometry());
+    placeVideoFrame(host_.pageBand ? host_.pageBand() : frame_->geometry());
     // The strip's tip says what the next click does.
     Carregar_Idioma();
 }
 
-void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
+void VideoScreen::placeVideoFrame(const QRect &faixa)
 {
     const QRect alvo = telaCheia_ && janela_ ? janela_->rect() : faixa;
     frame_->setGeometry(alvo);
@@ -470,12 +470,12 @@ void VideoScreen::Posicionar_Frame_Video(const QRect &faixa)
 void VideoScreen::Botao_FullScreen_MouseMove()
 {
     if (strip_->Cor() != corTema_)
-        strip_->Definir_Cor(corTema_);
+        strip_->setStripColor(corTema_);
 }
 
-void VideoScreen::Repor_Botao_FullScreen()
+void VideoScreen::resetFullScreenButton()
 {
-    strip_->Definir_Cor(Botao_FullScreen::Cor_Repouso());
+    strip_->setStripColor(Botao_FullScreen::restColor());
 }
 
 void VideoScreen::Botao_Ajustar_Click()
@@ -490,17 +490,17 @@ void VideoScreen::Botao_Ampliar_Click()
     wmp_->setFullScreen(true);
 }
 
-void VideoScreen::Definir_Cor_Tema(const QColor &cor)
+void VideoScreen::setThemeColor(const QColor &cor)
 {
     corTema_ = cor;
-    barra_->Definir_Cor_Tema(cor);
-    volume_->Definir_Cor_Tema(cor);
+    barra_->setThemeColor(cor);
+    volume_->setThemeColor(cor);
 }
 
 void VideoScreen::Carregar_Idioma()
 {
-    if (host_.Texto_Idioma)
+    if (host_.languageTextOf)
         platform::plain_text::setTip(
-            strip_, host_.Texto_Idioma(telaCheia_ ? Lng::Main::Button_FullScreen_2
-                                                  : Lng::Main::Button_FullScreen_1));
+            strip_, host_.languageTextOf(telaCheia_ ? Lng::Main::Button_FullScreen_2
+                                                    : Lng::Main::Button_FullScreen_1));
 }

@@ -34,7 +34,7 @@ struct VideoHost
     std::function<int()> Rows;
     std::function<int()> Row;
     std::function<QString(int row, int col)> TextMatrix;
-    std::function<void(int row)> Selecionar_Linha;
+    std::function<void(int row)> selectRow;
     // Close the open drop-downs and pop-ups; reset the hover pictures.
     std::function<void()> Ocultar_Objectos;
     std::function<void()> Repor_Imagens;
@@ -43,19 +43,19 @@ struct VideoHost
     // The modal message box: kind ("Information", "Error") and text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // A text of the current language file.
-    std::function<QString(const LanguageKey &chave)> Texto_Idioma;
+    std::function<QString(const LanguageKey &chave)> languageTextOf;
     // The title bar's film caption (`Label_Faixa`).
     std::function<void(const QString &texto)> Label_Faixa;
     // Maximise the window into the work area.
     std::function<void()> Botao_Maximizar_Click;
     // The video page's place between the toolbar and the player bar, in the
     // coordinates of the page's parent.
-    std::function<QRect()> Faixa_Paginas;
+    std::function<QRect()> pageBand;
     // Whether the selected tab shows the player bar's transport (the video
     // tab, and the library tab outside the editor). Elsewhere a film's end or
     // a player error only changes the playing state; the tab shows the right
     // button when it is selected again. Left empty: always shown.
-    std::function<bool()> Transporte_Visivel;
+    std::function<bool()> transportShown;
     // The player bar's Play and Pause picture buttons; exactly one shows.
     QPointer<QWidget> Botao_Play;
     QPointer<QWidget> Botao_Pausa;
@@ -107,9 +107,9 @@ public:
     void Botao_Seguinte_Click();
     void Tocar_Media();
     // The library's play command for the list row `row`.
-    void Reproduzir_Linha(int row);
+    void playRow(int row);
     // Back to the idle screen (end of the film, or a film that cannot play).
-    void Fim_Do_Filme();
+    void filmEnded();
 
     // Timer ticks, callable directly.
     void Timer_Slider_Video_Timer();
@@ -125,30 +125,30 @@ public:
     void Botao_Ajustar_Click();
     void Botao_Ampliar_Click();
     // The hover reset of the strip, for the window's `Repor_Imagens`.
-    void Repor_Botao_FullScreen();
+    void resetFullScreenButton();
     // The layout pass places the video page through this: between the bars
     // (`faixa`), or over the whole window while the page fills it.
-    void Posicionar_Frame_Video(const QRect &faixa);
+    void placeVideoFrame(const QRect &faixa);
 
     // Skin accent: the knob, the played part, the volume fill, the strip.
-    void Definir_Cor_Tema(const QColor &cor);
+    void setThemeColor(const QColor &cor);
     // Re-reads the strip's tooltip after a language change.
     void Carregar_Idioma();
 
 private:
-    void Definir_Legendas_Vazias();
-    void Posicionar_Label_Duracao();
-    void Mostrar_Botao_Play(bool play);
-    void Mensagem_Sem_Ficheiro(const QString &tipo = QStringLiteral("Information"));
-    void Erro_Do_Leitor(const PlayerFailure &failure);
-    void Falha_Ao_Abrir(const QString &texto);
+    void setEmptyCaptions();
+    void placeDurationLabel();
+    void showPlayButton(bool play);
+    void noFileMessage(const QString &tipo = QStringLiteral("Information"));
+    void playerError(const PlayerFailure &failure);
+    void openFailed(const QString &texto);
     QString text(const LanguageKey &key) const;
     QString failureText(const PlayerFailure &failure) const;
     QString failureText(const QString &path, const video::FileCheck &check) const;
     void Seek(float fracao);
     void Mover(int passo);
     void Ocultar() const;
-    QString Caminho_Da_Linha(int row) const;
+    QString pathOfRow(int row) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
     VideoHost host_;

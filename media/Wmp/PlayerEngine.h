@@ -9,7 +9,7 @@
 
 // The playback engine behind the player (Wmp): Qt Multimedia's player with
 // its sound output and picture sink. It lives in a library of its own that
-// the player loads when a film is first opened (see platform/Engines.h), so
+// the player loads when a film is first opened (see platform/System/Engines.h), so
 // that a start-up that plays nothing never loads the media libraries.
 class PlayerEngine
 {

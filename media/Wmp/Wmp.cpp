@@ -2,7 +2,7 @@
 
 #include "media/Video/Module_Video.h"
 #include "media/Wmp/PlayerEngine.h"
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -16,7 +16,7 @@
 
 namespace {
 
-void Pintar_Quadro(QPainter &p, const QRect &area, const QImage &quadro, const QRect &destino)
+void paintFrame(QPainter &p, const QRect &area, const QImage &quadro, const QRect &destino)
 {
     p.fillRect(area, Qt::black);
     if (quadro.isNull() || destino.isEmpty())
@@ -27,10 +27,10 @@ void Pintar_Quadro(QPainter &p, const QRect &area, const QImage &quadro, const Q
 
 // The player's own full-screen window: the picture alone; Esc or a double
 // click closes it.
-class Janela_Tela_Cheia : public QWidget
+class FullScreenWindow : public QWidget
 {
 public:
-    explicit Janela_Tela_Cheia(Wmp &wmp) : wmp_(wmp)
+    explicit FullScreenWindow(Wmp &wmp) : wmp_(wmp)
     {
         setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
         setAttribute(Qt::WA_OpaquePaintEvent);
@@ -42,7 +42,7 @@ protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter p(this);
-        Pintar_Quadro(p, rect(), wmp_.currentFrame(), wmp_.pictureRect(size()));
+        paintFrame(p, rect(), wmp_.currentFrame(), wmp_.pictureRect(size()));
     }
     void keyPressEvent(QKeyEvent *event) override
     {
@@ -66,7 +66,7 @@ private:
 
 } // namespace
 
-bool Wmp::Escolher_Backend()
+bool Wmp::chooseBackend()
 {
     if (qEnvironmentVariableIsEmpty("QT_MEDIA_BACKEND"))
         qputenv("QT_MEDIA_BACKEND", "gstreamer");
@@ -94,7 +94,7 @@ PlayerEngine *Wmp::engine()
 {
     if (engine_ || engineFailure_)
         return engine_.get();
-    Escolher_Backend();
+    chooseBackend();
     const platform::engines::Engine found =
         loader_ ? loader_()
                 : platform::engines::resolve(platform::engines::kPlayerLibrary,
@@ -233,7 +233,7 @@ double Wmp::duration() const
 
 QString Wmp::durationString() const
 {
-    return Module_Video::Texto_Duracao(duration());
+    return Module_Video::durationText(duration());
 }
 
 void Wmp::setVolume(int volume)
@@ -277,7 +277,7 @@ void Wmp::setFullScreen(bool fullScreen)
     if (fullScreen && url_.isEmpty())
         return;
     if (fullScreen) {
-        fullScreenWindow_ = std::make_unique<Janela_Tela_Cheia>(*this);
+        fullScreenWindow_ = std::make_unique<FullScreenWindow>(*this);
         QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
         if (screen)
             fullScreenWindow_->setGeometry(screen->geometry());
@@ -337,7 +337,7 @@ const QImage &Wmp::currentFrame() const
 void Wmp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
-    Pintar_Quadro(p, rect(), currentFrame(), pictureRect(size()));
+    paintFrame(p, rect(), currentFrame(), pictureRect(size()));
 }
 
 void Wmp::onFailure(const PlayerFailure &failure)

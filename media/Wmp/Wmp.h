@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 
 #include <QImage>
 #include <QString>
@@ -104,7 +104,7 @@ public:
     // Chooses Qt Multimedia's GStreamer backend unless the environment
     // already names one, so that playback does not depend on which backends
     // happen to be installed. Takes effect before the first player exists.
-    static bool Escolher_Backend();
+    static bool chooseBackend();
 
 Q_SIGNALS:
     void Click();

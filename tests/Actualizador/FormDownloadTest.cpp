@@ -137,7 +137,7 @@ protected:
     {
         Actualizador::Module_Geral::Iniciar(prog.file(QStringLiteral("Options")));
         auto window = std::make_unique<Form_Download>();
-        QObject::connect(window.get(), &Form_Download::Terminar_Actualizador,
+        QObject::connect(window.get(), &Form_Download::endUpdater,
                          [this](int code) { endCode = code; });
         window->setProgramStarter([this](const QString &path) {
             started << path;
@@ -149,7 +149,7 @@ protected:
 
     QString english(const LanguageKey &key) const
     {
-        return Ler_Texto(key, prog.file(QStringLiteral("Languages/English.lng")));
+        return languageText(key, prog.file(QStringLiteral("Languages/English.lng")));
     }
 
     // A download set up to be refused: the program published and the

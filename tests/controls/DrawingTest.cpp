@@ -3,7 +3,7 @@
 #include "ControlTestSupport.h"
 #include "controls/Common/surface.h"
 #include "controls/isButton/isbutton.h"
-#include "platform/Colors.h"
+#include "platform/Window/Colors.h"
 
 #include <QPainter>
 #include <gtest/gtest.h>

@@ -19,7 +19,7 @@ TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
 }
 
 // A server that takes the request and never answers within any time-out.
-TestHttpServer::Reply Sem_Resposta()
+TestHttpServer::Reply noAnswer()
 {
     TestHttpServer::Reply resposta = Resposta(200, "");
     resposta.delayMs = 600000;
@@ -30,17 +30,17 @@ TestHttpServer::Reply Sem_Resposta()
 
 TEST(Actualizacoes, LocalVersionRunsTheNumbersTogether)
 {
-    EXPECT_EQ(Verificacao_Versao::Texto_Versao_Local(),
+    EXPECT_EQ(Verificacao_Versao::localVersionText(),
               QString::number(QUORLEN_VERSION_MAJOR) + QString::number(QUORLEN_VERSION_MINOR) +
                   QString::number(QUORLEN_VERSION_REVISION));
     // Numbers, not texts: 1.0.10 is newer than 1.0.6.
-    EXPECT_TRUE(Verificacao_Versao::Ha_Versao_Mais_Recente("106", "1010"));
-    EXPECT_FALSE(Verificacao_Versao::Ha_Versao_Mais_Recente("106", "2"));
+    EXPECT_TRUE(Verificacao_Versao::hasNewerVersion("106", "1010"));
+    EXPECT_FALSE(Verificacao_Versao::hasNewerVersion("106", "2"));
 }
 
 TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
 {
-    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    const QString local = Verificacao_Versao::localVersionText();
     const QByteArray mais = QByteArray::number(local.toLongLong() + 1);
     const QByteArray menos = QByteArray::number(local.toLongLong() - 1);
     struct Caso
@@ -60,7 +60,7 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
         {"empty body", Resposta(200, ""), true, false},
         {"404 keeps the button hidden", Resposta(404, mais), false, false},
         {"404 keeps the button shown", Resposta(404, ""), true, true},
-        {"time-out", Sem_Resposta(), true, false},
+        {"time-out", noAnswer(), true, false},
     };
     JanelaPrincipal j(Sem_Verificacao);
     Form_Principal &w = *j.janela;
@@ -106,7 +106,7 @@ TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
 
 TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
 {
-    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    const QString local = Verificacao_Versao::localVersionText();
     for (const bool marcado : {true, false}) {
         SCOPED_TRACE(marcado);
         const TestHttpServer::Reply resposta =
@@ -124,7 +124,7 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     // Longer than the 254 characters an interface text is cut to.
     const QByteArray pasta(300, 'p');
     const QByteArray sitio = "https://example.org/" + QByteArray(300, 's');
-    const QString local = Verificacao_Versao::Texto_Versao_Local();
+    const QString local = Verificacao_Versao::localVersionText();
     const TestHttpServer::Reply resposta =
         Resposta(200, QByteArray::number(local.toLongLong() + 1));
     TestHttpServer servidor([&](const QByteArray &) { return resposta; });
@@ -169,7 +169,7 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         EXPECT_TRUE(w.Actualizador_Falhou);
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);
-        EXPECT_EQ(j.mensagens[0], "Error: " + Ler_Texto(Lng::Message::Error_Update_Not_Started,
-                                                        j.pasta.file("Languages/English.lng")));
+        EXPECT_EQ(j.mensagens[0], "Error: " + languageText(Lng::Message::Error_Update_Not_Started,
+                                                           j.pasta.file("Languages/English.lng")));
     }
 }

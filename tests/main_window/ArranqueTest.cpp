@@ -13,7 +13,7 @@
 
 namespace {
 
-QByteArray Ficheiro_Instalado()
+QByteArray installedFile()
 {
     QFile f(QStringLiteral(QUORLEN_SOURCE_DIR) + "/foundation/Options/Properties.ini");
     f.open(QIODevice::ReadOnly);
@@ -21,7 +21,7 @@ QByteArray Ficheiro_Instalado()
 }
 
 // Keys of [Settings] in the order they stand in the raw file.
-QStringList Chaves_Settings(const QByteArray &texto)
+QStringList settingsKeys(const QByteArray &texto)
 {
     QStringList chaves;
     bool dentro = false;
@@ -47,7 +47,7 @@ struct Caso
 };
 
 // A film added through the editor, as a user does.
-void Adicionar_Filme(Form_Principal &w, const QString &nome)
+void addFilm(Form_Principal &w, const QString &nome)
 {
     QTest::mouseClick(w.Botao_Novo, Qt::LeftButton, {}, w.Botao_Novo->rect().center());
     for (auto [caixa, texto] :
@@ -61,7 +61,7 @@ void Adicionar_Filme(Form_Principal &w, const QString &nome)
 }
 
 // The film names in the catalogue file, read as the next start reads them.
-QStringList Filmes_No_Ficheiro(const TempProgramFolder &pasta)
+QStringList filmsInFile(const TempProgramFolder &pasta)
 {
     platform::FlexGrid g;
     catalogue::load(g, pasta.file("Data/Library.ini"));
@@ -80,7 +80,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
 {
     const Caso casos[] = {
         {"empty file", "", "Pink", Rosa, "Right", 0, Qt::Checked},
-        {"fresh installed file", Ficheiro_Instalado(), "Pink", Rosa, "Right", 0, Qt::Checked},
+        {"fresh installed file", installedFile(), "Pink", Rosa, "Right", 0, Qt::Checked},
         {"blue, left, icons",
          "[Settings]\nSkin=Blue\nVisualization=1\n[Preferences]\nPosition_Sidebar=Left\n"
          "Check_For_Updates=0\n",
@@ -141,7 +141,7 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_EQ(w.Lista_Linguas->dados().Row(), 1);
     EXPECT_EQ(w.Combo_Categorias->dados().TextMatrix(1, 0), "Action");
     EXPECT_EQ(w.Combo_Tipo->dados().TextMatrix(4, 0),
-              Ler_Texto(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
+              languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
     EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
 }
 
@@ -149,10 +149,10 @@ TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsA
 {
     // The user's two-film catalogue, made by the program itself.
     JanelaPrincipal inicial("[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
-    Adicionar_Filme(*inicial.janela, "Um");
-    Adicionar_Filme(*inicial.janela, "Dois");
+    addFilm(*inicial.janela, "Um");
+    addFilm(*inicial.janela, "Dois");
     inicial.janela->Botao_Fechar_Click();
-    ASSERT_EQ(Filmes_No_Ficheiro(inicial.pasta), QStringList({"Um", "Dois"}));
+    ASSERT_EQ(filmsInFile(inicial.pasta), QStringList({"Um", "Dois"}));
     const QByteArray catalogo = inicial.pasta.read("Data/Library.ini");
 
     for (const char *estrago : {"Form_Top=abc", "Form_Left=", "Form_Height=x9", "Form_Width=1e99",
@@ -168,8 +168,8 @@ TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsA
                           "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
         j.Iniciar();
         EXPECT_TRUE(j.janela->Catalogo().loaded());
-        Adicionar_Filme(*j.janela, "Tres");
-        EXPECT_EQ(Filmes_No_Ficheiro(j.pasta), QStringList({"Um", "Dois", "Tres"}));
+        addFilm(*j.janela, "Tres");
+        EXPECT_EQ(filmsInFile(j.pasta), QStringList({"Um", "Dois", "Tres"}));
     }
 }
 
@@ -197,7 +197,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
         JanelaPrincipal j(QByteArray("[Settings]\nFullScreen=False\nForm_Top=") + c.topo +
                           "\nForm_Left=" + c.esquerda + "\nForm_Height=" + c.altura +
                           "\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
-        const QRect area = j.janela->Area_De_Trabalho();
+        const QRect area = j.janela->workArea();
         const QRect g = j.janela->geometry();
         if (c.mantida) {
             EXPECT_EQ(g.topLeft(),
@@ -209,7 +209,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
     }
     // Empty state keeps the design size, cut to the work area.
     JanelaPrincipal k("[Preferences]\nCheck_For_Updates=0\n");
-    EXPECT_TRUE(k.janela->Area_De_Trabalho().contains(k.janela->geometry()));
+    EXPECT_TRUE(k.janela->workArea().contains(k.janela->geometry()));
 }
 
 TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
@@ -224,7 +224,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     w.Lista_Filmes->dados().setColWidth(3, 1234);
     w.Botao_Fechar_Click();
 
-    const QStringList chaves = Chaves_Settings(j.pasta.read("Options/Properties.ini"));
+    const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));
     const QStringList esperadas = {"FullScreen",      "Form_Top",        "Form_Left",
                                    "Form_Height",     "Form_Width",      "Grid_Film_Col_1",
                                    "Grid_Film_Col_2", "Grid_Film_Col_3", "Grid_Film_Col_4",
@@ -243,7 +243,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     j.Iniciar();
     Form_Principal &v = *j.janela;
     EXPECT_TRUE(v.Maximizado);
-    EXPECT_EQ(v.geometry(), v.Area_De_Trabalho());
+    EXPECT_EQ(v.geometry(), v.workArea());
     EXPECT_TRUE(v.Frame_Galeria->isVisible());
     EXPECT_EQ(v.Lista_Filmes->dados().ColWidth(3), 1234);
     v.Botao_Restaurar_Click();
@@ -252,12 +252,12 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
 
 TEST(Arranque, FreshFileGetsEveryKeyAfterTheFirstRun)
 {
-    JanelaPrincipal j(Ficheiro_Instalado());
+    JanelaPrincipal j(installedFile());
     // Design state: library tab, list view, update button hidden.
     EXPECT_FALSE(j.janela->Botao_Actualizar->isVisible());
     EXPECT_TRUE(j.janela->Frame_Centro->isVisible());
     j.janela->Botao_Fechar_Click();
-    const QStringList chaves = Chaves_Settings(j.pasta.read("Options/Properties.ini"));
+    const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));
     for (const char *chave : {"Skin", "FullScreen", "Form_Top", "Visualization", "Grid_Film_Col_8"})
         EXPECT_TRUE(chaves.contains(chave)) << chave;
     EXPECT_EQ(j.Preferencia("Settings", "Skin"), "Pink");

@@ -22,7 +22,7 @@ const QByteArray Preferencias = "[Preferences]\nLanguage=English\nCheck_For_Upda
                                 "[Settings]\nFullScreen=False\n";
 
 // The preferences file the program is installed with, in `lingua`.
-QByteArray Preferencias_Instaladas(const QString &lingua)
+QByteArray installedPreferences(const QString &lingua)
 {
     QFile f(QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Options/Properties.ini"));
     EXPECT_TRUE(f.open(QIODevice::ReadOnly));
@@ -34,7 +34,7 @@ QByteArray Preferencias_Instaladas(const QString &lingua)
 // The number of rows the grid shows whole from its top row, when they fill
 // its viewport exactly; -1 when the viewport ends inside a row or under the
 // last row.
-int Linhas_Inteiras(Grelha *lista)
+int wholeRows(Grelha *lista)
 {
     const platform::FlexGrid &g = lista->dados();
     int altura = 0, linhas = 0;
@@ -86,8 +86,7 @@ QStyleOptionSlider Opcao(const QScrollBar *barra, int largo)
 
 // The contrast of the thumb's middle against the trough halfway from the
 // thumb's end to the trough's, in `imagem` of the bar drawn with `o`.
-double Contraste_Do_Polegar(const QScrollBar *barra, const QStyleOptionSlider &o,
-                            const QImage &imagem)
+double thumbContrast(const QScrollBar *barra, const QStyleOptionSlider &o, const QImage &imagem)
 {
     const QStyle *estilo = barra->style();
     const QRect polegar =
@@ -126,7 +125,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
         QTest::mouseClick(c.seta, Qt::LeftButton, {}, c.seta->rect().center());
         QCoreApplication::processEvents();
         ASSERT_TRUE(c.lista->isVisible());
-        const int linhas = Linhas_Inteiras(c.lista);
+        const int linhas = wholeRows(c.lista);
         EXPECT_GT(linhas, 0) << "the list ends inside a row or under its last row";
         EXPECT_LE(linhas, c.linhas_todas);
         // Shorter than its rows, it scrolls to the others.
@@ -148,7 +147,7 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
     for (const QString &lingua : {QStringLiteral("English"), QStringLiteral("Português")}) {
         for (const bool guardadas : {true, false}) {
             SCOPED_TRACE(lingua.toStdString() + (guardadas ? ", installed widths" : ", no widths"));
-            QByteArray preferencias = Preferencias_Instaladas(lingua);
+            QByteArray preferencias = installedPreferences(lingua);
             if (!guardadas)
                 preferencias.replace("Grid_Film_Col_", "Not_A_Width_");
             JanelaPrincipal j(preferencias);
@@ -190,7 +189,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Classificacao = QStringLiteral("3");
         ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->dados(), filme));
     }
-    w->Actualizar_Vistas_Biblioteca();
+    w->refreshLibraryViews();
     QCoreApplication::processEvents();
     Form_Setup setup([](const QString &) {});
     QFileDialog ficheiros;
@@ -221,7 +220,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
             QPainter pintor(&imagem);
             b.value()->style()->drawComplexControl(QStyle::CC_ScrollBar, &o, &pintor, b.value());
             pintor.end();
-            EXPECT_GE(Contraste_Do_Polegar(b.value(), o, imagem), 3.0)
+            EXPECT_GE(thumbContrast(b.value(), o, imagem), 3.0)
                 << skin << " " << b.key().toStdString();
         }
     }
@@ -234,5 +233,5 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
     o.maximum = lista->maximum();
     o.pageStep = lista->pageStep();
     o.sliderPosition = o.sliderValue = lista->value();
-    EXPECT_GE(Contraste_Do_Polegar(lista, o, lista->grab().toImage()), 3.0);
+    EXPECT_GE(thumbContrast(lista, o, lista->grab().toImage()), 3.0);
 }

@@ -30,7 +30,7 @@ bool Iluminado(const controls::Q_Shape *botao)
 
 // Once the modal window opened by the click is up, the pointer moves onto
 // it and `fechar` closes it.
-void Quando_Aberta(QTimer &espera, const std::function<void(QWidget *)> &fechar)
+void whenOpen(QTimer &espera, const std::function<void(QWidget *)> &fechar)
 {
     espera.setInterval(10);
     QObject::connect(&espera, &QTimer::timeout, [&espera, fechar] {
@@ -80,7 +80,7 @@ TEST(ToolbarPointer, ButtonsThatOpenAWindowLookPlainAfterItCloses)
         QTest::mouseMove(c.botao, meio);
         ASSERT_TRUE(Iluminado(c.botao));
         QTimer espera;
-        Quando_Aberta(espera, c.fechar);
+        whenOpen(espera, c.fechar);
         QTest::mouseClick(c.botao, Qt::LeftButton, {}, meio);
         QCoreApplication::processEvents();
         EXPECT_FALSE(espera.isActive()) << "no window opened";

@@ -29,14 +29,14 @@ void Mover(QWidget *w, QPoint ponto)
     QCoreApplication::sendEvent(w, &e);
 }
 
-std::array<QWidget *, 5> Pop_Ups(const Form_Principal &w)
+std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {w.Combo_Categorias, w.Combo_Tipo, w.Lista_Linguas, w.Barra_Volume, w.Frame_Tema};
 }
 
-void Abrir_Pop_Ups(const Form_Principal &w)
+void openPopUps(const Form_Principal &w)
 {
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         p->show();
 }
 
@@ -87,9 +87,9 @@ TEST(Separadores, EachTabShowsItsOwnSet)
         // Exactly one strip is selected: toolbar colour, black caption.
         for (int i = 0; i < 5; ++i) {
             const bool este = i == c.separador;
-            EXPECT_EQ(Cor_Fundo(w.Separadores[i]),
+            EXPECT_EQ(backgroundColor(w.Separadores[i]),
                       este ? QColor(0xF2, 0xF1, 0xEF) : QColor(0x19, 0x19, 0x19));
-            EXPECT_EQ(Cor_Texto(w.Legendas_Separadores[i]),
+            EXPECT_EQ(textColor(w.Legendas_Separadores[i]),
                       este ? QColor(Qt::black) : QColor(Qt::white));
         }
     }
@@ -101,10 +101,10 @@ TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
     w.Frame_Informacao->show();
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     // A click on the caption acts as a click on the strip.
     Clicar(w.Legendas_Separadores[3]);
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     EXPECT_TRUE(w.Frame_Informacao->isVisible());
     EXPECT_TRUE(w.Frame_Preferencias->isVisible());
@@ -137,10 +137,10 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
     for (const Alvo &a : alvos) {
         SCOPED_TRACE(a.controlo->objectName().toStdString());
         Clicar(w.Separadores[a.separador]);
-        Abrir_Pop_Ups(w);
+        openPopUps(w);
         const QPoint ponto(a.controlo->width() / 2, a.controlo->height() - 2);
         Clicar(a.controlo, ponto);
-        for (QWidget *p : Pop_Ups(w))
+        for (QWidget *p : popUps(w))
             EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
         // A text box's viewport passes the click on to its box: the caret
         // goes where the click was.
@@ -182,9 +182,9 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     QTextCursor depois_de_ab(w.Text_Observacoes->document());
     depois_de_ab.setPosition(2);
     const QRect caret = w.Text_Observacoes->cursorRect(depois_de_ab);
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     Clicar(w.Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     QTest::keyClicks(w.Text_Observacoes, QStringLiteral("XYZ"));
     EXPECT_EQ(w.Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
@@ -199,10 +199,10 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     QTextCursor fim_da_linha(sobre->document());
     fim_da_linha.movePosition(QTextCursor::EndOfLine);
     const QRect ultima = sobre->cursorRect(fim_da_linha);
-    Abrir_Pop_Ups(w);
+    openPopUps(w);
     Arrastar(sobre->viewport(), {primeira.left() + 1, primeira.center().y()},
              {ultima.left(), ultima.center().y()});
-    for (QWidget *p : Pop_Ups(w))
+    for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     const QString linha = sobre->toPlainText().section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(linha.isEmpty());
@@ -304,7 +304,7 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     EXPECT_EQ(w.geometry().size(), QSize(793, 600));
     Clicar(w.Botao_Maximizar, {3, 3});
     EXPECT_TRUE(w.Maximizado);
-    EXPECT_EQ(w.geometry(), w.Area_De_Trabalho());
+    EXPECT_EQ(w.geometry(), w.workArea());
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
     EXPECT_TRUE(w.Botao_Restaurar->isVisible());
@@ -391,7 +391,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som, w.Contorno_Icon[0],
                            w.Contorno_Cover_Art[3]})
-            EXPECT_EQ(Cor_Fundo(x), c.acento) << x->objectName().toStdString();
+            EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
         for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Combo_Tipo})
@@ -475,8 +475,8 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     EXPECT_FALSE(w.Lista_Linguas->isVisible());
     const QString portugues = j.pasta.file(QString::fromUtf8("Languages/Português.lng"));
     EXPECT_EQ(w.Text_Lingua->text(), QString::fromUtf8("Português"));
-    EXPECT_EQ(w.Legendas_Separadores[0]->text(), Ler_Texto(Lng::Main::Tab_Library, portugues));
-    EXPECT_EQ(w.Botao_Tema->Caption(), Ler_Texto(Lng::Main::Button_Visual_Style, portugues));
+    EXPECT_EQ(w.Legendas_Separadores[0]->text(), languageText(Lng::Main::Tab_Library, portugues));
+    EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
     EXPECT_TRUE(w.Text_About->toPlainText().startsWith("Quorlen\r\n") ||
                 w.Text_About->toPlainText().startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
@@ -553,11 +553,11 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
                           static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});
-        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), w.Cor_Tema());
+        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
         if (area == w.Lista_Filmes->viewport())
             Clicar(w.Separadores[0]);
         Mover(area, {area->width() / 2, area->height() / 2});
-        EXPECT_EQ(Cor_Fundo(w.Botao_FullScreen), repouso);
+        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);
         Clicar(w.Separadores[1]);
     }
 }

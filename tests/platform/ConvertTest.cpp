@@ -1,6 +1,6 @@
-#include "platform/Convert.h"
-#include "platform/Screen.h"
-#include "platform/TextEncoding.h"
+#include "platform/Text/Convert.h"
+#include "platform/Text/TextEncoding.h"
+#include "platform/Window/Screen.h"
 
 #include <gtest/gtest.h>
 

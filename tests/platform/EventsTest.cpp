@@ -1,4 +1,4 @@
-#include "platform/Events.h"
+#include "platform/Window/Events.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,5 +1,5 @@
-#include "platform/Pictures.h"
-#include "platform/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Pictures/PictureDecoders.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"

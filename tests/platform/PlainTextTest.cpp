@@ -1,6 +1,6 @@
 // Text shown as written: a label, a tip and a window title show the
 // characters of a text that looks like markup, and a plain text unchanged.
-#include "platform/PlainText.h"
+#include "platform/Text/PlainText.h"
 
 #include <QTextDocument>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "platform/ProgramFolder.h"
+#include "platform/System/ProgramFolder.h"
 
 #include <gtest/gtest.h>
 

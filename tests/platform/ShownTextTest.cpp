@@ -1,6 +1,6 @@
 // The part of a text a box can show: drawn, it looks as the whole text does,
 // and it is never more than the box can hold.
-#include "platform/ShownText.h"
+#include "platform/Text/ShownText.h"
 
 #include <QFontMetrics>
 #include <QImage>

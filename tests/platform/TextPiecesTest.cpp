@@ -1,6 +1,6 @@
 // Pieces of a text: shared while unchanged, each changed alone, written in
 // place only through the text's holder, and plain copies when sharing is off.
-#include "platform/TextPieces.h"
+#include "platform/Text/TextPieces.h"
 
 #include <QStringList>
 

@@ -1,6 +1,6 @@
 // The encoder and the scans on every path this build and processor can run,
 // each held to what Qt or a plain loop makes of the same text.
-#include "platform/TextScan.h"
+#include "platform/Text/TextScan.h"
 #include "tests/support/AwkwardTexts.h"
 
 #include <QRandomGenerator>

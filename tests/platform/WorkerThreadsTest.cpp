@@ -1,4 +1,4 @@
-#include "platform/WorkerThreads.h"
+#include "platform/System/WorkerThreads.h"
 
 #include <QThread>
 

@@ -6,7 +6,7 @@ quorlen_test(platform_text_tests
 
 # The same loops as a processor without SSE2 builds them (the plain path
 # alone), compiled on every build so that a warning of that build shows here.
-add_library(quorlen_text_scan_plain_build OBJECT ${CMAKE_SOURCE_DIR}/platform/TextScan.cpp)
+add_library(quorlen_text_scan_plain_build OBJECT ${CMAKE_SOURCE_DIR}/platform/Text/TextScan.cpp)
 target_compile_options(quorlen_text_scan_plain_build PRIVATE -U__SSE2__ -U__SSSE3__ -Werror)
 target_link_libraries(quorlen_text_scan_plain_build PRIVATE Qt6::Core quorlen_warnings)
 set_target_properties(quorlen_text_scan_plain_build PROPERTIES AUTOMOC OFF)

@@ -1,6 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 
-#include "platform/PictureDecoders.h"
+#include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"
 
@@ -10,7 +10,7 @@ namespace test_support {
 
 void UseProgramFolder(const QString &folder)
 {
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder);
+    Module_Geral::programFolder() = platform::ProgramFolder(folder);
     Module_Geral::Caminho_Preferencias = folder + QStringLiteral("/Options/Properties.ini");
 }
 
@@ -23,7 +23,7 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     auto window = std::make_unique<Form_Principal>();
     window->Terminar_Ao_Fechar = false;
     if (messages)
-        window->Mostrar_Mensagem_Janela = messages;
+        window->showWindowMessage = messages;
     if (size.isValid())
         window->resize(size);
     window->show();

@@ -1,5 +1,5 @@
 #ifdef QT_WIDGETS_LIB
-#include "platform/PictureDecoders.h"
+#include "platform/Pictures/PictureDecoders.h"
 
 #include <QApplication>
 #else

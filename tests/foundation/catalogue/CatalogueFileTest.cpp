@@ -1,9 +1,9 @@
 #include "MessageCapture.h"
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
-#include "platform/FlexGrid.h"
-#include "platform/TextEncoding.h"
-#include "platform/TextPieces.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/TextEncoding.h"
+#include "platform/Text/TextPieces.h"
 #include "tests/support/FileBytes.h"
 
 #include <QDir>

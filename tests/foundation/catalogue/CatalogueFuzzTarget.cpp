@@ -17,8 +17,8 @@
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
 #include "library/Catalogue.h"
-#include "platform/FlexGrid.h"
-#include "platform/TextEncoding.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/TextEncoding.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -1,8 +1,8 @@
 #include "MessageCapture.h"
 #include "QtPrinting.h"
 #include "foundation/Class_Save_Grid.h"
-#include "platform/FlexGrid.h"
-#include "platform/WorkerThreads.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/System/WorkerThreads.h"
 #include "tests/support/FileBytes.h"
 
 #include <QCoreApplication>

@@ -5,8 +5,8 @@
 #include "QtPrinting.h"
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
-#include "platform/FlexGrid.h"
-#include "platform/TextScan.h"
+#include "platform/Grid/FlexGrid.h"
+#include "platform/Text/TextScan.h"
 #include "tests/support/AwkwardTexts.h"
 #include "tests/support/FileBytes.h"
 

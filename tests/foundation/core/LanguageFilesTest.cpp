@@ -59,7 +59,7 @@ QStringList keysMissingFrom(const QString &file)
     QStringList missing;
     for (std::span<const LanguageKey> list : Lng::kAllKeys)
         for (const LanguageKey &key : list)
-            if (Ler_Texto(key, file).isEmpty())
+            if (languageText(key, file).isEmpty())
                 missing << QString::fromLatin1(key.section) + "/" + QString::fromLatin1(key.name);
     return missing;
 }
@@ -76,7 +76,7 @@ TEST(LanguageFiles, ShippedFilesHoldEveryKeyTheProgramReads)
     for (const QString &language : kShipped)
         EXPECT_EQ(keysMissingFrom(shippedFile(language)), QStringList()) << language.toStdString();
     // Films added from files are filed under "Another".
-    EXPECT_EQ(Ler_Texto(Lng::Main::Grid_Categories_Another, shippedFile("English")), "Another");
+    EXPECT_EQ(languageText(Lng::Main::Grid_Categories_Another, shippedFile("English")), "Another");
 }
 
 TEST(LanguageFiles, ShippedFilesDefineTheSameKeys)
@@ -138,8 +138,8 @@ TEST(LanguageFiles, EveryKeyConstantIsInTheLists)
         ADD_FAILURE() << "listed but not found as a constant: " << key.toStdString();
 }
 
-// Windows read language files through Ler_Texto and a key constant only; the
-// raw profile reader is left to the settings table and to Ler_Texto itself, so
+// Windows read language files through languageText and a key constant only; the
+// raw profile reader is left to the settings table and to languageText itself, so
 // a key spelt at the call cannot come back.
 TEST(LanguageFiles, OnlyTheKeyReaderAndTheSettingsCallTheProfileReader)
 {
@@ -173,18 +173,18 @@ TEST(LanguageFiles, ListedNamesOpenTheFilesTheyCameFrom)
         temp.write(file, "[Main]\nTab_Library=" + QByteArray(file) + "\n");
     temp.write("Languages/Folder.lng/inside.lng", "");
 
-    const QStringList names = Idioma::Listar_Idiomas(folder);
+    const QStringList names = Idioma::listLanguageFiles(folder);
     EXPECT_EQ(names, QStringList({"Deutsch", "en.us", "English"}));
     for (const QString &name : names)
-        EXPECT_EQ(Ler_INI("Main", "Tab_Library", Idioma::Caminho_Ficheiro(folder, name)),
+        EXPECT_EQ(Ler_INI("Main", "Tab_Library", Idioma::languageFilePath(folder, name)),
                   "Languages/" + name + ".lng");
 }
 
 TEST(LanguageFiles, EmptyFolderListsNothing)
 {
     TempProgramFolder temp(false);
-    EXPECT_TRUE(Idioma::Listar_Idiomas(platform::ProgramFolder(temp.path())).isEmpty());
-    EXPECT_TRUE(Idioma::Listar_Idiomas(platform::ProgramFolder(temp.file("missing"))).isEmpty());
+    EXPECT_TRUE(Idioma::listLanguageFiles(platform::ProgramFolder(temp.path())).isEmpty());
+    EXPECT_TRUE(Idioma::listLanguageFiles(platform::ProgramFolder(temp.file("missing"))).isEmpty());
 }
 
 TEST(LanguageFiles, NoNameLeadsOutOfTheLanguagesFolder)
@@ -197,13 +197,13 @@ TEST(LanguageFiles, NoNameLeadsOutOfTheLanguagesFolder)
     for (const QString &name : {QString("../Options/Properties"), QString(".."), QString("."),
                                 QString("/etc/passwd"), QString("..\\secret"), QString("../secret"),
                                 QString(""), QString::fromLatin1("a\0b", 3)}) {
-        const QString path = Idioma::Caminho_Ficheiro(folder, name);
+        const QString path = Idioma::languageFilePath(folder, name);
         EXPECT_TRUE(path.startsWith(languages)) << path.toStdString();
         EXPECT_FALSE(path.mid(languages.size()).contains('/')) << path.toStdString();
         EXPECT_EQ(Ler_INI("Main", "K", path), "") << name.toStdString();
     }
-    EXPECT_EQ(Idioma::Caminho_Ficheiro(folder, "English"), languages + "English.lng");
-    EXPECT_EQ(Idioma::Caminho_Ficheiro(folder, ""), languages + ".lng");
+    EXPECT_EQ(Idioma::languageFilePath(folder, "English"), languages + "English.lng");
+    EXPECT_EQ(Idioma::languageFilePath(folder, ""), languages + ".lng");
 }
 
 // A missing, damaged or hostile setting never leaves the captions blank:
@@ -216,23 +216,23 @@ TEST(LanguageFiles, AnUnusableNameFallsBackToALanguageThatExists)
     temp.write("Languages/Zulu.lng", "[Main]\nK=Zulu\n");
     const QStringList unusable = {"", "Klingon", "../Options/Properties", "Deutsch.lng"};
     for (const QString &name : unusable)
-        EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, name)), "Deutsch")
+        EXPECT_EQ(Ler_INI("Main", "K", Idioma::languageFilePath(folder, name)), "Deutsch")
             << name.toStdString();
     temp.write("Languages/English.lng", "[Main]\nK=English\n");
     for (const QString &name : unusable)
-        EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, name)), "English")
+        EXPECT_EQ(Ler_INI("Main", "K", Idioma::languageFilePath(folder, name)), "English")
             << name.toStdString();
-    EXPECT_EQ(Ler_INI("Main", "K", Idioma::Caminho_Ficheiro(folder, "Zulu")), "Zulu");
+    EXPECT_EQ(Ler_INI("Main", "K", Idioma::languageFilePath(folder, "Zulu")), "Zulu");
 }
 
 TEST(LanguageFiles, ShippedFilesLoadThroughTheProgramFolder)
 {
     TempProgramFolder temp;
     const platform::ProgramFolder folder(temp.path());
-    ASSERT_EQ(Idioma::Listar_Idiomas(folder), kShipped);
-    const QString portugues = Idioma::Caminho_Ficheiro(folder, "Português");
-    EXPECT_EQ(Ler_Texto(Lng::Setup::Label_Language, portugues), "Idioma");
-    EXPECT_EQ(Ler_Texto(Lng::Message::Label_No, portugues), "Não");
+    ASSERT_EQ(Idioma::listLanguageFiles(folder), kShipped);
+    const QString portugues = Idioma::languageFilePath(folder, "Português");
+    EXPECT_EQ(languageText(Lng::Setup::Label_Language, portugues), "Idioma");
+    EXPECT_EQ(languageText(Lng::Message::Label_No, portugues), "Não");
 }
 
 } // namespace

@@ -96,7 +96,7 @@ TEST(LerIni, WholeReadKeepsLongAddresses)
     const QString url = "https://example.org/" + QString(400, QLatin1Char('a'));
     const QString file =
         WriteProperties(folder, "[Download]\nExecutable_Program=" + url.toUtf8() + "\n");
-    EXPECT_EQ(Ler_INI_Inteiro("download", "executable_program", file), url);
+    EXPECT_EQ(readIniInteger("download", "executable_program", file), url);
     EXPECT_EQ(Ler_INI("Download", "Executable_Program", file), url.left(254));
 }
 
@@ -343,7 +343,7 @@ TEST(ConfigTable, ReadsAndWritesThroughTheTable)
     EXPECT_EQ(config::text(config::Key::Skin, file), url.left(254));
     EXPECT_TRUE(config::setText(config::Key::Server, url, file));
     EXPECT_EQ(config::text(config::Key::Server, file), url);
-    EXPECT_EQ(Ler_INI_Inteiro("Information", "Server", file), url);
+    EXPECT_EQ(readIniInteger("Information", "Server", file), url);
     EXPECT_EQ(config::text(config::Key::Language, file), "");
     EXPECT_EQ(config::defaultText(config::Key::Skin), "Pink");
     EXPECT_FALSE(config::setText(config::Key::Language, "English", folder.file("Missing/x.ini")));

@@ -53,7 +53,7 @@ int main(int argc, char **argv)
             }
     });
     answer.start(20);
-    Module_Geral::Janelas_Iniciais janelas;
+    Module_Geral::StartWindows janelas;
     janelas.Mostrar_Setup = [&] { open("setup"); };
     janelas.Mostrar_Principal = [&] { open("main"); };
     return Module_Geral::Executar(platform::ProgramFolder(folder), janelas);

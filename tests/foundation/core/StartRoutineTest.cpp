@@ -1,5 +1,5 @@
 #include "foundation/Module_Geral.h"
-#include "platform/SingleInstance.h"
+#include "platform/System/SingleInstance.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -34,7 +34,7 @@ struct InstalledCase
 {
     const char *name;
     const char *file; // nullptr: no preferences file
-    Module_Geral::Resultado_Inicio expected;
+    Module_Geral::StartResult expected;
 };
 
 class InstalledProgram : public ::testing::TestWithParam<InstalledCase>
@@ -48,18 +48,18 @@ TEST_P(InstalledProgram, ChoosesTheFirstWindow)
     if (c.file)
         folder.write("Options/Properties.ini", c.file);
     QStringList opened;
-    Module_Geral::Janelas_Iniciais janelas{[&] { opened << "setup"; }, [&] { opened << "main"; }};
+    Module_Geral::StartWindows janelas{[&] { opened << "setup"; }, [&] { opened << "main"; }};
     platform::SingleInstance instance(folder.file("Quorlen"));
     const platform::ProgramFolder pasta(folder.path());
 
     EXPECT_EQ(Module_Geral::Main(pasta, instance, janelas), c.expected);
     EXPECT_EQ(opened,
-              QStringList(c.expected == Module_Geral::Resultado_Inicio::Setup ? "setup" : "main"));
+              QStringList(c.expected == Module_Geral::StartResult::Setup ? "setup" : "main"));
     EXPECT_EQ(Module_Geral::Caminho_Preferencias, pasta.preferencesFile());
-    EXPECT_EQ(Module_Geral::Pasta_Programa().path(), pasta.path());
+    EXPECT_EQ(Module_Geral::programFolder().path(), pasta.path());
 }
 
-using R = Module_Geral::Resultado_Inicio;
+using R = Module_Geral::StartResult;
 INSTANTIATE_TEST_SUITE_P(
     Cases, InstalledProgram,
     ::testing::Values(
@@ -76,7 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(StartRoutine, AFailingWindowDoesNotStopTheStart)
 {
     TempProgramFolder folder(false);
-    Module_Geral::Janelas_Iniciais janelas{{}, [] { throw std::runtime_error("load failed"); }};
+    Module_Geral::StartWindows janelas{{}, [] { throw std::runtime_error("load failed"); }};
     platform::SingleInstance instance(folder.file("Quorlen"));
     EXPECT_EQ(Module_Geral::Main(platform::ProgramFolder(folder.path()), instance, janelas),
               R::Principal);

@@ -41,11 +41,11 @@ void whenShown(std::function<void(W *)> action,
 class ProgramFolderOverride
 {
 public:
-    explicit ProgramFolderOverride(const QString &path) : saved_(Module_Geral::Pasta_Programa())
+    explicit ProgramFolderOverride(const QString &path) : saved_(Module_Geral::programFolder())
     {
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(path);
+        Module_Geral::programFolder() = platform::ProgramFolder(path);
     }
-    ~ProgramFolderOverride() { Module_Geral::Pasta_Programa() = saved_; }
+    ~ProgramFolderOverride() { Module_Geral::programFolder() = saved_; }
     ProgramFolderOverride(const ProgramFolderOverride &) = delete;
     ProgramFolderOverride &operator=(const ProgramFolderOverride &) = delete;
 

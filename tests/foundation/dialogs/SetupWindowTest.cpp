@@ -3,10 +3,10 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "foundation/Module_Geral.h"
-#include "platform/Events.h"
-#include "platform/ProgramFolder.h"
-#include "platform/Screen.h"
-#include "platform/SingleInstance.h"
+#include "platform/System/ProgramFolder.h"
+#include "platform/System/SingleInstance.h"
+#include "platform/Window/Events.h"
+#include "platform/Window/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
 
 #include <QDir>
@@ -244,7 +244,7 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
             else
                 QFile::remove(lock);
             std::unique_ptr<Form_Setup> setup;
-            Module_Geral::Janelas_Iniciais windows;
+            Module_Geral::StartWindows windows;
             windows.Mostrar_Setup = [&] {
                 setup = std::make_unique<Form_Setup>([this](const QString &l) { opened << l; },
                                                      &Module_Geral::endStartLeavingNothing);

@@ -1,7 +1,7 @@
 #include "tests/library/catalogue/Fixtures.h"
 
 #include "foundation/Class_Ini.h"
-#include "platform/TextEncoding.h"
+#include "platform/Text/TextEncoding.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDateTime>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "library/Catalogue.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 
 #include "foundation/Ler_INI.h"
 #include "library/Backup.h"
-#include "platform/AtomicFile.h"
+#include "platform/System/AtomicFile.h"
 #include "tests/support/SmallDisk.h"
 
 #include <QDir>

@@ -12,8 +12,8 @@
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
 #include "main_window/Form_Principal.h"
-#include "platform/LargePages.h"
-#include "platform/TextEncoding.h"
+#include "platform/System/LargePages.h"
+#include "platform/Text/TextEncoding.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
@@ -73,7 +73,7 @@ struct Janela
     }
     void Selecionar(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
     // Row `linha` of the category bar clicked (all films 1, Action 2...).
-    void Categoria_Clicar(int linha)
+    void clickCategory(int linha)
     {
         w->Lista_Categorias->dados().select(linha, 0, linha, 1);
         Q_EMIT w->Lista_Categorias->dados().Click();
@@ -84,7 +84,7 @@ struct Janela
         QTest::keyClicks(caixa, texto);
     }
     // The films of the file read back as the next start reads them.
-    QList<QStringList> Filmes_No_Ficheiro()
+    QList<QStringList> filmsInFile()
     {
         platform::FlexGrid g;
         load(g, pasta.file("Data/Library.ini"));
@@ -145,8 +145,8 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
     EXPECT_EQ(j.Lista().rowTexts(6), novo);
     EXPECT_EQ(j.Lista().Row(), 1); // the film selected before stays selected
     EXPECT_EQ(j.Categoria(9), "Drama (2)");
-    ASSERT_EQ(j.Filmes_No_Ficheiro().size(), 6);
-    EXPECT_EQ(j.Filmes_No_Ficheiro().last(), novo);
+    ASSERT_EQ(j.filmsInFile().size(), 6);
+    EXPECT_EQ(j.filmsInFile().last(), novo);
 
     // The next run finds exactly the same catalogue.
     QList<QStringList> antes;
@@ -213,14 +213,14 @@ TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
 TEST(LibraryWindow, WritesHitTheChosenFilm)
 {
     Janela j(Antigo());
-    j.Categoria_Clicar(5); // Comedy: O Auto (Id 2), Amélie (Id 8, master row 4)
+    j.clickCategory(5); // Comedy: O Auto (Id 2), Amélie (Id 8, master row 4)
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
     j.Selecionar(2);
     EXPECT_EQ(j.Mestre().Row(), 4);
     j.Clicar(j.w->Image_Star[2]);
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColRating), "3");
     EXPECT_EQ(j.Lista().TextMatrix(2, ColRating), "3");
-    EXPECT_EQ(j.Filmes_No_Ficheiro()[3][ColRating], "3");
+    EXPECT_EQ(j.filmsInFile()[3][ColRating], "3");
     EXPECT_EQ(Cells(j.Mestre(), ColRating), QStringList({"5", "4", "3", "3", "0"}));
 
     // Edit Amélie; the player's next button moves the selection meanwhile.
@@ -247,7 +247,7 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     EXPECT_EQ(Cells(j.Mestre(), ColName),
               QStringList({"Cidade de Deus", "O Auto da Compadecida", "Amélie", "Tropa de Elite"}));
     EXPECT_EQ(j.Lista().Rows(), 1);
-    EXPECT_EQ(j.Filmes_No_Ficheiro().size(), 4);
+    EXPECT_EQ(j.filmsInFile().size(), 4);
     EXPECT_EQ(j.Categoria(1), "All (4)");
     EXPECT_EQ(j.Categoria(13), "Musical (0)");
 
@@ -285,8 +285,8 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
         QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
     ASSERT_EQ(kept.size(), 1);
     EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + kept[0])), damaged);
-    ASSERT_EQ(j.Filmes_No_Ficheiro().size(), 4);
-    EXPECT_EQ(j.Filmes_No_Ficheiro()[0][ColRating], "4");
+    ASSERT_EQ(j.filmsInFile().size(), 4);
+    EXPECT_EQ(j.filmsInFile()[0][ColRating], "4");
 
     // The saved catalogue is whole again.
     j.mensagens.clear();
@@ -599,8 +599,8 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
             throw std::bad_alloc();
     });
     j.Clicar(j.w->Image_Star[2]);
-    EXPECT_EQ(j.mensagens, QStringList("Error: " + Ler_Texto(Lng::Message::Error_Save_Library,
-                                                             Module_Geral::Caminho_Idioma)));
+    EXPECT_EQ(j.mensagens, QStringList("Error: " + languageText(Lng::Message::Error_Save_Library,
+                                                                Module_Geral::Caminho_Idioma)));
     EXPECT_TRUE(j.w->isVisible());
     EXPECT_EQ(j.Ficheiro(), before);
     EXPECT_EQ(j.Mestre().TextMatrix(1, ColRating), "3"); // kept in memory
@@ -609,7 +609,7 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
     j.mensagens.clear();
     j.Clicar(j.w->Image_Star[3]);
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
-    const QList<QStringList> saved = j.Filmes_No_Ficheiro();
+    const QList<QStringList> saved = j.filmsInFile();
     ASSERT_EQ(saved.size(), 5000);
     EXPECT_EQ(saved[0][ColRating], "4");
 }
@@ -781,7 +781,7 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     j.Clicar(j.w->Separadores[0]);
     j.Selecionar(4);
     j.Clicar(j.w->Image_Star[2]);
-    EXPECT_EQ(j.Filmes_No_Ficheiro()[3][ColRating], "3");
+    EXPECT_EQ(j.filmsInFile()[3][ColRating], "3");
     EXPECT_EQ(j.Categoria(1), "Todos (4)");
     EXPECT_EQ(j.Categoria(2), QString::fromUtf8("Acção (2)"));
     EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
@@ -1015,7 +1015,7 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_FALSE(j.w->Text_Actores->isReadOnly());
     j.Clicar(j.w->Estrela[4]);
     j.Clicar(j.w->Botao_Ok);
-    const QList<QStringList> gravados = j.Filmes_No_Ficheiro();
+    const QList<QStringList> gravados = j.filmsInFile();
     ASSERT_EQ(gravados.size(), 2);
     EXPECT_TRUE(gravados[0][ColName] == nome) << gravados[0][ColName].size() << " characters";
     EXPECT_TRUE(gravados[0][ColComments] == notas) << gravados[0][ColComments].size();
@@ -1024,7 +1024,7 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     j.Selecionar(2);
     j.Clicar(j.w->Botao_Editar);
     j.Clicar(j.w->Botao_Ok);
-    EXPECT_TRUE(j.Filmes_No_Ficheiro()[1][ColRating] == nota);
+    EXPECT_TRUE(j.filmsInFile()[1][ColRating] == nota);
 
     j.Clicar(j.w->Botao_Novo);
     EXPECT_FALSE(j.w->Text_Nome->isReadOnly());

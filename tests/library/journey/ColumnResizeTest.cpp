@@ -6,7 +6,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Lista/ColumnResizer.h"
 #include "main_window/Form_Principal.h"
-#include "platform/FlexGridView.h"
+#include "platform/Grid/FlexGridView.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -43,7 +43,7 @@ struct Janela
 
     platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
     QWidget *Area() { return w->Lista_Filmes->viewport(); }
-    void Selecionar_Linha(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
+    void selectRow(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
     QRect Cabecalho(int coluna) { return w->Lista_Filmes->cellRect(0, coluna); }
 
     // A mouse event on the list's viewport, with the left button held for
@@ -80,7 +80,7 @@ TEST(FilmListColumns, DraggingAHeadingEdgeResizesTheColumnAndTheWidthSurvivesARe
     const QPoint borda(nome.right() + 1, nome.center().y());
 
     // Widen "Name" by 60 pixels; the press on the edge selects nothing.
-    j.Selecionar_Linha(2);
+    j.selectRow(2);
     j.Arrastar(borda, borda + QPoint(60, 0));
     const int largo = j.Lista().ColWidth(1);
     EXPECT_NEAR(largo, 3000 + 60 * tpp, tpp);

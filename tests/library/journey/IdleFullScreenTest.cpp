@@ -24,7 +24,7 @@ bool AlgumaJanelaEmTelaCheia()
 
 TEST(IdleFullScreen, TheButtonDoesNothingUntilAFilmIsOpen)
 {
-    Wmp::Escolher_Backend();
+    Wmp::chooseBackend();
     TempProgramFolder folder;
     folder.write("Options/Properties.ini",
                  "[Settings]\nInstalled_Program=True\nFullScreen=False\nVisualization=0\n"

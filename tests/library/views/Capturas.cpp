@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     Form_Principal &janela = *aberta;
 
     platform::FlexGrid &vista = janela.Lista_Filmes->dados();
-    library::TileViews &views = janela.Vistas_Tiles();
+    library::TileViews &views = janela.tileViews();
 
     auto fill = [&](int films, bool covers) {
         vista.setRows(1);

@@ -2,7 +2,7 @@
 // as the end ends the decoders for good.
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/Pictures.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
@@ -57,7 +57,7 @@ TEST(ProgramEnd, WaitsForNoDecode)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
     }
     drop(w->Frame_Icons, {50, 300}, films);
-    library::TileStrip *icons = w->Vistas_Tiles().icons().tiles();
+    library::TileStrip *icons = w->tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
         drop(icons, icons->tileRect(i).center(), {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
     (void)icons->grab();

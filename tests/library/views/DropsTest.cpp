@@ -1,6 +1,6 @@
 #include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include "foundation/Module_Geral.h"
@@ -152,7 +152,7 @@ TEST(FilmDropsTest, DropsBeyondTheCapacityAreRefusedWithTheMessage)
 TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
 {
     TempProgramFolder folder;
-    Module_Geral::Pasta_Programa() = platform::ProgramFolder(folder.path());
+    Module_Geral::programFolder() = platform::ProgramFolder(folder.path());
     Module_Geral::Caminho_Idioma = folder.file("Languages/English.lng");
 
     Catalogue c({1, 2, 3, 4, 5, 6});

@@ -5,7 +5,7 @@
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -80,7 +80,7 @@ struct ImportFixture : testing::Test
 
     void SetUp() override
     {
-        Module_Geral::Pasta_Programa() = platform::ProgramFolder(program.path());
+        Module_Geral::programFolder() = platform::ProgramFolder(program.path());
         Module_Geral::Lingua_Actual = "English";
         master.setRows(1);
         catalogue::shapeGrid(master);

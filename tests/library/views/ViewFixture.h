@@ -2,7 +2,7 @@
 
 #include "library/Catalogue.h"
 #include "library/Icons/TileViews.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QLabel>
 #include <QScrollBar>

@@ -7,8 +7,8 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
-#include "platform/PictureDecoders.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
@@ -72,7 +72,7 @@ struct Window : testing::Test
         EXPECT_EQ(event.dropAction(), Qt::CopyAction);
     }
     int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
-    library::TileStrip *icons() const { return w->Vistas_Tiles().icons().tiles(); }
+    library::TileStrip *icons() const { return w->tileViews().icons().tiles(); }
 
     // Runs `open`, which is to bring up the folder import: the import window
     // is answered with `tree` as its folder and its walk started. True when
@@ -98,7 +98,7 @@ struct Window : testing::Test
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
     {
-        library::CoverCache &covers = w->Vistas_Tiles().icons().covers();
+        library::CoverCache &covers = w->tileViews().icons().covers();
         (void)icons()->grab();
         covers.waitForDecodes();
         QCoreApplication::processEvents();
@@ -231,7 +231,7 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
     EXPECT_EQ(icons()->count(), 2);
-    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
@@ -268,7 +268,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w->Icon_Visao_Click(1);
     EXPECT_EQ(icons()->count(), 2);
     w->Icon_Visao_Click(2);
-    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
 }
 
 // The list takes dropped files as films (its own grid handler never sees the
@@ -298,12 +298,11 @@ TEST_F(Window, FilmsSurviveARestart)
     ASSERT_EQ(films(), 3);
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_EQ(icons()->count(), 3);
-    EXPECT_EQ(w->Vistas_Tiles().gallery().tiles()->count(), 3);
+    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     w->Lista_Filmes->dados().select(3, 0, 3, 8);
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
-    EXPECT_EQ(w->Contorno_Cover_Art[0]->x(),
-              w->Vistas_Tiles().gallery().tiles()->tileRect(2).left());
+    EXPECT_EQ(w->Contorno_Cover_Art[0]->x(), w->tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -462,8 +461,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                 QTest::mouseClick(list, Qt::LeftButton, {},
                                   w->Lista_Filmes->cellRect(row, 1).center());
             } else {
-                library::TileStrip *strip =
-                    view == 1 ? icons() : w->Vistas_Tiles().gallery().tiles();
+                library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);

@@ -7,7 +7,7 @@
 #include "tests/support/TestHttpServer.h"
 
 #include "media/Club/ClubView.h"
-#include "platform/WebBrowser.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@ void Clicar(QWidget *w)
 }
 
 // The status line once the page in the browser has finished loading.
-QString Estado_Depois_De_Carregar(Form_Principal &w, platform::WebBrowser &browser)
+QString stateAfterLoading(Form_Principal &w, platform::WebBrowser &browser)
 {
     QString final;
     QObject ligacao;
@@ -51,11 +51,11 @@ TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
     ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
     platform::WebBrowser &browser = *loja.WebBrowser1();
     Clicar(loja.Label_Assistir_Online());
-    EXPECT_EQ(Estado_Depois_De_Carregar(w, browser), QStringLiteral("Estado: Concluído"));
+    EXPECT_EQ(stateAfterLoading(w, browser), QStringLiteral("Estado: Concluído"));
 
     // Back to English on the Preferences page: the next load reports in it.
     w.Text_Lingua->setText(QStringLiteral("English"));
     w.Carregar_Idioma();
     Clicar(w.Botao_Stream[1]);
-    EXPECT_EQ(Estado_Depois_De_Carregar(w, browser), QStringLiteral("Status: Done"));
+    EXPECT_EQ(stateAfterLoading(w, browser), QStringLiteral("Status: Done"));
 }

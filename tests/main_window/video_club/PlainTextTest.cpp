@@ -10,7 +10,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "media/Club/ClubView.h"
-#include "platform/WebBrowser.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -329,7 +329,7 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     w.Botao_Cancelar_Click();
 
     withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
-    withBox("missing film", {video}, [&] { w.Tocar_Filme_Linha(1); });
+    withBox("missing film", {video}, [&] { w.playFilmOfRow(1); });
 
     // The club: the featured films, a genre's tiles, a film's details and
     // the film online.

@@ -16,9 +16,9 @@
 #include "media/Club/ClubWidgets.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Engines.h"
-#include "platform/ShownText.h"
-#include "platform/WebBrowser.h"
+#include "platform/System/Engines.h"
+#include "platform/Text/ShownText.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QLabel>
 #include <QRegularExpression>
@@ -49,9 +49,9 @@ bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
 // The texts of the message boxes the window shows while `acao` runs, read
 // from the real boxes (each is answered with OK), without the spaces and
 // line breaks the box puts in to wrap its lines.
-QStringList Caixas_Durante(Form_Principal &w, const std::function<void()> &acao)
+QStringList boxesDuring(Form_Principal &w, const std::function<void()> &acao)
 {
-    w.Mostrar_Mensagem_Janela = {};
+    w.showWindowMessage = {};
     QStringList textos;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -69,14 +69,14 @@ QStringList Caixas_Durante(Form_Principal &w, const std::function<void()> &acao)
     return textos;
 }
 
-QString Sem_Espacos(QString texto)
+QString withoutSpaces(QString texto)
 {
     return texto.remove(QRegularExpression("\\s"));
 }
 
 // The preferences of a window whose [Information] Server is `clube`, served
 // by `servidor`.
-QByteArray Com_Clube(SampleClub &clube, const TestHttpServer &servidor)
+QByteArray withClub(SampleClub &clube, const TestHttpServer &servidor)
 {
     clube.setRoot(servidor.root());
     return Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() + "\n";
@@ -101,7 +101,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    JanelaPrincipal j(Com_Clube(clube, servidor));
+    JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     EXPECT_EQ(w.Frame_Loja, &loja);
@@ -197,7 +197,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
         return resposta;
     });
     ASSERT_TRUE(servidor.listening());
-    JanelaPrincipal j(Com_Clube(clube, servidor));
+    JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     Clicar(w.Separadores[2]);
@@ -256,7 +256,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    JanelaPrincipal j(Com_Clube(clube, servidor));
+    JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     QTemporaryDir semLib;
@@ -269,11 +269,11 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     Clicar(loja.Picture_Resultado_Pesquisa(0));
     ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
 
-    const QStringList caixas = Caixas_Durante(w, [&] { Clicar(loja.Label_Assistir_Online()); });
+    const QStringList caixas = boxesDuring(w, [&] { Clicar(loja.Label_Assistir_Online()); });
 
-    EXPECT_EQ(caixas, QStringList{Sem_Espacos(
-                          Ler_Texto(Lng::Message::Error_Browser_Missing,
-                                    j.pasta.file("Languages/English.lng"))
+    EXPECT_EQ(caixas, QStringList{withoutSpaces(
+                          languageText(Lng::Message::Error_Browser_Missing,
+                                       j.pasta.file("Languages/English.lng"))
                               .replace("%1", semLib.filePath("lib/libquorlen_web_engine.so")))});
     EXPECT_FALSE(loja.WebBrowser1()->isVisible());
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
@@ -290,7 +290,7 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     clube.setPictureSize({6000, 6000});
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
-    JanelaPrincipal j(Com_Clube(clube, servidor));
+    JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     const hostile::PeakMemory memoria;
@@ -330,7 +330,7 @@ namespace {
 
 // Picks a language on the Preferences page as the user does: the arrow
 // opens the list, a click on the language's row applies it.
-void Escolher_Lingua(Form_Principal &w, const QString &lingua)
+void chooseLanguage(Form_Principal &w, const QString &lingua)
 {
     Clicar(w.Separadores[3]);
     Clicar(w.Seta_Lingua);
@@ -348,9 +348,9 @@ void Escolher_Lingua(Form_Principal &w, const QString &lingua)
 // The club's back link and plates as laid out now: the back link's width
 // against its text and its right edge against the details picture's, each
 // plate's caption width against its text and the room right of it.
-struct Legendas_Detalhes
+struct DetailCaptions
 {
-    explicit Legendas_Detalhes(club::ClubView &loja)
+    explicit DetailCaptions(club::ClubView &loja)
     {
         auto *voltar = qobject_cast<QLabel *>(loja.Label_Voltar());
         const QWidget *imagem = loja.findChild<QWidget *>("Picture_Filme_Selecionado");
@@ -401,10 +401,10 @@ TEST(VideoClubWindow, ClubCaptionsFollowTheLanguageAndFitTheirTexts)
     j.Iniciar();
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
-    EXPECT_EQ(Legendas_Detalhes(loja).textoVoltar, "< Voltar");
+    EXPECT_EQ(DetailCaptions(loja).textoVoltar, "< Voltar");
 
-    Escolher_Lingua(w, "English");
-    const Legendas_Detalhes ingles(loja);
+    chooseLanguage(w, "English");
+    const DetailCaptions ingles(loja);
     EXPECT_EQ(ingles.textoVoltar, "< Back");
     EXPECT_EQ(ingles.folgaVoltar, 0);
     EXPECT_EQ(ingles.fimVoltar, 0);
@@ -414,12 +414,12 @@ TEST(VideoClubWindow, ClubCaptionsFollowTheLanguageAndFitTheirTexts)
     EXPECT_EQ(ingles.entrePlacas, 10);
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "Action");
 
-    Escolher_Lingua(w, "Partial");
+    chooseLanguage(w, "Partial");
     EXPECT_EQ(w.Legendas_Separadores[2]->text(), "");
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "");
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(4))->text(), "Animation");
     EXPECT_EQ(loja.findChild<QLabel *>("Label_Home")->text(), "");
-    const Legendas_Detalhes parcialmente(loja);
+    const DetailCaptions parcialmente(loja);
     EXPECT_EQ(parcialmente.textoVoltar, "");
     EXPECT_EQ(parcialmente.fimVoltar, 0);
     EXPECT_EQ(parcialmente.textos, (QStringList{"Watch online", ""}));
@@ -436,7 +436,7 @@ protected:
     {
         pasta = new QTemporaryDir;
         // A child of a test whose GStreamer may not even write films.
-        filme = FilmOfTheParentTest().isEmpty() ? Escrever_Filme(pasta->path(), "film #1.avi", 8)
+        filme = FilmOfTheParentTest().isEmpty() ? writeFilm(pasta->path(), "film #1.avi", 8)
                                                 : FilmOfTheParentTest();
     }
     static void TearDownTestSuite()
@@ -491,7 +491,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_EQ(player().volume(), 50);
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     EXPECT_TRUE(w().Frame_Video->isVisible()) << "the video tab is selected";
     EXPECT_TRUE(w().Barra_Progresso->isVisible());
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
@@ -514,7 +514,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(w().Video->Em_Reproducao());
     ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
-    EXPECT_TRUE(w().Filme_Carregado()) << "paused, the film stays loaded (Space resumes)";
+    EXPECT_TRUE(w().filmLoaded()) << "paused, the film stays loaded (Space resumes)";
     Clicar(w().Botao_Play);
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
@@ -527,7 +527,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 }
 
@@ -536,7 +536,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
 {
     Linhas({{"First", filme}, {"Second", filme}});
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Seguinte);
     EXPECT_EQ(w().Lista_Filmes->dados().Row(), 2);
@@ -554,7 +554,7 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 {
     const QString longName = QString("<b>Long</b> name ").repeated(500 * 1024);
     Linhas({{longName, filme}});
-    w().Tocar_Filme_Linha(1);
+    w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     const QString shown = w().Label_Faixa->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
@@ -568,14 +568,14 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 // player idle, never a "playing" screen.
 TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
 {
-    w().Tocar_Filme_Linha(2);
+    w().playFilmOfRow(2);
     ASSERT_EQ(j->mensagens.size(), 1);
     EXPECT_TRUE(j->mensagens[0].startsWith("Error: ")) << j->mensagens[0].toStdString();
     EXPECT_FALSE(j->mensagens[0].endsWith(": ")) << "the language file's text is shown";
     EXPECT_TRUE(player().URL().isEmpty());
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(w().Botao_Pausa->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // The window's message box says why a film does not play: the file that is
@@ -591,15 +591,15 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
     Linhas({{"Lost film", pasta->filePath("missing.avi")}, {"Notes", texto}});
     const QString ingles = j->pasta.file("Languages/English.lng");
     const auto lido = [&](const LanguageKey &chave, const QString &ficheiro) {
-        return Sem_Espacos(Ler_Texto(chave, ingles).replace("%1", ficheiro));
+        return withoutSpaces(languageText(chave, ingles).replace("%1", ficheiro));
     };
 
-    const QStringList ausente = Caixas_Durante(w(), [&] { w().Tocar_Filme_Linha(1); });
+    const QStringList ausente = boxesDuring(w(), [&] { w().playFilmOfRow(1); });
     EXPECT_EQ(ausente,
               QStringList{lido(Lng::Message::Error_Video_Missing, pasta->filePath("missing.avi"))});
 
-    const QStringList recusado = Caixas_Durante(w(), [&] {
-        w().Tocar_Filme_Linha(2);
+    const QStringList recusado = boxesDuring(w(), [&] {
+        w().playFilmOfRow(2);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     ASSERT_EQ(recusado.size(), 1);
@@ -607,7 +607,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         << recusado[0].toStdString();
     EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // A program folder whose lib/ lacks the player engine: the box says the
@@ -620,14 +620,14 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
                                             platform::engines::kPlayerLibrary,
                                             platform::engines::kPlayerEntry);
     });
-    const QStringList caixas = Caixas_Durante(w(), [&] {
-        w().Tocar_Filme_Linha(1);
+    const QStringList caixas = boxesDuring(w(), [&] {
+        w().playFilmOfRow(1);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     const QString biblioteca = semLib.filePath("lib/libquorlen_player_engine.so");
-    EXPECT_EQ(caixas, QStringList{Sem_Espacos(Ler_Texto(Lng::Message::Error_Player_Missing,
-                                                        j->pasta.file("Languages/English.lng"))
-                                                  .replace("%1", biblioteca))});
+    EXPECT_EQ(caixas, QStringList{withoutSpaces(languageText(Lng::Message::Error_Player_Missing,
+                                                             j->pasta.file("Languages/English.lng"))
+                                                    .replace("%1", biblioteca))});
     EXPECT_TRUE(w().Botao_Play->isVisible());
     EXPECT_FALSE(player().hasEngine());
 }
@@ -647,12 +647,12 @@ TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
     } casos[] = {
         {"no plug-ins at all",
          {},
-         Ler_Texto(Lng::Message::Error_Player_Elements_Missing, ingles)
+         languageText(Lng::Message::Error_Player_Elements_Missing, ingles)
              .replace("%1", "uridecodebin, decodebin, typefind, multiqueue, filesrc, "
                             "input-selector, queue, identity, fakesink, videoconvert, "
                             "audioconvert, audioresample, volume, autoaudiosink")},
         {"no decoder of the film's pictures", LimitedGStreamer::basePlugins(),
-         Ler_Texto(Lng::Message::Error_Video_No_Decoder, ingles)
+         languageText(Lng::Message::Error_Video_No_Decoder, ingles)
              .replace("%2", "JPEG decoder")
              .replace("%1", filme)},
     };
@@ -663,7 +663,7 @@ TEST_F(VideoWindow, EnterOnASystemThatLacksMediaElementsSaysWhich)
             gstreamer.runTest("VideoWindow.EnterPlaysTheFilmOfTheParentTest", filme);
         EXPECT_FALSE(corrida.crashed) << corrida.output.right(3000).toStdString();
         EXPECT_EQ(corrida.exitCode, 0) << corrida.output.right(3000).toStdString();
-        EXPECT_EQ(corrida.said, QStringList{Sem_Espacos(c.message)});
+        EXPECT_EQ(corrida.said, QStringList{withoutSpaces(c.message)});
     }
 }
 
@@ -674,7 +674,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     if (FilmOfTheParentTest().isEmpty())
         GTEST_SKIP() << "run by the test above, in a process of its own";
     Linhas({{"Test film", filme}});
-    const QStringList caixas = Caixas_Durante(w(), [&] {
+    const QStringList caixas = boxesDuring(w(), [&] {
         w().Lista_Filmes->setFocus();
         QTest::keyClick(w().Lista_Filmes, Qt::Key_Return);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
@@ -683,7 +683,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     for (const QString &caixa : caixas)
         TellParent(caixa);
     EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Filme_Carregado());
+    EXPECT_FALSE(w().filmLoaded());
 }
 
 // The strip on top of the video page makes the page fill the window; the

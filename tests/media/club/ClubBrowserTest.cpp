@@ -1,8 +1,8 @@
 #include "ClubFixture.h"
 
 #include "controls/Q_Shape/q_shape.h"
-#include "platform/Engines.h"
-#include "platform/WebBrowser.h"
+#include "platform/System/Engines.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QFile>
 #include <QLabel>

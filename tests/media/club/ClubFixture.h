@@ -4,7 +4,7 @@
 #include "TestHttpServer.h"
 #include "media/Club/ClubView.h"
 #include "media/Club/ClubWidgets.h"
-#include "platform/WebBrowser.h"
+#include "platform/Web/WebBrowser.h"
 
 #include <QLabel>
 

@@ -7,7 +7,7 @@
 
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
-#include "platform/Pictures.h"
+#include "platform/Pictures/Pictures.h"
 
 #include <QElapsedTimer>
 #include <QTimer>

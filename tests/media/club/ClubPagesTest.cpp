@@ -1,7 +1,7 @@
 #include "ClubFixture.h"
 
 #include "media/Club/Carousel.h"
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QScrollBar>

@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QProcess>
 
-QString Escrever_Filme(const QString &pasta, const QString &nome, int segundos)
+QString writeFilm(const QString &pasta, const QString &nome, int segundos)
 {
     const QString caminho = QDir(pasta).filePath(nome);
     const QString quadros = QString::number(segundos * 10);

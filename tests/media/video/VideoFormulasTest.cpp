@@ -31,10 +31,10 @@ TEST(VideoFormulas, PositionCaptionFormat)
 
 TEST(VideoFormulas, LengthTextKeepsCountingHours)
 {
-    EXPECT_EQ(Texto_Duracao(0), "00:00");
-    EXPECT_EQ(Texto_Duracao(3.9), "00:03");
-    EXPECT_EQ(Texto_Duracao(3725), "1:02:05");
-    EXPECT_EQ(Texto_Duracao(90000), "25:00:00");
+    EXPECT_EQ(durationText(0), "00:00");
+    EXPECT_EQ(durationText(3.9), "00:03");
+    EXPECT_EQ(durationText(3725), "1:02:05");
+    EXPECT_EQ(durationText(90000), "25:00:00");
 }
 
 TEST(VideoFormulas, VolumeBands)
@@ -47,11 +47,11 @@ TEST(VideoFormulas, VolumeBands)
                  {40, 60}, {41, 50},  {50, 50}, {51, 40}, {60, 40}, {61, 30}, {70, 30},
                  {71, 10}, {80, 10},  {81, 5},  {83, 5},  {90, 5},  {100, 0}, {120, 0}};
     for (const auto &c : cases)
-        EXPECT_EQ(Volume_Da_Posicao(c.top), c.volume) << "top " << c.top;
+        EXPECT_EQ(volumeOfPosition(c.top), c.volume) << "top " << c.top;
 }
 
 // A bar 800 pixels wide with the 8-pixel knob, as on a 800-pixel window.
-constexpr Geometria_Barra Barra{0, 800, 8};
+constexpr BarGeometry Barra{0, 800, 8};
 
 TEST(VideoFormulas, KnobDragStaysBetweenItsClamps)
 {
@@ -68,9 +68,9 @@ TEST(VideoFormulas, KnobDragStaysBetweenItsClamps)
         {700, 500, 4, 784},  // right clamp L + W - 8 - w
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Posicao_Arrasto(Barra, c.knob, c.x, c.pressedAt), c.expected) << c.x;
+        EXPECT_EQ(dragPosition(Barra, c.knob, c.x, c.pressedAt), c.expected) << c.x;
     // The right clamp lies short of the end zone: a drag alone never ends a film.
-    EXPECT_FALSE(No_Fim(Barra, 784));
+    EXPECT_FALSE(atEnd(Barra, 784));
 }
 
 TEST(VideoFormulas, SeekTargetFromKnobIsHeldWithinTheFilm)
@@ -88,10 +88,10 @@ TEST(VideoFormulas, SeekTargetFromKnobIsHeldWithinTheFilm)
         {792, 782}, // a press at the right edge: past the end, held at the length
     };
     for (const auto &c : cases)
-        EXPECT_DOUBLE_EQ(Alvo_Seek(Fracao_Seek(Barra, c.knob), length), c.target) << c.knob;
-    EXPECT_EQ(Posicao_Clique(Barra, 4), -4);            // the knob's right edge goes to the press
-    EXPECT_DOUBLE_EQ(Alvo_Seek(0.5f, 0), 0);            // nothing loaded
-    EXPECT_FLOAT_EQ(Fracao_Seek({0, 18, 8}, 10), 0.0f); // a track too short to divide by
+        EXPECT_DOUBLE_EQ(seekTarget(seekFraction(Barra, c.knob), length), c.target) << c.knob;
+    EXPECT_EQ(clickPosition(Barra, 4), -4);              // the knob's right edge goes to the press
+    EXPECT_DOUBLE_EQ(seekTarget(0.5f, 0), 0);            // nothing loaded
+    EXPECT_FLOAT_EQ(seekFraction({0, 18, 8}, 10), 0.0f); // a track too short to divide by
 }
 
 TEST(VideoFormulas, TimerKnobFollowsThePosition)
@@ -107,7 +107,7 @@ TEST(VideoFormulas, TimerKnobFollowsThePosition)
         {40000, 50000, 3},                // beyond what the bar can follow
     };
     for (const auto &c : cases)
-        EXPECT_EQ(Posicao_Timer(Barra, c.position, c.length), c.knob) << c.position;
-    EXPECT_TRUE(No_Fim(Barra, 787));
-    EXPECT_FALSE(No_Fim(Barra, 786));
+        EXPECT_EQ(timerPosition(Barra, c.position, c.length), c.knob) << c.position;
+    EXPECT_TRUE(atEnd(Barra, 787));
+    EXPECT_FALSE(atEnd(Barra, 786));
 }

@@ -9,7 +9,7 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
@@ -57,9 +57,9 @@ protected:
             filmes->longo = FilmOfTheParentTest();
             return;
         }
-        filmes->longo = Escrever_Filme(filmes->dir.path(), "long #1?.avi", 6);
-        filmes->segundo = Escrever_Filme(filmes->dir.path(), "second.avi", 6);
-        filmes->curto = Escrever_Filme(filmes->dir.path(), "short.avi", 1);
+        filmes->longo = writeFilm(filmes->dir.path(), "long #1?.avi", 6);
+        filmes->segundo = writeFilm(filmes->dir.path(), "second.avi", 6);
+        filmes->curto = writeFilm(filmes->dir.path(), "short.avi", 1);
         filmes->lixo = filmes->dir.filePath("garbage.avi");
         QFile f(filmes->lixo);
         if (f.open(QIODevice::WriteOnly))
@@ -95,23 +95,23 @@ protected:
         host.TextMatrix = [this](int r, int c) {
             return r >= 1 && r <= int(rows.size()) ? rows[r - 1].value(c) : QString();
         };
-        host.Selecionar_Linha = [this](int r) { row = r; };
+        host.selectRow = [this](int r) { row = r; };
         host.Ocultar_Objectos = [this] { ++closes; };
         host.Label_Video_Click = [this] { screen->Frame_Video_()->show(); };
         host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
             messages.append(kind + ":" + text);
         };
-        host.Texto_Idioma = [this](const LanguageKey &k) { return textos(k); };
+        host.languageTextOf = [this](const LanguageKey &k) { return textos(k); };
         host.Label_Faixa = [this](const QString &t) { faixa = t; };
         host.Botao_Maximizar_Click = [this] { ++maximises; };
-        host.Faixa_Paginas = [] { return band; };
-        host.Transporte_Visivel = [this] { return transporteVisivel; };
+        host.pageBand = [] { return band; };
+        host.transportShown = [this] { return transporteVisivel; };
         host.Botao_Play = play;
         host.Botao_Pausa = pausa;
         screen = std::make_unique<VideoScreen>(host, window.get(), bar);
         screen->Barra_Progresso_()->setGeometry(0, 0, 800, Barra_Progresso::Altura);
         screen->Barra_Volume_()->move(700, 400);
-        screen->Posicionar_Frame_Video(band);
+        screen->placeVideoFrame(band);
         screen->Iniciar();
     }
 
@@ -174,7 +174,8 @@ protected:
 
 QString English(const LanguageKey &key)
 {
-    return Ler_Texto(key, QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"));
+    return languageText(key,
+                        QStringLiteral(QUORLEN_SOURCE_DIR "/foundation/Languages/English.lng"));
 }
 
 // An English text with its %1 and %2 filled in.
@@ -216,7 +217,7 @@ TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
     EXPECT_TRUE(Esperar([&] { return player()->isPlaying(); }));
 
     // The library's play command opens its row in place of the loaded film.
-    screen->Reproduzir_Linha(2);
+    screen->playRow(2);
     EXPECT_EQ(player()->URL(), filmes->segundo);
     EXPECT_EQ(screen->Faixa_em_Reproducao, filmes->segundo);
     EXPECT_EQ(faixa, " (Second)");
@@ -261,7 +262,7 @@ TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
     EXPECT_FALSE(player()->isPlaying());
     EXPECT_FALSE(screen->Timer_Duracao.isActive());
     EXPECT_TRUE(screen->Timer_Slider_Video.isActive());
-    EXPECT_EQ(seekBar()->Slide_Left(), 0);
+    EXPECT_EQ(seekBar()->knobLeft(), 0);
     EXPECT_EQ(screen->Tempo_Estimado()->text(), "__:__  /  ");
     EXPECT_TRUE(play->isVisible());
 
@@ -526,7 +527,7 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
 {
     // While nothing is loaded the knob is hidden and a press does nothing.
     QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
-    EXPECT_EQ(seekBar()->Slide_Left(), 0);
+    EXPECT_EQ(seekBar()->knobLeft(), 0);
 
     // The window lays a track picture over the whole bar; presses still reach it.
     auto *track = new QLabel(seekBar());
@@ -544,7 +545,7 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
 
     // A press: the knob's right edge goes to the point, the film follows.
     QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(400, 3));
-    EXPECT_EQ(seekBar()->Slide_Left(), 392);
+    EXPECT_EQ(seekBar()->knobLeft(), 392);
     EXPECT_EQ(seekBar()->Image_Progresso()->width(), 392);
     const QImage drawn = seekBar()->grab().toImage();
     EXPECT_EQ(drawn.pixelColor(395, 3), QColor(0xE9, 0x1E, 0x63)); // the knob, over the track
@@ -553,7 +554,7 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
     // A drag far right stops at the right clamp; the seek comes at the release.
     QTest::mousePress(seekBar(), Qt::LeftButton, {}, QPoint(396, 3));
     QTest::mouseMove(seekBar(), QPoint(2000, 3));
-    EXPECT_EQ(seekBar()->Slide_Left(), 784);
+    EXPECT_EQ(seekBar()->knobLeft(), 784);
     QTest::mouseRelease(seekBar(), Qt::LeftButton, {}, QPoint(2000, 3));
     expectPosition(std::floor(781 / 782.0f * length));
     EXPECT_FALSE(seekBar()->A_Arrastar_Slide());
@@ -585,8 +586,8 @@ TEST_F(VideoScreenTest, TimersMoveTheKnobAndWriteTheCaptions)
 
     screen->Timer_Slider_Video_Timer();
     const int expected =
-        Module_Video::Posicao_Timer(seekBar()->Geometria(), player()->currentPosition(), 6);
-    EXPECT_EQ(seekBar()->Slide_Left(), expected);
+        Module_Video::timerPosition(seekBar()->Geometria(), player()->currentPosition(), 6);
+    EXPECT_EQ(seekBar()->knobLeft(), expected);
     EXPECT_GT(expected, 3);
     EXPECT_EQ(seekBar()->Image_Progresso()->width(), expected);
 }
@@ -639,7 +640,7 @@ TEST_F(VideoScreenTest, VolumePopUpSetsThePlayerVolumeInSteps)
     } presses[] = {{0, 100}, {11, 80}, {45, 50}, {81, 5}, {30, 70}};
     for (const auto &p : presses) {
         QTest::mouseClick(track, Qt::LeftButton, {}, QPoint(2, p.y));
-        EXPECT_EQ(popup->Slide_Som_Top(), p.y);
+        EXPECT_EQ(popup->volumeKnobTop(), p.y);
         EXPECT_EQ(player()->volume(), p.volume) << p.y;
         EXPECT_EQ(popup->Label_Slide_Som()->text(), QString::number(p.volume));
         EXPECT_EQ(popup->Fundo_Slide_Som()->height(), p.y);
@@ -649,11 +650,11 @@ TEST_F(VideoScreenTest, VolumePopUpSetsThePlayerVolumeInSteps)
     QTest::mousePress(track, Qt::LeftButton, {}, QPoint(8, 32));
     QTest::mouseMove(track, QPoint(8, 300));
     QTest::mouseRelease(track, Qt::LeftButton, {}, QPoint(8, 300));
-    EXPECT_EQ(popup->Slide_Som_Top(), 83);
+    EXPECT_EQ(popup->volumeKnobTop(), 83);
     EXPECT_EQ(player()->volume(), 5);
 
     // Hovering the knob re-applies its place.
-    popup->Definir_Slide_Som_Top(5);
+    popup->setVolumeKnobTop(5);
     QTest::mouseMove(track, QPoint(8, 7));
     EXPECT_EQ(player()->volume(), 100);
     EXPECT_EQ(popup->Label_Slide_Som()->text(), "100");
@@ -677,9 +678,9 @@ TEST_F(VideoScreenTest, PageFillingModeSurvivesTheLayoutAndHasWaysOut)
 
     // Hover lights the strip; the window's hover reset greys it again.
     QTest::mouseMove(strip, QPoint(10, 2));
-    EXPECT_NE(strip->Cor(), Botao_FullScreen::Cor_Repouso());
-    screen->Repor_Botao_FullScreen();
-    EXPECT_EQ(strip->Cor(), Botao_FullScreen::Cor_Repouso());
+    EXPECT_NE(strip->Cor(), Botao_FullScreen::restColor());
+    screen->resetFullScreenButton();
+    EXPECT_EQ(strip->Cor(), Botao_FullScreen::restColor());
 
     QTest::mouseClick(strip, Qt::LeftButton, {}, QPoint(10, 2));
     EXPECT_TRUE(screen->Video_Tela_Cheia());
@@ -690,7 +691,7 @@ TEST_F(VideoScreenTest, PageFillingModeSurvivesTheLayoutAndHasWaysOut)
     EXPECT_EQ(screen->Player()->geometry(), page->rect());
 
     // The window's layout pass keeps the page over the whole window.
-    screen->Posicionar_Frame_Video(band);
+    screen->placeVideoFrame(band);
     EXPECT_EQ(page->geometry(), window->rect());
 
     // The strip again, Esc, or a double click on the page lead back.

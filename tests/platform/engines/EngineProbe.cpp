@@ -3,7 +3,7 @@
 // library, problem, file looked for, file the entry point came from and the
 // loader's words, separated by tabs. The engine test runs copies of it in
 // program folders it lays out.
-#include "platform/Engines.h"
+#include "platform/System/Engines.h"
 
 #include <QCoreApplication>
 

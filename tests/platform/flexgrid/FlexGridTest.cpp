@@ -1,4 +1,4 @@
-#include "platform/FlexGrid.h"
+#include "platform/Grid/FlexGrid.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QSignalSpy>

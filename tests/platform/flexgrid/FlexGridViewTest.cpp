@@ -1,4 +1,4 @@
-#include "platform/FlexGridView.h"
+#include "platform/Grid/FlexGridView.h"
 
 #include <QApplication>
 #include <QMimeData>

@@ -1,4 +1,4 @@
-#include "platform/Http.h"
+#include "platform/Net/Http.h"
 
 #include "HostileAnswers.h"
 #include "TestHttpServer.h"

@@ -1,4 +1,4 @@
-#include "platform/Xml.h"
+#include "platform/Net/Xml.h"
 
 #include "HostileAnswers.h"
 

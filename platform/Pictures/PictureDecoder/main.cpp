@@ -1,0 +1,302 @@
+// quorlen-picture-decoder: decodes the pictures the program reads from
+// outside (covers, dropped files, the club's pictures) in a process of its
+// own, so that no decoder's work or fault reaches the program. A picture
+// costs what its decoder makes of it, and that has no bound that can be read
+// before decoding: a PNG of one pixel unpacks every text chunk while its
+// header is read (a few hundred kilobytes become gigabytes), a JPEG may
+// repeat its last scan thousands of times (a minute of work). Here the
+// address space and the processor time are limited by the system, and the
+// program ends this process when a picture takes longer than it allows.
+//
+// It reads requests on its standard input (Protocol.h): the encoded bytes,
+// already read and bounded by the program, the size wanted and the bounds;
+// it answers each on its standard output with the shrunk pixels. It opens no
+// file of its own and ends when its input closes (the program has gone).
+#include "platform/Pictures/PictureDecoder/Protocol.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QImage>
+#include <QImageReader>
+
+#include <csignal>
+#include <cstdio>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace wire = platform::pictures::wire;
+
+namespace {
+
+// Address space this process may add to what it has mapped once its
+// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
+// 18 MB resident; so about 590 MB in all): a picture of the
+// largest decoded size (256 MB) with the decoder's own buffers and a shrunk
+// copy fits; an unpacked text chunk or a frame bomb past it fails to
+// allocate, and the decode fails or this process ends.
+constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
+
+// Answers up to this size (a tile's) are written in one piece.
+constexpr std::uint64_t kOneWrite = 128 * 1024;
+
+bool readAll(int fd, void *to, std::size_t size)
+{
+    auto *at = static_cast<char *>(to);
+    while (size > 0) {
+        const ssize_t got = ::read(fd, at, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
+
+bool writeAll(int fd, const void *from, std::size_t size)
+{
+    const auto *at = static_cast<const char *>(from);
+    while (size > 0) {
+        const ssize_t put = ::write(fd, at, size);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+        size -= std::size_t(put);
+    }
+    return true;
+}
+
+// The address space mapped now, in bytes.
+rlim_t mappedBytes()
+{
+    unsigned long pages = 0;
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
+// Loads the usual decoders (JPEG is a plugin with a library of its own),
+// so that what they map counts in the baseline and the first picture does
+// not pay for it.
+void loadUsualDecoders()
+{
+    for (const char *format : {"JPG", "PNG"}) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QImage pixel(1, 1, QImage::Format_RGB32);
+        pixel.fill(Qt::black);
+        pixel.save(&buffer, format);
+        (void)QImage::fromData(bytes, format);
+    }
+}
+
+void limitAddressSpace()
+{
+    const rlim_t limit = mappedBytes() + kAddressSpaceAllowance;
+    const struct rlimit bound = {limit, limit};
+    ::setrlimit(RLIMIT_AS, &bound);
+}
+
+// The processor time used so far may grow by `seconds` (less the part of a
+// second already begun); the system sends SIGXCPU, which ends the process,
+// past it. Counted in processor time, the bound holds however busy the
+// machine is: a picture is not refused because other programs ran.
+void limitProcessorTime(rlim_t seconds)
+{
+    struct rusage used = {};
+    ::getrusage(RUSAGE_SELF, &used);
+    struct rlimit bound = {};
+    ::getrlimit(RLIMIT_CPU, &bound);
+    bound.rlim_cur = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + seconds;
+    if (bound.rlim_max != RLIM_INFINITY)
+        bound.rlim_cur = std::min(bound.rlim_cur, bound.rlim_max);
+    ::setrlimit(RLIMIT_CPU, &bound);
+}
+
+qint64 pixelsOf(QSize size)
+{
+    return qint64(size.width()) * size.height();
+}
+
+bool withinLimits(QSize size, const wire::Request &limits)
+{
+    const qint64 pixels = pixelsOf(size);
+    return !size.isEmpty() && pixels <= limits.maxPixels && pixels * 4 <= limits.maxDecodedBytes;
+}
+
+// Drawings (SVG, plain or in gzip) are not read as pictures: what a drawing
+// costs to draw does not follow from its size or its bytes, its links are
+// read from any path, and a few megabytes of gzip unpack to gigabytes. No
+// raster format starts as gzip does.
+bool isDrawing(const QByteArray &bytes, QImageReader &reader)
+{
+    if (bytes.startsWith("\x1F\x8B"))
+        return true;
+    const QByteArray format = reader.format();
+    return format == "svg" || format == "svgz";
+}
+
+// The size a JPEG decoder gives when asked for `wanted`: it decodes at 1/2,
+// 1/4 or 1/8 (any N/8 in libjpeg-turbo), the smallest of these that is at
+// least the size wanted, so a large photo costs the pixels it decodes, not
+// the ones it stores. The figure is the larger of what the usual libjpeg
+// scales give.
+QSize decodedShrunk(QSize stored, QSize wanted)
+{
+    const int scale = std::clamp(
+        std::min(stored.width() / wanted.width(), stored.height() / wanted.height()), 1, 8);
+    const int eighths = (8 + scale - 1) / scale;
+    return QSize(int((qint64(stored.width()) * eighths + 7) / 8),
+                 int((qint64(stored.height()) * eighths + 7) / 8));
+}
+
+bool shrinksWhileDecoding(const QByteArray &format)
+{
+    return format == "jpeg" || format == "jpg";
+}
+
+struct Decoded
+{
+    QImage image;
+    wire::Status status = wire::Status::NotAPicture;
+};
+
+// Reads the picture in `bytes` within the limits, shrunk to `shown` (as
+// stored, before its rotation flag turns it) where its decoder can do so
+// while it decodes. The picture's size is read from its header first, and a
+// picture above the bounds is refused there. What a picture gives, like
+// what any picture gives whose header said less than its data, is held to
+// the same bounds afterwards; the work in between is bounded by the
+// process's limits alone.
+Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &limits)
+{
+    if (bytes.isEmpty())
+        return {};
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
+    if (isDrawing(bytes, reader))
+        return {};
+    const QSize stored = reader.size();
+    const bool sizeKnown = stored.isValid();
+    // The decoder works on the picture as stored: a quarter turn swaps the
+    // sides of the size it is asked for.
+    const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
+    const QSize wanted = turned ? shown.transposed() : shown;
+    const bool shrink = shown.isValid() && sizeKnown &&
+                        reader.supportsOption(QImageIOHandler::ScaledSize) &&
+                        stored.width() >= wanted.width() && stored.height() >= wanted.height();
+    const QSize decodedSize =
+        shrink && shrinksWhileDecoding(reader.format()) ? decodedShrunk(stored, wanted) : stored;
+    if (sizeKnown && !withinLimits(decodedSize, limits))
+        return {QImage(), wire::Status::TooLarge};
+    // Only a decoder that shrinks while it decodes is asked to: for the
+    // others the reader would shrink the whole picture before it is seen
+    // here, and a header that said less than the data would go unnoticed.
+    if (shrink)
+        reader.setScaledSize(wanted);
+    const QImage image = reader.read();
+    if (image.isNull())
+        return {QImage(), reader.error() == QImageReader::InvalidDataError &&
+                                  reader.errorString().contains(QLatin1String("limit"))
+                              ? wire::Status::TooLarge
+                              : wire::Status::NotAPicture};
+    if (!withinLimits(image.size(), limits) || image.sizeInBytes() > limits.maxDecodedBytes)
+        return {QImage(), wire::Status::TooLarge};
+    return {image, wire::Status::Picture};
+}
+
+Decoded answer(const wire::Request &request, const QByteArray &bytes)
+{
+    // 0 x 0 asks for the picture as it is.
+    const QSize shown =
+        request.width > 0 && request.height > 0 ? QSize(request.width, request.height) : QSize();
+    Decoded decoded = readBounded(bytes, shown, request);
+    if (decoded.image.isNull())
+        return decoded;
+    QImage &image = decoded.image;
+    if (shown.isValid() && image.size() != shown)
+        image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
+                                                          : QImage::Format_RGB32);
+    if (image.isNull())
+        decoded.status = wire::Status::TooLarge;
+    return decoded;
+}
+
+bool serve(const wire::Request &request)
+{
+    if (request.magic != wire::kRequestMagic || request.byteCount > wire::kMaxRequestBytes ||
+        request.width < 0 || request.height < 0 || request.cpuSeconds <= 0 ||
+        request.wallSeconds <= 0)
+        return false;
+    QByteArray bytes(qsizetype(request.byteCount), Qt::Uninitialized);
+    if (!readAll(STDIN_FILENO, bytes.data(), std::size_t(bytes.size())))
+        return false;
+    // The program ends this process at its deadline; the alarm is a
+    // backstop should the program be held (in a debugger, say).
+    ::alarm(unsigned(request.wallSeconds) + 1);
+    limitProcessorTime(rlim_t(request.cpuSeconds));
+    // Qt's own bound on one decoded picture, which also holds pictures that
+    // decoders read inside pictures (an icon's entries) with readers of their
+    // own.
+    QImageReader::setAllocationLimit(
+        int(std::max<std::int64_t>(1, (request.maxDecodedBytes + (1 << 20) - 1) >> 20)));
+    const Decoded decoded = answer(request, bytes);
+    bytes = QByteArray();
+    wire::Answer head;
+    head.status = decoded.image.isNull() && decoded.status == wire::Status::Picture
+                      ? wire::Status::NotAPicture
+                      : decoded.status;
+    if (head.status == wire::Status::Picture) {
+        head.width = decoded.image.width();
+        head.height = decoded.image.height();
+        head.format = int(decoded.image.format());
+        head.bytesPerLine = int(decoded.image.bytesPerLine());
+        head.byteCount = std::uint64_t(decoded.image.sizeInBytes());
+    }
+    // A tile's answer goes in one write, so that the program wakes once
+    // for it, not once for the header and again for the pixels.
+    const auto *pixels = reinterpret_cast<const char *>(decoded.image.constBits());
+    bool sent = false;
+    if (head.byteCount <= kOneWrite) {
+        QByteArray whole(reinterpret_cast<const char *>(&head), sizeof head);
+        whole.append(pixels, qsizetype(head.byteCount));
+        sent = writeAll(STDOUT_FILENO, whole.constData(), std::size_t(whole.size()));
+    } else {
+        sent = writeAll(STDOUT_FILENO, &head, sizeof head) &&
+               writeAll(STDOUT_FILENO, pixels, std::size_t(head.byteCount));
+    }
+    ::alarm(0);
+    return sent;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    // A program that went away leaves a closed pipe: writing to it ends the
+    // write with an error, and this process with it.
+    std::signal(SIGPIPE, SIG_IGN);
+    QCoreApplication application(argc, argv);
+    loadUsualDecoders();
+    limitAddressSpace();
+    wire::Request request;
+    while (readAll(STDIN_FILENO, &request, sizeof request)) {
+        if (!serve(request))
+            return 1;
+    }
+    return 0;
+}

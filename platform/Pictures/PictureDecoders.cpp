@@ -1,0 +1,398 @@
+#include "platform/Pictures/PictureDecoders.h"
+
+#include "platform/Pictures/PictureDecoder/Protocol.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QFile>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <vector>
+
+extern char **environ;
+
+namespace platform::pictures::decoders {
+
+namespace wire = platform::pictures::wire;
+
+namespace {
+
+// Decoders kept waiting between pictures: as many as the covers decode at
+// once (the worker threads run four background jobs at most). A picture
+// decoded while all of them work starts one more, ended after its answer.
+constexpr std::size_t kKeptDecoders = 4;
+// Requests up to this size are sent in one piece.
+constexpr qsizetype kOneSend = 256 * 1024;
+
+// One decoder process and the program's end of the socket joined to its
+// standard input and output.
+struct Decoder
+{
+    pid_t pid = -1;
+    int socket = -1;
+};
+
+void closeSocket(Decoder &decoder)
+{
+    if (decoder.socket >= 0)
+        ::close(decoder.socket);
+    decoder.socket = -1;
+}
+
+// Waits for the decoder's end; the status it ended with.
+int reap(pid_t pid)
+{
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+    }
+    return status;
+}
+
+class Pool
+{
+public:
+    static Pool &instance()
+    {
+        // Never destroyed: worker threads may still ask at exit. The
+        // decoders end when the program does, as their input closes.
+        static Pool *const pool = new Pool;
+        return *pool;
+    }
+
+    QString program()
+    {
+        const std::lock_guard lock(mutex_);
+        return programLocked();
+    }
+
+    void setProgram(const QString &path)
+    {
+        const std::lock_guard lock(mutex_);
+        program_ = path;
+    }
+
+    // A decoder for one picture: one kept waiting, else a new one.
+    std::optional<Decoder> take(Refusal &why)
+    {
+        std::unique_lock lock(mutex_);
+        if (ended_) {
+            why = Refusal::Ended;
+            return std::nullopt;
+        }
+        if (!idle_.empty()) {
+            const Decoder decoder = idle_.back();
+            idle_.pop_back();
+            busy_.insert(decoder.pid);
+            return decoder;
+        }
+        const QByteArray path = QFile::encodeName(programLocked());
+        lock.unlock();
+        std::optional<Decoder> started = start(path);
+        lock.lock();
+        if (!started) {
+            why = Refusal::NoDecoder;
+            return std::nullopt;
+        }
+        if (ended_) {
+            lock.unlock();
+            kill(*started);
+            why = Refusal::Ended;
+            return std::nullopt;
+        }
+        busy_.insert(started->pid);
+        return started;
+    }
+
+    // The decoder answered well: kept for the next picture, or ended.
+    void giveBack(Decoder decoder)
+    {
+        std::unique_lock lock(mutex_);
+        busy_.erase(decoder.pid);
+        if (!ended_ && idle_.size() < kKeptDecoders) {
+            idle_.push_back(decoder);
+            return;
+        }
+        lock.unlock();
+        kill(decoder);
+    }
+
+    // The decoder failed (late, garbled, dead): ended; the status it ended
+    // with.
+    int discard(Decoder decoder)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            busy_.erase(decoder.pid);
+        }
+        return kill(decoder);
+    }
+
+    void prepare()
+    {
+        std::vector<Decoder> started;
+        for (std::size_t i = 0; i < kKeptDecoders; ++i) {
+            Refusal why = Refusal::None;
+            if (std::optional<Decoder> decoder = take(why))
+                started.push_back(*decoder);
+            else
+                break;
+        }
+        for (const Decoder &decoder : started)
+            giveBack(decoder);
+    }
+
+    void endAll(bool forGood)
+    {
+        std::vector<Decoder> idle;
+        {
+            const std::lock_guard lock(mutex_);
+            ended_ = ended_ || forGood;
+            idle.swap(idle_);
+            // A decoder at work is reaped by the thread that waits for it,
+            // after it has left busy_: its process id is not reused before.
+            for (const pid_t pid : busy_)
+                ::kill(pid, SIGKILL);
+        }
+        for (Decoder &decoder : idle)
+            kill(decoder);
+    }
+
+private:
+    QString programLocked() const
+    {
+        if (!program_.isEmpty())
+            return program_;
+        return QCoreApplication::applicationDirPath() +
+               QStringLiteral("/lib/quorlen-picture-decoder");
+    }
+
+    static std::optional<Decoder> start(const QByteArray &path)
+    {
+        if (path.isEmpty() || ::access(path.constData(), X_OK) != 0)
+            return std::nullopt;
+        int ends[2];
+        // Close-on-exec: no other process the program starts inherits them.
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return std::nullopt;
+        // Room for a tile's pixels in one go.
+        const int room = 1 << 20;
+        ::setsockopt(ends[0], SOL_SOCKET, SO_RCVBUF, &room, sizeof room);
+        ::setsockopt(ends[1], SOL_SOCKET, SO_SNDBUF, &room, sizeof room);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        // What the decoders say about damaged pictures is of no use to
+        // anybody reading the program's own output.
+        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // The program runs threads: posix_spawn starts the decoder without
+        // copying them half-way through their work, as fork would.
+        char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
+        pid_t pid = -1;
+        const int failed =
+            ::posix_spawn(&pid, path.constData(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        if (failed != 0) {
+            ::close(ends[0]);
+            return std::nullopt;
+        }
+        ::fcntl(ends[0], F_SETFL, ::fcntl(ends[0], F_GETFL) | O_NONBLOCK);
+        return Decoder{pid, ends[0]};
+    }
+
+    static int kill(Decoder &decoder)
+    {
+        closeSocket(decoder);
+        ::kill(decoder.pid, SIGKILL);
+        return reap(decoder.pid);
+    }
+
+    std::mutex mutex_;
+    QString program_;
+    std::vector<Decoder> idle_;
+    std::set<pid_t> busy_;
+    bool ended_ = false;
+};
+
+enum class Exchange { Done, Late, Broken };
+
+// Sends all of `size` bytes before the deadline.
+Exchange sendAll(int socket, const char *from, std::size_t size, const QDeadlineTimer &deadline)
+{
+    while (size > 0) {
+        const ssize_t put = ::send(socket, from, size, MSG_NOSIGNAL);
+        if (put > 0) {
+            from += put;
+            size -= std::size_t(put);
+            continue;
+        }
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return Exchange::Broken;
+        pollfd wanted{socket, POLLOUT, 0};
+        const int left = int(deadline.remainingTime());
+        if (left <= 0)
+            return Exchange::Late;
+        if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
+            return Exchange::Broken;
+    }
+    return Exchange::Done;
+}
+
+// Receives exactly `size` bytes before the deadline.
+Exchange receiveAll(int socket, char *to, std::size_t size, const QDeadlineTimer &deadline)
+{
+    while (size > 0) {
+        const ssize_t got = ::recv(socket, to, size, 0);
+        if (got > 0) {
+            to += got;
+            size -= std::size_t(got);
+            continue;
+        }
+        if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
+            return Exchange::Broken;
+        pollfd wanted{socket, POLLIN, 0};
+        const int left = int(deadline.remainingTime());
+        if (left <= 0)
+            return Exchange::Late;
+        if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
+            return Exchange::Broken;
+    }
+    return Exchange::Done;
+}
+
+// Whether the answer's header describes pixels the request could have
+// produced: anything else is a decoder gone wrong, and its bytes are not
+// read.
+bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
+{
+    if (answer.magic != wire::kAnswerMagic)
+        return false;
+    if (answer.status != wire::Status::Picture)
+        return answer.status == wire::Status::NotAPicture ||
+               answer.status == wire::Status::TooLarge;
+    const QSize got(answer.width, answer.height);
+    const qint64 pixels = qint64(answer.width) * answer.height;
+    const bool sized = size.isEmpty() ? pixels <= limits.maxPixels : got == size;
+    const bool known = answer.format == QImage::Format_RGB32 ||
+                       answer.format == QImage::Format_ARGB32_Premultiplied;
+    return !got.isEmpty() && sized && known &&
+           qint64(answer.bytesPerLine) == qint64(answer.width) * 4 &&
+           answer.byteCount == std::uint64_t(pixels) * 4 &&
+           answer.byteCount <= std::uint64_t(limits.maxDecodedMegabytes) * 1024 * 1024;
+}
+
+Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    Pool &pool = Pool::instance();
+    const QDeadlineTimer deadline(kDecodeTimeMs, Qt::PreciseTimer);
+    wire::Request request;
+    if (size.isValid() && !size.isEmpty()) {
+        request.width = size.width();
+        request.height = size.height();
+    }
+    request.maxPixels = limits.maxPixels;
+    request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
+    request.cpuSeconds = kDecodeCpuSeconds;
+    request.wallSeconds = (kDecodeTimeMs + 999) / 1000;
+    request.byteCount = std::uint64_t(bytes.size());
+    const auto failed = [&](Exchange how) {
+        const int status = pool.discard(decoder);
+        const bool outOfTime =
+            how == Exchange::Late ||
+            (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM));
+        return Decoded{QImage(), outOfTime ? Refusal::TooSlow : Refusal::NotAPicture};
+    };
+    // A cover's request goes in one piece, so that the decoder wakes once
+    // for it.
+    const QByteArray head(reinterpret_cast<const char *>(&request), sizeof request);
+    Exchange how = Exchange::Done;
+    if (bytes.size() <= kOneSend) {
+        const QByteArray whole = head + bytes;
+        how = sendAll(decoder.socket, whole.constData(), std::size_t(whole.size()), deadline);
+    } else {
+        how = sendAll(decoder.socket, head.constData(), std::size_t(head.size()), deadline);
+        if (how == Exchange::Done)
+            how = sendAll(decoder.socket, bytes.constData(), std::size_t(bytes.size()), deadline);
+    }
+    wire::Answer answer;
+    if (how == Exchange::Done)
+        how =
+            receiveAll(decoder.socket, reinterpret_cast<char *>(&answer), sizeof answer, deadline);
+    if (how != Exchange::Done)
+        return failed(how);
+    if (!plausible(answer, size.isEmpty() ? QSize() : size, limits))
+        return failed(Exchange::Broken);
+    if (answer.status != wire::Status::Picture) {
+        pool.giveBack(decoder);
+        return {QImage(),
+                answer.status == wire::Status::TooLarge ? Refusal::TooLarge : Refusal::NotAPicture};
+    }
+    QImage image(answer.width, answer.height, QImage::Format(answer.format));
+    if (image.isNull() || std::uint64_t(image.sizeInBytes()) != answer.byteCount) {
+        pool.discard(decoder);
+        return {QImage(), Refusal::TooLarge};
+    }
+    how = receiveAll(decoder.socket, reinterpret_cast<char *>(image.bits()),
+                     std::size_t(answer.byteCount), deadline);
+    if (how != Exchange::Done)
+        return failed(how);
+    pool.giveBack(decoder);
+    return {image, Refusal::None};
+}
+
+} // namespace
+
+std::atomic<InProcessDecoder> inProcess{nullptr};
+
+Decoded decode(const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    if (const InProcessDecoder decoder = inProcess.load())
+        return decoder(bytes, size, limits);
+    if (bytes.isEmpty() || quint64(bytes.size()) > wire::kMaxRequestBytes)
+        return {QImage(), bytes.isEmpty() ? Refusal::NotAPicture : Refusal::TooLarge};
+    Refusal why = Refusal::None;
+    const std::optional<Decoder> decoder = Pool::instance().take(why);
+    if (!decoder)
+        return {QImage(), why};
+    return ask(*decoder, bytes, size, limits);
+}
+
+QString program()
+{
+    return Pool::instance().program();
+}
+
+void setProgram(const QString &path)
+{
+    Pool::instance().setProgram(path);
+}
+
+void prepare()
+{
+    Pool::instance().prepare();
+}
+
+void decodeInProcessForBench(InProcessDecoder decoder)
+{
+    inProcess = decoder;
+}
+
+void endAll(bool forGood)
+{
+    Pool::instance().endAll(forGood);
+}
+
+} // namespace platform::pictures::decoders

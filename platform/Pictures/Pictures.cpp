@@ -1,0 +1,375 @@
+#include "platform/Pictures/Pictures.h"
+
+#include "platform/Net/Http.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "platform/System/WorkerThreads.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QHash>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QNetworkRequest>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QUrl>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+
+namespace platform::pictures {
+
+namespace {
+
+// Closes the descriptor when the read ends, however it ends.
+class FileDescriptor
+{
+public:
+    explicit FileDescriptor(int fd) : fd_(fd) {}
+    ~FileDescriptor()
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+    }
+    FileDescriptor(const FileDescriptor &) = delete;
+    FileDescriptor &operator=(const FileDescriptor &) = delete;
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+};
+
+Stamp stampFrom(const struct stat &info)
+{
+    return Stamp{static_cast<qint64>(info.st_size),
+                 static_cast<qint64>(info.st_mtim.tv_sec) * 1000000000 + info.st_mtim.tv_nsec};
+}
+
+QString localPath(const QString &source)
+{
+    return source.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)
+               ? QUrl(source).toLocalFile()
+               : source;
+}
+
+// Reads a regular file of at most maxBytes. The file is opened without
+// blocking (a FIFO would otherwise wait for a writer) and checked to be a
+// regular file on the open descriptor, so a swapped path cannot slip through.
+// The stamp is taken on that descriptor too: it belongs to the bytes read.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
+                                          Stamp *stamp = nullptr)
+{
+    if (path.isEmpty())
+        return std::nullopt;
+    const FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    if (fd.get() < 0)
+        return std::nullopt;
+    struct stat info
+    {
+    };
+    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
+    if (stamp)
+        *stamp = stampFrom(info);
+    if (info.st_size > maxBytes)
+        return std::nullopt;
+    QByteArray bytes;
+    bytes.reserve(static_cast<qsizetype>(info.st_size));
+    char block[64 * 1024];
+    for (;;) {
+        const ssize_t got = ::read(fd.get(), block, sizeof block);
+        if (got < 0)
+            return std::nullopt;
+        if (got == 0)
+            break;
+        if (bytes.size() + got > maxBytes)
+            return std::nullopt;
+        bytes.append(block, got);
+    }
+    return bytes;
+}
+
+std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
+{
+    // On the window's thread the program's one request path serves, with its
+    // shared connection manager: a manager of its own per picture could hold
+    // the window for seconds when it is dropped after a hostile server.
+    if (QCoreApplication::instance() &&
+        QThread::currentThread() == QCoreApplication::instance()->thread() && !Http::busy()) {
+        const HttpResponse answer = Http::get(url, limits.timeoutMs, limits.maxBytes);
+        if (!answer.completed() || answer.status < 200 || answer.status >= 300)
+            return std::nullopt;
+        return answer.body;
+    }
+    QNetworkAccessManager manager;
+    QNetworkRequest request(url);
+    request.setTransferTimeout(limits.timeoutMs);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                         QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setMaximumRedirectsAllowed(5);
+    std::unique_ptr<QNetworkReply> reply(manager.get(request));
+    // The network thread reads no further ahead than this: an endless body
+    // stops at the bound instead of piling up in the reply.
+    reply->setReadBufferSize(64 * 1024);
+
+    QByteArray bytes;
+    bool failed = false;
+    QEventLoop loop;
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
+        failed = true;
+        reply->abort();
+    });
+    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
+        if (bytes.size() > limits.maxBytes) {
+            failed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
+        if (!prepareBody(bytes, *reply, limits.maxBytes)) {
+            failed = true;
+            reply->abort();
+        }
+    });
+    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    deadline.start(limits.timeoutMs);
+    if (!reply->isFinished())
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    if (!failed)
+        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
+    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    if (failed || reply->error() != QNetworkReply::NoError ||
+        (status != 0 && (status < 200 || status >= 300)) || bytes.size() > limits.maxBytes)
+        return std::nullopt;
+    bytes.squeeze();
+    return bytes;
+}
+
+// Reads the source's bytes: a download for a web address, a bounded read of
+// a regular file otherwise.
+std::optional<QByteArray> readSource(const QString &source, const Limits &limits, Stamp *stamp)
+{
+    if (isWebAddress(source)) {
+        const QUrl url(source);
+        return url.isValid() ? download(url, limits) : std::nullopt;
+    }
+    return readRegularFile(localPath(source), limits.maxBytes, stamp);
+}
+
+// The answers of the decodes asked for from the window thread: each job's
+// handle is kept here until its answer has been handed over. Lives on the
+// window thread, a child of the application; at the application's end the
+// decoders are ended first, so that dropping the handles waits for no
+// decode.
+class Deliveries : public QObject
+{
+public:
+    static Deliveries &instance()
+    {
+        static QPointer<Deliveries> deliveries;
+        if (!deliveries) {
+            deliveries = new Deliveries(QCoreApplication::instance());
+            if (QCoreApplication::instance())
+                QObject::connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit,
+                                 deliveries.data(), [] {
+                                     decoders::endAll(true);
+                                     if (deliveries) {
+                                         deliveries->jobs_.clear();
+                                         deliveries->waiting_.clear();
+                                     }
+                                 });
+        }
+        return *deliveries;
+    }
+
+    void run(std::function<Decoded()> work, QObject *receiver, Delivery done)
+    {
+        const quint64 id = ++lastId_;
+        QPointer<Deliveries> self(this);
+        QPointer<QObject> to(receiver);
+        // Only the receiver's latest request is decoded and handed over: an
+        // earlier one (the selection moved on) is dropped, before its decode
+        // when it has not started.
+        const std::shared_ptr<std::atomic<quint64>> latest = latestOf(receiver);
+        latest->store(id);
+        auto job = [self, id, to, latest, work = std::move(work), done = std::move(done)] {
+            const Decoded decoded = latest->load() == id ? work() : Decoded{};
+            if (!self)
+                return;
+            // Queued to the deliveries, which outlive every job they hold;
+            // the receiver may have gone in between.
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, id, to, latest, done, decoded] {
+                    if (self)
+                        self->handedOver(id);
+                    if (to && done && latest->load() == id)
+                        done(decoded);
+                },
+                Qt::QueuedConnection);
+        };
+        jobs_.emplace(id, WorkerThreads::shared().run(
+                              std::move(job), WorkerThreads::Priority::Waited, "picture-decode"));
+        waiting_.insert(id);
+    }
+
+    int pending() const { return int(waiting_.size()); }
+
+private:
+    using QObject::QObject;
+
+    // The number of the receiver's latest request, shared with its jobs.
+    std::shared_ptr<std::atomic<quint64>> latestOf(QObject *receiver)
+    {
+        auto &latest = latest_[receiver];
+        if (!latest) {
+            latest = std::make_shared<std::atomic<quint64>>(0);
+            if (receiver)
+                QObject::connect(receiver, &QObject::destroyed, this,
+                                 [this, receiver] { latest_.remove(receiver); });
+        }
+        return latest;
+    }
+
+    // The answer is in: its job is dropped once it has ended. A job may
+    // still be returning from its last line, and waiting for it here would
+    // hold the window as long as the system keeps its thread waiting.
+    void handedOver(quint64 id)
+    {
+        waiting_.erase(id);
+        std::erase_if(jobs_, [this](const auto &job) {
+            return !waiting_.count(job.first) && job.second.ready();
+        });
+    }
+
+    quint64 lastId_ = 0;
+    QHash<QObject *, std::shared_ptr<std::atomic<quint64>>> latest_;
+    std::set<quint64> waiting_; // jobs whose answer is not handed over yet
+    std::map<quint64, WorkerThreads::Job<void>> jobs_;
+};
+
+} // namespace
+
+Stamp stampOf(const QString &source)
+{
+    if (source.isEmpty() || isWebAddress(source))
+        return {};
+    struct stat info
+    {
+    };
+    if (::stat(QFile::encodeName(localPath(source)).constData(), &info) != 0 ||
+        !S_ISREG(info.st_mode))
+        return {};
+    return stampFrom(info);
+}
+
+bool isWebAddress(const QString &source)
+{
+    return source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
+           source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+std::optional<QByteArray> read(const QString &source, const Limits &limits)
+{
+    return readSource(source, limits, nullptr);
+}
+
+Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    if (bytes.isEmpty())
+        return {QImage(), Refusal::NotRead};
+    return decoders::decode(bytes, size, limits);
+}
+
+Decoded loadPictureStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
+{
+    if (stamp)
+        *stamp = {};
+    if (size.isEmpty())
+        return {};
+    const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
+    if (!bytes || bytes->isEmpty())
+        return {};
+    return decodePictureStretched(*bytes, size, limits);
+}
+
+QImage decode(const QByteArray &bytes, const Limits &limits)
+{
+    return decodePictureStretched(bytes, QSize(), limits).image;
+}
+
+QImage load(const QString &source, const Limits &limits)
+{
+    const std::optional<QByteArray> bytes = readSource(source, limits, nullptr);
+    return bytes ? decode(*bytes, limits) : QImage();
+}
+
+QImage loadStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
+{
+    return loadPictureStretched(source, size, limits, stamp).image;
+}
+
+QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits)
+{
+    if (size.isEmpty())
+        return {};
+    return decodePictureStretched(bytes, size, limits).image;
+}
+
+void deliverDecodedStretched(const QByteArray &bytes, QSize size, QObject *receiver, Delivery done,
+                             const Limits &limits)
+{
+    Deliveries::instance().run(
+        [bytes, size, limits] {
+            return size.isEmpty() ? Decoded{} : decodePictureStretched(bytes, size, limits);
+        },
+        receiver, std::move(done));
+}
+
+void deliverStretched(const QString &source, QSize size, QObject *receiver, Delivery done,
+                      const Limits &limits)
+{
+    if (isWebAddress(source)) {
+        // Read through the window's own request path, which keeps the
+        // window's events going while it waits.
+        const std::optional<QByteArray> bytes = read(source, limits);
+        deliverDecodedStretched(bytes.value_or(QByteArray()), size, receiver, std::move(done),
+                                limits);
+        return;
+    }
+    Deliveries::instance().run(
+        [source, size, limits] { return loadPictureStretched(source, size, limits); }, receiver,
+        std::move(done));
+}
+
+int deliveriesPending()
+{
+    return Deliveries::instance().pending();
+}
+
+WorkerThreads::Job<void> prepareDecoders()
+{
+    // Made here, on the window thread, so that the decoders are ended when
+    // the application is about to end.
+    if (QCoreApplication::instance())
+        (void)Deliveries::instance();
+    // Nobody waits for it: without a thread to be had, the first cover
+    // starts a decoder.
+    return WorkerThreads::shared().run([] { decoders::prepare(); },
+                                       WorkerThreads::Priority::Background, "cover-decoders");
+}
+
+} // namespace platform::pictures
