@@ -26,8 +26,13 @@ namespace platform::pictures::decoders {
 inline constexpr int kDecodeCpuSeconds = 3;
 // Longest a decode may take on the clock, from the request to the last
 // pixel of the answer, however busy the machine: past it the decoder is
-// ended and the picture shows as no cover.
-inline constexpr int kDecodeTimeMs = 8000;
+// ended and the picture shows as no cover. A decoder opens nothing and
+// cannot wait on anything but its answer's reader, so the clock only ever
+// ends one that a loaded machine gives too little processor time; the bound
+// on the work is the processor time above. Generous, so that a machine busy
+// with other work does not refuse good pictures (measured: a 42 MP JPEG
+// refused past 8 s on 8 cores under a load of 30); no window waits for it.
+inline constexpr int kDecodeTimeMs = 20000;
 
 // The picture in `bytes`, decoded and stretched to `size` (the picture as it
 // is when `size` is empty) in a decoder process within `limits`; blocks the
