@@ -229,6 +229,18 @@ private:
 
 enum class Exchange { Done, Late, Broken };
 
+// Waits until `socket` is ready for `events` or the deadline passes.
+Exchange waitReady(int socket, short events, const QDeadlineTimer &deadline)
+{
+    pollfd wanted{socket, events, 0};
+    const int left = int(deadline.remainingTime());
+    if (left <= 0)
+        return Exchange::Late;
+    if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
+        return Exchange::Broken;
+    return Exchange::Done;
+}
+
 // Sends all of `size` bytes before the deadline.
 Exchange sendAll(int socket, const char *from, std::size_t size, const QDeadlineTimer &deadline)
 {
@@ -241,12 +253,8 @@ Exchange sendAll(int socket, const char *from, std::size_t size, const QDeadline
         }
         if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
             return Exchange::Broken;
-        pollfd wanted{socket, POLLOUT, 0};
-        const int left = int(deadline.remainingTime());
-        if (left <= 0)
-            return Exchange::Late;
-        if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
-            return Exchange::Broken;
+        if (const Exchange waited = waitReady(socket, POLLOUT, deadline); waited != Exchange::Done)
+            return waited;
     }
     return Exchange::Done;
 }
@@ -263,12 +271,8 @@ Exchange receiveAll(int socket, char *to, std::size_t size, const QDeadlineTimer
         }
         if (got == 0 || (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR))
             return Exchange::Broken;
-        pollfd wanted{socket, POLLIN, 0};
-        const int left = int(deadline.remainingTime());
-        if (left <= 0)
-            return Exchange::Late;
-        if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
-            return Exchange::Broken;
+        if (const Exchange waited = waitReady(socket, POLLIN, deadline); waited != Exchange::Done)
+            return waited;
     }
     return Exchange::Done;
 }

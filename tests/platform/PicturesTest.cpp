@@ -101,21 +101,6 @@ QByteArray jpegClaiming(QSize size)
     return bytes;
 }
 
-// The extended WebP header with its canvas size and nothing after it.
-QByteArray webpClaiming(QSize size)
-{
-    QByteArray chunk("VP8X\x0A\x00\x00\x00\x00\x00\x00\x00", 12);
-    for (const int side : {size.width() - 1, size.height() - 1}) {
-        chunk.append(char(side & 0xFF));
-        chunk.append(char((side >> 8) & 0xFF));
-        chunk.append(char((side >> 16) & 0xFF));
-    }
-    QByteArray bytes("RIFF");
-    appendLittle16(bytes, int(chunk.size() + 4));
-    appendLittle16(bytes, 0);
-    return bytes + "WEBP" + chunk;
-}
-
 QByteArray xpmClaiming(QSize size)
 {
     return QByteArray("/* XPM */\nstatic char *p[] = {\n\"") + QByteArray::number(size.width()) +
@@ -373,7 +358,7 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         // Headers that claim more than the bound, with little or no data.
         {"JPEG claiming 65535 x 65535", jpegClaiming({65535, 65535}), refused, false},
         {"GIF claiming 65535 x 65535", gif({65535, 65535}), refused, false},
-        {"WebP claiming 16384 x 16384", webpClaiming({16384, 16384}), refused, false},
+        {"WebP claiming 16384 x 16384", test_support::webpClaiming({16384, 16384}), refused, false},
         {"XPM claiming 100000 x 100000", xpmClaiming({100000, 100000}), refused, false},
         {"XBM claiming 100000 x 100000", xbmClaiming({100000, 100000}), refused, false},
         {"PPM claiming 65535 x 65535", "P6\n65535 65535\n255\n" + QByteArray(300, 'x'), refused,

@@ -102,20 +102,6 @@ QByteArray mngHolding(QSize size, const QByteArray &png)
            pngChunkOf("MEND", {});
 }
 
-QByteArray webpClaiming(QSize size)
-{
-    QByteArray chunk("VP8X\x0A\x00\x00\x00\x00\x00\x00\x00", 12);
-    for (const int side : {size.width() - 1, size.height() - 1}) {
-        chunk.append(char(side & 0xFF));
-        chunk.append(char((side >> 8) & 0xFF));
-        chunk.append(char((side >> 16) & 0xFF));
-    }
-    QByteArray bytes("RIFF");
-    little16(bytes, int(chunk.size() + 4));
-    little16(bytes, 0);
-    return bytes + "WEBP" + chunk;
-}
-
 QByteArray tgaClaiming(QSize size)
 {
     QByteArray bytes(18, '\0');
@@ -256,6 +242,21 @@ const QList<HostilePicture> &hostilePictures()
 {
     static const QList<HostilePicture> table = makeTable();
     return table;
+}
+
+// The extended WebP header with its canvas size and nothing after it.
+QByteArray webpClaiming(QSize size)
+{
+    QByteArray chunk("VP8X\x0A\x00\x00\x00\x00\x00\x00\x00", 12);
+    for (const int side : {size.width() - 1, size.height() - 1}) {
+        chunk.append(char(side & 0xFF));
+        chunk.append(char((side >> 8) & 0xFF));
+        chunk.append(char((side >> 16) & 0xFF));
+    }
+    QByteArray bytes("RIFF");
+    little16(bytes, int(chunk.size() + 4));
+    little16(bytes, 0);
+    return bytes + "WEBP" + chunk;
 }
 
 } // namespace test_support

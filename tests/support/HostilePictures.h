@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QByteArrayList>
 #include <QList>
+#include <QSize>
 
 // Pictures whose decoders would work for minutes or unpack gigabytes while
 // the files stay small, in every format the installed Qt plug-ins read:
@@ -33,6 +34,9 @@ QByteArray jpegWithRepeatedScans(int side, int times);
 
 // A PNG of one pixel with `chunks` compressed text chunks of 8 MB each.
 QByteArray pngWithTextChunks(int chunks);
+
+// The extended WebP header with its canvas size and nothing after it.
+QByteArray webpClaiming(QSize size);
 
 } // namespace test_support
 
