@@ -16,15 +16,20 @@ mode=$2
 reports=$(mktemp -d)
 trap 'rm -rf "$reports"' EXIT
 
+without_log_path() {
+  printf '%s' "$1" | sed -E 's/(^|:)log_path=[^:]*//g'
+}
+
 # Runs the program with extra sanitizer options; true when the planted leak
 # failed the run and a report names it.
 reported() {
   rm -f "$reports"/report.*
-  # The run's own log_path is taken out rather than overridden by a later
-  # one: a report must never reach the run's folder, which would fail it.
-  local inherited
-  inherited=$(printf '%s' "${ASAN_OPTIONS:-}" | sed -E 's/(^|:)log_path=[^:]*//g')
-  ASAN_OPTIONS="$inherited$1:log_path=$reports/report" "$program" "$mode" >/dev/null 2>&1
+  # The report goes to this script's folder, never to the run's, which
+  # would fail it. log_path is a flag common to both sanitizers, and the
+  # undefined-behaviour options are read after the address ones: both get it.
+  ASAN_OPTIONS="$(without_log_path "${ASAN_OPTIONS:-}")$1:log_path=$reports/report" \
+    UBSAN_OPTIONS="$(without_log_path "${UBSAN_OPTIONS:-}"):log_path=$reports/report" \
+    "$program" "$mode" >/dev/null 2>&1
   local status=$?
   [ "$status" -ne 0 ] && grep -qs 'plantedLeakFromASlot' "$reports"/report.*
 }
