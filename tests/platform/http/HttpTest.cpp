@@ -211,7 +211,11 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
             EXPECT_LT(server.streamedBytes(), kBound);
             EXPECT_LT(memory.growthMiB(), 16.0);
         } else {
-            EXPECT_LT(memory.growthMiB(), kBound / 1048576.0 + 16);
+            // The bound, and what Qt's network thread has read ahead of it:
+            // behind a redirect its reading is not held to the reply's
+            // read-ahead (measured up to 19 MB with the test's server and
+            // client starved of processor time, against 2 MB at once).
+            EXPECT_LT(memory.growthMiB(), kBound / 1048576.0 + (c.moved ? 32 : 16));
         }
         EXPECT_LT(memory.keptMiB(), 8.0);
     }
