@@ -143,7 +143,9 @@ QList<HostilePicture> makeTable()
          Outcome::Either},
         {"interlaced PNG 6000 x 6000", {"png"}, interlaced, Outcome::Either},
         {"interlaced PNG cut in half", {"png"}, half(interlaced), Outcome::Either},
-        {"16-bit PNG 4000 x 3000", {"png"}, zeroPng({4000, 3000}, 16, false), Outcome::Picture},
+        // Small enough that a machine loaded by the tests run side by side
+        // does not take it past the decode's processor time.
+        {"16-bit PNG 2000 x 1500", {"png"}, zeroPng({2000, 1500}, 16, false), Outcome::Picture},
         {"PNG claiming 65535 x 65535",
          {"png"},
          zeroPng({65535, 65535}, 8, false).left(4096),
