@@ -4,6 +4,7 @@
 
 #include "foundation/LanguageText.h"
 #include "tests/support/HostileAnswers.h"
+#include "tests/support/SanitizerHeap.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -87,6 +88,14 @@ TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
 {
     using Stream = TestHttpServer::Stream;
     constexpr int kTimeout = 2000;
+    // What the end of the check may take past its time-out: under
+    // AddressSanitizer, with the test programs run side by side, the test's
+    // own server (on this thread) and the check run several times slower.
+#ifdef QUORLEN_TEST_ASAN
+    constexpr int kSlackMs = 3000;
+#else
+    constexpr int kSlackMs = 1000;
+#endif
     for (const Stream stream :
          {Stream::EndlessChunked, Stream::EndlessBody, Stream::EndlessHeaders, Stream::Trickle}) {
         SCOPED_TRACE(int(stream));
@@ -99,7 +108,7 @@ TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
         relogio.start();
         EXPECT_EQ(Verificacao_Versao::Verificar(servidor.root(), kTimeout),
                   Verificacao_Versao::Resultado::Ocultar);
-        EXPECT_LT(relogio.elapsed(), kTimeout + 1000);
+        EXPECT_LT(relogio.elapsed(), kTimeout + kSlackMs);
         EXPECT_LT(memoria.growthMiB(), 32.0);
     }
 }
