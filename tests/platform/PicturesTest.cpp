@@ -135,22 +135,6 @@ QByteArray tgaClaiming(QSize size)
     return bytes + QByteArray(300, '\x7F');
 }
 
-// An icon file of one entry that says 256 x 256 and holds `png`.
-QByteArray icoHolding(const QByteArray &png)
-{
-    QByteArray bytes;
-    for (const int word : {0, 1, 1})
-        appendLittle16(bytes, word);
-    bytes += QByteArray("\x00\x00\x00\x00", 4);
-    appendLittle16(bytes, 1);
-    appendLittle16(bytes, 32);
-    appendLittle16(bytes, int(png.size() & 0xFFFF));
-    appendLittle16(bytes, int(png.size() >> 16));
-    appendLittle16(bytes, 22);
-    appendLittle16(bytes, 0);
-    return bytes + png;
-}
-
 QByteArray svg(const QByteArray &size)
 {
     return "<svg xmlns='http://www.w3.org/2000/svg' " + size +
@@ -353,8 +337,8 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         {"TIFF 7000 x 7000", written(mono({7000, 7000}), "TIFF"), refused, false},
         {"PBM 7000 x 7000", written(mono({7000, 7000}), "PBM"), refused, false},
         {"WBMP 7000 x 7000", written(mono({7000, 7000}), "WBMP"), refused, false},
-        {"ICO whose 256 x 256 entry is a 7000 x 7000 PNG", icoHolding(flatPng({7000, 7000})),
-         refused, false},
+        {"ICO whose 256 x 256 entry is a 7000 x 7000 PNG",
+         test_support::icoHolding(flatPng({7000, 7000})), refused, false},
         // Headers that claim more than the bound, with little or no data.
         {"JPEG claiming 65535 x 65535", jpegClaiming({65535, 65535}), refused, false},
         {"GIF claiming 65535 x 65535", gif({65535, 65535}), refused, false},

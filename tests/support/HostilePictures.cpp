@@ -65,21 +65,6 @@ QByteArray gifOfFrames(QSize size, int frames)
     return bytes + frame.repeated(frames) + ';';
 }
 
-QByteArray icoHolding(const QByteArray &png, int kind = 1)
-{
-    QByteArray bytes;
-    for (const int word : {0, kind, 1})
-        little16(bytes, word);
-    bytes += QByteArray("\x00\x00\x00\x00", 4);
-    little16(bytes, 1);
-    little16(bytes, 32);
-    little16(bytes, int(png.size() & 0xFFFF));
-    little16(bytes, int(png.size() >> 16));
-    little16(bytes, 22);
-    little16(bytes, 0);
-    return bytes + png;
-}
-
 QByteArray icnsHolding(const QByteArray &png)
 {
     QByteArray entry("ic10");
@@ -259,6 +244,22 @@ QByteArray webpClaiming(QSize size)
     little16(bytes, int(chunk.size() + 4));
     little16(bytes, 0);
     return bytes + "WEBP" + chunk;
+}
+
+// An icon file whose one entry holds `png`.
+QByteArray icoHolding(const QByteArray &png, int kind)
+{
+    QByteArray bytes;
+    for (const int word : {0, kind, 1})
+        little16(bytes, word);
+    bytes += QByteArray("\x00\x00\x00\x00", 4);
+    little16(bytes, 1);
+    little16(bytes, 32);
+    little16(bytes, int(png.size() & 0xFFFF));
+    little16(bytes, int(png.size() >> 16));
+    little16(bytes, 22);
+    little16(bytes, 0);
+    return bytes + png;
 }
 
 } // namespace test_support
