@@ -9,6 +9,8 @@
 #include <QByteArray>
 #include <QFile>
 
+#include <malloc.h>
+
 namespace hostile {
 
 // A club answer whose one film's title holds `depth` nested elements.
@@ -96,7 +98,10 @@ public:
     {
         return double(sanitizer_heap::peak.load() - start_) / 1048576.0;
     }
-    double keptMiB() const { return double(sanitizer_heap::live.load() - start_) / 1048576.0; }
+    double keptMiB() const
+    {
+        return double(sanitizer_heap::live.load() - start_) / 1048576.0;
+    }
 #else
     PeakMemory()
     {
@@ -104,9 +109,20 @@ public:
         if (reset.open(QIODevice::WriteOnly))
             reset.write("5");
         start_ = field("VmHWM:");
+        startLive_ = liveBytes();
     }
-    double growthMiB() const { return double(field("VmHWM:") - start_) / 1024.0; }
-    double keptMiB() const { return double(field("VmRSS:") - start_) / 1024.0; }
+    double growthMiB() const
+    {
+        return double(field("VmHWM:") - start_) / 1024.0;
+    }
+    // What is still allocated, not what is still resident: the allocator
+    // keeps freed memory of the network thread's arena for reuse after a
+    // large buffer was given back (its trim threshold rises with it), which
+    // a starved run measured at 17 MB of resident memory no one held.
+    double keptMiB() const
+    {
+        return double(liveBytes() - startLive_) / 1048576.0;
+    }
 #endif
 
 private:
@@ -122,6 +138,15 @@ private:
         }
         return 0;
     }
+#ifndef QUORLEN_TEST_ASAN
+    // Bytes allocated and not freed, over every arena and mapped block.
+    static qint64 liveBytes()
+    {
+        const struct mallinfo2 info = mallinfo2();
+        return qint64(info.uordblks + info.hblkhd);
+    }
+    qint64 startLive_ = 0;
+#endif
     qint64 start_ = 0;
 };
 
