@@ -49,7 +49,7 @@ class Form_Principal : public QWidget
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
-    // The cover decoders, readied while the window builds.
+    // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
 public:

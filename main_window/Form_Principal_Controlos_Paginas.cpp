@@ -11,11 +11,17 @@
 #include "media/Video/VideoScreen.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/Text/PlainText.h"
+#include "platform/Window/Events.h"
 #include "platform/Window/ScrollBarStyle.h"
+
+#include <QTimer>
 
 using namespace Criacao;
 
 namespace {
+// Long enough for the display to have drawn the window's first paint.
+constexpr int kDecodersAfterFirstPaintMs = 1000;
+
 QPixmap Loja(const QString &nome)
 {
     return Form_Skin::instance().picture(nome);
@@ -24,11 +30,18 @@ QPixmap Loja(const QString &nome)
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
 {
-    // The catalogue reads itself and the cover decoders get ready on the
-    // program's worker threads while the window builds; Carrega_Base_Dados
-    // takes the catalogue in at its place in the load.
+    // The catalogue reads itself on the program's worker threads while the
+    // window builds; Carrega_Base_Dados takes it in at its place in the load.
     Catalogo_.startLoading(Module_Geral::programFolder());
-    coverDecoders_ = platform::pictures::prepareDecoders();
+    // The cover decoders get ready a moment after the window is first
+    // painted: four processes loading the picture libraries held up both the
+    // window's building and the display's drawing of its first paint (an
+    // empty start from 150 to 230 ms on X). A cover wanted before then
+    // starts a decoder of its own.
+    platform::whenFirstPainted(this, [this] {
+        QTimer::singleShot(kDecodersAfterFirstPaintMs, this,
+                           [this] { coverDecoders_ = platform::pictures::prepareDecoders(); });
+    });
     // Before any control is made, so that none is polished twice.
     platform::ScrollBarStyle::useForApplication();
     setObjectName("Form_Principal");

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <functional>
+
+class QWidget;
+
 // Event-loop services of the windows.
 namespace platform {
 
@@ -18,6 +22,12 @@ public:
     HourglassCursor(const HourglassCursor &) = delete;
     HourglassCursor &operator=(const HourglassCursor &) = delete;
 };
+
+// Runs `then` once, on the window thread, right after the first paint of
+// any part of `window` has been drawn and shown: work that can wait for the
+// screen (starting helper processes) then does not slow the start a user
+// waits for. Nothing runs when the window goes first.
+void whenFirstPainted(QWidget *window, std::function<void()> then);
 
 // Ends the program with `exitCode`: leaves the event loop when it runs (every
 // nested loop included), or at once when the loop has not started yet.
