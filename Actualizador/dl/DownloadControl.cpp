@@ -2,6 +2,7 @@
 
 #include "Actualizador/dl/ReleaseCheck.h"
 #include "Actualizador/dl/WorkFile.h"
+#include "platform/Net/Http.h"
 #include "platform/System/Version.h"
 
 #include <QCoreApplication>
@@ -237,26 +238,6 @@ QNetworkRequest requestFor(const QUrl &url)
     return request;
 }
 
-// The address a redirect answer sends to, resolved against the reply's own;
-// empty for any other answer.
-QUrl redirectTarget(QNetworkReply *reply)
-{
-    switch (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
-    case 301:
-    case 302:
-    case 303:
-    case 307:
-    case 308:
-        break;
-    default:
-        return {};
-    }
-    const QByteArray location = reply->rawHeader("Location").trimmed();
-    if (location.isEmpty())
-        return {};
-    return reply->url().resolved(QUrl::fromEncoded(location));
-}
-
 } // namespace
 
 struct DownloadControl::Transfer
@@ -466,7 +447,7 @@ bool DownloadControl::checkHeader(Transfer &transfer)
     const int status = statusValue.toInt();
     // A redirect: its body is not the file; the next request goes to its
     // target once this reply has ended.
-    if (const QUrl target = redirectTarget(reply); target.isValid()) {
+    if (const QUrl target = platform::redirectTarget(*reply); target.isValid()) {
         if (!ReleaseCheck::isAllowedAddress(target)) {
             raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
             return false;
@@ -579,7 +560,7 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
         if (!waitFor(raw) || cancelled_)
             return false;
         const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (const QUrl target = redirectTarget(raw); target.isValid()) {
+        if (const QUrl target = platform::redirectTarget(*raw); target.isValid()) {
             if (!ReleaseCheck::isAllowedAddress(target)) {
                 raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
                 return false;

@@ -142,27 +142,39 @@ bool Http::busy()
     return requestRunning;
 }
 
-HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
+QUrl redirectTarget(const QNetworkReply &reply)
+{
+    switch (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
+    case 301:
+    case 302:
+    case 303:
+    case 307:
+    case 308:
+        break;
+    default:
+        return {};
+    }
+    const QByteArray location = reply.rawHeader("Location").trimmed();
+    if (location.isEmpty())
+        return {};
+    return reply.url().resolved(QUrl::fromEncoded(location));
+}
+
+namespace {
+
+// One request of a get(): its answer, or where a redirect answer sends
+// (`redirectTo`, the answer then empty and not read).
+HttpResponse getOnce(const QUrl &url, const QDeadlineTimer &deadline, qint64 maxBytes,
+                     QUrl &redirectTo)
 {
     HttpResponse response;
-    if (requestRunning) {
-        response.error = QStringLiteral("another request is running");
-        return response;
-    }
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        response.error = QStringLiteral("not an HTTP address");
-        return response;
-    }
-    const RunningFlag running;
-    // The clock starts before anything else: connecting, headers and body
-    // all come out of the same time-out.
-    const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
-
     QNetworkRequest request(url);
+    // Redirects are followed by get(), each with a request of its own: the
+    // read-ahead bound below holds only for the reply it is set on, and a
+    // reply that followed a redirect itself was measured reading 50 MB ahead
+    // of an endless body.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(kMaxRedirects);
+                         QNetworkRequest::ManualRedirectPolicy);
     // The manager outlives the request; nothing one server sets is kept for
     // the next, as when each request had a manager of its own.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
@@ -175,6 +187,7 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
 
     QEventLoop loop;
     bool tooLarge = false;
+    bool redirected = false;
     const auto stop = [&](bool &why) {
         if (reply->isFinished())
             return;
@@ -185,17 +198,20 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
         if (deadline.hasExpired())
             stop(response.timedOut);
     };
-    // An answer that announces more than the bound is cut off before a byte
-    // of its body is read.
+    // A redirect's page is not read. An answer that announces more than the
+    // bound is cut off before a byte of its body is read.
     const auto checkHeaders = [&] {
-        if (!prepareBody(response.body, *reply, maxBytes))
+        redirectTo = redirectTarget(*reply);
+        if (redirectTo.isValid())
+            stop(redirected);
+        else if (!prepareBody(response.body, *reply, maxBytes))
             stop(tooLarge);
         checkClock();
     };
     // Counts the bytes as they arrive, whatever the answer announced or left
     // out, so a chunked or endless body stops at the bound.
     const auto takeArrived = [&] {
-        while (!tooLarge && reply->bytesAvailable() > 0) {
+        while (!tooLarge && !redirected && reply->bytesAvailable() > 0) {
             const qint64 room = maxBytes + 1 - response.body.size();
             response.body += reply->read(std::min(reply->bytesAvailable(), room));
             if (response.body.size() > maxBytes)
@@ -216,9 +232,15 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
     timer.stop();
-    if (!response.timedOut && !tooLarge)
+    // A redirect that came with the whole answer at once (no header signal
+    // was needed to see it).
+    if (!redirected && !response.timedOut && !tooLarge) {
+        redirectTo = redirectTarget(*reply);
+        redirected = redirectTo.isValid();
+    }
+    if (!response.timedOut && !tooLarge && !redirected)
         takeArrived();
-    const bool cutOff = response.timedOut || tooLarge;
+    const bool cutOff = response.timedOut || tooLarge || redirected;
 
     const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
     const QNetworkReply::NetworkError error = reply->error();
@@ -229,7 +251,11 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
          error <= QNetworkReply::UnknownContentError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
     const bool complete = status.isValid() && (error == QNetworkReply::NoError || httpStatusError);
-    if (response.timedOut || tooLarge || !complete) {
+    if (redirected) {
+        response = HttpResponse{};
+        response.readyState = 1;
+    } else if (response.timedOut || tooLarge || !complete) {
+        redirectTo.clear();
         const QString reason = response.timedOut ? QStringLiteral("timed out")
                                : tooLarge        ? QStringLiteral("answer too large")
                                                  : reply->errorString();
@@ -248,6 +274,51 @@ HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
         retireManager();
     }
     return response;
+}
+
+// Followed as browsers do by default: never from a secure address to a
+// plain one, and only to web addresses.
+bool mayFollow(const QUrl &from, const QUrl &to)
+{
+    const bool web = to.scheme() == QLatin1String("http") || to.scheme() == QLatin1String("https");
+    return web &&
+           !(from.scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http"));
+}
+
+} // namespace
+
+HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
+{
+    HttpResponse response;
+    if (requestRunning) {
+        response.error = QStringLiteral("another request is running");
+        return response;
+    }
+    if (!url.isValid() ||
+        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
+        response.error = QStringLiteral("not an HTTP address");
+        return response;
+    }
+    const RunningFlag running;
+    // The clock starts before anything else: every redirect, connecting,
+    // headers and body all come out of the same time-out.
+    const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
+    QUrl at = url;
+    for (int redirects = 0;; ++redirects) {
+        QUrl next;
+        response = getOnce(at, deadline, maxBytes, next);
+        if (!next.isValid())
+            return response;
+        if (redirects == kMaxRedirects) {
+            response.error = QStringLiteral("too many redirects");
+            return response;
+        }
+        if (!mayFollow(at, next)) {
+            response.error = QStringLiteral("redirect to a less safe address refused");
+            return response;
+        }
+        at = next;
+    }
 }
 
 } // namespace platform

@@ -55,6 +55,10 @@ public:
     static bool busy();
 };
 
+// The address a redirect answer (301, 302, 303, 307, 308 with a Location)
+// sends to, resolved against the reply's own; empty for any other answer.
+QUrl redirectTarget(const QNetworkReply &reply);
+
 // Readies `body` for the answer whose headers `reply` has just received:
 // false when they announce more than `maxBytes`, and the answer is then not
 // to be read at all. Otherwise the body's buffer is taken at once, as large

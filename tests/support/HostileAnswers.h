@@ -7,7 +7,10 @@
 #include "TestHttpServer.h"
 
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QThread>
 
 #include <malloc.h>
 
@@ -124,6 +127,19 @@ public:
         return double(liveBytes() - startLive_) / 1048576.0;
     }
 #endif
+    // Waits up to `ms` for what was not given back to fall under `mib`; what
+    // is left then. A request that was cut off gives its network thread's
+    // buffers back only when that thread has ended, on a thread of its own.
+    double keptAfterMiB(double mib, int ms) const
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (keptMiB() >= mib && clock.elapsed() < ms) {
+            QCoreApplication::processEvents();
+            QThread::msleep(10);
+        }
+        return keptMiB();
+    }
 
 private:
     // A line of /proc/self/status in kB.

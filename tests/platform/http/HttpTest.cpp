@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTcpServer>
+#include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -47,6 +48,43 @@ TEST(Http, AnswersAndFailures)
         EXPECT_EQ(r.body, c.body);
         EXPECT_EQ(r.completed(), c.readyState == 4);
         EXPECT_EQ(r.error.isEmpty(), c.readyState == 4);
+        EXPECT_FALSE(Http::busy());
+    }
+}
+
+// Redirects are followed to web addresses only, a few at most, each hop
+// within the one time-out; a redirect's own page is never the answer.
+TEST(Http, RedirectsAreFollowedWithinTheirBounds)
+{
+    struct Redirect
+    {
+        const char *name;
+        QByteArray location; // where "/a" sends
+        QString error;       // empty: "/end" is the answer
+    };
+    const Redirect cases[] = {
+        {"relative", "/end", {}},
+        {"two hops", "/hop", {}},
+        {"without end", "/a", QStringLiteral("too many redirects")},
+        {"to a local file", "file:///etc/passwd",
+         QStringLiteral("redirect to a less safe address refused")},
+    };
+    for (const Redirect &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestHttpServer server([&](const QByteArray &target) {
+            if (target == "/a") {
+                TestHttpServer::Reply moved = hostile::movedTo(c.location);
+                moved.body = "the redirect's own page";
+                return moved;
+            }
+            if (target == "/hop")
+                return hostile::movedTo("/end");
+            return TestHttpServer::Reply{200, "the answer"};
+        });
+        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 5000);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_EQ(r.completed(), c.error.isEmpty());
+        EXPECT_EQ(r.body, c.error.isEmpty() ? QByteArray("the answer") : QByteArray());
         EXPECT_FALSE(Http::busy());
     }
 }
@@ -179,8 +217,10 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
 // A body above the bound, at once or behind a redirect: one that is
 // announced is cut off before it is read, so the server gets to send little
 // of it and the memory stays where it was; one that is not is read up to the
-// bound, into no buffer larger than the bound. Either way the memory is
-// given back once the answer is refused.
+// bound, into no buffer larger than the bound, and the network thread reads
+// no further ahead of us than its read buffer even while the window thread
+// is held up by other work. Either way the memory is given back once the
+// answer is refused.
 TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
 {
     constexpr qint64 kBound = 32 * 1024 * 1024;
@@ -203,21 +243,22 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
                     {"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
             return body;
         });
+        // Other work on the window thread (a paint, a timer's job) holds it
+        // most of the time while the answer streams in.
+        QTimer busy;
+        QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(15); });
+        busy.start(20);
         const hostile::PeakMemory memory;
         const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 20000, kBound);
+        busy.stop();
         EXPECT_EQ(r.error, QStringLiteral("answer too large"));
         EXPECT_TRUE(r.body.isEmpty());
         if (c.announced) {
             EXPECT_LT(server.streamedBytes(), kBound);
-            EXPECT_LT(memory.growthMiB(), 16.0);
-        } else {
-            // The bound, and what Qt's network thread has read ahead of it:
-            // behind a redirect its reading is not held to the reply's
-            // read-ahead (measured up to 19 MB with the test's server and
-            // client starved of processor time, against 2 MB at once).
-            EXPECT_LT(memory.growthMiB(), kBound / 1048576.0 + (c.moved ? 32 : 16));
         }
-        EXPECT_LT(memory.keptMiB(), 8.0);
+        // The bound when the body is read, and the buffers.
+        EXPECT_LT(memory.growthMiB(), (c.announced ? 0 : kBound / 1048576.0) + 16);
+        EXPECT_LT(memory.keptAfterMiB(8.0, 5000), 8.0);
     }
 }
 
