@@ -562,8 +562,9 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     ASSERT_TRUE(image.save(photo, "JPG", 50));
     drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
-    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
     // Its decode takes a good part of a second, longer on a busy machine.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return test_support::NearColour(panelPixel(0.5, 0.5), Qt::red); }, 20000));
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 20000));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();

@@ -18,7 +18,11 @@
 class ClubFixture : public ::testing::Test
 {
 protected:
-    static constexpr int kTimeoutMs = 400;
+    // Each request's time-out. A local answer takes a few milliseconds, but
+    // under the sanitizers on a loaded machine a picture took over 400 ms,
+    // which marked the server as down; the slow answers of the tests that
+    // want a time-out take 5 s or more.
+    static constexpr int kTimeoutMs = 2000;
     QColor accent{0x22, 0x88, 0xCC};
 
     SampleClub club;
