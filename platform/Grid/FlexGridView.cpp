@@ -2,6 +2,7 @@
 #include "platform/Window/FileDrops.h"
 #include "platform/Window/InputCodes.h"
 
+#include "platform/System/LargePages.h"
 #include "platform/Text/ShownText.h"
 #include "platform/Window/Colors.h"
 #include "platform/Window/Screen.h"
@@ -22,6 +23,24 @@
 #include <cmath>
 
 namespace platform {
+
+namespace {
+
+// An opaque picture of `pixels` whose memory is made whole at once: the
+// list's picture is some 600 pages, which a virtual machine made one fault
+// at a time for 15 ms of the window's first paint.
+QImage pictureMadeWhole(QSize pixels)
+{
+    const qsizetype bytesPerLine = qsizetype(pixels.width()) * 4;
+    void *block = allocateBlock(std::size_t(bytesPerLine * pixels.height()));
+    if (!block)
+        return QImage(pixels, QImage::Format_RGB32);
+    return QImage(
+        static_cast<uchar *>(block), pixels.width(), pixels.height(), bytesPerLine,
+        QImage::Format_RGB32, [](void *memory) { std::free(memory); }, block);
+}
+
+} // namespace
 
 namespace {
 
@@ -272,7 +291,7 @@ void FlexGridView::onAppearanceChanged()
 void FlexGridView::onRedrawChanged(bool redraw)
 {
     if (redraw) {
-        frozen_ = QPixmap();
+        frozen_ = QImage();
         viewport()->update();
     } else {
         frozen_ = painted_; // shares the pixels; the next paint detaches them
@@ -326,14 +345,14 @@ void FlexGridView::paintEvent(QPaintEvent *event)
     if (!grid_->Redraw()) {
         // Bulk changes are under way: show the grid as it was.
         if (!frozen_.isNull())
-            p.drawPixmap(0, 0, frozen_);
+            p.drawImage(0, 0, frozen_);
         return;
     }
     const qreal ratio = viewport()->devicePixelRatioF();
     const QSize pixels = viewport()->size() * ratio;
     QRegion dirty = event->region();
     if (painted_.size() != pixels) {
-        painted_ = QPixmap(pixels);
+        painted_ = pictureMadeWhole(pixels);
         painted_.setDevicePixelRatio(ratio);
         dirty = viewport()->rect();
     }
@@ -343,7 +362,7 @@ void FlexGridView::paintEvent(QPaintEvent *event)
         paintGrid(picture);
     }
     p.setClipRegion(dirty);
-    p.drawPixmap(0, 0, painted_);
+    p.drawImage(0, 0, painted_);
 }
 
 void FlexGridView::paintGrid(QPainter &p)

@@ -4,7 +4,7 @@
 
 #include <QAbstractScrollArea>
 #include <QColor>
-#include <QPixmap>
+#include <QImage>
 #include <QPointer>
 #include <QRect>
 
@@ -87,8 +87,8 @@ private:
     // Every paint goes through this picture of the viewport, so that turning
     // Redraw off keeps the last painted picture at no cost instead of
     // painting the whole grid once more to capture it.
-    QPixmap painted_;
-    QPixmap frozen_; // the picture shown while the grid's Redraw is off
+    QImage painted_;
+    QImage frozen_; // the picture shown while the grid's Redraw is off
     double twipsPerPixel_ = 0;
     bool syncingScroll_ = false;
     Qt::MouseButton pressedButton_ = Qt::NoButton;
