@@ -4,9 +4,10 @@
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
+#include "main_window/Criacao.h"
+#include "main_window/FilledShape.h"
 #include "main_window/Grelha.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/FilledShape.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WindowPictures.h"
@@ -330,13 +331,7 @@ public:
     QWidget *Frame_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
     QLabel *Label_Nome = nullptr;
-    struct TextBox
-    {
-        QWidget *barra = nullptr;
-        QWidget *texto = nullptr;
-        FilledShape *contorno = nullptr;
-        bool grande = false;
-    };
+    using TextBox = Criacao::TextBox;
     // The framed text boxes' bars and outlines by name.
     QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
             *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
@@ -416,7 +411,6 @@ private:
     void connectEvents();
     void connectWindowEvents();
     void connectPageEvents();
-    TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
@@ -434,7 +428,6 @@ private:
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
-    void Desenhar_Caixa_de_Texto(const TextBox &caixa);
     int pagesTop() const;
     int pagesHeight() const;
 

@@ -280,21 +280,6 @@ void Form_Principal::createLibrary()
     Frame_Galeria->hide();
 }
 
-Form_Principal::TextBox Form_Principal::createTextBox(QWidget *pai, const QString &nome,
-                                                      QWidget *texto, bool grande)
-{
-    TextBox caixa;
-    caixa.barra = Painel(pai, "", Qt::white);
-    caixa.barra->setObjectName("Barra_Text_" + nome);
-    texto->setParent(caixa.barra);
-    texto->setObjectName("Text_" + nome);
-    caixa.texto = texto;
-    caixa.contorno = Contorno(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
-    caixa.contorno->setObjectName("Contorno_" + nome);
-    caixa.grande = grande;
-    return caixa;
-}
-
 void Form_Principal::createEditor()
 {
     Frame_Dados = Painel(this, "Frame_Dados", Cores::Fundo_Janela);

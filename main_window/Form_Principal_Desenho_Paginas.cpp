@@ -24,19 +24,6 @@ int scrollMaximum(int conteudo, int vista)
 
 } // namespace
 
-void Form_Principal::Desenhar_Caixa_de_Texto(const TextBox &caixa)
-{
-    const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
-    caixa.barra->resize(modelo);
-    // A one-line box is never lower than its font needs; the box is centred
-    // with the height it really has.
-    const int minima = caixa.grande ? 0 : caixa.texto->fontMetrics().height() + 2;
-    const int altura = qMax(caixa.barra->height() - 8 - 8, minima);
-    caixa.texto->setGeometry(8, (caixa.barra->height() - altura) / 2, caixa.barra->width() - 8 - 8,
-                             altura);
-    caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
-}
-
 void Form_Principal::layOutList(int W, int H)
 {
     const QSize capa = Loja().size("Image_Sem_Capa");
@@ -96,7 +83,7 @@ void Form_Principal::layOutEditor(int W)
     Frame_Dados->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
                              &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
-        Desenhar_Caixa_de_Texto(*c);
+        Criacao::Desenhar_Caixa_de_Texto(*c);
     const int seta = Loja().width("Seta_Combo");
     for (const auto &[caixa, s] :
          {std::pair{&Caixa_Categoria, Seta_Categoria}, std::pair{&Caixa_Tipo, Seta_Tipo},
@@ -172,8 +159,8 @@ void Form_Principal::layOutPreferences(int W)
                            (Frame_Informacao->height() - Label_Informacao->height()) / 2);
     Close_Informacao->move(Frame_Informacao->width() - Close_Informacao->width() - 10,
                            (Frame_Informacao->height() - Close_Informacao->height()) / 2);
-    Desenhar_Caixa_de_Texto(Caixa_Lingua);
-    Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
+    Criacao::Desenhar_Caixa_de_Texto(Caixa_Lingua);
+    Criacao::Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
 
     const int esquerda = 30;
     Label_Frame_Preferencias->move(esquerda, 30);
