@@ -1,8 +1,12 @@
-// The record editor in the main window: the window makes it and forwards its
-// record buttons to it; and Delete, which takes the selected film out of the
-// catalogue without opening the page.
+// The record editor in the main window: the window makes it with its host
+// (the film list, the catalogue, the steps around a change, messages and
+// texts) and forwards its record buttons to it; and Delete, which takes the
+// selected film out of the catalogue without opening the page.
 #include "main_window/Form_Principal.h"
 
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/LanguageText.h"
+#include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "main_window/RecordEditor/RecordEditor.h"
@@ -11,7 +15,40 @@ using namespace catalogue;
 
 void Form_Principal::createEditor()
 {
-    Editor = std::make_unique<RecordEditor>(*this);
+    RecordEditorHost host;
+    host.filmList = [this]() -> platform::FlexGrid & { return Lista_Filmes->dados(); };
+    host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
+    host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
+    host.Repor_Imagens = [this] { Repor_Imagens(); };
+    host.Ocultar_Frames = [this] { Ocultar_Frames(); };
+    host.showEditingButtons = [this] {
+        Botao_Ok->show();
+        Botao_Cancelar->show();
+    };
+    host.showLibrary = [this] {
+        bool numero = false;
+        const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
+        Icon_Visao_Click(numero ? vista : 0);
+        for (QWidget *c : std::initializer_list<QWidget *>{
+                 Botao_Novo, Botao_Editar, Botao_Eliminar, Botao_Adicionar_Pasta, Frame_Estrelas,
+                 Botao_Mudo, Tempo_Estimado, Label_Duracao})
+            c->show();
+    };
+    host.rebuildTiles = [this] {
+        Apagar_Objectos_Criados();
+        Preenche_Lista_Icons();
+        Preenche_Lista_Galeria();
+    };
+    host.Guardar_a_Bilbioteca_dos_Filmes = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
+    host.Lista_Filmes_EnterCell = [this] { Lista_Filmes_EnterCell(); };
+    host.libraryMessage = [this](const QString &tipo, const QString &texto) {
+        libraryMessage(tipo, texto);
+    };
+    host.tellIfCoverRefused = [this](const QString &caminho) { tellIfCoverRefused(caminho); };
+    host.languageTextOf = [](const LanguageKey &chave) {
+        return languageText(chave, Module_Geral::Caminho_Idioma);
+    };
+    Editor = std::make_unique<RecordEditor>(std::move(host), this);
 }
 
 void Form_Principal::Botao_Eliminar_Click()

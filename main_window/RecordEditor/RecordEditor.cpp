@@ -3,11 +3,10 @@
 // out and wired in RecordEditorPage.cpp).
 #include "main_window/RecordEditor/RecordEditor.h"
 
-#include "main_window/Form_Principal.h"
-
 #include "foundation/Class_Dialog_File/Class_Dialog_File.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/Text/PlainText.h"
 
@@ -57,7 +56,7 @@ template <typename Box> void RecordEditor::showInBox(Box *box, const QString &te
         shown.chop(1);
     setBoxText(box, shown);
     box->setReadOnly(true);
-    platform::plain_text::setTip(box, Textos_Biblioteca::Main(Lng::Main::Tip_Text_Kept_Whole));
+    platform::plain_text::setTip(box, host_.languageTextOf(Lng::Main::Tip_Text_Kept_Whole));
     keptTexts_.insert(box, {boxText(box), text});
 }
 
@@ -96,10 +95,9 @@ void RecordEditor::releaseKeptTexts()
 
 void RecordEditor::openEditor()
 {
-    w_.Ocultar_Frames();
+    host_.Ocultar_Frames();
     Frame_Dados->show();
-    w_.Botao_Ok->show();
-    w_.Botao_Cancelar->show();
+    host_.showEditingButtons();
     Text_Nome->setFocus();
 }
 
@@ -108,24 +106,16 @@ void RecordEditor::openEditor()
 // empty. The rating stays for the next New.
 void RecordEditor::closeEditor()
 {
-    w_.Ocultar_Frames();
+    host_.Ocultar_Frames();
     Editando_Registo = false;
     Id_Filme_Editado.clear();
-    bool numero = false;
-    const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
-    w_.Icon_Visao_Click(numero ? vista : 0);
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.Botao_Novo, w_.Botao_Editar,
-                                                       w_.Botao_Eliminar, w_.Botao_Adicionar_Pasta})
-        c->show();
+    host_.showLibrary();
     Frame_Erro->hide();
     for (QLineEdit *t :
          {Text_Nome, Text_Categoria, Text_Tipo, Text_Actores, Text_Directorio, Text_Capa})
         t->clear();
     Text_Observacoes->clear();
     releaseKeptTexts();
-    for (QWidget *c : std::initializer_list<QWidget *>{w_.Frame_Estrelas, w_.Botao_Mudo,
-                                                       w_.Tempo_Estimado, w_.Label_Duracao})
-        c->show();
 }
 
 void RecordEditor::showEditorStars(int n)
@@ -139,9 +129,9 @@ void RecordEditor::showEditorStars(int n)
 
 void RecordEditor::Botao_Novo_Click()
 {
-    w_.Ocultar_Objectos();
-    w_.Repor_Imagens();
-    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_New));
+    host_.Ocultar_Objectos();
+    host_.Repor_Imagens();
+    setLabelText(Label_Registo, host_.languageTextOf(Lng::Main::Title_New));
     releaseKeptTexts();
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
@@ -151,16 +141,16 @@ void RecordEditor::Botao_Novo_Click()
 
 void RecordEditor::Botao_Editar_Click()
 {
-    w_.Ocultar_Objectos();
-    w_.Repor_Imagens();
-    const platform::FlexGrid &lista = w_.Lista_Filmes->dados();
-    platform::FlexGrid &mestre = w_.Catalogo().master();
+    host_.Ocultar_Objectos();
+    host_.Repor_Imagens();
+    const platform::FlexGrid &lista = host_.filmList();
+    platform::FlexGrid &mestre = host_.catalogue().master();
     const auto id = idOfRow(lista, lista.Row());
     const int linha = masterRowOf(mestre, lista, lista.Row());
     if (!id || lista.Rows() < 2 || linha < 1)
         return;
     mestre.setRow(linha);
-    setLabelText(Label_Registo, Textos_Biblioteca::Main(Lng::Main::Title_Edit));
+    setLabelText(Label_Registo, host_.languageTextOf(Lng::Main::Title_Edit));
     const int r = lista.Row();
     releaseKeptTexts();
     showInBox(Text_Nome, lista.TextMatrix(r, ColName));
@@ -182,13 +172,13 @@ void RecordEditor::Botao_Editar_Click()
 
 void RecordEditor::Botao_Cancelar_Click()
 {
-    w_.Ocultar_Objectos();
+    host_.Ocultar_Objectos();
     closeEditor();
 }
 
 void RecordEditor::Botao_Ok_Click()
 {
-    w_.Ocultar_Objectos();
+    host_.Ocultar_Objectos();
     Frame_Erro->hide();
     Registo_Filme filme{
         QString(),        textOf(Text_Nome),    textOf(Text_Categoria),   textOf(Text_Tipo),
@@ -201,7 +191,7 @@ void RecordEditor::Botao_Ok_Click()
     putBack(Text_Actores, filme.Actores);
     putBack(Text_Directorio, filme.Directorio);
     const auto erro = [this](const LanguageKey &chave, QLineEdit *caixa) {
-        setLabelText(Label_Erro, Textos_Biblioteca::Main(chave));
+        setLabelText(Label_Erro, host_.languageTextOf(chave));
         Frame_Erro->show();
         Frame_Erro->raise();
         caixa->setFocus();
@@ -217,8 +207,8 @@ void RecordEditor::Botao_Ok_Click()
         break;
     }
 
-    platform::FlexGrid &lista = w_.Lista_Filmes->dados();
-    library::FilmCatalogue &catalogo = w_.Catalogo();
+    platform::FlexGrid &lista = host_.filmList();
+    library::FilmCatalogue &catalogo = host_.catalogue();
     int seleccionada = lista.Row();
     if (Mode == QLatin1String("editar")) {
         const auto id = parseId(Id_Filme_Editado);
@@ -226,23 +216,21 @@ void RecordEditor::Botao_Ok_Click()
             catalogo.rewrite(*id, filme);
     } else {
         if (!catalogo.add(filme)) {
-            w_.libraryMessage(QStringLiteral("Error"),
-                              Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
-                                                          catalogo.filmCount()));
+            host_.libraryMessage(QStringLiteral("Error"),
+                                 Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
+                                                             catalogo.filmCount()));
             return;
         }
         // With no film selected before, the new one is.
         if (seleccionada < 1)
             seleccionada = lista.Rows() - 1;
     }
-    w_.Apagar_Objectos_Criados();
-    w_.Preenche_Lista_Icons();
-    w_.Preenche_Lista_Galeria();
+    host_.rebuildTiles();
     if (seleccionada >= 1 && seleccionada < lista.Rows())
         lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
     closeEditor();
-    w_.Guardar_a_Bilbioteca_dos_Filmes();
-    w_.Lista_Filmes_EnterCell();
+    host_.Guardar_a_Bilbioteca_dos_Filmes();
+    host_.Lista_Filmes_EnterCell();
 }
 
 // ---- rating stars of the editor
@@ -274,9 +262,9 @@ void RecordEditor::chooseFile(const QString &titulo, const QString &filtro, QLin
     dialogo.setDialogTitle(titulo);
     dialogo.setCancelError(false);
     dialogo.setFilter(filtro);
-    dialogo.sethOwner(&w_);
+    dialogo.sethOwner(janela_);
     dialogo.ShowOpen();
-    dialogo.sethIcon(w_.windowIcon());
+    dialogo.sethIcon(janela_->windowIcon());
     if (!dialogo.FileName().isEmpty())
         caixa->setText(dialogo.FileName());
 }
@@ -287,7 +275,7 @@ void RecordEditor::Seta_Capa_Click()
     chooseFile(QStringLiteral("Selecionar capa"),
                QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"), Text_Capa);
     if (Text_Capa->text() != antes)
-        w_.tellIfCoverRefused(Text_Capa->text());
+        host_.tellIfCoverRefused(Text_Capa->text());
 }
 
 void RecordEditor::Seta_Directorio_Click()

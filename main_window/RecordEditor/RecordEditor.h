@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/LanguageKeys.h"
 #include "main_window/Criacao.h"
 #include "main_window/Grelha.h"
 
@@ -12,21 +13,63 @@
 #include <QString>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 class Class_Dialog_File;
-class Form_Principal;
+namespace library {
+class FilmCatalogue;
+}
+namespace platform {
+class FlexGrid;
+}
+
+// What the record editor needs of the main window. The window fills every
+// member.
+struct RecordEditorHost
+{
+    // The visible film list (`Lista_Filmes`): Edit opens its selected film,
+    // OK keeps or moves its selection.
+    std::function<platform::FlexGrid &()> filmList;
+    // The film catalogue: its master grid, and adding or rewriting a film.
+    std::function<library::FilmCatalogue &()> catalogue;
+    // Close the open drop-downs and pop-ups; reset the hover pictures; hide
+    // every page with its toolbar and player-bar controls.
+    std::function<void()> Ocultar_Objectos;
+    std::function<void()> Repor_Imagens;
+    std::function<void()> Ocultar_Frames;
+    // The toolbar's OK and Cancel, shown while the page is open.
+    std::function<void()> showEditingButtons;
+    // Back from the page: the stored library view with its toolbar buttons
+    // and the player bar's rating and captions.
+    std::function<void()> showLibrary;
+    // After a film was added or rewritten: the icon view and the gallery
+    // built anew.
+    std::function<void()> rebuildTiles;
+    // Save the catalogue; then run the list's selection handling for the row
+    // now selected.
+    std::function<void()> Guardar_a_Bilbioteca_dos_Filmes;
+    std::function<void()> Lista_Filmes_EnterCell;
+    // A message to the user: kind ("Error", "Information") and text.
+    std::function<void(const QString &tipo, const QString &texto)> libraryMessage;
+    // Decode a chosen cover as the cover panel will, and tell the user once
+    // why it cannot be shown, if it cannot.
+    std::function<void(const QString &caminho)> tellIfCoverRefused;
+    // A text of the current language file.
+    std::function<QString(const LanguageKey &chave)> languageTextOf;
+};
 
 // The record editor: the page (`Frame_Dados`) where a film is written or
 // changed, with its error bar, its seven boxes, the category and type
 // drop-downs, the rating stars and the cover and video file choices; and
 // New, Edit, OK and Cancel. It makes its controls on the window it is given
-// (Qt's parent ownership). The window places the page (`layOut`) and shows or hides it with
+// (Qt's parent ownership), and reaches the rest of the window only through
+// its host. The window places the page (`layOut`) and shows or hides it with
 // its other pages.
 class RecordEditor : public QObject
 {
 public:
-    explicit RecordEditor(Form_Principal &janela);
+    RecordEditor(RecordEditorHost host, QWidget *janela);
     ~RecordEditor() override;
 
     // ---- the toolbar's record buttons on the page
@@ -111,7 +154,8 @@ private:
     void putBack(QLineEdit *box, const QString &text);
     void releaseKeptTexts();
 
-    Form_Principal &w_;
+    RecordEditorHost host_;
+    QWidget *janela_;
     // Film texts longer than their editor box takes, by box: the part the
     // box shows (read-only) and the whole text, which OK writes back while
     // the box still holds that part.

@@ -3,9 +3,7 @@
 #include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "library/Textos_Biblioteca.h"
 #include "main_window/Cores.h"
-#include "main_window/Form_Principal.h"
 #include "main_window/MouseHooks.h"
 #include "main_window/WindowPictures.h"
 
@@ -80,7 +78,8 @@ void connectDropDown(QObject *contexto, const std::function<void()> &Ocultar_Obj
 
 } // namespace
 
-RecordEditor::RecordEditor(Form_Principal &janela) : w_(janela)
+RecordEditor::RecordEditor(RecordEditorHost host, QWidget *janela)
+    : host_(std::move(host)), janela_(janela)
 {
     createControls();
     connectPageEvents();
@@ -90,7 +89,7 @@ RecordEditor::~RecordEditor() = default;
 
 void RecordEditor::createControls()
 {
-    Frame_Dados = Painel(&w_, "Frame_Dados", Cores::Fundo_Janela);
+    Frame_Dados = Painel(janela_, "Frame_Dados", Cores::Fundo_Janela);
     Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
     Shape_Erro = Contorno(Frame_Erro, "Shape_Erro", Cores::Erro_Borda);
     Image_Erro = Imagem(Frame_Erro, "Image_Erro", Desenhos::Erro());
@@ -260,7 +259,7 @@ void RecordEditor::Preenche_Combo_Categorias()
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kCategoryKeys)
-        g.setTextMatrix(linha++, 0, Textos_Biblioteca::Main(chave));
+        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
 }
 
 void RecordEditor::Formatar_Combo_Tipo()
@@ -274,7 +273,7 @@ void RecordEditor::Preenche_Combo_Tipo()
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kTypeKeys)
-        g.setTextMatrix(linha++, 0, Textos_Biblioteca::Main(chave));
+        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
     g.setRow(2);
 }
 
@@ -283,7 +282,7 @@ void RecordEditor::Preenche_Combo_Tipo()
 void RecordEditor::Carregar_Idioma()
 {
     auto rotulo = [this](QLabel *l, const LanguageKey &chave) {
-        setLabelText(l, Textos_Biblioteca::Main(chave));
+        setLabelText(l, host_.languageTextOf(chave));
     };
     rotulo(Label_Nome, Lng::Main::Label_Name);
     rotulo(Label_Categoria, Lng::Main::Label_Categorie);
@@ -313,8 +312,8 @@ void RecordEditor::connectPageEvents()
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Dados, Text_Nome, Text_Categoria,
                                                        Text_Tipo, Text_Actores, Text_Directorio,
                                                        Text_Observacoes->viewport()})
-        onMouse(w, MouseEvent::Clicked, [this] { w_.Ocultar_Objectos(); });
-    onMouse(Frame_Dados, MouseEvent::Moved, [this] { w_.Repor_Imagens(); });
+        onMouse(w, MouseEvent::Clicked, [this] { host_.Ocultar_Objectos(); });
+    onMouse(Frame_Dados, MouseEvent::Moved, [this] { host_.Repor_Imagens(); });
 }
 
 void RecordEditor::connectEvents()
@@ -327,8 +326,6 @@ void RecordEditor::connectEvents()
         caixa->setReadOnly(false);
     onMouse(Seta_Capa, MouseEvent::Clicked, [this] { Seta_Capa_Click(); });
     onMouse(Seta_Directorio, MouseEvent::Clicked, [this] { Seta_Directorio_Click(); });
-    connectDropDown(
-        this, [this] { w_.Ocultar_Objectos(); }, Combo_Categorias, Text_Categoria);
-    connectDropDown(
-        this, [this] { w_.Ocultar_Objectos(); }, Combo_Tipo, Text_Tipo);
+    connectDropDown(this, host_.Ocultar_Objectos, Combo_Categorias, Text_Categoria);
+    connectDropDown(this, host_.Ocultar_Objectos, Combo_Tipo, Text_Tipo);
 }
