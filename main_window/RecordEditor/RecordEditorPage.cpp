@@ -58,8 +58,10 @@ private:
     QLineEdit *caixa_;
 };
 
-void connectDropDown(QObject *contexto, const std::function<void()> &Ocultar_Objectos,
-                     Grelha *lista, QLineEdit *caixa)
+// A click on a row fills the box, closes the pop-ups (`closePopUps`) and
+// gives the box the focus.
+void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps, Grelha *lista,
+                     QLineEdit *caixa)
 {
     platform::FlexGrid &g = lista->dados();
     // The row under the mouse becomes the selected row.
@@ -68,9 +70,9 @@ void connectDropDown(QObject *contexto, const std::function<void()> &Ocultar_Obj
         if (g.Rows() > 1 && linha > 0 && linha != g.Row())
             g.select(linha, 0, linha, g.Cols() - 1);
     });
-    QObject::connect(&g, &platform::FlexGrid::Click, contexto, [Ocultar_Objectos, &g, caixa] {
+    QObject::connect(&g, &platform::FlexGrid::Click, contexto, [closePopUps, &g, caixa] {
         caixa->setText(g.TextMatrix(g.Row(), 0));
-        Ocultar_Objectos();
+        closePopUps();
         caixa->setFocus();
     });
     new DropDownKeys(contexto, lista, caixa);
