@@ -341,7 +341,8 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
-    // Control creation by area (Form_Principal_Controlos*.cpp).
+    // Control creation by area (Form_Principal_Controlos*.cpp; the editor,
+    // the video screen and the club in their own files).
     void createTitleBar();
     void createMenuBar();
     void createToolBar();

@@ -1,6 +1,6 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
-// made in Form_Principal_Editor.cpp).
+// made by the record editor, main_window/RecordEditor/).
 #include "main_window/Cores.h"
 #include "main_window/Criacao.h"
 #include "main_window/Form_Principal.h"

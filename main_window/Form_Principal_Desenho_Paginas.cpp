@@ -1,6 +1,6 @@
 // The layout pass, page by page: library list area, icon view, gallery,
 // video page, video club, Preferences and About (the editor page is laid
-// out in Form_Principal_Editor.cpp).
+// out by the record editor, main_window/RecordEditor/).
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
