@@ -1,6 +1,7 @@
 #include "main_window/Criacao.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "foundation/Form_Skin/Form_Skin.h"
 #include "platform/Text/PlainText.h"
 
 namespace Criacao {
@@ -43,6 +44,34 @@ FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
 controls::Q_Shape *Botao(QWidget *pai, const char *nome)
 {
     return Nomear(new controls::Q_Shape(pai), nome);
+}
+
+TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande)
+{
+    TextBox caixa;
+    caixa.barra = Painel(pai, "", Qt::white);
+    caixa.barra->setObjectName("Barra_Text_" + nome);
+    texto->setParent(caixa.barra);
+    texto->setObjectName("Text_" + nome);
+    caixa.texto = texto;
+    caixa.contorno = Contorno(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
+    caixa.contorno->setObjectName("Contorno_" + nome);
+    caixa.grande = grande;
+    return caixa;
+}
+
+void Desenhar_Caixa_de_Texto(const TextBox &caixa)
+{
+    const Form_Skin &loja = Form_Skin::instance();
+    const QSize modelo = loja.size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
+    caixa.barra->resize(modelo);
+    // A one-line box is never lower than its font needs; the box is centred
+    // with the height it really has.
+    const int minima = caixa.grande ? 0 : caixa.texto->fontMetrics().height() + 2;
+    const int altura = qMax(caixa.barra->height() - 8 - 8, minima);
+    caixa.texto->setGeometry(8, (caixa.barra->height() - altura) / 2, caixa.barra->width() - 8 - 8,
+                             altura);
+    caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
 }
 
 } // namespace Criacao

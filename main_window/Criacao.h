@@ -31,4 +31,19 @@ FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
                       const QColor &preenchimento = QColor());
 controls::Q_Shape *Botao(QWidget *pai, const char *nome);
 
+// A framed text box: a white bar holding the borderless text control and a
+// thin outline, named "Barra_Text_<nome>", "Text_<nome>" and
+// "Contorno_<nome>"; `grande` for the comments' many-line box.
+struct TextBox
+{
+    QWidget *barra = nullptr;
+    QWidget *texto = nullptr;
+    FilledShape *contorno = nullptr;
+    bool grande = false;
+};
+TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
+// Sizes the box to the skin's text box picture and places its text and
+// outline inside.
+void Desenhar_Caixa_de_Texto(const TextBox &caixa);
+
 } // namespace Criacao

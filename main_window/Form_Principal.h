@@ -4,16 +4,17 @@
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
+#include "main_window/Criacao.h"
+#include "main_window/FilledShape.h"
 #include "main_window/Grelha.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/FilledShape.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WindowPictures.h"
 #include "platform/System/WorkerThreads.h"
 
 #include <QCheckBox>
-#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -34,8 +35,6 @@ namespace library {
 class TileViews;
 struct CatalogueAccess;
 } // namespace library
-
-class Class_Dialog_File;
 
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
@@ -118,10 +117,6 @@ public:
     void Preenche_Lista_Categorias();
     void Formatar_Lista_Filmes();
     void Formatar_Lista_Categorias();
-    void Formatar_Combo_Categorias();
-    void Preenche_Combo_Categorias();
-    void Formatar_Combo_Tipo();
-    void Preenche_Combo_Tipo();
     void Limpar_Campos();
     void Icon_Visao_Click(int Index);
     void Lista_Filmes_Click();
@@ -144,6 +139,11 @@ public:
     // The club tab's page; the window's Frame_Loja is this widget.
     club::ClubView *Clube = nullptr;
 
+    // ---- record editor (Form_Principal_Editor.cpp): the page where a film
+    // is written or changed, with its controls and its New, Edit, OK and
+    // Cancel; the toolbar's buttons and the window's steps forward to it.
+    std::unique_ptr<RecordEditor> Editor;
+
     // ---- library: icon view, gallery, file drops and folder import
     // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
     // library/Form_Adicionar_Pasta).
@@ -163,7 +163,7 @@ public:
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
     // ---- film library: catalogue, list, selection, rating, category bar,
-    // search, editor, clear-all and backup (Form_Principal_Library*.cpp,
+    // search, Delete, clear-all and backup (Form_Principal_Library*.cpp,
     // Form_Principal_Editor.cpp).
     void Guardar_a_Bilbioteca_dos_Filmes();
     void Lista_Filmes_EnterCell();
@@ -173,15 +173,7 @@ public:
     void Lista_Categorias_Click();
     void Filtar_Categorias(const QString &categoria_selecionada);
     void Image_Lupa_Click();
-    void Botao_Novo_Click();
-    void Botao_Editar_Click();
-    void Botao_Cancelar_Click();
     void Botao_Eliminar_Click();
-    void Botao_Ok_Click();
-    void Verificar_Estrelas();
-    void starClicked(int Index);
-    void Seta_Capa_Click();
-    void Seta_Directorio_Click();
     void Botao_Reset_Click();
     void Criar_Copia_Seguranca();
     qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
@@ -191,27 +183,11 @@ public:
     bool askLibraryQuestion(const QString &Texto);
     // After a rebuild of the film list: the tiles, then the selection.
     void refreshLibraryViews();
-    // The Id of the film the editor was opened on in "editar": OK writes to
-    // it whatever film is selected by then.
-    QString Id_Filme_Editado;
-    // Film texts longer than their editor box takes, by box: the part the
-    // box shows (read-only) and the whole text, which OK writes back while
-    // the box still holds that part.
-    struct KeptText
-    {
-        QString shown;
-        QString whole;
-    };
-    QHash<QWidget *, KeptText> keptTexts_;
-    // The open-file dialog shared by the cover and video choices.
-    std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
     // Em_Reproducao, Timer_Slider_Video) are the video screen's members, the
     // club's paging and carousel state the club page's.
-    QString Mode;
-    bool Editando_Registo = false;
     bool Maximizado = false;
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
@@ -325,45 +301,6 @@ public:
     QScrollBar *Scroll_Frame_Galeria = nullptr;
     std::array<QWidget *, 4> Contorno_Cover_Art{};
 
-    // ---- editor page
-    QWidget *Frame_Dados = nullptr;
-    QWidget *Frame_Erro = nullptr;
-    QLabel *Label_Erro = nullptr;
-    QLabel *Label_Nome = nullptr;
-    struct TextBox
-    {
-        QWidget *barra = nullptr;
-        QWidget *texto = nullptr;
-        FilledShape *contorno = nullptr;
-        bool grande = false;
-    };
-    // The framed text boxes' bars and outlines by name.
-    QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
-            *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
-            *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr,
-            *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
-    FilledShape *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
-                *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr,
-                *Contorno_Capa = nullptr, *Contorno_Observacoes = nullptr,
-                *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
-    TextBox Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio, Caixa_Capa,
-        Caixa_Observacoes;
-    QLineEdit *Text_Nome = nullptr;
-    QLineEdit *Text_Categoria = nullptr;
-    QLineEdit *Text_Tipo = nullptr;
-    QLineEdit *Text_Actores = nullptr;
-    QLineEdit *Text_Directorio = nullptr;
-    QLineEdit *Text_Capa = nullptr;
-    QPlainTextEdit *Text_Observacoes = nullptr;
-    QLineEdit *Text3 = nullptr;
-    QLabel *Seta_Categoria = nullptr;
-    QLabel *Seta_Tipo = nullptr;
-    QLabel *Seta_Directorio = nullptr;
-    QLabel *Seta_Capa = nullptr;
-    Grelha *Combo_Categorias = nullptr;
-    Grelha *Combo_Tipo = nullptr;
-    std::array<QLabel *, 5> Estrela{};
-
     // ---- video page (the video screen's widgets)
     QWidget *Frame_Video = nullptr;
     QWidget *Wmp = nullptr;
@@ -378,7 +315,10 @@ public:
     QWidget *Frame_Preferencias = nullptr;
     QWidget *Frame_Informacao = nullptr;
     QLabel *Close_Informacao = nullptr;
+    using TextBox = Criacao::TextBox;
     TextBox Caixa_Lingua, Caixa_Localizacao_BD;
+    QWidget *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
+    FilledShape *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
     QLineEdit *Text_Lingua = nullptr;
     QLabel *Seta_Lingua = nullptr;
     Grelha *Lista_Linguas = nullptr;
@@ -401,7 +341,8 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
-    // Control creation by area (Form_Principal_Controlos*.cpp).
+    // Control creation by area (Form_Principal_Controlos*.cpp; the editor,
+    // the video screen and the club in their own files).
     void createTitleBar();
     void createMenuBar();
     void createToolBar();
@@ -416,7 +357,6 @@ private:
     void connectEvents();
     void connectWindowEvents();
     void connectPageEvents();
-    TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande);
 
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
@@ -428,13 +368,11 @@ private:
     void layOutVideo(int W);
     void layOutPreferences(int W);
     void layOutClub(int W);
-    void layOutEditor(int W);
     void layOutVolumeBar();
     void layOutAbout(int W);
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
-    void Desenhar_Caixa_de_Texto(const TextBox &caixa);
     int pagesTop() const;
     int pagesHeight() const;
 
@@ -488,16 +426,6 @@ private:
     QLabel *Label_Icon_0 = nullptr;
     QLabel *Imagem_Cover_Art_0 = nullptr;
     QLabel *Label_Cover_Art_0 = nullptr;
-    FilledShape *Shape_Erro = nullptr;
-    QLabel *Image_Erro = nullptr;
-    QLabel *Label_Registo = nullptr;
-    QLabel *Label_Categoria = nullptr;
-    QLabel *Label_Tipo = nullptr;
-    QLabel *Label_Classificacao = nullptr;
-    QLabel *Label_Actores = nullptr;
-    QLabel *Label_Directorio = nullptr;
-    QLabel *Label_Capa = nullptr;
-    QLabel *Label_Observacoes = nullptr;
     FilledShape *Shape_Informacao = nullptr;
     QLabel *Image_Informacao = nullptr;
     QLabel *Label_Informacao = nullptr;

@@ -63,11 +63,11 @@ void Form_Principal::Form_Load()
     listLanguages();
     if (Check_Actualizacoes->checkState() == Qt::Checked)
         Verificar_Actualizacoes();
-    Formatar_Combo_Categorias();
-    Preenche_Combo_Categorias();
-    Formatar_Combo_Tipo();
-    Preenche_Combo_Tipo();
-    Editando_Registo = false;
+    Editor->Formatar_Combo_Categorias();
+    Editor->Preenche_Combo_Categorias();
+    Editor->Formatar_Combo_Tipo();
+    Editor->Preenche_Combo_Tipo();
+    Editor->Editando_Registo = false;
     Text_Localizacao_BD->setText(programFolder().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->dados();
     Video->Faixa_em_Reproducao =

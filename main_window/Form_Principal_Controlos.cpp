@@ -1,5 +1,6 @@
 // Creation of the main window's frame controls with their design state: title
-// bar, tabs, toolbar, player bar, the library views and the editor page.
+// bar, tabs, toolbar, player bar and the library views (the editor page is
+// made by the record editor, main_window/RecordEditor/).
 #include "main_window/Cores.h"
 #include "main_window/Criacao.h"
 #include "main_window/Form_Principal.h"
@@ -278,110 +279,4 @@ void Form_Principal::createLibrary()
         w->hide();
     Frame_Icons->hide();
     Frame_Galeria->hide();
-}
-
-Form_Principal::TextBox Form_Principal::createTextBox(QWidget *pai, const QString &nome,
-                                                      QWidget *texto, bool grande)
-{
-    TextBox caixa;
-    caixa.barra = Painel(pai, "", Qt::white);
-    caixa.barra->setObjectName("Barra_Text_" + nome);
-    texto->setParent(caixa.barra);
-    texto->setObjectName("Text_" + nome);
-    caixa.texto = texto;
-    caixa.contorno = Contorno(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
-    caixa.contorno->setObjectName("Contorno_" + nome);
-    caixa.grande = grande;
-    return caixa;
-}
-
-void Form_Principal::createEditor()
-{
-    Frame_Dados = Painel(this, "Frame_Dados", Cores::Fundo_Janela);
-    Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
-    Shape_Erro = Contorno(Frame_Erro, "Shape_Erro", Cores::Erro_Borda);
-    Image_Erro = Imagem(Frame_Erro, "Image_Erro", Desenhos::Erro());
-    Label_Erro = Rotulo(Frame_Erro, "Label_Erro");
-    Frame_Erro->hide();
-    Label_Registo = Rotulo(Frame_Dados, "Label_Registo", Cores::Titulo_Pagina, 12);
-    Label_Nome = Rotulo(Frame_Dados, "Label_Nome");
-    Label_Categoria = Rotulo(Frame_Dados, "Label_Categoria");
-    Label_Tipo = Rotulo(Frame_Dados, "Label_Tipo");
-    Label_Classificacao = Rotulo(Frame_Dados, "Label_Classificacao");
-    Label_Actores = Rotulo(Frame_Dados, "Label_Actores");
-    Label_Directorio = Rotulo(Frame_Dados, "Label_Directorio");
-    Label_Capa = Rotulo(Frame_Dados, "Label_Capa");
-    Label_Observacoes = Rotulo(Frame_Dados, "Label_Observacoes");
-
-    auto linha = [] {
-        auto *t = new QLineEdit;
-        t->setFrame(false);
-        return t;
-    };
-    Text_Nome = linha();
-    Text_Categoria = linha();
-    Text_Tipo = linha();
-    Text_Actores = linha();
-    Text_Directorio = linha();
-    Text_Capa = linha();
-    Text_Observacoes = new QPlainTextEdit;
-    Text_Observacoes->setFrameShape(QFrame::NoFrame);
-    // Like every other box, the comments hand the focus on with Tab (a
-    // keyboard user could never leave them otherwise); a comment needs no
-    // tab characters.
-    Text_Observacoes->setTabChangesFocus(true);
-    for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
-        t->setReadOnly(true);
-    Caixa_Nome = createTextBox(Frame_Dados, "Nome", Text_Nome, false);
-    Caixa_Categoria = createTextBox(Frame_Dados, "Categoria", Text_Categoria, false);
-    Caixa_Tipo = createTextBox(Frame_Dados, "Tipo", Text_Tipo, false);
-    Caixa_Actores = createTextBox(Frame_Dados, "Actores", Text_Actores, false);
-    Caixa_Directorio = createTextBox(Frame_Dados, "Directorio", Text_Directorio, false);
-    Caixa_Capa = createTextBox(Frame_Dados, "Capa", Text_Capa, false);
-    Caixa_Observacoes = createTextBox(Frame_Dados, "Observacoes", Text_Observacoes, true);
-    Barra_Text_Nome = Caixa_Nome.barra;
-    Contorno_Nome = Caixa_Nome.contorno;
-    Barra_Text_Categoria = Caixa_Categoria.barra;
-    Contorno_Categoria = Caixa_Categoria.contorno;
-    Barra_Text_Tipo = Caixa_Tipo.barra;
-    Contorno_Tipo = Caixa_Tipo.contorno;
-    Barra_Text_Actores = Caixa_Actores.barra;
-    Contorno_Actores = Caixa_Actores.contorno;
-    Barra_Text_Directorio = Caixa_Directorio.barra;
-    Contorno_Directorio = Caixa_Directorio.contorno;
-    Barra_Text_Capa = Caixa_Capa.barra;
-    Contorno_Capa = Caixa_Capa.contorno;
-    Barra_Text_Observacoes = Caixa_Observacoes.barra;
-    Contorno_Observacoes = Caixa_Observacoes.contorno;
-    Text3 = Nomear(new QLineEdit(Frame_Dados), "Text3");
-    Text3->setText("0");
-    Text3->hide();
-
-    const QPixmap seta = Form_Skin::instance().picture("Seta_Combo");
-    Seta_Categoria = Imagem(Caixa_Categoria.barra, "Seta_Categoria", seta);
-    Seta_Tipo = Imagem(Caixa_Tipo.barra, "Seta_Tipo", seta);
-    Seta_Directorio = Imagem(Caixa_Directorio.barra, "Seta_Directorio", seta);
-    Seta_Capa = Imagem(Caixa_Capa.barra, "Seta_Capa", seta);
-    for (QLabel *s : {Seta_Categoria, Seta_Tipo, Seta_Directorio, Seta_Capa}) {
-        s->setAlignment(Qt::AlignCenter);
-        s->setCursor(Qt::PointingHandCursor);
-    }
-    Combo_Categorias = Nomear(new Grelha(Frame_Dados), "Combo_Categorias");
-    Combo_Tipo = Nomear(new Grelha(Frame_Dados), "Combo_Tipo");
-    Combo_Categorias->dados().setCols(2);
-    Combo_Categorias->dados().setRows(19);
-    Combo_Tipo->dados().setCols(2);
-    Combo_Tipo->dados().setRows(5);
-    for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
-        g->dados().setFixedCols(0);
-        g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
-        g->hide();
-    }
-
-    const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
-    for (int i = 0; i < 5; ++i) {
-        Estrela[i] = Imagem(Frame_Dados, "Estrela", estrela);
-        Estrela[i]->setObjectName(QStringLiteral("Estrela%1").arg(i + 1));
-    }
-    Frame_Dados->hide();
 }

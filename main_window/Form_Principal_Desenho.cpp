@@ -65,7 +65,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutPreferences(W);
     layOutClub(W);
     Posicionar_Frames();
-    layOutEditor(W);
+    Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutVolumeBar();
     layOutAbout(W);
     layOutTheme();

@@ -1,12 +1,12 @@
 // The layout pass, page by page: library list area, icon view, gallery,
-// editor, video page, video club, Preferences and About.
+// video page, video club, Preferences and About (the editor page is laid
+// out by the record editor, main_window/RecordEditor/).
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Video/VideoScreen.h"
 
 #include <cmath>
-#include <tuple>
 
 namespace {
 
@@ -23,19 +23,6 @@ int scrollMaximum(int conteudo, int vista)
 }
 
 } // namespace
-
-void Form_Principal::Desenhar_Caixa_de_Texto(const TextBox &caixa)
-{
-    const QSize modelo = Loja().size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
-    caixa.barra->resize(modelo);
-    // A one-line box is never lower than its font needs; the box is centred
-    // with the height it really has.
-    const int minima = caixa.grande ? 0 : caixa.texto->fontMetrics().height() + 2;
-    const int altura = qMax(caixa.barra->height() - 8 - 8, minima);
-    caixa.texto->setGeometry(8, (caixa.barra->height() - altura) / 2, caixa.barra->width() - 8 - 8,
-                             altura);
-    caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
-}
 
 void Form_Principal::layOutList(int W, int H)
 {
@@ -91,61 +78,6 @@ void Form_Principal::layOutGallery(int W)
     Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
 }
 
-void Form_Principal::layOutEditor(int W)
-{
-    Frame_Dados->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
-                             &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
-        Desenhar_Caixa_de_Texto(*c);
-    const int seta = Loja().width("Seta_Combo");
-    for (const auto &[caixa, s] :
-         {std::pair{&Caixa_Categoria, Seta_Categoria}, std::pair{&Caixa_Tipo, Seta_Tipo},
-          std::pair{&Caixa_Directorio, Seta_Directorio}, std::pair{&Caixa_Capa, Seta_Capa}}) {
-        const int h = caixa->barra->height() - 2;
-        s->setGeometry(caixa->barra->width() - seta - 1 - 1, 1, seta, h);
-        s->raise();
-    }
-
-    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(), Loja().height("Botao_Normal"));
-    Shape_Erro->setGeometry(-1, -1, Frame_Erro->width() + 2, Frame_Erro->height() + 1);
-    Image_Erro->move(8, (Frame_Erro->height() - Image_Erro->height()) / 2);
-    Label_Erro->move(Image_Erro->x() + Image_Erro->width() + 6,
-                     (Frame_Erro->height() - Label_Erro->height()) / 2);
-
-    const int esquerda = 30;
-    Label_Registo->move(esquerda, 30);
-    auto abaixo = [&](QWidget *w, QWidget *anterior, int espaco) {
-        w->move(esquerda, anterior->y() + anterior->height() + espaco);
-    };
-    abaixo(Label_Nome, Label_Registo, 20);
-    abaixo(Caixa_Nome.barra, Label_Nome, 3);
-    abaixo(Label_Categoria, Caixa_Nome.barra, 6);
-    abaixo(Caixa_Categoria.barra, Label_Categoria, 3);
-    abaixo(Label_Tipo, Caixa_Categoria.barra, 6);
-    abaixo(Caixa_Tipo.barra, Label_Tipo, 3);
-    abaixo(Label_Classificacao, Caixa_Tipo.barra, 12);
-    Estrela[0]->move(Label_Classificacao->x() + Label_Classificacao->width() + 10,
-                     Label_Classificacao->y());
-    for (int i = 1; i < 5; ++i)
-        Estrela[i]->move(Estrela[i - 1]->x() + Estrela[i - 1]->width(), Estrela[0]->y());
-    abaixo(Label_Actores, Estrela[0], 12);
-    abaixo(Caixa_Actores.barra, Label_Actores, 3);
-    abaixo(Label_Directorio, Caixa_Actores.barra, 6);
-    abaixo(Caixa_Directorio.barra, Label_Directorio, 3);
-    abaixo(Label_Capa, Caixa_Directorio.barra, 6);
-    abaixo(Caixa_Capa.barra, Label_Capa, 3);
-    abaixo(Label_Observacoes, Caixa_Capa.barra, 6);
-    abaixo(Caixa_Observacoes.barra, Label_Observacoes, 3);
-
-    // Each list shows whole rows: the four types, twelve of the categories.
-    for (const auto &[caixa, lista, linhas] : {std::tuple{&Caixa_Categoria, Combo_Categorias, 12},
-                                               std::tuple{&Caixa_Tipo, Combo_Tipo, 4}}) {
-        lista->setGeometry(caixa->barra->x(), caixa->barra->y() + caixa->barra->height() - 1,
-                           caixa->barra->width(), lista->wholeRowsHeight(linhas));
-        lista->raise();
-    }
-}
-
 void Form_Principal::layOutVideo(int W)
 {
     // The screen keeps the page over the whole window while it fills it, so
@@ -172,8 +104,8 @@ void Form_Principal::layOutPreferences(int W)
                            (Frame_Informacao->height() - Label_Informacao->height()) / 2);
     Close_Informacao->move(Frame_Informacao->width() - Close_Informacao->width() - 10,
                            (Frame_Informacao->height() - Close_Informacao->height()) / 2);
-    Desenhar_Caixa_de_Texto(Caixa_Lingua);
-    Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
+    Criacao::Desenhar_Caixa_de_Texto(Caixa_Lingua);
+    Criacao::Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
 
     const int esquerda = 30;
     Label_Frame_Preferencias->move(esquerda, 30);

@@ -49,17 +49,7 @@ void Form_Principal::connectPageEvents()
         onMouse(Label_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
     }
 
-    // Editor arrows toggle their own list and close the other one.
-    onMouse(Seta_Categoria, MouseEvent::Clicked, [this] {
-        Combo_Tipo->hide();
-        Combo_Categorias->setVisible(!Combo_Categorias->isVisible());
-        Combo_Categorias->raise();
-    });
-    onMouse(Seta_Tipo, MouseEvent::Clicked, [this] {
-        Combo_Categorias->hide();
-        Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
-        Combo_Tipo->raise();
-    });
+    // The editor's arrows and page are wired by the editor.
     // The player bar's buttons, the speaker's volume pop-up included, are
     // wired with the video screen (createVideo).
 
@@ -106,43 +96,23 @@ void Form_Principal::connectPageEvents()
 
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu,
-                                                       Barra_Botoes,
-                                                       Barra_Lateral,
-                                                       Barra_Pesquisa,
-                                                       Frame_Capa,
-                                                       Frame_Centro,
-                                                       Frame_Icons,
-                                                       Frame_Lista_Icons,
-                                                       Frame_Galeria,
-                                                       Frame_Lista_Galeria,
-                                                       Frame_Dados,
-                                                       Frame_Preferencias,
-                                                       Frame_Sobre,
-                                                       Label_Frame_Sobre,
-                                                       Label_Icon_0,
-                                                       Label_Cover_Art_0,
-                                                       Text_Pesquisa,
-                                                       Text_Nome,
-                                                       Text_Categoria,
-                                                       Text_Tipo,
-                                                       Text_Actores,
-                                                       Text_Directorio,
-                                                       Botao_Recentes,
-                                                       Botao_Favoritos,
-                                                       Botao_Solicitar,
-                                                       Text_About->viewport(),
-                                                       Text_Observacoes->viewport()})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Barra_Menu,        Barra_Botoes,        Barra_Lateral,      Barra_Pesquisa,
+             Frame_Capa,        Frame_Centro,        Frame_Icons,        Frame_Lista_Icons,
+             Frame_Galeria,     Frame_Lista_Galeria, Frame_Preferencias, Frame_Sobre,
+             Label_Frame_Sobre, Label_Icon_0,        Label_Cover_Art_0,  Text_Pesquisa,
+             Botao_Recentes,    Botao_Favoritos,     Botao_Solicitar,    Text_About->viewport()})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Barra_Menu, Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro, Frame_Dados,
-             Frame_Preferencias, Frame_Sobre, Text_Pesquisa})
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu, Barra_Botoes, Barra_Lateral,
+                                                       Frame_Capa, Frame_Centro, Frame_Preferencias,
+                                                       Frame_Sobre, Text_Pesquisa})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
     for (Grelha *g : {Lista_Categorias, Lista_Filmes})
         connect(&g->dados(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
-    // The video page, its seek bar, captions and full-screen strip, and the
-    // club page close the pop-ups and reset the hover pictures themselves.
+    // The video page, its seek bar, captions and full-screen strip, the club
+    // page and the editor's page close the pop-ups and reset the hover
+    // pictures themselves.
 }

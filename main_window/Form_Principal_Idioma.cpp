@@ -51,14 +51,7 @@ void Form_Principal::Carregar_Idioma()
     Botao_Ampliar->setCaption(T(Lng::Main::Button_FullScreen));
     Botao_Ajustar->setCaption(T(Lng::Main::Button_Stretch));
     rotulo(Label_Frame_Preferencias, Lng::Main::Tab_Preferences);
-    rotulo(Label_Nome, Lng::Main::Label_Name);
-    rotulo(Label_Categoria, Lng::Main::Label_Categorie);
-    rotulo(Label_Tipo, Lng::Main::Label_Type);
-    rotulo(Label_Classificacao, Lng::Main::Label_Rating);
-    rotulo(Label_Actores, Lng::Main::Label_Actors);
-    rotulo(Label_Directorio, Lng::Main::Label_Directory);
-    rotulo(Label_Capa, Lng::Main::Label_Cover);
-    rotulo(Label_Observacoes, Lng::Main::Label_Comments);
+    Editor->Carregar_Idioma();
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
     platform::plain_text::setTip(Close_Informacao, T(Lng::Main::Close_Info));

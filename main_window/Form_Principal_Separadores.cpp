@@ -50,48 +50,18 @@ void Form_Principal::selectTab(int indice)
 
 void Form_Principal::Ocultar_Frames()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Label_Video_Stream,
-                                                       Frame_Estrelas,
-                                                       Botao_Mudo,
-                                                       Tempo_Estimado,
-                                                       Label_Duracao,
-                                                       Botao_Anterior,
-                                                       Botao_Seguinte,
-                                                       Botao_Play,
-                                                       Botao_Pausa,
-                                                       Barra_Lateral,
-                                                       Frame_Capa,
-                                                       Frame_Centro,
-                                                       Frame_Video,
-                                                       Frame_Preferencias,
-                                                       Frame_Loja,
-                                                       Frame_Dados,
-                                                       Frame_Sobre,
-                                                       Frame_Icons,
-                                                       Frame_Galeria,
-                                                       Frame_Informacao,
-                                                       Frame_Erro,
-                                                       Botao_Web,
-                                                       Botao_Novo,
-                                                       Botao_Editar,
-                                                       Botao_Eliminar,
-                                                       Botao_Ok,
-                                                       Botao_Cancelar,
-                                                       Botao_Aplicar,
-                                                       Botao_Adicionar_Pasta,
-                                                       Botao_Ampliar,
-                                                       Botao_FullScreen,
-                                                       Botao_Ajustar,
-                                                       Botao_Recentes,
-                                                       Botao_Favoritos,
-                                                       Botao_Solicitar,
-                                                       Botao_Stream[0],
-                                                       Botao_Stream[1],
-                                                       Barra_Pesquisa,
-                                                       Icon_Visao[0],
-                                                       Icon_Visao[1],
-                                                       Icon_Visao[2],
-                                                       Barra_Progresso})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Label_Video_Stream,    Frame_Estrelas,     Botao_Mudo,       Tempo_Estimado,
+             Label_Duracao,         Botao_Anterior,     Botao_Seguinte,   Botao_Play,
+             Botao_Pausa,           Barra_Lateral,      Frame_Capa,       Frame_Centro,
+             Frame_Video,           Frame_Preferencias, Frame_Loja,       Editor->Frame_Dados,
+             Frame_Sobre,           Frame_Icons,        Frame_Galeria,    Frame_Informacao,
+             Editor->Frame_Erro,    Botao_Web,          Botao_Novo,       Botao_Editar,
+             Botao_Eliminar,        Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,
+             Botao_Adicionar_Pasta, Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,
+             Botao_Recentes,        Botao_Favoritos,    Botao_Solicitar,  Botao_Stream[0],
+             Botao_Stream[1],       Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],
+             Icon_Visao[2],         Barra_Progresso})
         w->hide();
     Clube->fecharSeparador();
 }
@@ -123,8 +93,8 @@ void Form_Principal::Label_Biblioteca_Click()
 {
     if (!openTab(0))
         return;
-    if (Editando_Registo) {
-        Frame_Dados->show();
+    if (Editor->Editando_Registo) {
+        Editor->Frame_Dados->show();
         Botao_Ok->show();
         Botao_Cancelar->show();
         return;
@@ -185,8 +155,8 @@ void Form_Principal::Posicionar_Frames()
 
 void Form_Principal::Ocultar_Objectos()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Combo_Categorias, Combo_Tipo, Lista_Linguas,
-                                                       Barra_Volume, Frame_Tema})
+    for (QWidget *w : std::initializer_list<QWidget *>{Editor->Combo_Categorias, Editor->Combo_Tipo,
+                                                       Lista_Linguas, Barra_Volume, Frame_Tema})
         w->hide();
 }
 

@@ -7,60 +7,10 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-
-namespace {
-
-QString mainText(const LanguageKey &chave)
-{
-    return languageText(chave, Module_Geral::Caminho_Idioma);
-}
-
-void formatDropDown(platform::FlexGrid &g)
-{
-    g.setRowHeight(0, 0);
-    g.setColWidth(0, 10000);
-    g.setColWidth(1, 0);
-    // The texts are in column 0, which is not fixed: scrolled to it.
-    g.setLeftCol(0);
-}
-
-} // namespace
 
 // ---- library: the catalogue, the film list and the category bar are in
 // main_window/Form_Principal_Library.cpp.
-
-// ---- library: editor drop-downs
-
-void Form_Principal::Formatar_Combo_Categorias()
-{
-    formatDropDown(Combo_Categorias->dados());
-}
-
-void Form_Principal::Preenche_Combo_Categorias()
-{
-    platform::FlexGrid &g = Combo_Categorias->dados();
-    g.Clear();
-    int linha = 1;
-    for (const LanguageKey &chave : Lng::kCategoryKeys)
-        g.setTextMatrix(linha++, 0, mainText(chave));
-}
-
-void Form_Principal::Formatar_Combo_Tipo()
-{
-    formatDropDown(Combo_Tipo->dados());
-}
-
-void Form_Principal::Preenche_Combo_Tipo()
-{
-    platform::FlexGrid &g = Combo_Tipo->dados();
-    g.Clear();
-    int linha = 1;
-    for (const LanguageKey &chave : Lng::kTypeKeys)
-        g.setTextMatrix(linha++, 0, mainText(chave));
-    g.setRow(2);
-}
 
 // ---- library: the view switch
 
@@ -76,7 +26,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
             QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
                 .arg(i)));
     // Only while the library tab is selected does the view show itself.
-    if (!tabSelected(0) || Editando_Registo)
+    if (!tabSelected(0) || Editor->Editando_Registo)
         return;
     Ocultar_Frames();
     if (Index == 0) {

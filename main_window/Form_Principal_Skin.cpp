@@ -73,7 +73,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
 
     const QColor acento = Cor_Tema();
     accentGrid(Lista_Categorias, acento);
-    for (Grelha *g : {Lista_Filmes, Combo_Categorias, Combo_Tipo, Lista_Linguas})
+    for (Grelha *g : {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo, Lista_Linguas})
         accentGrid(g, acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.

@@ -50,10 +50,10 @@ struct Caso
 void addFilm(Form_Principal &w, const QString &nome)
 {
     QTest::mouseClick(w.Botao_Novo, Qt::LeftButton, {}, w.Botao_Novo->rect().center());
-    for (auto [caixa, texto] :
-         {std::pair{w.Text_Nome, nome}, std::pair{w.Text_Categoria, QString("Drama")},
-          std::pair{w.Text_Tipo, QString("Film")},
-          std::pair{w.Text_Directorio, "/Films/" + nome + ".avi"}}) {
+    for (auto [caixa, texto] : {std::pair{w.Editor->Text_Nome, nome},
+                                std::pair{w.Editor->Text_Categoria, QString("Drama")},
+                                std::pair{w.Editor->Text_Tipo, QString("Film")},
+                                std::pair{w.Editor->Text_Directorio, "/Films/" + nome + ".avi"}}) {
         caixa->clear();
         QTest::keyClicks(caixa, texto);
     }
@@ -139,8 +139,8 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(8), 1500);
     EXPECT_EQ(w.Lista_Linguas->dados().TextMatrix(1, 1), "English");
     EXPECT_EQ(w.Lista_Linguas->dados().Row(), 1);
-    EXPECT_EQ(w.Combo_Categorias->dados().TextMatrix(1, 0), "Action");
-    EXPECT_EQ(w.Combo_Tipo->dados().TextMatrix(4, 0),
+    EXPECT_EQ(w.Editor->Combo_Categorias->dados().TextMatrix(1, 0), "Action");
+    EXPECT_EQ(w.Editor->Combo_Tipo->dados().TextMatrix(4, 0),
               languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
     EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
 }

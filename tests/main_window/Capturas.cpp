@@ -42,12 +42,12 @@ int main(int argc, char **argv)
     }
     // The editor page, and the view pages.
     janela.resize(1100, 760);
-    janela.Editando_Registo = true;
+    janela.Editor->Editando_Registo = true;
     janela.Label_Video_Click();
     janela.Label_Biblioteca_Click();
     app.processEvents();
     janela.grab().save(QDir(saida).filePath("mw_editor.png"));
-    janela.Editando_Registo = false;
+    janela.Editor->Editando_Registo = false;
     for (int v = 1; v < 3; ++v) {
         janela.Icon_Visao_Click(v);
         app.processEvents();

@@ -36,7 +36,7 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     };
     const Pagina paginas[] = {
         {"library", [&] { w.Label_Biblioteca_Click(); }},
-        {"editor", [&] { w.Botao_Novo_Click(); }},
+        {"editor", [&] { w.Editor->Botao_Novo_Click(); }},
         {"video", [&] { w.Label_Video_Click(); }},
         {"club", [&] { w.Label_Loja_Click(); }},
         {"preferences", [&] { w.Label_Preferencias_Click(); }},
@@ -46,8 +46,8 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
         p.abrir();
         QCoreApplication::processEvents();
         EXPECT_EQ(focusTraps(&w), QStringList()) << p.nome;
-        if (w.Editando_Registo)
-            w.Botao_Cancelar_Click();
+        if (w.Editor->Editando_Registo)
+            w.Editor->Botao_Cancelar_Click();
     }
 
     // The program's own windows.
@@ -70,23 +70,23 @@ TEST(KeyboardFocus, EditorBoxesAreVisitedInTheirOrderOnThePage)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Botao_Novo_Click();
+    w.Editor->Botao_Novo_Click();
     QCoreApplication::processEvents();
     const QStringList ordem = {
         "Text_Nome", "Text_Categoria",   "Text_Tipo", "Text_Actores",   "Text_Directorio",
         "Text_Capa", "Text_Observacoes", "Botao_Ok",  "Botao_Cancelar", "Botao_Tema"};
-    EXPECT_EQ(tabCycle(w.Text_Nome), ordem);
+    EXPECT_EQ(tabCycle(w.Editor->Text_Nome), ordem);
     QStringList inversa{ordem.first()};
     for (qsizetype i = ordem.size() - 1; i > 0; --i)
         inversa << ordem[i];
-    EXPECT_EQ(tabCycle(w.Text_Nome, false), inversa);
+    EXPECT_EQ(tabCycle(w.Editor->Text_Nome, false), inversa);
 
     // Tab in the comments goes on to OK and types nothing.
-    w.Text_Observacoes->setPlainText(QStringLiteral("Seen twice"));
-    w.Text_Observacoes->setFocus();
-    QTest::keyClick(w.Text_Observacoes, Qt::Key_Tab);
+    w.Editor->Text_Observacoes->setPlainText(QStringLiteral("Seen twice"));
+    w.Editor->Text_Observacoes->setFocus();
+    QTest::keyClick(w.Editor->Text_Observacoes, Qt::Key_Tab);
     EXPECT_EQ(w.focusWidget(), w.Botao_Ok);
-    EXPECT_EQ(w.Text_Observacoes->toPlainText(), QStringLiteral("Seen twice"));
+    EXPECT_EQ(w.Editor->Text_Observacoes->toPlainText(), QStringLiteral("Seen twice"));
 }
 
 TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)

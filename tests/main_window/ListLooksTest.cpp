@@ -106,7 +106,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Botao_Novo_Click();
+    w.Editor->Botao_Novo_Click();
     struct Caso
     {
         Grelha *lista;
@@ -115,8 +115,8 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
         int linhas_todas;
     };
     const Caso casos[] = {
-        {w.Combo_Categorias, w.Seta_Categoria, [] {}, 18},
-        {w.Combo_Tipo, w.Seta_Tipo, [] {}, 4},
+        {w.Editor->Combo_Categorias, w.Editor->Seta_Categoria, [] {}, 18},
+        {w.Editor->Combo_Tipo, w.Editor->Seta_Tipo, [] {}, 4},
         {w.Lista_Linguas, w.Seta_Lingua, [&] { w.Label_Preferencias_Click(); }, 2},
     };
     for (const Caso &c : casos) {

@@ -31,7 +31,8 @@ void Mover(QWidget *w, QPoint ponto)
 
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
-    return {w.Combo_Categorias, w.Combo_Tipo, w.Lista_Linguas, w.Barra_Volume, w.Frame_Tema};
+    return {w.Editor->Combo_Categorias, w.Editor->Combo_Tipo, w.Lista_Linguas, w.Barra_Volume,
+            w.Frame_Tema};
 }
 
 void openPopUps(const Form_Principal &w)
@@ -78,7 +79,7 @@ TEST(Separadores, EachTabShowsItsOwnSet)
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "tab " << c.separador << " editing " << c.editando
                                         << " playing " << c.a_tocar);
-        w.Editando_Registo = c.editando;
+        w.Editor->Editando_Registo = c.editando;
         Clicar(w.Separadores[c.separador == 0 ? 4 : 0]); // leave the tab first
         Clicar(w.Separadores[c.separador]);
         for (const QString &nome : observados)
@@ -173,22 +174,22 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     Form_Principal &w = *j.janela;
 
     // Comments: a click between two letters puts the caret there.
-    w.Editando_Registo = true;
+    w.Editor->Editando_Registo = true;
     Clicar(w.Separadores[4]);
     Clicar(w.Separadores[0]);
-    ASSERT_TRUE(w.Text_Observacoes->isVisible());
-    w.Text_Observacoes->setFocus();
-    QTest::keyClicks(w.Text_Observacoes, QStringLiteral("abcdefghij"));
-    QTextCursor depois_de_ab(w.Text_Observacoes->document());
+    ASSERT_TRUE(w.Editor->Text_Observacoes->isVisible());
+    w.Editor->Text_Observacoes->setFocus();
+    QTest::keyClicks(w.Editor->Text_Observacoes, QStringLiteral("abcdefghij"));
+    QTextCursor depois_de_ab(w.Editor->Text_Observacoes->document());
     depois_de_ab.setPosition(2);
-    const QRect caret = w.Text_Observacoes->cursorRect(depois_de_ab);
+    const QRect caret = w.Editor->Text_Observacoes->cursorRect(depois_de_ab);
     openPopUps(w);
-    Clicar(w.Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
+    Clicar(w.Editor->Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
     for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
-    QTest::keyClicks(w.Text_Observacoes, QStringLiteral("XYZ"));
-    EXPECT_EQ(w.Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
-    w.Editando_Registo = false;
+    QTest::keyClicks(w.Editor->Text_Observacoes, QStringLiteral("XYZ"));
+    EXPECT_EQ(w.Editor->Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
+    w.Editor->Editando_Registo = false;
 
     // About: a drag selects, Ctrl+C copies, a double click selects a word.
     Clicar(w.Separadores[4]);
@@ -290,7 +291,7 @@ TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
     QCoreApplication::sendEvent(novo, &entrar);
     ASSERT_NE(novo->BackColorNormal(), normal);
     Clicar(novo, {5, 5}); // opens the editor, which hides the button
-    ASSERT_TRUE(w.Frame_Dados->isVisible());
+    ASSERT_TRUE(w.Editor->Frame_Dados->isVisible());
     EXPECT_FALSE(novo->isVisible());
     Clicar(w.Botao_Cancelar, {5, 5});
     ASSERT_TRUE(novo->isVisible());
@@ -394,7 +395,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
-        for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Combo_Tipo})
+        for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Editor->Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
         EXPECT_EQ(w.Lista_Filmes->dados().BackColorSel(), platform::fromQColor(c.acento));
     }
@@ -504,21 +505,21 @@ TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Editando_Registo = true;
+    w.Editor->Editando_Registo = true;
     Clicar(w.Separadores[1]);
     Clicar(w.Separadores[0]);
-    ASSERT_TRUE(w.Frame_Dados->isVisible());
-    Clicar(w.Seta_Categoria);
-    EXPECT_TRUE(w.Combo_Categorias->isVisible());
-    Clicar(w.Seta_Tipo);
-    EXPECT_TRUE(w.Combo_Tipo->isVisible());
-    EXPECT_FALSE(w.Combo_Categorias->isVisible());
-    Clicar(w.Seta_Tipo);
-    EXPECT_FALSE(w.Combo_Tipo->isVisible());
+    ASSERT_TRUE(w.Editor->Frame_Dados->isVisible());
+    Clicar(w.Editor->Seta_Categoria);
+    EXPECT_TRUE(w.Editor->Combo_Categorias->isVisible());
+    Clicar(w.Editor->Seta_Tipo);
+    EXPECT_TRUE(w.Editor->Combo_Tipo->isVisible());
+    EXPECT_FALSE(w.Editor->Combo_Categorias->isVisible());
+    Clicar(w.Editor->Seta_Tipo);
+    EXPECT_FALSE(w.Editor->Combo_Tipo->isVisible());
     // A click in an editor box closes an open list.
-    Clicar(w.Seta_Categoria);
-    Clicar(w.Text_Nome);
-    EXPECT_FALSE(w.Combo_Categorias->isVisible());
+    Clicar(w.Editor->Seta_Categoria);
+    Clicar(w.Editor->Text_Nome);
+    EXPECT_FALSE(w.Editor->Combo_Categorias->isVisible());
 }
 
 TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)

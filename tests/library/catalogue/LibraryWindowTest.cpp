@@ -128,17 +128,17 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 
     // New film through the editor: the next Id after the highest (8).
     j.Clicar(j.w->Botao_Novo);
-    EXPECT_TRUE(j.w->Frame_Dados->isVisible());
-    EXPECT_EQ(j.w->Mode, "novo");
-    j.Escrever(j.w->Text_Nome, "  Central do Brasil ");
-    j.Escrever(j.w->Text_Categoria, "Drama");
-    j.Escrever(j.w->Text_Tipo, "Film");
-    j.Clicar(j.w->Estrela[3]);
-    j.Escrever(j.w->Text_Directorio, " /Films/Central.AVI ");
+    EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
+    EXPECT_EQ(j.w->Editor->Mode, "novo");
+    j.Escrever(j.w->Editor->Text_Nome, "  Central do Brasil ");
+    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
+    j.Escrever(j.w->Editor->Text_Tipo, "Film");
+    j.Clicar(j.w->Editor->Estrela[3]);
+    j.Escrever(j.w->Editor->Text_Directorio, " /Films/Central.AVI ");
     j.Clicar(j.w->Botao_Ok);
-    EXPECT_FALSE(j.w->Frame_Dados->isVisible());
-    EXPECT_FALSE(j.w->Editando_Registo);
-    EXPECT_EQ(j.w->Text_Nome->text(), "");
+    EXPECT_FALSE(j.w->Editor->Frame_Dados->isVisible());
+    EXPECT_FALSE(j.w->Editor->Editando_Registo);
+    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "");
     const QStringList novo = {"9", "Central do Brasil",  "Drama", "Film", "4", "",
                               "",  "/Films/Central.AVI", ""};
     EXPECT_EQ(j.Mestre().rowTexts(6), novo);
@@ -225,10 +225,10 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
 
     // Edit Amélie; the player's next button moves the selection meanwhile.
     j.Clicar(j.w->Botao_Editar);
-    EXPECT_EQ(j.w->Text_Nome->text(), "Amélie");
-    EXPECT_EQ(j.w->Text3->text(), "3");
+    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "Amélie");
+    EXPECT_EQ(j.w->Editor->Text3->text(), "3");
     j.Selecionar(1);
-    j.Escrever(j.w->Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
+    j.Escrever(j.w->Editor->Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
     j.Clicar(j.w->Botao_Ok);
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColActors), "Audrey Tautou, Mathieu Kassovitz");
     EXPECT_EQ(j.Mestre().TextMatrix(2, ColActors), ""); // O Auto untouched
@@ -253,9 +253,9 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
 
     // A film added now takes one more than the highest Id left.
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Text_Nome, "Bacurau");
-    j.Escrever(j.w->Text_Categoria, "Western");
-    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Escrever(j.w->Editor->Text_Nome, "Bacurau");
+    j.Escrever(j.w->Editor->Text_Categoria, "Western");
+    j.Escrever(j.w->Editor->Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     EXPECT_EQ(j.Mestre().TextMatrix(j.Mestre().Rows() - 1, ColId), "9");
 }
@@ -622,45 +622,45 @@ TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
     {
         const char *nome, *categoria, *tipo;
         const char *erro;
-        QLineEdit *Form_Principal::*foco;
+        QLineEdit *RecordEditor::*foco;
     };
     const Case cases[] = {
-        {"   ", "", "", "Please enter the film's name.", &Form_Principal::Text_Nome},
-        {"", "Drama", "Film", "Please enter the film's name.", &Form_Principal::Text_Nome},
-        {"Name", " ", "", "Please choose a category.", &Form_Principal::Text_Categoria},
-        {"Name", "Drama", "", "Please choose a type.", &Form_Principal::Text_Tipo},
+        {"   ", "", "", "Please enter the film's name.", &RecordEditor::Text_Nome},
+        {"", "Drama", "Film", "Please enter the film's name.", &RecordEditor::Text_Nome},
+        {"Name", " ", "", "Please choose a category.", &RecordEditor::Text_Categoria},
+        {"Name", "Drama", "", "Please choose a type.", &RecordEditor::Text_Tipo},
     };
     for (const Case &c : cases) {
-        j.Escrever(j.w->Text_Nome, c.nome);
-        j.Escrever(j.w->Text_Categoria, c.categoria);
-        j.Escrever(j.w->Text_Tipo, c.tipo);
+        j.Escrever(j.w->Editor->Text_Nome, c.nome);
+        j.Escrever(j.w->Editor->Text_Categoria, c.categoria);
+        j.Escrever(j.w->Editor->Text_Tipo, c.tipo);
         j.Clicar(j.w->Botao_Ok);
-        EXPECT_TRUE(j.w->Frame_Erro->isVisible()) << c.erro;
-        EXPECT_EQ(j.w->Label_Erro->text(), c.erro);
-        EXPECT_TRUE((j.w.get()->*c.foco)->hasFocus()) << c.erro;
-        EXPECT_TRUE(j.w->Frame_Dados->isVisible());
+        EXPECT_TRUE(j.w->Editor->Frame_Erro->isVisible()) << c.erro;
+        EXPECT_EQ(j.w->Editor->Label_Erro->text(), c.erro);
+        EXPECT_TRUE((j.w->Editor.get()->*c.foco)->hasFocus()) << c.erro;
+        EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
         EXPECT_EQ(j.Mestre().Rows(), 1);
-        EXPECT_EQ(j.w->Text_Nome->text(), QString(c.nome).trimmed()); // trimmed in its box
+        EXPECT_EQ(j.w->Editor->Text_Nome->text(), QString(c.nome).trimmed()); // trimmed in its box
     }
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 
     // The drop-down lists step with Up and Down, from row 1 and row 2.
-    j.w->Text_Categoria->setFocus();
-    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Down);
-    EXPECT_EQ(j.w->Text_Categoria->text(), "Animation");
-    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Up);
-    QTest::keyClick(j.w->Text_Categoria, Qt::Key_Up);
-    EXPECT_EQ(j.w->Text_Categoria->text(), "Action");
-    QTest::keyClick(j.w->Text_Tipo, Qt::Key_Down);
-    EXPECT_EQ(j.w->Text_Tipo->text(), "Trailer");
+    j.w->Editor->Text_Categoria->setFocus();
+    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Down);
+    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Animation");
+    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Up);
+    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Up);
+    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Action");
+    QTest::keyClick(j.w->Editor->Text_Tipo, Qt::Key_Down);
+    EXPECT_EQ(j.w->Editor->Text_Tipo->text(), "Trailer");
 
     // Cancel writes nothing and empties the boxes; the rating stays.
-    j.Clicar(j.w->Estrela[1]);
+    j.Clicar(j.w->Editor->Estrela[1]);
     j.Clicar(j.w->Botao_Cancelar);
-    EXPECT_FALSE(j.w->Frame_Dados->isVisible());
-    EXPECT_FALSE(j.w->Frame_Erro->isVisible());
-    EXPECT_EQ(j.w->Text_Categoria->text(), "");
-    EXPECT_EQ(j.w->Text3->text(), "2");
+    EXPECT_FALSE(j.w->Editor->Frame_Dados->isVisible());
+    EXPECT_FALSE(j.w->Editor->Frame_Erro->isVisible());
+    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "");
+    EXPECT_EQ(j.w->Editor->Text3->text(), "2");
     EXPECT_EQ(j.Mestre().Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 }
@@ -856,8 +856,8 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
 {
     Janela j;
     j.Clicar(j.w->Botao_Novo);
-    j.Clicar(j.w->Seta_Categoria);
-    Grelha *lista = j.w->Combo_Categorias;
+    j.Clicar(j.w->Editor->Seta_Categoria);
+    Grelha *lista = j.w->Editor->Combo_Categorias;
     ASSERT_TRUE(lista->isVisible());
     const QRect celula = lista->cellRect(3, 0);
     ASSERT_FALSE(celula.isEmpty()); // the text column is in view
@@ -867,14 +867,14 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
     QTest::mouseMove(lista->viewport(), celula.center());
     EXPECT_EQ(lista->dados().Row(), 3);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
-    EXPECT_EQ(j.w->Text_Categoria->text(), "Adventure");
+    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Adventure");
     EXPECT_FALSE(lista->isVisible());
 
-    j.Clicar(j.w->Seta_Tipo);
-    j.Clicar(j.w->Seta_Categoria); // one list at a time
-    EXPECT_FALSE(j.w->Combo_Tipo->isVisible());
+    j.Clicar(j.w->Editor->Seta_Tipo);
+    j.Clicar(j.w->Editor->Seta_Categoria); // one list at a time
+    EXPECT_FALSE(j.w->Editor->Combo_Tipo->isVisible());
     EXPECT_TRUE(lista->isVisible());
-    j.Clicar(j.w->Seta_Categoria);
+    j.Clicar(j.w->Editor->Seta_Categoria);
     EXPECT_FALSE(lista->isVisible());
 }
 
@@ -914,13 +914,13 @@ TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
     Janela j;
     j.Clicar(j.w->Botao_Novo);
     dialogos->respostas = {"/covers/Poster.JPG", "/films/Some Film.AVI", ""};
-    j.Clicar(j.w->Seta_Capa);
-    j.Clicar(j.w->Seta_Directorio);
-    j.Clicar(j.w->Seta_Capa); // cancelled
-    EXPECT_EQ(j.w->Text_Capa->text(), "/covers/Poster.JPG");
-    EXPECT_EQ(j.w->Text_Directorio->text(), "/films/Some Film.AVI"); // never case-changed
-    j.w->Text_Nome->setFocus();
-    EXPECT_EQ(j.w->Text_Directorio->text(), "/films/Some Film.AVI");
+    j.Clicar(j.w->Editor->Seta_Capa);
+    j.Clicar(j.w->Editor->Seta_Directorio);
+    j.Clicar(j.w->Editor->Seta_Capa); // cancelled
+    EXPECT_EQ(j.w->Editor->Text_Capa->text(), "/covers/Poster.JPG");
+    EXPECT_EQ(j.w->Editor->Text_Directorio->text(), "/films/Some Film.AVI"); // never case-changed
+    j.w->Editor->Text_Nome->setFocus();
+    EXPECT_EQ(j.w->Editor->Text_Directorio->text(), "/films/Some Film.AVI");
     ASSERT_EQ(dialogos->pedidos.size(), 3);
     EXPECT_EQ(dialogos->pedidos[0].title, "Selecionar capa");
     EXPECT_EQ(dialogos->pedidos[0].patterns, QStringList({"*.jpg;*.jpeg;*.bmp"}));
@@ -971,9 +971,9 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Text_Nome, "No file");
-    j.Escrever(j.w->Text_Categoria, "Drama");
-    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Escrever(j.w->Editor->Text_Nome, "No file");
+    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
+    j.Escrever(j.w->Editor->Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.Lista().Rows(), 2);
     EXPECT_EQ(j.Lista().Row(), 1); // the first film of an empty list is selected
@@ -1005,15 +1005,15 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     Janela j(ReadAll(origem.file("Data/Library.ini")));
     j.Selecionar(1);
     j.Clicar(j.w->Botao_Editar);
-    EXPECT_TRUE(j.w->Text_Nome->isReadOnly());
-    EXPECT_TRUE(nome.startsWith(j.w->Text_Nome->text()));
-    EXPECT_GE(j.w->Text_Nome->text().size(), 1000);
-    EXPECT_FALSE(j.w->Text_Nome->toolTip().isEmpty());
-    EXPECT_TRUE(j.w->Text_Observacoes->isReadOnly());
-    EXPECT_TRUE(notas.startsWith(j.w->Text_Observacoes->toPlainText()));
-    EXPECT_LT(j.w->Text_Observacoes->toPlainText().size(), 100000);
-    EXPECT_FALSE(j.w->Text_Actores->isReadOnly());
-    j.Clicar(j.w->Estrela[4]);
+    EXPECT_TRUE(j.w->Editor->Text_Nome->isReadOnly());
+    EXPECT_TRUE(nome.startsWith(j.w->Editor->Text_Nome->text()));
+    EXPECT_GE(j.w->Editor->Text_Nome->text().size(), 1000);
+    EXPECT_FALSE(j.w->Editor->Text_Nome->toolTip().isEmpty());
+    EXPECT_TRUE(j.w->Editor->Text_Observacoes->isReadOnly());
+    EXPECT_TRUE(notas.startsWith(j.w->Editor->Text_Observacoes->toPlainText()));
+    EXPECT_LT(j.w->Editor->Text_Observacoes->toPlainText().size(), 100000);
+    EXPECT_FALSE(j.w->Editor->Text_Actores->isReadOnly());
+    j.Clicar(j.w->Editor->Estrela[4]);
     j.Clicar(j.w->Botao_Ok);
     const QList<QStringList> gravados = j.filmsInFile();
     ASSERT_EQ(gravados.size(), 2);
@@ -1027,10 +1027,10 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_TRUE(j.filmsInFile()[1][ColRating] == nota);
 
     j.Clicar(j.w->Botao_Novo);
-    EXPECT_FALSE(j.w->Text_Nome->isReadOnly());
-    EXPECT_TRUE(j.w->Text_Nome->toolTip().isEmpty());
-    EXPECT_FALSE(j.w->Text_Observacoes->isReadOnly());
-    EXPECT_EQ(j.w->Text_Nome->text(), "");
+    EXPECT_FALSE(j.w->Editor->Text_Nome->isReadOnly());
+    EXPECT_TRUE(j.w->Editor->Text_Nome->toolTip().isEmpty());
+    EXPECT_FALSE(j.w->Editor->Text_Observacoes->isReadOnly());
+    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "");
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
 }
 
@@ -1045,14 +1045,14 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     for (int r = 1; r <= held; ++r)
         m.setRowTexts(r, Film(QString::number(r), "F", "Drama").cells());
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Text_Nome, "One too many");
-    j.Escrever(j.w->Text_Categoria, "Drama");
-    j.Escrever(j.w->Text_Tipo, "Film");
+    j.Escrever(j.w->Editor->Text_Nome, "One too many");
+    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
+    j.Escrever(j.w->Editor->Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full: it holds 32772 films"))
         << j.mensagens[0].toStdString();
     EXPECT_EQ(m.Rows(), held + 1);
-    EXPECT_TRUE(j.w->Frame_Dados->isVisible());
-    EXPECT_EQ(j.w->Text_Nome->text(), "One too many");
+    EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
+    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "One too many");
 }

@@ -78,10 +78,10 @@ struct FirstFilms : testing::Test
     {
         EXPECT_EQ(Lista().Row(), linha);
         EXPECT_EQ(w->MSFlexGrid1.TextMatrix(w->MSFlexGrid1.Row(), 1), nome);
-        w->Botao_Editar_Click();
-        EXPECT_TRUE(w->Frame_Dados->isVisible());
-        EXPECT_EQ(w->Text_Nome->text(), nome);
-        w->Botao_Cancelar_Click();
+        w->Editor->Botao_Editar_Click();
+        EXPECT_TRUE(w->Editor->Frame_Dados->isVisible());
+        EXPECT_EQ(w->Editor->Text_Nome->text(), nome);
+        w->Editor->Botao_Cancelar_Click();
     }
 };
 

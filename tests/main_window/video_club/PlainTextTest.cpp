@@ -311,22 +311,22 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     expectPlain("start", {tab, closeTip});
 
     // A film added through the editor, as a user would.
-    w.Botao_Novo_Click();
-    w.Text_Nome->setText(film);
-    w.Text_Categoria->setText(category);
-    w.Text_Tipo->setText(type);
-    w.Text_Actores->setText(actors);
-    w.Text_Observacoes->setPlainText(comments);
-    w.Text_Directorio->setText(video);
-    w.Text_Capa->setText(cover);
-    w.Botao_Ok_Click();
+    w.Editor->Botao_Novo_Click();
+    w.Editor->Text_Nome->setText(film);
+    w.Editor->Text_Categoria->setText(category);
+    w.Editor->Text_Tipo->setText(type);
+    w.Editor->Text_Actores->setText(actors);
+    w.Editor->Text_Observacoes->setPlainText(comments);
+    w.Editor->Text_Directorio->setText(video);
+    w.Editor->Text_Capa->setText(cover);
+    w.Editor->Botao_Ok_Click();
     ASSERT_EQ(w.Lista_Filmes->dados().Rows(), 2);
     w.Lista_Filmes->dados().setRow(1);
     w.Lista_Filmes_Click();
     expectPlain("library", {});
-    w.Botao_Editar_Click();
+    w.Editor->Botao_Editar_Click();
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
-    w.Botao_Cancelar_Click();
+    w.Editor->Botao_Cancelar_Click();
 
     withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
     withBox("missing film", {video}, [&] { w.playFilmOfRow(1); });

@@ -1,0 +1,182 @@
+#pragma once
+
+#include "foundation/LanguageKeys.h"
+#include "main_window/Criacao.h"
+#include "main_window/Grelha.h"
+
+#include <QHash>
+#include <QLabel>
+#include <QLineEdit>
+#include <QObject>
+#include <QPlainTextEdit>
+#include <QRect>
+#include <QString>
+
+#include <array>
+#include <functional>
+#include <memory>
+
+class Class_Dialog_File;
+namespace library {
+class FilmCatalogue;
+}
+namespace platform {
+class FlexGrid;
+}
+
+// What the record editor needs of the main window. The window fills every
+// member.
+struct RecordEditorHost
+{
+    // The visible film list (`Lista_Filmes`): Edit opens its selected film,
+    // OK keeps or moves its selection.
+    std::function<platform::FlexGrid &()> filmList;
+    // The film catalogue: its master grid, and adding or rewriting a film.
+    std::function<library::FilmCatalogue &()> catalogue;
+    // Close the open drop-downs and pop-ups; reset the hover pictures; hide
+    // every page with its toolbar and player-bar controls.
+    std::function<void()> Ocultar_Objectos;
+    std::function<void()> Repor_Imagens;
+    std::function<void()> Ocultar_Frames;
+    // The toolbar's OK and Cancel, shown while the page is open.
+    std::function<void()> showEditingButtons;
+    // Back from the page: the stored library view with its toolbar buttons
+    // and the player bar's rating and captions.
+    std::function<void()> showLibrary;
+    // After a film was added or rewritten: the icon view and the gallery
+    // built anew.
+    std::function<void()> rebuildTiles;
+    // Save the catalogue; then run the list's selection handling for the row
+    // now selected.
+    std::function<void()> Guardar_a_Bilbioteca_dos_Filmes;
+    std::function<void()> Lista_Filmes_EnterCell;
+    // A message to the user: kind ("Error", "Information") and text.
+    std::function<void(const QString &tipo, const QString &texto)> libraryMessage;
+    // Decode a chosen cover as the cover panel will, and tell the user once
+    // why it cannot be shown, if it cannot.
+    std::function<void(const QString &caminho)> tellIfCoverRefused;
+    // A text of the current language file.
+    std::function<QString(const LanguageKey &chave)> languageTextOf;
+};
+
+// The record editor: the page (`Frame_Dados`) where a film is written or
+// changed, with its error bar, its seven boxes, the category and type
+// drop-downs, the rating stars and the cover and video file choices; and
+// New, Edit, OK and Cancel. It makes its controls on the window it is given
+// (Qt's parent ownership), and reaches the rest of the window only through
+// its host. The window places the page (`layOut`) and shows or hides it with
+// its other pages.
+class RecordEditor : public QObject
+{
+public:
+    RecordEditor(RecordEditorHost host, QWidget *janela);
+    ~RecordEditor() override;
+
+    // ---- the toolbar's record buttons on the page
+    void Botao_Novo_Click();
+    void Botao_Editar_Click();
+    void Botao_Cancelar_Click();
+    void Botao_Ok_Click();
+    // The stars show the rating of `Text3`; a click on star `Index` (1 to 5)
+    // sets it.
+    void Verificar_Estrelas();
+    void starClicked(int Index);
+    // The file dialogs of the cover and video boxes.
+    void Seta_Capa_Click();
+    void Seta_Directorio_Click();
+
+    // ---- the page
+    // The drop-downs' look and their texts from the language file.
+    void Formatar_Combo_Categorias();
+    void Preenche_Combo_Categorias();
+    void Formatar_Combo_Tipo();
+    void Preenche_Combo_Tipo();
+    // The captions from the language file.
+    void Carregar_Idioma();
+    // Places the page over `pagina` (in the window's coordinates) and its
+    // controls in it.
+    void layOut(const QRect &pagina);
+    // The stars, the drop-downs and the file choices, connected once with
+    // the library's events; the four boxes of chosen texts take typing from
+    // then on.
+    void connectEvents();
+
+    // ---- state
+    // "novo" or "editar".
+    QString Mode;
+    bool Editando_Registo = false;
+    // The Id of the film the editor was opened on in "editar": OK writes to
+    // it whatever film is selected by then.
+    QString Id_Filme_Editado;
+
+    // ---- controls
+    QWidget *Frame_Dados = nullptr;
+    QWidget *Frame_Erro = nullptr;
+    QLabel *Label_Erro = nullptr;
+    QLabel *Label_Nome = nullptr;
+    using TextBox = Criacao::TextBox;
+    // The framed text boxes' bars and outlines by name.
+    QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
+            *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
+            *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr;
+    FilledShape *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
+                *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr,
+                *Contorno_Capa = nullptr, *Contorno_Observacoes = nullptr;
+    TextBox Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio, Caixa_Capa,
+        Caixa_Observacoes;
+    QLineEdit *Text_Nome = nullptr;
+    QLineEdit *Text_Categoria = nullptr;
+    QLineEdit *Text_Tipo = nullptr;
+    QLineEdit *Text_Actores = nullptr;
+    QLineEdit *Text_Directorio = nullptr;
+    QLineEdit *Text_Capa = nullptr;
+    QPlainTextEdit *Text_Observacoes = nullptr;
+    QLineEdit *Text3 = nullptr;
+    QLabel *Seta_Categoria = nullptr;
+    QLabel *Seta_Tipo = nullptr;
+    QLabel *Seta_Directorio = nullptr;
+    QLabel *Seta_Capa = nullptr;
+    Grelha *Combo_Categorias = nullptr;
+    Grelha *Combo_Tipo = nullptr;
+    std::array<QLabel *, 5> Estrela{};
+
+private:
+    void createControls();
+    // The drop-down arrows and the page's background areas.
+    void connectPageEvents();
+    void openEditor();
+    void closeEditor();
+    void showEditorStars(int n);
+    void chooseFile(const QString &titulo, const QString &filtro, QLineEdit *caixa);
+    // Long film texts (see KeptText).
+    template <typename Box> void showInBox(Box *box, const QString &text);
+    template <typename Box> QString textOf(const Box *box) const;
+    void putBack(QLineEdit *box, const QString &text);
+    void releaseKeptTexts();
+
+    RecordEditorHost host_;
+    QWidget *janela_;
+    // Film texts longer than their editor box takes, by box: the part the
+    // box shows (read-only) and the whole text, which OK writes back while
+    // the box still holds that part.
+    struct KeptText
+    {
+        QString shown;
+        QString whole;
+    };
+    QHash<QWidget *, KeptText> keptTexts_;
+    // The open-file dialog shared by the cover and video choices.
+    std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
+
+    // Controls that only the editor reaches.
+    FilledShape *Shape_Erro = nullptr;
+    QLabel *Image_Erro = nullptr;
+    QLabel *Label_Registo = nullptr;
+    QLabel *Label_Categoria = nullptr;
+    QLabel *Label_Tipo = nullptr;
+    QLabel *Label_Classificacao = nullptr;
+    QLabel *Label_Actores = nullptr;
+    QLabel *Label_Directorio = nullptr;
+    QLabel *Label_Capa = nullptr;
+    QLabel *Label_Observacoes = nullptr;
+};

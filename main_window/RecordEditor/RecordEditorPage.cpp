@@ -1,0 +1,333 @@
+// The record editor's page: its controls with their design state, their
+// layout, their captions, the drop-downs' filling and the page's events.
+#include "main_window/RecordEditor/RecordEditor.h"
+
+#include "foundation/Form_Skin/Form_Skin.h"
+#include "main_window/Cores.h"
+#include "main_window/MouseHooks.h"
+#include "main_window/WindowPictures.h"
+
+#include <QEvent>
+#include <QKeyEvent>
+
+#include <tuple>
+
+using namespace Criacao;
+
+namespace {
+
+const Form_Skin &Loja()
+{
+    return Form_Skin::instance();
+}
+
+// Up and Down in the category and type boxes step through their drop-down
+// lists, open or not; the key still reaches the box.
+class DropDownKeys : public QObject
+{
+public:
+    DropDownKeys(QObject *pai, Grelha *lista, QLineEdit *caixa)
+        : QObject(pai), lista_(lista), caixa_(caixa)
+    {
+        caixa->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *alvo, QEvent *evento) override
+    {
+        if (alvo == caixa_ && evento->type() == QEvent::KeyPress) {
+            const int tecla = static_cast<QKeyEvent *>(evento)->key();
+            if (tecla == Qt::Key_Up || tecla == Qt::Key_Down)
+                Passo(tecla == Qt::Key_Up ? -1 : 1);
+        }
+        return QObject::eventFilter(alvo, evento);
+    }
+
+private:
+    void Passo(int passo)
+    {
+        platform::FlexGrid &g = lista_->dados();
+        const int linha = g.Row() + passo;
+        if (linha < 1 || linha >= g.Rows())
+            return;
+        g.setRow(linha);
+        caixa_->setText(g.TextMatrix(linha, 0));
+    }
+
+    Grelha *lista_;
+    QLineEdit *caixa_;
+};
+
+// A click on a row fills the box, closes the pop-ups (`closePopUps`) and
+// gives the box the focus.
+void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps, Grelha *lista,
+                     QLineEdit *caixa)
+{
+    platform::FlexGrid &g = lista->dados();
+    // The row under the mouse becomes the selected row.
+    QObject::connect(&g, &platform::FlexGrid::MouseMove, contexto, [&g] {
+        const int linha = g.MouseRow();
+        if (g.Rows() > 1 && linha > 0 && linha != g.Row())
+            g.select(linha, 0, linha, g.Cols() - 1);
+    });
+    QObject::connect(&g, &platform::FlexGrid::Click, contexto, [closePopUps, &g, caixa] {
+        caixa->setText(g.TextMatrix(g.Row(), 0));
+        closePopUps();
+        caixa->setFocus();
+    });
+    new DropDownKeys(contexto, lista, caixa);
+}
+
+} // namespace
+
+RecordEditor::RecordEditor(RecordEditorHost host, QWidget *janela)
+    : host_(std::move(host)), janela_(janela)
+{
+    createControls();
+    connectPageEvents();
+}
+
+RecordEditor::~RecordEditor() = default;
+
+void RecordEditor::createControls()
+{
+    Frame_Dados = Painel(janela_, "Frame_Dados", Cores::Fundo_Janela);
+    Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
+    Shape_Erro = Contorno(Frame_Erro, "Shape_Erro", Cores::Erro_Borda);
+    Image_Erro = Imagem(Frame_Erro, "Image_Erro", Desenhos::Erro());
+    Label_Erro = Rotulo(Frame_Erro, "Label_Erro");
+    Frame_Erro->hide();
+    Label_Registo = Rotulo(Frame_Dados, "Label_Registo", Cores::Titulo_Pagina, 12);
+    Label_Nome = Rotulo(Frame_Dados, "Label_Nome");
+    Label_Categoria = Rotulo(Frame_Dados, "Label_Categoria");
+    Label_Tipo = Rotulo(Frame_Dados, "Label_Tipo");
+    Label_Classificacao = Rotulo(Frame_Dados, "Label_Classificacao");
+    Label_Actores = Rotulo(Frame_Dados, "Label_Actores");
+    Label_Directorio = Rotulo(Frame_Dados, "Label_Directorio");
+    Label_Capa = Rotulo(Frame_Dados, "Label_Capa");
+    Label_Observacoes = Rotulo(Frame_Dados, "Label_Observacoes");
+
+    auto linha = [] {
+        auto *t = new QLineEdit;
+        t->setFrame(false);
+        return t;
+    };
+    Text_Nome = linha();
+    Text_Categoria = linha();
+    Text_Tipo = linha();
+    Text_Actores = linha();
+    Text_Directorio = linha();
+    Text_Capa = linha();
+    Text_Observacoes = new QPlainTextEdit;
+    Text_Observacoes->setFrameShape(QFrame::NoFrame);
+    // Like every other box, the comments hand the focus on with Tab (a
+    // keyboard user could never leave them otherwise); a comment needs no
+    // tab characters.
+    Text_Observacoes->setTabChangesFocus(true);
+    for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
+        t->setReadOnly(true);
+    Caixa_Nome = createTextBox(Frame_Dados, "Nome", Text_Nome, false);
+    Caixa_Categoria = createTextBox(Frame_Dados, "Categoria", Text_Categoria, false);
+    Caixa_Tipo = createTextBox(Frame_Dados, "Tipo", Text_Tipo, false);
+    Caixa_Actores = createTextBox(Frame_Dados, "Actores", Text_Actores, false);
+    Caixa_Directorio = createTextBox(Frame_Dados, "Directorio", Text_Directorio, false);
+    Caixa_Capa = createTextBox(Frame_Dados, "Capa", Text_Capa, false);
+    Caixa_Observacoes = createTextBox(Frame_Dados, "Observacoes", Text_Observacoes, true);
+    Barra_Text_Nome = Caixa_Nome.barra;
+    Contorno_Nome = Caixa_Nome.contorno;
+    Barra_Text_Categoria = Caixa_Categoria.barra;
+    Contorno_Categoria = Caixa_Categoria.contorno;
+    Barra_Text_Tipo = Caixa_Tipo.barra;
+    Contorno_Tipo = Caixa_Tipo.contorno;
+    Barra_Text_Actores = Caixa_Actores.barra;
+    Contorno_Actores = Caixa_Actores.contorno;
+    Barra_Text_Directorio = Caixa_Directorio.barra;
+    Contorno_Directorio = Caixa_Directorio.contorno;
+    Barra_Text_Capa = Caixa_Capa.barra;
+    Contorno_Capa = Caixa_Capa.contorno;
+    Barra_Text_Observacoes = Caixa_Observacoes.barra;
+    Contorno_Observacoes = Caixa_Observacoes.contorno;
+    Text3 = Nomear(new QLineEdit(Frame_Dados), "Text3");
+    Text3->setText("0");
+    Text3->hide();
+
+    const QPixmap seta = Form_Skin::instance().picture("Seta_Combo");
+    Seta_Categoria = Imagem(Caixa_Categoria.barra, "Seta_Categoria", seta);
+    Seta_Tipo = Imagem(Caixa_Tipo.barra, "Seta_Tipo", seta);
+    Seta_Directorio = Imagem(Caixa_Directorio.barra, "Seta_Directorio", seta);
+    Seta_Capa = Imagem(Caixa_Capa.barra, "Seta_Capa", seta);
+    for (QLabel *s : {Seta_Categoria, Seta_Tipo, Seta_Directorio, Seta_Capa}) {
+        s->setAlignment(Qt::AlignCenter);
+        s->setCursor(Qt::PointingHandCursor);
+    }
+    Combo_Categorias = Nomear(new Grelha(Frame_Dados), "Combo_Categorias");
+    Combo_Tipo = Nomear(new Grelha(Frame_Dados), "Combo_Tipo");
+    Combo_Categorias->dados().setCols(2);
+    Combo_Categorias->dados().setRows(19);
+    Combo_Tipo->dados().setCols(2);
+    Combo_Tipo->dados().setRows(5);
+    for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
+        g->dados().setFixedCols(0);
+        g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
+        g->hide();
+    }
+
+    const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
+    for (int i = 0; i < 5; ++i) {
+        Estrela[i] = Imagem(Frame_Dados, "Estrela", estrela);
+        Estrela[i]->setObjectName(QStringLiteral("Estrela%1").arg(i + 1));
+    }
+    Frame_Dados->hide();
+}
+
+void RecordEditor::layOut(const QRect &pagina)
+{
+    Frame_Dados->setGeometry(pagina);
+    for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
+                             &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
+        Criacao::Desenhar_Caixa_de_Texto(*c);
+    const int seta = Loja().width("Seta_Combo");
+    for (const auto &[caixa, s] :
+         {std::pair{&Caixa_Categoria, Seta_Categoria}, std::pair{&Caixa_Tipo, Seta_Tipo},
+          std::pair{&Caixa_Directorio, Seta_Directorio}, std::pair{&Caixa_Capa, Seta_Capa}}) {
+        const int h = caixa->barra->height() - 2;
+        s->setGeometry(caixa->barra->width() - seta - 1 - 1, 1, seta, h);
+        s->raise();
+    }
+
+    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(), Loja().height("Botao_Normal"));
+    Shape_Erro->setGeometry(-1, -1, Frame_Erro->width() + 2, Frame_Erro->height() + 1);
+    Image_Erro->move(8, (Frame_Erro->height() - Image_Erro->height()) / 2);
+    Label_Erro->move(Image_Erro->x() + Image_Erro->width() + 6,
+                     (Frame_Erro->height() - Label_Erro->height()) / 2);
+
+    const int esquerda = 30;
+    Label_Registo->move(esquerda, 30);
+    auto abaixo = [&](QWidget *w, QWidget *anterior, int espaco) {
+        w->move(esquerda, anterior->y() + anterior->height() + espaco);
+    };
+    abaixo(Label_Nome, Label_Registo, 20);
+    abaixo(Caixa_Nome.barra, Label_Nome, 3);
+    abaixo(Label_Categoria, Caixa_Nome.barra, 6);
+    abaixo(Caixa_Categoria.barra, Label_Categoria, 3);
+    abaixo(Label_Tipo, Caixa_Categoria.barra, 6);
+    abaixo(Caixa_Tipo.barra, Label_Tipo, 3);
+    abaixo(Label_Classificacao, Caixa_Tipo.barra, 12);
+    Estrela[0]->move(Label_Classificacao->x() + Label_Classificacao->width() + 10,
+                     Label_Classificacao->y());
+    for (int i = 1; i < 5; ++i)
+        Estrela[i]->move(Estrela[i - 1]->x() + Estrela[i - 1]->width(), Estrela[0]->y());
+    abaixo(Label_Actores, Estrela[0], 12);
+    abaixo(Caixa_Actores.barra, Label_Actores, 3);
+    abaixo(Label_Directorio, Caixa_Actores.barra, 6);
+    abaixo(Caixa_Directorio.barra, Label_Directorio, 3);
+    abaixo(Label_Capa, Caixa_Directorio.barra, 6);
+    abaixo(Caixa_Capa.barra, Label_Capa, 3);
+    abaixo(Label_Observacoes, Caixa_Capa.barra, 6);
+    abaixo(Caixa_Observacoes.barra, Label_Observacoes, 3);
+
+    // Each list shows whole rows: the four types, twelve of the categories.
+    for (const auto &[caixa, lista, linhas] : {std::tuple{&Caixa_Categoria, Combo_Categorias, 12},
+                                               std::tuple{&Caixa_Tipo, Combo_Tipo, 4}}) {
+        lista->setGeometry(caixa->barra->x(), caixa->barra->y() + caixa->barra->height() - 1,
+                           caixa->barra->width(), lista->wholeRowsHeight(linhas));
+        lista->raise();
+    }
+}
+
+namespace {
+
+void formatDropDown(platform::FlexGrid &g)
+{
+    g.setRowHeight(0, 0);
+    g.setColWidth(0, 10000);
+    g.setColWidth(1, 0);
+    // The texts are in column 0, which is not fixed: scrolled to it.
+    g.setLeftCol(0);
+}
+
+} // namespace
+
+// ---- the drop-downs
+
+void RecordEditor::Formatar_Combo_Categorias()
+{
+    formatDropDown(Combo_Categorias->dados());
+}
+
+void RecordEditor::Preenche_Combo_Categorias()
+{
+    platform::FlexGrid &g = Combo_Categorias->dados();
+    g.Clear();
+    int linha = 1;
+    for (const LanguageKey &chave : Lng::kCategoryKeys)
+        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
+}
+
+void RecordEditor::Formatar_Combo_Tipo()
+{
+    formatDropDown(Combo_Tipo->dados());
+}
+
+void RecordEditor::Preenche_Combo_Tipo()
+{
+    platform::FlexGrid &g = Combo_Tipo->dados();
+    g.Clear();
+    int linha = 1;
+    for (const LanguageKey &chave : Lng::kTypeKeys)
+        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
+    g.setRow(2);
+}
+
+// ---- captions and events
+
+void RecordEditor::Carregar_Idioma()
+{
+    auto rotulo = [this](QLabel *l, const LanguageKey &chave) {
+        setLabelText(l, host_.languageTextOf(chave));
+    };
+    rotulo(Label_Nome, Lng::Main::Label_Name);
+    rotulo(Label_Categoria, Lng::Main::Label_Categorie);
+    rotulo(Label_Tipo, Lng::Main::Label_Type);
+    rotulo(Label_Classificacao, Lng::Main::Label_Rating);
+    rotulo(Label_Actores, Lng::Main::Label_Actors);
+    rotulo(Label_Directorio, Lng::Main::Label_Directory);
+    rotulo(Label_Capa, Lng::Main::Label_Cover);
+    rotulo(Label_Observacoes, Lng::Main::Label_Comments);
+}
+
+void RecordEditor::connectPageEvents()
+{
+    // The arrows toggle their own list and close the other one.
+    onMouse(Seta_Categoria, MouseEvent::Clicked, [this] {
+        Combo_Tipo->hide();
+        Combo_Categorias->setVisible(!Combo_Categorias->isVisible());
+        Combo_Categorias->raise();
+    });
+    onMouse(Seta_Tipo, MouseEvent::Clicked, [this] {
+        Combo_Categorias->hide();
+        Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
+        Combo_Tipo->raise();
+    });
+    // Background areas: a click closes the pop-ups, a move on the page
+    // resets the hover pictures.
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Dados, Text_Nome, Text_Categoria,
+                                                       Text_Tipo, Text_Actores, Text_Directorio,
+                                                       Text_Observacoes->viewport()})
+        onMouse(w, MouseEvent::Clicked, [this] { host_.Ocultar_Objectos(); });
+    onMouse(Frame_Dados, MouseEvent::Moved, [this] { host_.Repor_Imagens(); });
+}
+
+void RecordEditor::connectEvents()
+{
+    for (int i = 0; i < 5; ++i)
+        onMouse(Estrela[i], MouseEvent::Clicked, [this, i] { starClicked(i + 1); });
+    // The category and type boxes take any text (the lists only fill them),
+    // and the two paths may be typed as well as chosen.
+    for (QLineEdit *caixa : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
+        caixa->setReadOnly(false);
+    onMouse(Seta_Capa, MouseEvent::Clicked, [this] { Seta_Capa_Click(); });
+    onMouse(Seta_Directorio, MouseEvent::Clicked, [this] { Seta_Directorio_Click(); });
+    connectDropDown(this, host_.Ocultar_Objectos, Combo_Categorias, Text_Categoria);
+    connectDropDown(this, host_.Ocultar_Objectos, Combo_Tipo, Text_Tipo);
+}
