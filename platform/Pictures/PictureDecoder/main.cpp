@@ -18,6 +18,7 @@
 #include <QCoreApplication>
 #include <QImage>
 #include <QImageReader>
+#include <QThreadPool>
 
 #include <csignal>
 #include <cstdio>
@@ -283,6 +284,38 @@ bool serve(const wire::Request &request)
     return sent;
 }
 
+// Serves requests until the input closes; the exit status.
+int serveRequests()
+{
+    wire::Request request;
+    while (readAll(STDIN_FILENO, &request, sizeof request)) {
+        if (!serve(request))
+            return 1;
+    }
+    return 0;
+}
+
+// Qt's image code (format conversions, smooth scaling) splits a large
+// picture over the global pool's threads, starting them as it needs them.
+// Under the address-space bound a thread may fail to start, and the split
+// then waits for it for ever: a 100-megapixel JPEG held a decoder until the
+// program's deadline in one run out of eight. Qt does all the work on the
+// calling thread when that thread is one of the pool's own; so requests are
+// served on the pool's one thread, made before the bound is set.
+int serveOnPoolThread()
+{
+    QThreadPool &pool = *QThreadPool::globalInstance();
+    pool.setMaxThreadCount(1);
+    pool.setExpiryTimeout(-1);
+    int status = 1;
+    pool.start([&status] {
+        limitAddressSpace();
+        status = serveRequests();
+    });
+    pool.waitForDone();
+    return status;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -292,11 +325,5 @@ int main(int argc, char **argv)
     std::signal(SIGPIPE, SIG_IGN);
     QCoreApplication application(argc, argv);
     loadUsualDecoders();
-    limitAddressSpace();
-    wire::Request request;
-    while (readAll(STDIN_FILENO, &request, sizeof request)) {
-        if (!serve(request))
-            return 1;
-    }
-    return 0;
+    return serveOnPoolThread();
 }
