@@ -23,7 +23,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "library/Catalogue.h"
 #include "library/Icons/TileViews.h"
-#include "main_window/Grelha.h"
+#include "main_window/GridControl.h"
 #include "platform/Grid/FlexGrid.h"
 #include "platform/Pictures/PictureDecoders.h"
 
@@ -200,12 +200,12 @@ int main(int argc, char **argv)
     // Baseline: the list view with the same films.
     QWidget listWindow;
     listWindow.resize(kPageWidth, kPageHeight);
-    Grelha list(&listWindow);
+    GridControl list(&listWindow);
     list.setGeometry(0, 0, kPageWidth, kPageHeight);
     listWindow.show();
     // The list holds the films before the memory is first read, as its
     // runs below leave it.
-    catalogue::showAll(master, list.dados());
+    catalogue::showAll(master, list.cells());
     platform::FlexGrid view;
     catalogue::showAll(master, view);
     QCoreApplication::processEvents();
@@ -216,7 +216,7 @@ int main(int argc, char **argv)
     // The list's switch: hidden before the clock, then filled, shown and
     // painted.
     const auto listSwitch = [&](int) {
-        catalogue::showAll(master, list.dados());
+        catalogue::showAll(master, list.cells());
         list.show();
         (void)list.grab();
     };
@@ -297,7 +297,7 @@ int main(int argc, char **argv)
     list.show();
     const double listScroll = medianMs(
         [&] {
-            platform::FlexGrid &g = list.dados();
+            platform::FlexGrid &g = list.cells();
             const int page = kPageHeight / 16;
             g.setTopRow(std::min(g.Rows() - 1, g.TopRow() + page));
             (void)list.grab();

@@ -4,13 +4,13 @@
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
-#include "main_window/Criacao.h"
 #include "main_window/FilledShape.h"
-#include "main_window/Grelha.h"
+#include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
+#include "main_window/WidgetMaking.h"
 #include "main_window/WindowPictures.h"
 #include "platform/System/WorkerThreads.h"
 
@@ -283,9 +283,9 @@ public:
 
     // ---- library: list view
     QWidget *Barra_Lateral = nullptr;
-    Grelha *Lista_Categorias = nullptr;
+    GridControl *Lista_Categorias = nullptr;
     QWidget *Frame_Centro = nullptr;
-    Grelha *Lista_Filmes = nullptr;
+    GridControl *Lista_Filmes = nullptr;
     QWidget *Frame_Capa = nullptr;
     QLabel *Imagem_Capa = nullptr;
     // The whole catalogue, never shown: the catalogue object's master grid.
@@ -315,13 +315,13 @@ public:
     QWidget *Frame_Preferencias = nullptr;
     QWidget *Frame_Informacao = nullptr;
     QLabel *Close_Informacao = nullptr;
-    using TextBox = Criacao::TextBox;
+    using TextBox = widget_making::TextBox;
     TextBox Caixa_Lingua, Caixa_Localizacao_BD;
     QWidget *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
     FilledShape *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
     QLineEdit *Text_Lingua = nullptr;
     QLabel *Seta_Lingua = nullptr;
-    Grelha *Lista_Linguas = nullptr;
+    GridControl *Lista_Linguas = nullptr;
     QLineEdit *Text_Localizacao_BD = nullptr;
     controls::isButton *Botao_Copia_Seguranca = nullptr;
     controls::isButton *Botao_Reset = nullptr;

@@ -69,7 +69,7 @@ void Form_Principal::Form_Load()
     Editor->Preenche_Combo_Tipo();
     Editor->Editando_Registo = false;
     Text_Localizacao_BD->setText(programFolder().libraryFile());
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
     carregado_ = true;
@@ -140,7 +140,7 @@ void Form_Principal::Ver_Opcoes()
 
 void Form_Principal::listLanguages()
 {
-    platform::FlexGrid &g = Lista_Linguas->dados();
+    platform::FlexGrid &g = Lista_Linguas->cells();
     g.setColWidth(0, 0);
     g.setColWidth(1, 10000);
     g.setRowHeight(0, 0);
@@ -167,7 +167,7 @@ void Form_Principal::saveWindowState()
     Escrever(Key::FormHeight, loja.Label_Height);
     Escrever(Key::FormWidth, loja.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
-        Escrever(config::gridFilmColumn(c), QString::number(Lista_Filmes->dados().ColWidth(c)));
+        Escrever(config::gridFilmColumn(c), QString::number(Lista_Filmes->cells().ColWidth(c)));
     Escrever(Key::Visualization, loja.Text_Visualizacao);
 }
 

@@ -1,9 +1,9 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
-#include "main_window/Cores.h"
-#include "main_window/Criacao.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/WidgetMaking.h"
+#include "main_window/WindowColours.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -11,19 +11,14 @@
 #include "platform/System/Version.h"
 #include "platform/Window/Colors.h"
 
-using namespace Criacao;
+using namespace widget_making;
 
 namespace {
-
-QPixmap Loja(const QString &nome)
-{
-    return Form_Skin::instance().picture(nome);
-}
 
 controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &normal,
                                  const QPixmap &sobre = {}, const QPixmap &premido = {})
 {
-    auto *b = Nomear(new controls::Q_Image(pai), nome);
+    auto *b = named(new controls::Q_Image(pai), nome);
     b->setPicture(normal);
     b->setPictureHover(sobre.isNull() ? normal : sobre);
     b->setPictureDown(premido.isNull() ? normal : premido);
@@ -32,8 +27,8 @@ controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &
 
 controls::Q_Image *windowButton(QWidget *pai, const char *nome, const QString &base)
 {
-    return pictureButton(pai, nome, Loja(base + "_Normal"), Loja(base + "_Over"),
-                         Loja(base + "_Down"));
+    return pictureButton(pai, nome, skinPicture(base + "_Normal"), skinPicture(base + "_Over"),
+                         skinPicture(base + "_Down"));
 }
 
 const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
@@ -50,13 +45,13 @@ const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "P
 
 void Form_Principal::createTitleBar()
 {
-    Linha_Lateral_Esquerda = Painel(this, "Linha_Lateral_Esquerda", Cores::Linha);
-    Linha_Lateral_Direita = Painel(this, "Linha_Lateral_Direita", Cores::Linha);
+    Linha_Lateral_Esquerda = makePanel(this, "Linha_Lateral_Esquerda", window_colours::kLine);
+    Linha_Lateral_Direita = makePanel(this, "Linha_Lateral_Direita", window_colours::kLine);
 
-    Barra_ControlBox = Painel(this, "Barra_ControlBox", Cores::Barra_Titulo);
-    Label_Titulo = Rotulo(Barra_ControlBox, "Label_Titulo", Qt::white);
+    Barra_ControlBox = makePanel(this, "Barra_ControlBox", window_colours::kTitleBar);
+    Label_Titulo = makeCaption(Barra_ControlBox, "Label_Titulo", Qt::white);
     setLabelText(Label_Titulo, platform::Version::productName());
-    Label_Faixa = Rotulo(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
+    Label_Faixa = makeCaption(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
     Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
     Botao_Fechar = windowButton(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
     Botao_Maximizar = windowButton(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
@@ -64,32 +59,32 @@ void Form_Principal::createTitleBar()
     Botao_Restaurar->hide();
     Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
 
-    Barra_Pesquisa = Painel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
-    Text_Pesquisa = Nomear(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
+    Barra_Pesquisa = makePanel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
+    Text_Pesquisa = named(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
     Text_Pesquisa->setFrame(false);
-    Image_Lupa = Imagem(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
+    Image_Lupa = makePicture(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
     for (int i = 0; i < 3; ++i) {
-        Icon_Visao[i] = Imagem(Barra_ControlBox, "Icon_Visao",
-                               Loja(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
+        Icon_Visao[i] = makePicture(Barra_ControlBox, "Icon_Visao",
+                                    skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
         Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
     }
-    Icon_Visao[0]->setPixmap(Loja("Icon_Visao_Down(0)"));
+    Icon_Visao[0]->setPixmap(skinPicture("Icon_Visao_Down(0)"));
 
     // The library tab is selected in the design; no code runs the tab rule at
     // start-up.
     for (int i = 0; i < 5; ++i) {
         const bool seleccionado = i == 0;
         Separadores[i] =
-            Painel(Barra_ControlBox, Nomes_Separadores[i],
-                   seleccionado ? Cores::Separador_Seleccionado : Cores::Separador_Normal);
+            makePanel(Barra_ControlBox, Nomes_Separadores[i],
+                      seleccionado ? window_colours::kTabSelected : window_colours::kTabResting);
         const QString icone =
             QStringLiteral("Icon_%1_%2")
                 .arg(QLatin1String(Nomes_Loja_Separadores[i]), seleccionado ? "Over" : "Normal");
-        Icones_Separadores[i] = Imagem(Separadores[i], Nomes_Icones[i], Loja(icone));
+        Icones_Separadores[i] = makePicture(Separadores[i], Nomes_Icones[i], skinPicture(icone));
         // Clicks on the icon fall through to the strip.
         Icones_Separadores[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
         Legendas_Separadores[i] =
-            Rotulo(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
+            makeCaption(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
     }
     Separador_Biblioteca = Separadores[0];
     Separador_Video = Separadores[1];
@@ -116,23 +111,23 @@ void Form_Principal::createTitleBar()
 
 void Form_Principal::createMenuBar()
 {
-    Barra_Menu = Painel(this, "Barra_Menu", Cores::Barra_Menu);
-    Linha_Barra_Menu = Painel(Barra_Menu, "Linha_Barra_Menu", Cores::Linha);
-    Botao_Adicionar_Pasta = Botao(Barra_Menu, "Botao_Adicionar_Pasta");
-    Botao_Novo = Botao(Barra_Menu, "Botao_Novo");
-    Botao_Editar = Botao(Barra_Menu, "Botao_Editar");
-    Botao_Eliminar = Botao(Barra_Menu, "Botao_Eliminar");
-    Botao_Ampliar = Botao(Barra_Menu, "Botao_Ampliar");
-    Botao_Ajustar = Botao(Barra_Menu, "Botao_Ajustar");
-    Botao_Aplicar = Botao(Barra_Menu, "Botao_Aplicar");
-    Botao_Ok = Botao(Barra_Menu, "Botao_Ok");
-    Botao_Cancelar = Botao(Barra_Menu, "Botao_Cancelar");
-    Botao_Web = Botao(Barra_Menu, "Botao_Web");
-    Botao_Solicitar = Botao(Barra_Menu, "Botao_Solicitar");
-    Botao_Recentes = Botao(Barra_Menu, "Botao_Recentes");
-    Botao_Favoritos = Botao(Barra_Menu, "Botao_Favoritos");
-    Botao_Tema = Botao(Barra_Menu, "Botao_Tema");
-    Botao_Actualizar = Botao(Barra_Menu, "Botao_Actualizar");
+    Barra_Menu = makePanel(this, "Barra_Menu", window_colours::kMenuBar);
+    Linha_Barra_Menu = makePanel(Barra_Menu, "Linha_Barra_Menu", window_colours::kLine);
+    Botao_Adicionar_Pasta = makeButton(Barra_Menu, "Botao_Adicionar_Pasta");
+    Botao_Novo = makeButton(Barra_Menu, "Botao_Novo");
+    Botao_Editar = makeButton(Barra_Menu, "Botao_Editar");
+    Botao_Eliminar = makeButton(Barra_Menu, "Botao_Eliminar");
+    Botao_Ampliar = makeButton(Barra_Menu, "Botao_Ampliar");
+    Botao_Ajustar = makeButton(Barra_Menu, "Botao_Ajustar");
+    Botao_Aplicar = makeButton(Barra_Menu, "Botao_Aplicar");
+    Botao_Ok = makeButton(Barra_Menu, "Botao_Ok");
+    Botao_Cancelar = makeButton(Barra_Menu, "Botao_Cancelar");
+    Botao_Web = makeButton(Barra_Menu, "Botao_Web");
+    Botao_Solicitar = makeButton(Barra_Menu, "Botao_Solicitar");
+    Botao_Recentes = makeButton(Barra_Menu, "Botao_Recentes");
+    Botao_Favoritos = makeButton(Barra_Menu, "Botao_Favoritos");
+    Botao_Tema = makeButton(Barra_Menu, "Botao_Tema");
+    Botao_Actualizar = makeButton(Barra_Menu, "Botao_Actualizar");
     // The two buttons that stay on every tab carry a picture before their
     // caption; the folder import marks its focus with its border.
     for (auto [botao, imagem] : {std::pair{Botao_Tema, Desenhos::Tema()},
@@ -160,19 +155,19 @@ void Form_Principal::createMenuBar()
           static_cast<QWidget *>(Botao_Stream[0]), static_cast<QWidget *>(Botao_Stream[1])})
         w->hide();
 
-    Frame_Tema = Painel(this, "Frame_Tema", Cores::Barra_Menu);
+    Frame_Tema = makePanel(this, "Frame_Tema", window_colours::kMenuBar);
     Frame_Tema->resize(Frame_Tema->width(), 137);
-    Shape_Frame_Tema = Contorno(Frame_Tema, "Shape_Frame_Tema", QColor(0xC8, 0xC8, 0xC8));
-    Linha_Frame_Tema = Painel(Frame_Tema, "Linha_Frame_Tema", Cores::Linha);
-    const QColor acentos[4] = {Cores::Acento_Rosa, Cores::Acento_Azul, Cores::Acento_Verde,
-                               Cores::Acento_Laranja};
+    Shape_Frame_Tema = makeOutline(Frame_Tema, "Shape_Frame_Tema", QColor(0xC8, 0xC8, 0xC8));
+    Linha_Frame_Tema = makePanel(Frame_Tema, "Linha_Frame_Tema", window_colours::kLine);
+    const QColor acentos[4] = {window_colours::kPinkAccent, window_colours::kBlueAccent,
+                               window_colours::kGreenAccent, window_colours::kOrangeAccent};
     for (int i = 0; i < 4; ++i) {
-        Pic_Frame_Tema[i] = Rotulo(Frame_Tema, "Pic_Frame_Tema");
+        Pic_Frame_Tema[i] = makeCaption(Frame_Tema, "Pic_Frame_Tema");
         Pic_Frame_Tema[i]->setObjectName(QStringLiteral("Pic_Frame_Tema(%1)").arg(i));
         Pic_Frame_Tema[i]->resize(17, 15);
         setBackgroundColor(Pic_Frame_Tema[i], acentos[i]);
         Pic_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
-        Label_Frame_Tema[i] = Rotulo(Frame_Tema, "Label_Frame_Tema");
+        Label_Frame_Tema[i] = makeCaption(Frame_Tema, "Label_Frame_Tema");
         Label_Frame_Tema[i]->setObjectName(QStringLiteral("Label_Frame_Tema(%1)").arg(i));
         Label_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
     }
@@ -181,8 +176,8 @@ void Form_Principal::createMenuBar()
 
 void Form_Principal::createToolBar()
 {
-    Barra_Botoes = Painel(this, "Barra_Botoes", Cores::Barra_Botoes);
-    Botao_Redimensionar = Imagem(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
+    Barra_Botoes = makePanel(this, "Barra_Botoes", window_colours::kButtonBar);
+    Botao_Redimensionar = makePicture(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
     // The seek bar and the time captions come with the video screen.
     Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
     Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));
@@ -196,10 +191,10 @@ void Form_Principal::createToolBar()
     Label_Video_Stream = Clube->Label_Video_Stream();
     Label_Video_Stream->setParent(Barra_Botoes);
     Label_Video_Stream->hide();
-    Frame_Estrelas = Nomear(new QWidget(Barra_Botoes), "Frame_Estrelas");
-    const QPixmap apagada = Loja("Estrela_Normal_2");
+    Frame_Estrelas = named(new QWidget(Barra_Botoes), "Frame_Estrelas");
+    const QPixmap apagada = skinPicture("Estrela_Normal_2");
     for (int i = 0; i < 5; ++i) {
-        Image_Star[i] = Imagem(Frame_Estrelas, "Image_Star", apagada);
+        Image_Star[i] = makePicture(Frame_Estrelas, "Image_Star", apagada);
         Image_Star[i]->setObjectName(QStringLiteral("Image_Star(%1)").arg(i));
         Image_Star[i]->move(i * (apagada.width() + 6), 0);
     }
@@ -208,64 +203,67 @@ void Form_Principal::createToolBar()
 void Form_Principal::createLibrary()
 {
     const QColor branco = Qt::white;
-    Barra_Lateral = Painel(this, "Barra_Lateral", branco);
-    Shape_Lista = Contorno(Barra_Lateral, "Shape_Lista", Cores::Contorno);
-    Lista_Categorias = Nomear(new Grelha(Barra_Lateral), "Lista_Categorias");
+    Barra_Lateral = makePanel(this, "Barra_Lateral", branco);
+    Shape_Lista = makeOutline(Barra_Lateral, "Shape_Lista", window_colours::kOutline);
+    Lista_Categorias = named(new GridControl(Barra_Lateral), "Lista_Categorias");
     // The bar's one visible column is wider than the bar (10000 twips), so a
     // horizontal bar would only scroll empty space: like the drop-downs and
     // the language list, it scrolls vertically only.
-    Lista_Categorias->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
-    Frame_Centro = Painel(this, "Frame_Centro", branco);
-    Shape_Centro = Contorno(Frame_Centro, "Shape_Centro", Cores::Contorno);
-    Lista_Filmes = Nomear(new Grelha(Frame_Centro), "Lista_Filmes");
-    Frame_Capa = Painel(this, "Frame_Capa", branco);
-    Imagem_Capa = Imagem(Frame_Capa, "Imagem_Capa", Loja("Image_Sem_Capa"));
-    Shape_Capa = Contorno(Frame_Capa, "Shape_Capa", Cores::Contorno);
-    for (Grelha *g : {Lista_Categorias, Lista_Filmes}) {
-        g->dados().setBackColorBkg(platform::fromQColor(Qt::white));
-        g->dados().setCols(9);
-        g->dados().setRows(1);
-        g->dados().setFixedRows(1);
-        g->dados().setFixedCols(1);
+    Lista_Categorias->cells().setScrollBars(platform::FlexGrid::ScrollVertical);
+    Frame_Centro = makePanel(this, "Frame_Centro", branco);
+    Shape_Centro = makeOutline(Frame_Centro, "Shape_Centro", window_colours::kOutline);
+    Lista_Filmes = named(new GridControl(Frame_Centro), "Lista_Filmes");
+    Frame_Capa = makePanel(this, "Frame_Capa", branco);
+    Imagem_Capa = makePicture(Frame_Capa, "Imagem_Capa", skinPicture("Image_Sem_Capa"));
+    Shape_Capa = makeOutline(Frame_Capa, "Shape_Capa", window_colours::kOutline);
+    for (GridControl *g : {Lista_Categorias, Lista_Filmes}) {
+        g->cells().setBackColorBkg(platform::fromQColor(Qt::white));
+        g->cells().setCols(9);
+        g->cells().setRows(1);
+        g->cells().setFixedRows(1);
+        g->cells().setFixedCols(1);
     }
-    Catalogo_.setView(&Lista_Filmes->dados());
+    Catalogo_.setView(&Lista_Filmes->cells());
     Catalogo_.setHost(catalogueHost());
     // Pink is the design's accent, before any skin is applied.
-    Lista_Categorias->dados().setBackColorSel(platform::fromQColor(Cores::Acento_Rosa));
-    Lista_Categorias->dados().setFixedCols(0);
+    Lista_Categorias->cells().setBackColorSel(platform::fromQColor(window_colours::kPinkAccent));
+    Lista_Categorias->cells().setFixedCols(0);
 
-    Frame_Icons = Painel(this, "Frame_Icons", Cores::Fundo_Janela);
-    Frame_Lista_Icons = Painel(Frame_Icons, "Frame_Lista_Icons", Cores::Fundo_Janela);
-    Scroll_Lista_Icons = Nomear(new QScrollBar(Qt::Vertical, Frame_Icons), "Scroll_Lista_Icons");
+    Frame_Icons = makePanel(this, "Frame_Icons", window_colours::kWindowBack);
+    Frame_Lista_Icons = makePanel(Frame_Icons, "Frame_Lista_Icons", window_colours::kWindowBack);
+    Scroll_Lista_Icons = named(new QScrollBar(Qt::Vertical, Frame_Icons), "Scroll_Lista_Icons");
     Scroll_Lista_Icons->resize(20, Scroll_Lista_Icons->height());
     Scroll_Lista_Icons->hide();
-    Janela_Icon_0 = Imagem(Frame_Lista_Icons, "Janela_Icon(0)", Loja("Icon_Sem_Capa"));
+    Janela_Icon_0 = makePicture(Frame_Lista_Icons, "Janela_Icon(0)", skinPicture("Icon_Sem_Capa"));
     Janela_Icon_0->setScaledContents(true);
-    Label_Icon_0 = Rotulo(Frame_Lista_Icons, "Label_Icon(0)");
+    Label_Icon_0 = makeCaption(Frame_Lista_Icons, "Label_Icon(0)");
     for (int i = 0; i < 4; ++i)
-        Contorno_Icon[i] = Painel(Frame_Lista_Icons, "Contorno_Icon", Cores::Acento_Rosa);
+        Contorno_Icon[i] =
+            makePanel(Frame_Lista_Icons, "Contorno_Icon", window_colours::kPinkAccent);
 
-    Frame_Galeria = Painel(this, "Frame_Galeria", Cores::Fundo_Janela);
-    Frame_Lista_Galeria = Painel(Frame_Galeria, "Frame_Lista_Galeria", Cores::Fundo_Janela);
+    Frame_Galeria = makePanel(this, "Frame_Galeria", window_colours::kWindowBack);
+    Frame_Lista_Galeria =
+        makePanel(Frame_Galeria, "Frame_Lista_Galeria", window_colours::kWindowBack);
     Scroll_Frame_Galeria =
-        Nomear(new QScrollBar(Qt::Horizontal, Frame_Galeria), "Scroll_Frame_Galeria");
+        named(new QScrollBar(Qt::Horizontal, Frame_Galeria), "Scroll_Frame_Galeria");
     Scroll_Frame_Galeria->resize(Scroll_Frame_Galeria->width(), 20);
     Scroll_Frame_Galeria->hide();
     Imagem_Cover_Art_0 =
-        Imagem(Frame_Lista_Galeria, "Imagem_Cover_Art(0)", Loja("Imagem_Cover_Art"));
+        makePicture(Frame_Lista_Galeria, "Imagem_Cover_Art(0)", skinPicture("Imagem_Cover_Art"));
     Imagem_Cover_Art_0->setScaledContents(true);
-    Label_Cover_Art_0 = Rotulo(Frame_Lista_Galeria, "Label_Cover_Art(0)");
+    Label_Cover_Art_0 = makeCaption(Frame_Lista_Galeria, "Label_Cover_Art(0)");
     Label_Cover_Art_0->resize(Label_Cover_Art_0->width(), 14);
     for (int i = 0; i < 4; ++i)
         Contorno_Cover_Art[i] =
-            Painel(Frame_Lista_Galeria, "Contorno_Cover_Art", Cores::Acento_Rosa);
+            makePanel(Frame_Lista_Galeria, "Contorno_Cover_Art", window_colours::kPinkAccent);
     // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
     QWidget *paginas[2] = {Frame_Icons, Frame_Galeria};
     for (int i = 0; i < 2; ++i) {
         Label_Lista_Vazia[i] =
-            Rotulo(paginas[i], "Label_Lista_Vazia", QColor(0x80, 0x80, 0x80), 14);
+            makeCaption(paginas[i], "Label_Lista_Vazia", QColor(0x80, 0x80, 0x80), 14);
         Label_Lista_Vazia[i]->setObjectName(QStringLiteral("Label_Lista_Vazia(%1)").arg(i));
-        Label_Clique_Aqui[i] = Rotulo(paginas[i], "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
+        Label_Clique_Aqui[i] =
+            makeCaption(paginas[i], "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
         Label_Clique_Aqui[i]->setObjectName(QStringLiteral("Label_Clique_Aqui(%1)").arg(i));
     }
     // The tile templates stay hidden until the views fill them with films.

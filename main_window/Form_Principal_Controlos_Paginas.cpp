@@ -1,9 +1,9 @@
 // Creation of the page controls with their design state: the Preferences
 // and About pages; and the window itself (the video page and the club page
 // are made in Form_Principal_Video.cpp and Form_Principal_Loja.cpp).
-#include "main_window/Cores.h"
-#include "main_window/Criacao.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/WidgetMaking.h"
+#include "main_window/WindowColours.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -16,16 +16,12 @@
 
 #include <QTimer>
 
-using namespace Criacao;
+using namespace widget_making;
 
 namespace {
 // Long enough for the display to have drawn the window's first paint.
 constexpr int kDecodersAfterFirstPaintMs = 1000;
 
-QPixmap Loja(const QString &nome)
-{
-    return Form_Skin::instance().picture(nome);
-}
 } // namespace
 
 Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
@@ -71,36 +67,36 @@ Form_Principal::~Form_Principal() = default;
 
 void Form_Principal::createPreferences()
 {
-    Frame_Preferencias = Painel(this, "Frame_Preferencias", Cores::Fundo_Janela);
-    Frame_Informacao = Painel(Frame_Preferencias, "Frame_Informacao", Cores::Informacao_Fundo);
-    Shape_Informacao = Contorno(Frame_Informacao, "Shape_Informacao", Cores::Informacao_Borda,
-                                Cores::Informacao_Fundo);
-    Image_Informacao = Imagem(Frame_Informacao, "Image_Informacao", Desenhos::Informacao());
-    Label_Informacao = Rotulo(Frame_Informacao, "Label_Informacao");
-    Close_Informacao = Rotulo(Frame_Informacao, "Close_Informacao");
+    Frame_Preferencias = makePanel(this, "Frame_Preferencias", window_colours::kWindowBack);
+    Frame_Informacao = makePanel(Frame_Preferencias, "Frame_Informacao", window_colours::kInfoBack);
+    Shape_Informacao = makeOutline(Frame_Informacao, "Shape_Informacao",
+                                   window_colours::kInfoBorder, window_colours::kInfoBack);
+    Image_Informacao = makePicture(Frame_Informacao, "Image_Informacao", Desenhos::Informacao());
+    Label_Informacao = makeCaption(Frame_Informacao, "Label_Informacao");
+    Close_Informacao = makeCaption(Frame_Informacao, "Close_Informacao");
     setLabelText(Close_Informacao, QStringLiteral("x"));
     Close_Informacao->setCursor(Qt::PointingHandCursor);
     Frame_Informacao->hide();
 
     Label_Frame_Preferencias =
-        Rotulo(Frame_Preferencias, "Label_Frame_Preferencias", Cores::Titulo_Pagina, 12);
-    Label_Idioma_Programa = Rotulo(Frame_Preferencias, "Label_Idioma_Programa");
+        makeCaption(Frame_Preferencias, "Label_Frame_Preferencias", window_colours::kPageTitle, 12);
+    Label_Idioma_Programa = makeCaption(Frame_Preferencias, "Label_Idioma_Programa");
     Text_Lingua = new QLineEdit;
     Text_Lingua->setFrame(false);
     Text_Lingua->setReadOnly(true);
     Caixa_Lingua = createTextBox(Frame_Preferencias, "Lingua", Text_Lingua, false);
-    Seta_Lingua = Imagem(Caixa_Lingua.barra, "Seta_Lingua", Loja("Icon_Seta_Lingua"));
+    Seta_Lingua = makePicture(Caixa_Lingua.barra, "Seta_Lingua", skinPicture("Icon_Seta_Lingua"));
     Seta_Lingua->setAlignment(Qt::AlignCenter);
     Seta_Lingua->setCursor(Qt::PointingHandCursor);
-    Lista_Linguas = Nomear(new Grelha(Frame_Preferencias), "Lista_Linguas");
-    Lista_Linguas->dados().setCols(2);
-    Lista_Linguas->dados().setRows(1);
-    Lista_Linguas->dados().setFixedCols(0);
+    Lista_Linguas = named(new GridControl(Frame_Preferencias), "Lista_Linguas");
+    Lista_Linguas->cells().setCols(2);
+    Lista_Linguas->cells().setRows(1);
+    Lista_Linguas->cells().setFixedCols(0);
     // The name column is wider than the list; only the rows scroll.
-    Lista_Linguas->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
+    Lista_Linguas->cells().setScrollBars(platform::FlexGrid::ScrollVertical);
     Lista_Linguas->hide();
 
-    Label_Localizacao_BD = Rotulo(Frame_Preferencias, "Label_Localizacao_BD");
+    Label_Localizacao_BD = makeCaption(Frame_Preferencias, "Label_Localizacao_BD");
     Text_Localizacao_BD = new QLineEdit;
     Text_Localizacao_BD->setFrame(false);
     Text_Localizacao_BD->setReadOnly(true);
@@ -112,21 +108,22 @@ void Form_Principal::createPreferences()
     Barra_Text_Localizacao_BD = Caixa_Localizacao_BD.barra;
     Contorno_Localizacao_BD = Caixa_Localizacao_BD.contorno;
     Botao_Copia_Seguranca =
-        Nomear(new controls::isButton(Frame_Preferencias), "Botao_Copia_Seguranca");
-    Botao_Reset = Nomear(new controls::isButton(Frame_Preferencias), "Botao_Reset");
+        named(new controls::isButton(Frame_Preferencias), "Botao_Copia_Seguranca");
+    Botao_Reset = named(new controls::isButton(Frame_Preferencias), "Botao_Reset");
 
     // The dimmed third state comes only from a stored value of 2; clicks
     // toggle between ticked and unticked.
-    Check_Actualizacoes = Nomear(new TwoStateCheckBox(Frame_Preferencias), "Check_Actualizacoes");
+    Check_Actualizacoes = named(new TwoStateCheckBox(Frame_Preferencias), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);
     Check_Actualizacoes->setCheckState(Qt::Checked);
-    Pic_Actualizacoes = Imagem(Frame_Preferencias, "Pic_Actualizacoes", Loja("Check_Over"));
-    Label_Posicionar_Barra = Rotulo(Frame_Preferencias, "Label_Posicionar_Barra");
-    Opcao_Esquerda = Nomear(new QRadioButton(Frame_Preferencias), "Opcao_Esquerda");
-    Opcao_Direita = Nomear(new QRadioButton(Frame_Preferencias), "Opcao_Direita");
+    Pic_Actualizacoes =
+        makePicture(Frame_Preferencias, "Pic_Actualizacoes", skinPicture("Check_Over"));
+    Label_Posicionar_Barra = makeCaption(Frame_Preferencias, "Label_Posicionar_Barra");
+    Opcao_Esquerda = named(new QRadioButton(Frame_Preferencias), "Opcao_Esquerda");
+    Opcao_Direita = named(new QRadioButton(Frame_Preferencias), "Opcao_Direita");
     Opcao_Esquerda->setChecked(true);
-    Pic_Esquerda = Imagem(Frame_Preferencias, "Pic_Esquerda", Loja("Opcao_Over"));
-    Pic_Direita = Imagem(Frame_Preferencias, "Pic_Direita", Loja("Opcao_Normal"));
+    Pic_Esquerda = makePicture(Frame_Preferencias, "Pic_Esquerda", skinPicture("Opcao_Over"));
+    Pic_Direita = makePicture(Frame_Preferencias, "Pic_Direita", skinPicture("Opcao_Normal"));
     // The skinned pictures take the place of the boxes' own indicators.
     const QString sem_indicador = QStringLiteral(
         "::indicator { width: 13px; height: 13px; border: none; background: transparent; "
@@ -135,11 +132,11 @@ void Form_Principal::createPreferences()
     Opcao_Esquerda->setStyleSheet("QRadioButton" + sem_indicador);
     Opcao_Direita->setStyleSheet("QRadioButton" + sem_indicador);
     for (QLabel *l : {Pic_Actualizacoes, Pic_Esquerda, Pic_Direita}) {
-        setBackgroundColor(l, Cores::Fundo_Janela);
+        setBackgroundColor(l, window_colours::kWindowBack);
         l->setCursor(Qt::PointingHandCursor);
         l->raise();
     }
-    Label_Posicionamento = Rotulo(Frame_Preferencias, "Label_Posicionamento");
+    Label_Posicionamento = makeCaption(Frame_Preferencias, "Label_Posicionamento");
     setLabelText(Label_Posicionamento, QStringLiteral("Left"));
     Label_Posicionamento->hide();
     Lista_Linguas->raise();
@@ -148,13 +145,14 @@ void Form_Principal::createPreferences()
 
 void Form_Principal::createAbout()
 {
-    Frame_Sobre = Painel(this, "Frame_Sobre", Cores::Fundo_Janela);
-    Label_Frame_Sobre = Rotulo(Frame_Sobre, "Label_Frame_Sobre", Cores::Titulo_Pagina, 12);
-    Text_About = Nomear(new QPlainTextEdit(Frame_Sobre), "Text_About");
+    Frame_Sobre = makePanel(this, "Frame_Sobre", window_colours::kWindowBack);
+    Label_Frame_Sobre =
+        makeCaption(Frame_Sobre, "Label_Frame_Sobre", window_colours::kPageTitle, 12);
+    Text_About = named(new QPlainTextEdit(Frame_Sobre), "Text_About");
     Text_About->setReadOnly(true);
     Text_About->setFrameShape(QFrame::NoFrame);
     QPalette fundo = Text_About->palette();
-    fundo.setColor(QPalette::Base, Cores::Fundo_Janela);
+    fundo.setColor(QPalette::Base, window_colours::kWindowBack);
     Text_About->setPalette(fundo);
     Frame_Sobre->hide();
 }

@@ -12,11 +12,6 @@
 
 namespace {
 
-const Form_Skin &Loja()
-{
-    return Form_Skin::instance();
-}
-
 // The smallest client size at which every box of the pass has a size of zero
 // or more: below it the category list and the film list would invert.
 constexpr int Altura_Minima_Desenho = 442;
@@ -77,8 +72,9 @@ void Form_Principal::Desenhar_Formulario()
 
 void Form_Principal::layOutTitleBar(int W)
 {
-    const int faixa = Loja().height("Fundo_Barra_ControlBox");
-    Barra_ControlBox->setGeometry(0, 0, W, Loja().height("Fundo_Barra_Ferramentas") + faixa);
+    const int faixa = Form_Skin::instance().height("Fundo_Barra_ControlBox");
+    Barra_ControlBox->setGeometry(0, 0, W,
+                                  Form_Skin::instance().height("Fundo_Barra_Ferramentas") + faixa);
     const int topo_titulo = (faixa - Label_Titulo->height()) / 2;
     Label_Titulo->move(topo_titulo, topo_titulo);
     Label_Faixa->move(Label_Titulo->x() + Label_Titulo->width() + 6, Label_Titulo->y());
@@ -87,7 +83,7 @@ void Form_Principal::layOutTitleBar(int W)
     Botao_Restaurar->move(Botao_Maximizar->x(), Botao_Fechar->y());
     Botao_Minimizar->move(Botao_Maximizar->x() - Botao_Minimizar->width() - 1, Botao_Fechar->y());
 
-    const QSize pesquisa = Loja().size("Text_Pesquisa");
+    const QSize pesquisa = Form_Skin::instance().size("Text_Pesquisa");
     Barra_Pesquisa->setGeometry(
         Barra_ControlBox->width() - pesquisa.width() - 6,
         Botao_Fechar->y() + Botao_Fechar->height() +
@@ -104,7 +100,7 @@ void Form_Principal::layOutTitleBar(int W)
 
 void Form_Principal::layOutTabs()
 {
-    const int altura = Loja().height("Fundo_Separadores");
+    const int altura = Form_Skin::instance().height("Fundo_Separadores");
     // Each strip holds 15 pixels, its icon, 10 pixels, its caption and 15
     // pixels. Long captions on a narrow window (Portuguese at the smallest
     // width) would run the last strip under the view icons: the room around
@@ -140,7 +136,7 @@ void Form_Principal::layOutTabs()
 void Form_Principal::layOutMenuBar(int W)
 {
     Barra_Menu->setGeometry(1, Barra_ControlBox->y() + Barra_ControlBox->height(), W - 2,
-                            Loja().height("Fundo_Barra_Menu"));
+                            Form_Skin::instance().height("Fundo_Barra_Menu"));
     Linha_Barra_Menu->setGeometry(0, Barra_Menu->height() - 1, Barra_Menu->width(), 1);
 }
 
@@ -189,7 +185,7 @@ void Form_Principal::layOutTheme()
 
 void Form_Principal::layOutToolBar(int W, int H)
 {
-    const int altura = Loja().height("Fundo_Barra_Botoes");
+    const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
     Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), ::Barra_Progresso::Altura);
     auto centrar = [&](QWidget *w) {
@@ -204,7 +200,8 @@ void Form_Principal::layOutToolBar(int W, int H)
     Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
     Label_Video_Stream->move(26, centrar(Label_Video_Stream));
     Botao_Mudo->move(Barra_Botoes->width() - Botao_Mudo->width() - 26, centrar(Botao_Mudo));
-    Frame_Estrelas->resize(Loja().width("Fundo_Frame_Estrelas"), Loja().height("Estrela_Normal_2"));
+    Frame_Estrelas->resize(Form_Skin::instance().width("Fundo_Frame_Estrelas"),
+                           Form_Skin::instance().height("Estrela_Normal_2"));
     Frame_Estrelas->move(Botao_Mudo->x() - Frame_Estrelas->width() - 16, centrar(Frame_Estrelas));
 }
 

@@ -10,11 +10,6 @@
 
 namespace {
 
-const Form_Skin &Loja()
-{
-    return Form_Skin::instance();
-}
-
 // A scroll range never goes below zero: a strip smaller than its view needs
 // no scrolling.
 int scrollMaximum(int conteudo, int vista)
@@ -26,7 +21,7 @@ int scrollMaximum(int conteudo, int vista)
 
 void Form_Principal::layOutList(int W, int H)
 {
-    const QSize capa = Loja().size("Image_Sem_Capa");
+    const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
     Frame_Capa->resize(capa);
     const int largura_barra = 200;
     const int altura_barra = H - Barra_ControlBox->height() - Barra_Menu->height() -
@@ -57,7 +52,7 @@ void Form_Principal::layOutIcons(int W)
                                     Scroll_Lista_Icons->width(), Frame_Icons->height());
     Frame_Lista_Icons->setGeometry(0, 0, Frame_Icons->width() - Scroll_Lista_Icons->width(),
                                    Frame_Lista_Icons->height());
-    if (Lista_Filmes->dados().Rows() >= 1)
+    if (Lista_Filmes->cells().Rows() >= 1)
         Scroll_Lista_Icons->setMaximum(
             scrollMaximum(Frame_Lista_Icons->height(), Frame_Icons->height()));
     Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
@@ -68,11 +63,12 @@ void Form_Principal::layOutGallery(int W)
     Frame_Galeria->setGeometry(1, pagesTop(), W - 2, pagesHeight());
     Scroll_Frame_Galeria->setGeometry(0, Frame_Galeria->height() - Scroll_Frame_Galeria->height(),
                                       Frame_Galeria->width(), Scroll_Frame_Galeria->height());
-    const int altura = Label_Cover_Art_0->height() + Loja().height("Imagem_Cover_Art") + 20;
+    const int altura =
+        Label_Cover_Art_0->height() + Form_Skin::instance().height("Imagem_Cover_Art") + 20;
     Frame_Lista_Galeria->setGeometry(Frame_Lista_Galeria->x(),
                                      (Frame_Galeria->height() - altura) / 2,
                                      Frame_Lista_Galeria->width(), altura);
-    if (Lista_Filmes->dados().Rows() >= 1)
+    if (Lista_Filmes->cells().Rows() >= 1)
         Scroll_Frame_Galeria->setMaximum(
             scrollMaximum(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
     Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
@@ -96,7 +92,8 @@ void Form_Principal::layOutClub(int W)
 void Form_Principal::layOutPreferences(int W)
 {
     Frame_Preferencias->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(), Loja().height("Botao_Normal"));
+    Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(),
+                                  Form_Skin::instance().height("Botao_Normal"));
     Shape_Informacao->setGeometry(-1, -1, Frame_Informacao->width() + 2,
                                   Frame_Informacao->height() + 1);
     Image_Informacao->move(8, (Frame_Informacao->height() - Image_Informacao->height()) / 2);
@@ -104,8 +101,8 @@ void Form_Principal::layOutPreferences(int W)
                            (Frame_Informacao->height() - Label_Informacao->height()) / 2);
     Close_Informacao->move(Frame_Informacao->width() - Close_Informacao->width() - 10,
                            (Frame_Informacao->height() - Close_Informacao->height()) / 2);
-    Criacao::Desenhar_Caixa_de_Texto(Caixa_Lingua);
-    Criacao::Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
+    widget_making::Desenhar_Caixa_de_Texto(Caixa_Lingua);
+    widget_making::Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
 
     const int esquerda = 30;
     Label_Frame_Preferencias->move(esquerda, 30);
@@ -116,19 +113,23 @@ void Form_Principal::layOutPreferences(int W)
     abaixo(Caixa_Lingua.barra, Label_Idioma_Programa, 3);
     abaixo(Label_Localizacao_BD, Caixa_Lingua.barra, 20);
     abaixo(Caixa_Localizacao_BD.barra, Label_Localizacao_BD, 3);
-    Botao_Copia_Seguranca->resize(Loja().size("Botao_Normal_2"));
+    Botao_Copia_Seguranca->resize(Form_Skin::instance().size("Botao_Normal_2"));
     abaixo(Botao_Copia_Seguranca, Caixa_Localizacao_BD.barra, 6);
     Botao_Reset->setGeometry(Caixa_Localizacao_BD.barra->x() + Caixa_Localizacao_BD.barra->width() -
-                                 Loja().width("Botao_Normal_2"),
-                             Botao_Copia_Seguranca->y(), Loja().width("Botao_Normal_2"),
-                             Loja().height("Botao_Normal_2"));
+                                 Form_Skin::instance().width("Botao_Normal_2"),
+                             Botao_Copia_Seguranca->y(),
+                             Form_Skin::instance().width("Botao_Normal_2"),
+                             Form_Skin::instance().height("Botao_Normal_2"));
     abaixo(Check_Actualizacoes, Botao_Copia_Seguranca, 30);
-    Pic_Actualizacoes->setGeometry(QRect(Check_Actualizacoes->pos(), Loja().size("Check_Normal")));
+    Pic_Actualizacoes->setGeometry(
+        QRect(Check_Actualizacoes->pos(), Form_Skin::instance().size("Check_Normal")));
     abaixo(Label_Posicionar_Barra, Check_Actualizacoes, 30);
     abaixo(Opcao_Esquerda, Label_Posicionar_Barra, 8);
-    Pic_Esquerda->setGeometry(QRect(Opcao_Esquerda->pos(), Loja().size("Opcao_Normal")));
+    Pic_Esquerda->setGeometry(
+        QRect(Opcao_Esquerda->pos(), Form_Skin::instance().size("Opcao_Normal")));
     abaixo(Opcao_Direita, Pic_Esquerda, 8);
-    Pic_Direita->setGeometry(QRect(Opcao_Direita->pos(), Loja().size("Opcao_Normal")));
+    Pic_Direita->setGeometry(
+        QRect(Opcao_Direita->pos(), Form_Skin::instance().size("Opcao_Normal")));
     // The pictures stand on the boxes' own (invisible) indicators.
     for (auto [caixa, imagem] :
          {std::pair<QWidget *, QLabel *>{Check_Actualizacoes, Pic_Actualizacoes},
@@ -138,8 +139,8 @@ void Form_Principal::layOutPreferences(int W)
     }
 
     const QRect barra = Caixa_Lingua.barra->geometry();
-    Seta_Lingua->setGeometry(barra.width() - Loja().width("Seta_Combo") - 1 - 1, 1,
-                             Loja().width("Seta_Combo"), barra.height() - 2);
+    Seta_Lingua->setGeometry(barra.width() - Form_Skin::instance().width("Seta_Combo") - 1 - 1, 1,
+                             Form_Skin::instance().width("Seta_Combo"), barra.height() - 2);
     Lista_Linguas->setGeometry(barra.x(), barra.y() + barra.height(), barra.width(),
                                Lista_Linguas->height());
 }

@@ -16,7 +16,7 @@ using namespace catalogue;
 void Form_Principal::createEditor()
 {
     RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return Lista_Filmes->dados(); };
+    host.filmList = [this]() -> platform::FlexGrid & { return Lista_Filmes->cells(); };
     host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
     host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
     host.Repor_Imagens = [this] { Repor_Imagens(); };
@@ -55,7 +55,7 @@ void Form_Principal::Botao_Eliminar_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (lista.Rows() < 2)
         return;
     // The film is taken now: the answer cannot redirect the delete.

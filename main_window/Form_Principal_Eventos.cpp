@@ -61,10 +61,10 @@ void Form_Principal::connectPageEvents()
     // writes it.
     connect(Text_Lingua, &QLineEdit::textChanged, this,
             [](const QString &lingua) { Module_Geral::Lingua_Actual = lingua; });
-    connect(&Lista_Linguas->dados(), &platform::FlexGrid::Click, this,
+    connect(&Lista_Linguas->cells(), &platform::FlexGrid::Click, this,
             [this] { Lista_Linguas_Click(); });
-    connect(&Lista_Linguas->dados(), &platform::FlexGrid::MouseMove, this, [this] {
-        platform::FlexGrid &g = Lista_Linguas->dados();
+    connect(&Lista_Linguas->cells(), &platform::FlexGrid::MouseMove, this, [this] {
+        platform::FlexGrid &g = Lista_Linguas->cells();
         const int linha = g.MouseRow();
         if (g.Rows() >= 2 && linha > 0 && linha != g.Row()) {
             g.setCol(0);
@@ -110,8 +110,8 @@ void Form_Principal::connectPageEvents()
                                                        Frame_Capa, Frame_Centro, Frame_Preferencias,
                                                        Frame_Sobre, Text_Pesquisa})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
-    for (Grelha *g : {Lista_Categorias, Lista_Filmes})
-        connect(&g->dados(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
+    for (GridControl *g : {Lista_Categorias, Lista_Filmes})
+        connect(&g->cells(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
     // page and the editor's page close the pop-ups and reset the hover
     // pictures themselves.

@@ -79,7 +79,7 @@ void Form_Principal::Carregar_Idioma()
         about << T(chave);
     const QString contacto = T(Lng::Main::Label_Contact);
 
-    for (platform::FlexGrid *g : {&Lista_Filmes->dados(), &MSFlexGrid1}) {
+    for (platform::FlexGrid *g : {&Lista_Filmes->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
         int coluna = catalogue::ColName;
         for (const LanguageKey &chave : Lng::kColumnHeadingKeys)

@@ -6,11 +6,6 @@
 
 namespace {
 
-const Form_Skin &Loja()
-{
-    return Form_Skin::instance();
-}
-
 void Contornos(const std::array<QWidget *, 4> &barras, QRect r)
 {
     barras[0]->setGeometry(r.x(), r.y(), r.width(), 3);
@@ -26,14 +21,14 @@ void Form_Principal::Iniciando_Programa()
     Loja_Carregada = false;
 
     // Icon tile template.
-    const QSize icone = Loja().size("Icon_Sem_Capa");
+    const QSize icone = Form_Skin::instance().size("Icon_Sem_Capa");
     Janela_Icon_0->setGeometry(10, 10, icone.width(), icone.height());
     Label_Icon_0->setGeometry(Janela_Icon_0->x(), Janela_Icon_0->y() + Janela_Icon_0->height() + 3,
                               Janela_Icon_0->width() - 20, Label_Icon_0->height());
     Contornos(Contorno_Icon, Janela_Icon_0->geometry());
 
     // Gallery tile template.
-    const QSize capa = Loja().size("Imagem_Cover_Art");
+    const QSize capa = Form_Skin::instance().size("Imagem_Cover_Art");
     Frame_Lista_Galeria->setGeometry(0, Frame_Lista_Galeria->y(), capa.width(),
                                      Frame_Lista_Galeria->height());
     Imagem_Cover_Art_0->setGeometry(20, 0, capa.width(), capa.height());

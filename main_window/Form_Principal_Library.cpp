@@ -223,7 +223,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
 void Form_Principal::Preenche_Lista_Filmes()
 {
     BusyCursor ampulheta;
-    platform::FlexGrid &lista = Lista_Filmes->dados();
+    platform::FlexGrid &lista = Lista_Filmes->cells();
     Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
@@ -242,7 +242,7 @@ void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
 
 void Form_Principal::Formatar_Lista_Filmes()
 {
-    platform::FlexGrid &g = Lista_Filmes->dados();
+    platform::FlexGrid &g = Lista_Filmes->cells();
     shapeGrid(g);
     g.setAllowUserResizing(1); // columns only
     // A film is picked as a whole row, whichever cell is clicked.
@@ -260,7 +260,7 @@ void Form_Principal::Formatar_Lista_Filmes()
 
 void Form_Principal::Formatar_Lista_Categorias()
 {
-    platform::FlexGrid &g = Lista_Categorias->dados();
+    platform::FlexGrid &g = Lista_Categorias->cells();
     if (g.Rows() != 20)
         g.setRows(20);
     if (g.Cols() != 2)
@@ -283,7 +283,7 @@ void Form_Principal::Preenche_Lista_Categorias()
     // language file stays the same).
     const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
     const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
-    platform::FlexGrid &g = Lista_Categorias->dados();
+    platform::FlexGrid &g = Lista_Categorias->cells();
     // Only texts that changed are written: a written cell is painted again,
     // and after most saves (a star click's among them) no count has moved.
     const auto write = [&g](int row, const QString &text) {
@@ -294,7 +294,7 @@ void Form_Principal::Preenche_Lista_Categorias()
     for (int i = 0; i < kCategoryCount; ++i)
         write(i + 2, countText(textos.categorias[i], contagem.perCategory[i]));
     // The master's current row follows the film selected in the list.
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
         MSFlexGrid1.setRow(linha);
 }
@@ -311,7 +311,7 @@ void Form_Principal::Limpar_Campos()
 void Form_Principal::Lista_Filmes_Click()
 {
     Ocultar_Objectos();
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (lista.Rows() < 2)
         return;
     const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
@@ -332,7 +332,7 @@ void Form_Principal::Lista_Filmes_EnterCell()
 void Form_Principal::Lista_Filmes_DblClick()
 {
     Repor_Imagens();
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (lista.Rows() < 2 || lista.Row() < 1)
         return;
     // The video screen tells a film without a video file, opens the film,
@@ -356,7 +356,7 @@ void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
 
 void Form_Principal::Classificar_Filme(int Classificacao)
 {
-    const platform::FlexGrid &lista = Lista_Filmes->dados();
+    const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
@@ -372,9 +372,9 @@ void Form_Principal::Lista_Categorias_Click()
     Ocultar_Objectos();
     BusyCursor ampulheta;
     Text_Pesquisa->clear();
-    const int linha = Lista_Categorias->dados().Row();
+    const int linha = Lista_Categorias->cells().Row();
     if (linha == 1)
-        Catalogo_.showAll(Lista_Filmes->dados());
+        Catalogo_.showAll(Lista_Filmes->cells());
     else if (linha >= 2 && linha <= 19)
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else
@@ -384,13 +384,13 @@ void Form_Principal::Lista_Categorias_Click()
 
 void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
 {
-    filterCategory(MSFlexGrid1, Lista_Filmes->dados(), categoria_selecionada);
+    filterCategory(MSFlexGrid1, Lista_Filmes->cells(), categoria_selecionada);
 }
 
 void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
-    if (searchName(MSFlexGrid1, Lista_Filmes->dados(), Text_Pesquisa->text()))
+    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Text_Pesquisa->text()))
         refreshLibraryViews();
 }
 
@@ -401,7 +401,7 @@ void Form_Principal::refreshLibraryViews()
     Apagar_Objectos_Criados();
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();
-    platform::FlexGrid &lista = Lista_Filmes->dados();
+    platform::FlexGrid &lista = Lista_Filmes->cells();
     if (lista.Rows() >= 2)
         lista.select(1, ColId, 1, lista.Cols() - 1);
     Lista_Filmes_Click();

@@ -17,7 +17,7 @@ void Form_Principal::connectLibraryEvents()
         return;
     eventos_biblioteca_ = true;
 
-    platform::FlexGrid *lista = &Lista_Filmes->dados();
+    platform::FlexGrid *lista = &Lista_Filmes->cells();
     for (auto sinal : {&platform::FlexGrid::Click, &platform::FlexGrid::EnterCell,
                        &platform::FlexGrid::SelChange})
         connect(lista, sinal, this, [this] { Lista_Filmes_Click(); });
@@ -29,7 +29,7 @@ void Form_Principal::connectLibraryEvents()
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
-    platform::FlexGrid *categorias = &Lista_Categorias->dados();
+    platform::FlexGrid *categorias = &Lista_Categorias->cells();
     connect(categorias, &platform::FlexGrid::Click, this, [this] { Lista_Categorias_Click(); });
     connect(categorias, &platform::FlexGrid::SelChange, this, [this] {
         if (!(QApplication::mouseButtons() & Qt::LeftButton))

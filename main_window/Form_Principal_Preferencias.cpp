@@ -3,6 +3,7 @@
 // of the updater.
 #include "main_window/Form_Principal.h"
 #include "main_window/Verificacao_Versao.h"
+#include "main_window/WidgetMaking.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -16,13 +17,6 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace {
-QPixmap Loja(const char *nome)
-{
-    return Form_Skin::instance().picture(QString::fromLatin1(nome));
-}
-} // namespace
-
 void Form_Principal::Seta_Lingua_Click()
 {
     Lista_Linguas->setVisible(!Lista_Linguas->isVisible());
@@ -32,7 +26,7 @@ void Form_Principal::Seta_Lingua_Click()
 
 void Form_Principal::Lista_Linguas_Click()
 {
-    platform::FlexGrid &g = Lista_Linguas->dados();
+    platform::FlexGrid &g = Lista_Linguas->cells();
     if (g.Row() < 1)
         return;
     Text_Lingua->setText(g.TextMatrix(g.Row(), 1));
@@ -44,8 +38,8 @@ void Form_Principal::Lista_Linguas_Click()
 void Form_Principal::Check_Actualizacoes_Click()
 {
     Pic_Actualizacoes->setPixmap(Check_Actualizacoes->checkState() == Qt::Checked
-                                     ? Loja("Check_Over")
-                                     : Loja("Check_Normal"));
+                                     ? widget_making::skinPicture("Check_Over")
+                                     : widget_making::skinPicture("Check_Normal"));
 }
 
 void Form_Principal::Pic_Actualizacoes_Click()
@@ -58,8 +52,10 @@ void Form_Principal::Pic_Actualizacoes_Click()
 void Form_Principal::chooseSide(bool esquerda)
 {
     setLabelText(Label_Posicionamento, esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
-    Pic_Esquerda->setPixmap(esquerda ? Loja("Opcao_Over") : Loja("Opcao_Normal"));
-    Pic_Direita->setPixmap(esquerda ? Loja("Opcao_Normal") : Loja("Opcao_Over"));
+    Pic_Esquerda->setPixmap(esquerda ? widget_making::skinPicture("Opcao_Over")
+                                     : widget_making::skinPicture("Opcao_Normal"));
+    Pic_Direita->setPixmap(esquerda ? widget_making::skinPicture("Opcao_Normal")
+                                    : widget_making::skinPicture("Opcao_Over"));
 }
 
 void Form_Principal::Opcao_Esquerda_Click()

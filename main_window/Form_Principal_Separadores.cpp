@@ -1,7 +1,7 @@
 // The five tabs, the routine that hides every page before a tab shows its
 // own, the side of the category bar, and the closing of the pop-ups.
-#include "main_window/Cores.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/WindowColours.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -20,7 +20,7 @@ QPixmap Icone(int indice, const char *estado)
 
 bool Form_Principal::tabSelected(int indice) const
 {
-    return backgroundColor(Separadores[indice]) == Cores::Separador_Seleccionado;
+    return backgroundColor(Separadores[indice]) == window_colours::kTabSelected;
 }
 
 void Form_Principal::Repor_Separadores()
@@ -34,8 +34,8 @@ void Form_Principal::Repor_Separadores()
             Icones_Separadores[i]->setPixmap(normal);
     }
     for (int i : ordem)
-        if (backgroundColor(Separadores[i]) != Cores::Separador_Normal)
-            setBackgroundColor(Separadores[i], Cores::Separador_Normal);
+        if (backgroundColor(Separadores[i]) != window_colours::kTabResting)
+            setBackgroundColor(Separadores[i], window_colours::kTabResting);
     for (int i : ordem)
         if (textColor(Legendas_Separadores[i]) != QColor(Qt::white))
             setTextColor(Legendas_Separadores[i], Qt::white);
@@ -44,7 +44,7 @@ void Form_Principal::Repor_Separadores()
 void Form_Principal::selectTab(int indice)
 {
     Icones_Separadores[indice]->setPixmap(Icone(indice, "Over"));
-    setBackgroundColor(Separadores[indice], Cores::Separador_Seleccionado);
+    setBackgroundColor(Separadores[indice], window_colours::kTabSelected);
     setTextColor(Legendas_Separadores[indice], Qt::black);
 }
 
@@ -162,6 +162,6 @@ void Form_Principal::Ocultar_Objectos()
 
 void Form_Principal::Repor_Imagens()
 {
-    if (backgroundColor(Botao_FullScreen) != Cores::Cinza_Escuro)
+    if (backgroundColor(Botao_FullScreen) != window_colours::kDarkGrey)
         Video->resetFullScreenButton();
 }

@@ -1,7 +1,7 @@
 // The four colour skins: the theme button and pop-up, and Aplicar_Skin, which
 // recolours every accent of the window.
-#include "main_window/Cores.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/WindowColours.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -18,9 +18,9 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 // The selection colour of a grid, and the highlight of a widget's palette in
 // both the active and the inactive group, so that a list that loses focus
 // keeps the accent.
-void accentGrid(Grelha *g, const QColor &cor)
+void accentGrid(GridControl *g, const QColor &cor)
 {
-    g->dados().setBackColorSel(platform::fromQColor(cor));
+    g->cells().setBackColorSel(platform::fromQColor(cor));
     QPalette pal = g->palette();
     for (auto grupo : {QPalette::Active, QPalette::Inactive})
         pal.setColor(grupo, QPalette::Highlight, cor);
@@ -32,7 +32,7 @@ void accentGrid(Grelha *g, const QColor &cor)
 
 QColor Form_Principal::Cor_Tema() const
 {
-    return platform::toQColor(Lista_Categorias->dados().BackColorSel());
+    return platform::toQColor(Lista_Categorias->cells().BackColorSel());
 }
 
 void Form_Principal::Botao_Tema_Click()
@@ -62,7 +62,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        Lista_Categorias->dados().setBackColorSel(
+        Lista_Categorias->cells().setBackColorSel(
             platform::fromQColor(backgroundColor(Pic_Frame_Tema[linha])));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
@@ -73,7 +73,8 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
 
     const QColor acento = Cor_Tema();
     accentGrid(Lista_Categorias, acento);
-    for (Grelha *g : {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo, Lista_Linguas})
+    for (GridControl *g :
+         {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo, Lista_Linguas})
         accentGrid(g, acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.

@@ -37,11 +37,11 @@ constexpr VideoButton Botoes_Video[] = {
 void Form_Principal::createVideo()
 {
     VideoHost h;
-    h.Rows = [this] { return Lista_Filmes->dados().Rows(); };
-    h.Row = [this] { return Lista_Filmes->dados().Row(); };
-    h.TextMatrix = [this](int r, int c) { return Lista_Filmes->dados().TextMatrix(r, c); };
+    h.Rows = [this] { return Lista_Filmes->cells().Rows(); };
+    h.Row = [this] { return Lista_Filmes->cells().Row(); };
+    h.TextMatrix = [this](int r, int c) { return Lista_Filmes->cells().TextMatrix(r, c); };
     h.selectRow = [this](int r) {
-        platform::FlexGrid &g = Lista_Filmes->dados();
+        platform::FlexGrid &g = Lista_Filmes->cells();
         g.setRow(r);
         g.setCol(catalogue::ColId);
         g.setColSel(g.Cols() - 1);

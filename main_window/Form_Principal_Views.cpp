@@ -30,7 +30,7 @@ library::TileViews &Form_Principal::tileViews()
                                          Contorno_Cover_Art,
                                          vazia,
                                          clique};
-    Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->dados(), this);
+    Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->cells(), this);
     Tiles_->setActions(
         {[this] { Ocultar_Objectos(); },
          // A double click or Enter on a tile plays as the list's double
@@ -47,7 +47,7 @@ library::CatalogueAccess Form_Principal::filmCatalogueAccess()
 {
     library::CatalogueAccess c;
     c.master = &Catalogo_.master();
-    c.view = &Lista_Filmes->dados();
+    c.view = &Lista_Filmes->cells();
     c.save = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
     c.rebuildTiles = [this] {
         Apagar_Objectos_Criados();

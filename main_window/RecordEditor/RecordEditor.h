@@ -1,8 +1,8 @@
 #pragma once
 
 #include "foundation/LanguageKeys.h"
-#include "main_window/Criacao.h"
-#include "main_window/Grelha.h"
+#include "main_window/GridControl.h"
+#include "main_window/WidgetMaking.h"
 
 #include <QHash>
 #include <QLabel>
@@ -114,7 +114,7 @@ public:
     QWidget *Frame_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
     QLabel *Label_Nome = nullptr;
-    using TextBox = Criacao::TextBox;
+    using TextBox = widget_making::TextBox;
     // The framed text boxes' bars and outlines by name.
     QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
             *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
@@ -136,8 +136,8 @@ public:
     QLabel *Seta_Tipo = nullptr;
     QLabel *Seta_Directorio = nullptr;
     QLabel *Seta_Capa = nullptr;
-    Grelha *Combo_Categorias = nullptr;
-    Grelha *Combo_Tipo = nullptr;
+    GridControl *Combo_Categorias = nullptr;
+    GridControl *Combo_Tipo = nullptr;
     std::array<QLabel *, 5> Estrela{};
 
 private:

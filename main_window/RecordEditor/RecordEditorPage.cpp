@@ -3,8 +3,8 @@
 #include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "main_window/Cores.h"
 #include "main_window/MouseHooks.h"
+#include "main_window/WindowColours.h"
 #include "main_window/WindowPictures.h"
 
 #include <QEvent>
@@ -12,21 +12,16 @@
 
 #include <tuple>
 
-using namespace Criacao;
+using namespace widget_making;
 
 namespace {
-
-const Form_Skin &Loja()
-{
-    return Form_Skin::instance();
-}
 
 // Up and Down in the category and type boxes step through their drop-down
 // lists, open or not; the key still reaches the box.
 class DropDownKeys : public QObject
 {
 public:
-    DropDownKeys(QObject *pai, Grelha *lista, QLineEdit *caixa)
+    DropDownKeys(QObject *pai, GridControl *lista, QLineEdit *caixa)
         : QObject(pai), lista_(lista), caixa_(caixa)
     {
         caixa->installEventFilter(this);
@@ -46,7 +41,7 @@ protected:
 private:
     void Passo(int passo)
     {
-        platform::FlexGrid &g = lista_->dados();
+        platform::FlexGrid &g = lista_->cells();
         const int linha = g.Row() + passo;
         if (linha < 1 || linha >= g.Rows())
             return;
@@ -54,16 +49,16 @@ private:
         caixa_->setText(g.TextMatrix(linha, 0));
     }
 
-    Grelha *lista_;
+    GridControl *lista_;
     QLineEdit *caixa_;
 };
 
 // A click on a row fills the box, closes the pop-ups (`closePopUps`) and
 // gives the box the focus.
-void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps, Grelha *lista,
-                     QLineEdit *caixa)
+void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps,
+                     GridControl *lista, QLineEdit *caixa)
 {
-    platform::FlexGrid &g = lista->dados();
+    platform::FlexGrid &g = lista->cells();
     // The row under the mouse becomes the selected row.
     QObject::connect(&g, &platform::FlexGrid::MouseMove, contexto, [&g] {
         const int linha = g.MouseRow();
@@ -91,21 +86,21 @@ RecordEditor::~RecordEditor() = default;
 
 void RecordEditor::createControls()
 {
-    Frame_Dados = Painel(janela_, "Frame_Dados", Cores::Fundo_Janela);
-    Frame_Erro = Painel(Frame_Dados, "Frame_Erro", Cores::Erro_Fundo);
-    Shape_Erro = Contorno(Frame_Erro, "Shape_Erro", Cores::Erro_Borda);
-    Image_Erro = Imagem(Frame_Erro, "Image_Erro", Desenhos::Erro());
-    Label_Erro = Rotulo(Frame_Erro, "Label_Erro");
+    Frame_Dados = makePanel(janela_, "Frame_Dados", window_colours::kWindowBack);
+    Frame_Erro = makePanel(Frame_Dados, "Frame_Erro", window_colours::kErrorBack);
+    Shape_Erro = makeOutline(Frame_Erro, "Shape_Erro", window_colours::kErrorBorder);
+    Image_Erro = makePicture(Frame_Erro, "Image_Erro", Desenhos::Erro());
+    Label_Erro = makeCaption(Frame_Erro, "Label_Erro");
     Frame_Erro->hide();
-    Label_Registo = Rotulo(Frame_Dados, "Label_Registo", Cores::Titulo_Pagina, 12);
-    Label_Nome = Rotulo(Frame_Dados, "Label_Nome");
-    Label_Categoria = Rotulo(Frame_Dados, "Label_Categoria");
-    Label_Tipo = Rotulo(Frame_Dados, "Label_Tipo");
-    Label_Classificacao = Rotulo(Frame_Dados, "Label_Classificacao");
-    Label_Actores = Rotulo(Frame_Dados, "Label_Actores");
-    Label_Directorio = Rotulo(Frame_Dados, "Label_Directorio");
-    Label_Capa = Rotulo(Frame_Dados, "Label_Capa");
-    Label_Observacoes = Rotulo(Frame_Dados, "Label_Observacoes");
+    Label_Registo = makeCaption(Frame_Dados, "Label_Registo", window_colours::kPageTitle, 12);
+    Label_Nome = makeCaption(Frame_Dados, "Label_Nome");
+    Label_Categoria = makeCaption(Frame_Dados, "Label_Categoria");
+    Label_Tipo = makeCaption(Frame_Dados, "Label_Tipo");
+    Label_Classificacao = makeCaption(Frame_Dados, "Label_Classificacao");
+    Label_Actores = makeCaption(Frame_Dados, "Label_Actores");
+    Label_Directorio = makeCaption(Frame_Dados, "Label_Directorio");
+    Label_Capa = makeCaption(Frame_Dados, "Label_Capa");
+    Label_Observacoes = makeCaption(Frame_Dados, "Label_Observacoes");
 
     auto linha = [] {
         auto *t = new QLineEdit;
@@ -147,34 +142,34 @@ void RecordEditor::createControls()
     Contorno_Capa = Caixa_Capa.contorno;
     Barra_Text_Observacoes = Caixa_Observacoes.barra;
     Contorno_Observacoes = Caixa_Observacoes.contorno;
-    Text3 = Nomear(new QLineEdit(Frame_Dados), "Text3");
+    Text3 = named(new QLineEdit(Frame_Dados), "Text3");
     Text3->setText("0");
     Text3->hide();
 
     const QPixmap seta = Form_Skin::instance().picture("Seta_Combo");
-    Seta_Categoria = Imagem(Caixa_Categoria.barra, "Seta_Categoria", seta);
-    Seta_Tipo = Imagem(Caixa_Tipo.barra, "Seta_Tipo", seta);
-    Seta_Directorio = Imagem(Caixa_Directorio.barra, "Seta_Directorio", seta);
-    Seta_Capa = Imagem(Caixa_Capa.barra, "Seta_Capa", seta);
+    Seta_Categoria = makePicture(Caixa_Categoria.barra, "Seta_Categoria", seta);
+    Seta_Tipo = makePicture(Caixa_Tipo.barra, "Seta_Tipo", seta);
+    Seta_Directorio = makePicture(Caixa_Directorio.barra, "Seta_Directorio", seta);
+    Seta_Capa = makePicture(Caixa_Capa.barra, "Seta_Capa", seta);
     for (QLabel *s : {Seta_Categoria, Seta_Tipo, Seta_Directorio, Seta_Capa}) {
         s->setAlignment(Qt::AlignCenter);
         s->setCursor(Qt::PointingHandCursor);
     }
-    Combo_Categorias = Nomear(new Grelha(Frame_Dados), "Combo_Categorias");
-    Combo_Tipo = Nomear(new Grelha(Frame_Dados), "Combo_Tipo");
-    Combo_Categorias->dados().setCols(2);
-    Combo_Categorias->dados().setRows(19);
-    Combo_Tipo->dados().setCols(2);
-    Combo_Tipo->dados().setRows(5);
-    for (Grelha *g : {Combo_Categorias, Combo_Tipo}) {
-        g->dados().setFixedCols(0);
-        g->dados().setScrollBars(platform::FlexGrid::ScrollVertical);
+    Combo_Categorias = named(new GridControl(Frame_Dados), "Combo_Categorias");
+    Combo_Tipo = named(new GridControl(Frame_Dados), "Combo_Tipo");
+    Combo_Categorias->cells().setCols(2);
+    Combo_Categorias->cells().setRows(19);
+    Combo_Tipo->cells().setCols(2);
+    Combo_Tipo->cells().setRows(5);
+    for (GridControl *g : {Combo_Categorias, Combo_Tipo}) {
+        g->cells().setFixedCols(0);
+        g->cells().setScrollBars(platform::FlexGrid::ScrollVertical);
         g->hide();
     }
 
     const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
     for (int i = 0; i < 5; ++i) {
-        Estrela[i] = Imagem(Frame_Dados, "Estrela", estrela);
+        Estrela[i] = makePicture(Frame_Dados, "Estrela", estrela);
         Estrela[i]->setObjectName(QStringLiteral("Estrela%1").arg(i + 1));
     }
     Frame_Dados->hide();
@@ -185,8 +180,8 @@ void RecordEditor::layOut(const QRect &pagina)
     Frame_Dados->setGeometry(pagina);
     for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
                              &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
-        Criacao::Desenhar_Caixa_de_Texto(*c);
-    const int seta = Loja().width("Seta_Combo");
+        widget_making::Desenhar_Caixa_de_Texto(*c);
+    const int seta = Form_Skin::instance().width("Seta_Combo");
     for (const auto &[caixa, s] :
          {std::pair{&Caixa_Categoria, Seta_Categoria}, std::pair{&Caixa_Tipo, Seta_Tipo},
           std::pair{&Caixa_Directorio, Seta_Directorio}, std::pair{&Caixa_Capa, Seta_Capa}}) {
@@ -195,7 +190,8 @@ void RecordEditor::layOut(const QRect &pagina)
         s->raise();
     }
 
-    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(), Loja().height("Botao_Normal"));
+    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(),
+                            Form_Skin::instance().height("Botao_Normal"));
     Shape_Erro->setGeometry(-1, -1, Frame_Erro->width() + 2, Frame_Erro->height() + 1);
     Image_Erro->move(8, (Frame_Erro->height() - Image_Erro->height()) / 2);
     Label_Erro->move(Image_Erro->x() + Image_Erro->width() + 6,
@@ -252,12 +248,12 @@ void formatDropDown(platform::FlexGrid &g)
 
 void RecordEditor::Formatar_Combo_Categorias()
 {
-    formatDropDown(Combo_Categorias->dados());
+    formatDropDown(Combo_Categorias->cells());
 }
 
 void RecordEditor::Preenche_Combo_Categorias()
 {
-    platform::FlexGrid &g = Combo_Categorias->dados();
+    platform::FlexGrid &g = Combo_Categorias->cells();
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kCategoryKeys)
@@ -266,12 +262,12 @@ void RecordEditor::Preenche_Combo_Categorias()
 
 void RecordEditor::Formatar_Combo_Tipo()
 {
-    formatDropDown(Combo_Tipo->dados());
+    formatDropDown(Combo_Tipo->cells());
 }
 
 void RecordEditor::Preenche_Combo_Tipo()
 {
-    platform::FlexGrid &g = Combo_Tipo->dados();
+    platform::FlexGrid &g = Combo_Tipo->cells();
     g.Clear();
     int linha = 1;
     for (const LanguageKey &chave : Lng::kTypeKeys)

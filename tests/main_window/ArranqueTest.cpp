@@ -121,7 +121,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
         EXPECT_EQ(w.Text_Localizacao_BD->text(), j.pasta.file("Data/Library.ini"));
         EXPECT_EQ(w.Video->Faixa_em_Reproducao, "");
-        EXPECT_EQ(w.Lista_Linguas->dados().Rows(), 3); // header, English, Português
+        EXPECT_EQ(w.Lista_Linguas->cells().Rows(), 3); // header, English, Português
     }
 }
 
@@ -134,13 +134,13 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     // The window took the default size; the steps after the window state ran.
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_TRUE(w.Catalogo().loaded());
-    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(1), 1500);
-    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(2), 2000);
-    EXPECT_EQ(w.Lista_Filmes->dados().ColWidth(8), 1500);
-    EXPECT_EQ(w.Lista_Linguas->dados().TextMatrix(1, 1), "English");
-    EXPECT_EQ(w.Lista_Linguas->dados().Row(), 1);
-    EXPECT_EQ(w.Editor->Combo_Categorias->dados().TextMatrix(1, 0), "Action");
-    EXPECT_EQ(w.Editor->Combo_Tipo->dados().TextMatrix(4, 0),
+    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(1), 1500);
+    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(2), 2000);
+    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(8), 1500);
+    EXPECT_EQ(w.Lista_Linguas->cells().TextMatrix(1, 1), "English");
+    EXPECT_EQ(w.Lista_Linguas->cells().Row(), 1);
+    EXPECT_EQ(w.Editor->Combo_Categorias->cells().TextMatrix(1, 0), "Action");
+    EXPECT_EQ(w.Editor->Combo_Tipo->cells().TextMatrix(4, 0),
               languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
     EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
 }
@@ -221,7 +221,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     EXPECT_EQ(w.geometry(), QRect(80, 40, 793, 600));
     w.Icon_Visao_Click(2);
     w.Botao_Maximizar_Click();
-    w.Lista_Filmes->dados().setColWidth(3, 1234);
+    w.Lista_Filmes->cells().setColWidth(3, 1234);
     w.Botao_Fechar_Click();
 
     const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));
@@ -245,7 +245,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     EXPECT_TRUE(v.Maximizado);
     EXPECT_EQ(v.geometry(), v.workArea());
     EXPECT_TRUE(v.Frame_Galeria->isVisible());
-    EXPECT_EQ(v.Lista_Filmes->dados().ColWidth(3), 1234);
+    EXPECT_EQ(v.Lista_Filmes->cells().ColWidth(3), 1234);
     v.Botao_Restaurar_Click();
     EXPECT_EQ(v.geometry(), QRect(80, 40, 793, 600));
 }

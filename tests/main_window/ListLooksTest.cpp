@@ -34,9 +34,9 @@ QByteArray installedPreferences(const QString &lingua)
 // The number of rows the grid shows whole from its top row, when they fill
 // its viewport exactly; -1 when the viewport ends inside a row or under the
 // last row.
-int wholeRows(Grelha *lista)
+int wholeRows(GridControl *lista)
 {
-    const platform::FlexGrid &g = lista->dados();
+    const platform::FlexGrid &g = lista->cells();
     int altura = 0, linhas = 0;
     for (int r = 0; r < g.Rows() && altura < lista->viewport()->height(); ++r) {
         if (r >= g.FixedRows() && r < g.TopRow())
@@ -109,7 +109,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
     w.Editor->Botao_Novo_Click();
     struct Caso
     {
-        Grelha *lista;
+        GridControl *lista;
         QLabel *seta;
         std::function<void()> pagina;
         int linhas_todas;
@@ -132,7 +132,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
         EXPECT_EQ(c.lista->verticalScrollBar()->isVisible(), linhas < c.linhas_todas);
         // Nothing of the grid's background shows.
         const QImage imagem = c.lista->viewport()->grab().toImage();
-        const QRgb fundo = platform::FlexGridView::toColor(c.lista->dados().BackColorBkg()).rgb();
+        const QRgb fundo = platform::FlexGridView::toColor(c.lista->cells().BackColorBkg()).rgb();
         int pontos_de_fundo = 0;
         for (int y = 0; y < imagem.height(); ++y)
             for (int x = 0; x < imagem.width(); ++x)
@@ -153,8 +153,8 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             JanelaPrincipal j(preferencias);
             Form_Principal &w = *j.janela;
             j.Redimensionar({1100, 700});
-            for (Grelha *lista : {w.Lista_Filmes, w.Lista_Categorias}) {
-                const platform::FlexGrid &g = lista->dados();
+            for (GridControl *lista : {w.Lista_Filmes, w.Lista_Categorias}) {
+                const platform::FlexGrid &g = lista->cells();
                 ASSERT_GE(g.FixedRows(), 1);
                 for (int c = 0; c < g.Cols(); ++c) {
                     const QString titulo = g.TextMatrix(0, c);
@@ -187,7 +187,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Categoria = QStringLiteral("Drama");
         filme.Tipo = QStringLiteral("Film");
         filme.Classificacao = QStringLiteral("3");
-        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->dados(), filme));
+        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->cells(), filme));
     }
     w->refreshLibraryViews();
     QCoreApplication::processEvents();

@@ -395,9 +395,9 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
-        for (Grelha *g : {w.Lista_Filmes, w.Lista_Linguas, w.Editor->Combo_Tipo})
+        for (GridControl *g : {w.Lista_Filmes, w.Lista_Linguas, w.Editor->Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
-        EXPECT_EQ(w.Lista_Filmes->dados().BackColorSel(), platform::fromQColor(c.acento));
+        EXPECT_EQ(w.Lista_Filmes->cells().BackColorSel(), platform::fromQColor(c.acento));
     }
     // A word that is none of the four keeps the accent.
     w.Aplicar_Skin("pink");
@@ -489,7 +489,7 @@ TEST(Preferencias, LanguageListFollowsTheMouseOverLanguageRowsOnly)
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
     Clicar(w.Seta_Lingua);
-    platform::FlexGrid &g = w.Lista_Linguas->dados();
+    platform::FlexGrid &g = w.Lista_Linguas->cells();
     ASSERT_EQ(g.Row(), 1);
     QTest::mouseMove(w.Lista_Linguas->viewport(), w.Lista_Linguas->cellRect(2, 1).center());
     EXPECT_EQ(g.Row(), 2);

@@ -861,8 +861,6 @@ const Exception kExceptions[] = {
     {Kind::Namespace, "Texts", "a test's short name of DownloadTexts, named before the rule"},
     {Kind::Namespace, "Check", "a test's short name of ReleaseCheck, named before the rule"},
     {Kind::Namespace, "Idioma", kPortuguese},
-    {Kind::Namespace, "Cores", kPortuguese},
-    {Kind::Namespace, "Criacao", kPortuguese},
     {Kind::Namespace, "Desenhos", kPortuguese},
 
     {Kind::Macro, "UPDATER_STANDIN", kBeforeTheRule},
@@ -928,7 +926,6 @@ const Exception kExceptions[] = {
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},
-    {Kind::Word, "Grelha", kPortuguese},
     {Kind::Word, "library/Galeria", kPortuguese},
     {Kind::Word, "library/Lista", kPortuguese},
     {Kind::Word, "media/Video/Imagens", kPortuguese},

@@ -61,9 +61,9 @@ struct Janela
     }
 
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
+    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
     QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
-    QString Categoria(int linha) { return w->Lista_Categorias->dados().TextMatrix(linha, 1); }
+    QString Categoria(int linha) { return w->Lista_Categorias->cells().TextMatrix(linha, 1); }
 
     void Clicar(QWidget *c)
     {
@@ -75,8 +75,8 @@ struct Janela
     // Row `linha` of the category bar clicked (all films 1, Action 2...).
     void clickCategory(int linha)
     {
-        w->Lista_Categorias->dados().select(linha, 0, linha, 1);
-        Q_EMIT w->Lista_Categorias->dados().Click();
+        w->Lista_Categorias->cells().select(linha, 0, linha, 1);
+        Q_EMIT w->Lista_Categorias->cells().Click();
     }
     void Escrever(QLineEdit *caixa, const QString &texto)
     {
@@ -787,7 +787,7 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
     EXPECT_EQ(j.Categoria(9), "Drama (1)");
 
-    Grelha *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.w->Lista_Categorias;
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {},
                       QPoint(10, barra->cellRect(2, 1).center().y()));
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"Cidade de Deus", "Tropa de Elite"}));
@@ -857,15 +857,15 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
     Janela j;
     j.Clicar(j.w->Botao_Novo);
     j.Clicar(j.w->Editor->Seta_Categoria);
-    Grelha *lista = j.w->Editor->Combo_Categorias;
+    GridControl *lista = j.w->Editor->Combo_Categorias;
     ASSERT_TRUE(lista->isVisible());
     const QRect celula = lista->cellRect(3, 0);
     ASSERT_FALSE(celula.isEmpty()); // the text column is in view
     // Two moves, so the second is a move wherever the pointer was before.
     QTest::mouseMove(lista->viewport(), lista->cellRect(5, 0).center());
-    EXPECT_EQ(lista->dados().Row(), 5);
+    EXPECT_EQ(lista->cells().Row(), 5);
     QTest::mouseMove(lista->viewport(), celula.center());
-    EXPECT_EQ(lista->dados().Row(), 3);
+    EXPECT_EQ(lista->cells().Row(), 3);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
     EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Adventure");
     EXPECT_FALSE(lista->isVisible());
@@ -940,7 +940,7 @@ TEST(LibraryWindow, CategoryBarClickAndSearchBox)
     QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida"}));
 
-    Grelha *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.w->Lista_Categorias;
     // The bar's text column is wider than the bar: a point near its left.
     const auto linha = [barra](int r) { return QPoint(10, barra->cellRect(r, 1).center().y()); };
     const QPoint comedia = linha(5);

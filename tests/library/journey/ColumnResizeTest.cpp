@@ -41,7 +41,7 @@ struct Janela
                                          QSize(1100, 750));
     }
 
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
+    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
     QWidget *Area() { return w->Lista_Filmes->viewport(); }
     void selectRow(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
     QRect Cabecalho(int coluna) { return w->Lista_Filmes->cellRect(0, coluna); }

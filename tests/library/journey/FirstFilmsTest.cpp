@@ -45,7 +45,7 @@ struct FirstFilms : testing::Test
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
 
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->dados(); }
+    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
 
     void Largar(const QStringList &files)
     {

@@ -43,7 +43,7 @@ int main(int argc, char **argv)
     const auto aberta = test_support::OpenMainWindow(pasta.path());
     Form_Principal &janela = *aberta;
 
-    platform::FlexGrid &vista = janela.Lista_Filmes->dados();
+    platform::FlexGrid &vista = janela.Lista_Filmes->cells();
     library::TileViews &views = janela.tileViews();
 
     auto fill = [&](int films, bool covers) {

@@ -150,7 +150,7 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
-    EXPECT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 1), "Heat.1995");
+    EXPECT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 1), "Heat.1995");
     EXPECT_FALSE(w->Label_Lista_Vazia[0]->isVisible());
     EXPECT_EQ(icons()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
@@ -163,11 +163,11 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     // A click on the second tile selects its film in the list; a picture
     // dropped on the third becomes that film's cover.
     QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
-    EXPECT_EQ(w->Lista_Filmes->dados().Row(), 2);
+    EXPECT_EQ(w->Lista_Filmes->cells().Row(), 2);
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
-    EXPECT_EQ(w->Lista_Filmes->dados().Row(), 3);
+    EXPECT_EQ(w->Lista_Filmes->cells().Row(), 3);
     EXPECT_TRUE(messages.isEmpty());
 
     // What was saved reads back whole.
@@ -260,7 +260,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
 
     drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/b.avi"});
     ASSERT_EQ(films(), 2);
-    w->Lista_Filmes->dados().select(2, 0, 2, 8);
+    w->Lista_Filmes->cells().select(2, 0, 2, 8);
     drop(w->Frame_Capa, {10, 10}, {"/covers/b.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -278,8 +278,8 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     w->Icon_Visao_Click(0);
     drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/a.avi", "/films/b.avi"});
     ASSERT_EQ(films(), 2);
-    EXPECT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 7), "/films/b.avi");
-    w->Lista_Filmes->dados().select(2, 0, 2, 8);
+    EXPECT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 7), "/films/b.avi");
+    w->Lista_Filmes->cells().select(2, 0, 2, 8);
     drop(w->Frame_Capa, {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.bmp");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
@@ -300,7 +300,7 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(icons()->count(), 3);
     EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
-    w->Lista_Filmes->dados().select(3, 0, 3, 8);
+    w->Lista_Filmes->cells().select(3, 0, 3, 8);
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
     EXPECT_EQ(w->Contorno_Cover_Art[0]->x(), w->tileViews().gallery().tiles()->tileRect(2).left());
 }
@@ -353,7 +353,7 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     QTest::mouseClick(w->Lista_Filmes->viewport(), Qt::LeftButton, {},
                       w->Lista_Filmes->cellRect(1, 1).center());
     w->Icon_Visao_Click(1);
-    ASSERT_EQ(w->Lista_Filmes->dados().Row(), 1);
+    ASSERT_EQ(w->Lista_Filmes->cells().Row(), 1);
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
 }
@@ -446,7 +446,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
               catalogue::SaveResult::Written);
     films.setRows(1);
     start();
-    ASSERT_EQ(w->Lista_Filmes->dados().TextMatrix(2, 1).size(), huge.size());
+    ASSERT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 1).size(), huge.size());
     w->repaint();
     if (!resetPeakMemory())
         GTEST_SKIP() << "the system does not tell the memory a process held at most";
@@ -466,7 +466,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
             }
-            ASSERT_EQ(w->Lista_Filmes->dados().Row(), row);
+            ASSERT_EQ(w->Lista_Filmes->cells().Row(), row);
             w->repaint(); // everything shown, painted again at once
         }
     }
@@ -528,7 +528,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     }
     // The first picture, the one of 300 text chunks, on the panel.
     w->Icon_Visao_Click(0);
-    w->Lista_Filmes->dados().select(1, 0, 1, 8);
+    w->Lista_Filmes->cells().select(1, 0, 1, 8);
     drop(w->Frame_Capa, {10, 10}, {covers[0]});
     // ...and the window's events go on while the tiles and the panel decode.
     test_support::StallMeter meter;

@@ -320,8 +320,8 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     w.Editor->Text_Directorio->setText(video);
     w.Editor->Text_Capa->setText(cover);
     w.Editor->Botao_Ok_Click();
-    ASSERT_EQ(w.Lista_Filmes->dados().Rows(), 2);
-    w.Lista_Filmes->dados().setRow(1);
+    ASSERT_EQ(w.Lista_Filmes->cells().Rows(), 2);
+    w.Lista_Filmes->cells().setRow(1);
     w.Lista_Filmes_Click();
     expectPlain("library", {});
     w.Editor->Botao_Editar_Click();

@@ -335,7 +335,7 @@ void chooseLanguage(Form_Principal &w, const QString &lingua)
     Clicar(w.Separadores[3]);
     Clicar(w.Seta_Lingua);
     ASSERT_TRUE(w.Lista_Linguas->isVisible());
-    const platform::FlexGrid &g = w.Lista_Linguas->dados();
+    const platform::FlexGrid &g = w.Lista_Linguas->cells();
     int linha = 0;
     for (int r = 1; r < g.Rows(); ++r)
         linha = g.TextMatrix(r, 1) == lingua ? r : linha;
@@ -454,7 +454,7 @@ protected:
 
     void Linhas(const QList<QPair<QString, QString>> &linhas)
     {
-        platform::FlexGrid &g = j->janela->Lista_Filmes->dados();
+        platform::FlexGrid &g = j->janela->Lista_Filmes->cells();
         g.setRows(1 + int(linhas.size()));
         for (int r = 0; r < linhas.size(); ++r) {
             g.setTextMatrix(r + 1, 1, linhas[r].first);
@@ -539,11 +539,11 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Seguinte);
-    EXPECT_EQ(w().Lista_Filmes->dados().Row(), 2);
+    EXPECT_EQ(w().Lista_Filmes->cells().Row(), 2);
     EXPECT_EQ(w().Label_Faixa->text(), " (Second)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Anterior);
-    EXPECT_EQ(w().Lista_Filmes->dados().Row(), 1);
+    EXPECT_EQ(w().Lista_Filmes->cells().Row(), 1);
     EXPECT_EQ(w().Label_Faixa->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 }

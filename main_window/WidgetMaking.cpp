@@ -1,21 +1,21 @@
-#include "main_window/Criacao.h"
+#include "main_window/WidgetMaking.h"
 
 #include "controls/Q_Shape/q_shape.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "platform/Text/PlainText.h"
 
-namespace Criacao {
+namespace widget_making {
 
-QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor)
+QWidget *makePanel(QWidget *pai, const char *nome, const QColor &cor)
 {
-    auto *w = Nomear(new QWidget(pai), nome);
+    auto *w = named(new QWidget(pai), nome);
     setBackgroundColor(w, cor);
     return w;
 }
 
-QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
+QLabel *makeCaption(QWidget *pai, const char *nome, const QColor &cor, int pontos)
 {
-    auto *l = Nomear(new platform::PlainLabel(pai), nome);
+    auto *l = named(new platform::PlainLabel(pai), nome);
     setTextColor(l, cor);
     if (pontos > 0) {
         QFont f = l->font();
@@ -26,35 +26,35 @@ QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor, int pontos)
     return l;
 }
 
-QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem)
+QLabel *makePicture(QWidget *pai, const char *nome, const QPixmap &imagem)
 {
-    auto *l = Nomear(new platform::PlainLabel(pai), nome);
+    auto *l = named(new platform::PlainLabel(pai), nome);
     l->setPixmap(imagem);
     if (!imagem.isNull())
         l->resize(imagem.size());
     return l;
 }
 
-FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
-                      const QColor &preenchimento)
+FilledShape *makeOutline(QWidget *pai, const char *nome, const QColor &borda,
+                         const QColor &preenchimento)
 {
-    return Nomear(new FilledShape(pai, borda, preenchimento), nome);
+    return named(new FilledShape(pai, borda, preenchimento), nome);
 }
 
-controls::Q_Shape *Botao(QWidget *pai, const char *nome)
+controls::Q_Shape *makeButton(QWidget *pai, const char *nome)
 {
-    return Nomear(new controls::Q_Shape(pai), nome);
+    return named(new controls::Q_Shape(pai), nome);
 }
 
 TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool grande)
 {
     TextBox caixa;
-    caixa.barra = Painel(pai, "", Qt::white);
+    caixa.barra = makePanel(pai, "", Qt::white);
     caixa.barra->setObjectName("Barra_Text_" + nome);
     texto->setParent(caixa.barra);
     texto->setObjectName("Text_" + nome);
     caixa.texto = texto;
-    caixa.contorno = Contorno(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
+    caixa.contorno = makeOutline(caixa.barra, "", QColor(0xC8, 0xC8, 0xC8));
     caixa.contorno->setObjectName("Contorno_" + nome);
     caixa.grande = grande;
     return caixa;
@@ -74,4 +74,4 @@ void Desenhar_Caixa_de_Texto(const TextBox &caixa)
     caixa.contorno->setGeometry(0, 0, caixa.barra->width(), caixa.barra->height());
 }
 
-} // namespace Criacao
+} // namespace widget_making

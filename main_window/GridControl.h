@@ -3,12 +3,12 @@
 #include "platform/Grid/FlexGridView.h"
 
 // A grid of the main window: a visible grid with a grid of its own.
-class Grelha : public platform::FlexGridView
+class GridControl : public platform::FlexGridView
 {
 public:
-    explicit Grelha(QWidget *parent) : platform::FlexGridView(nullptr, parent) {}
-    platform::FlexGrid &dados() { return *grid(); }
-    const platform::FlexGrid &dados() const { return *grid(); }
+    explicit GridControl(QWidget *parent) : platform::FlexGridView(nullptr, parent) {}
+    platform::FlexGrid &cells() { return *grid(); }
+    const platform::FlexGrid &cells() const { return *grid(); }
 
     // The height that shows the grid's first `maxRows` rows (hidden rows
     // aside) whole, with its frame: a drop-down list of this height ends on

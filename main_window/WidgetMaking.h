@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Form_Skin/Form_Skin.h"
 #include "main_window/FilledShape.h"
 #include "main_window/WidgetColours.h"
 
@@ -12,24 +13,30 @@ namespace controls {
 class Q_Shape;
 }
 
-namespace Criacao {
+namespace widget_making {
 
-template <class T> T *Nomear(T *w, const char *nome)
+// A picture of the skin, by its name.
+inline QPixmap skinPicture(const QString &name)
+{
+    return Form_Skin::instance().picture(name);
+}
+
+template <class T> T *named(T *w, const char *nome)
 {
     w->setObjectName(QString::fromLatin1(nome));
     return w;
 }
 
 // A borderless picture box with a solid back colour.
-QWidget *Painel(QWidget *pai, const char *nome, const QColor &cor);
+QWidget *makePanel(QWidget *pai, const char *nome, const QColor &cor);
 // An auto-sized caption.
-QLabel *Rotulo(QWidget *pai, const char *nome, const QColor &cor = QColor(0x33, 0x33, 0x33),
-               int pontos = 0);
+QLabel *makeCaption(QWidget *pai, const char *nome, const QColor &cor = QColor(0x33, 0x33, 0x33),
+                    int pontos = 0);
 // An image holding a picture, sized to it.
-QLabel *Imagem(QWidget *pai, const char *nome, const QPixmap &imagem);
-FilledShape *Contorno(QWidget *pai, const char *nome, const QColor &borda,
-                      const QColor &preenchimento = QColor());
-controls::Q_Shape *Botao(QWidget *pai, const char *nome);
+QLabel *makePicture(QWidget *pai, const char *nome, const QPixmap &imagem);
+FilledShape *makeOutline(QWidget *pai, const char *nome, const QColor &borda,
+                         const QColor &preenchimento = QColor());
+controls::Q_Shape *makeButton(QWidget *pai, const char *nome);
 
 // A framed text box: a white bar holding the borderless text control and a
 // thin outline, named "Barra_Text_<nome>", "Text_<nome>" and
@@ -46,4 +53,4 @@ TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool gr
 // outline inside.
 void Desenhar_Caixa_de_Texto(const TextBox &caixa);
 
-} // namespace Criacao
+} // namespace widget_making
