@@ -8,6 +8,7 @@
 #include "platform/System/ProgramFolder.h"
 #include "platform/System/Version.h"
 #include "platform/Web/WebBrowser.h"
+#include "platform/Window/Events.h"
 
 #include <QApplication>
 
@@ -50,7 +51,10 @@ int main(int argc, char **argv)
     startup_probe::installIfAsked([&] { return principal.get(); });
 
     Module_Geral::StartWindows janelas;
-    janelas.Mostrar_Principal = [&] { loadMain().show(); };
+    janelas.Mostrar_Principal = [&] {
+        loadMain().show();
+        platform::prepareWindowPixels(principal.get());
+    };
     janelas.Mostrar_Setup = [&] {
         // OK hands the chosen language to the main window (loading it) and
         // shows it; Cancel, the close button and Esc end the program.

@@ -1,14 +1,22 @@
 #include "platform/Window/Events.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QImage>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+
+#if defined(Q_OS_LINUX)
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
 
 namespace platform {
 
@@ -54,6 +62,26 @@ private:
 void whenFirstPainted(QWidget *window, std::function<void()> then)
 {
     new FirstPaintWatch(window, std::move(then));
+}
+
+void prepareWindowPixels(QWidget *window)
+{
+    QBackingStore *store = window->backingStore();
+    if (!store)
+        return;
+    if (store->size() != window->size())
+        store->resize(window->size());
+    const auto *image = dynamic_cast<const QImage *>(store->paintDevice());
+    if (!image || image->isNull())
+        return;
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    const auto start = reinterpret_cast<std::uintptr_t>(image->constBits());
+    const std::uintptr_t page = std::uintptr_t(::sysconf(_SC_PAGESIZE));
+    const std::uintptr_t first = start & ~(page - 1);
+    const std::uintptr_t end = start + std::uintptr_t(image->sizeInBytes());
+    // A hint: where the system refuses it, the pages come by faults as before.
+    ::madvise(reinterpret_cast<void *>(first), end - first, MADV_POPULATE_WRITE);
+#endif
 }
 
 HourglassCursor::HourglassCursor()

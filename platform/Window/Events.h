@@ -29,6 +29,12 @@ public:
 // waits for. Nothing runs when the window goes first.
 void whenFirstPainted(QWidget *window, std::function<void()> then);
 
+// Makes the memory `window` is painted into before its first paint, in one
+// call rather than a page fault for each of its pages, which a virtual
+// machine makes many times dearer than the painting itself. For a window
+// just shown.
+void prepareWindowPixels(QWidget *window);
+
 // Ends the program with `exitCode`: leaves the event loop when it runs (every
 // nested loop included), or at once when the loop has not started yet.
 void endProgram(int exitCode);
