@@ -242,6 +242,17 @@ void formatDropDown(platform::FlexGrid &g)
     g.setLeftCol(0);
 }
 
+// A drop-down's rows: the texts of `keys`, one a row from row 1.
+template <std::size_t N>
+void fillDropDown(platform::FlexGrid &g, const std::array<LanguageKey, N> &keys,
+                  const std::function<QString(const LanguageKey &)> &textOf)
+{
+    g.Clear();
+    int linha = 1;
+    for (const LanguageKey &chave : keys)
+        g.setTextMatrix(linha++, 0, textOf(chave));
+}
+
 } // namespace
 
 // ---- the drop-downs
@@ -253,11 +264,7 @@ void RecordEditor::Formatar_Combo_Categorias()
 
 void RecordEditor::Preenche_Combo_Categorias()
 {
-    platform::FlexGrid &g = Combo_Categorias->cells();
-    g.Clear();
-    int linha = 1;
-    for (const LanguageKey &chave : Lng::kCategoryKeys)
-        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
+    fillDropDown(Combo_Categorias->cells(), Lng::kCategoryKeys, host_.languageTextOf);
 }
 
 void RecordEditor::Formatar_Combo_Tipo()
@@ -268,10 +275,7 @@ void RecordEditor::Formatar_Combo_Tipo()
 void RecordEditor::Preenche_Combo_Tipo()
 {
     platform::FlexGrid &g = Combo_Tipo->cells();
-    g.Clear();
-    int linha = 1;
-    for (const LanguageKey &chave : Lng::kTypeKeys)
-        g.setTextMatrix(linha++, 0, host_.languageTextOf(chave));
+    fillDropDown(g, Lng::kTypeKeys, host_.languageTextOf);
     g.setRow(2);
 }
 
