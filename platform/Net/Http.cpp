@@ -179,6 +179,9 @@ HttpResponse getOnce(const QUrl &url, const QDeadlineTimer &deadline, qint64 max
     // the next, as when each request had a manager of its own.
     request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
     request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+    // The raw bytes, so that the length the answer announces is the length
+    // of the body that arrives (checked below).
+    request.setRawHeader("Accept-Encoding", "identity");
     std::unique_ptr<QNetworkReply, DeleteLater> reply(manager().get(request));
     // The network thread reads ahead no further than this; the rest waits in
     // the socket until we have taken what came.
@@ -250,7 +253,13 @@ HttpResponse getOnce(const QUrl &url, const QDeadlineTimer &deadline, qint64 max
         (error >= QNetworkReply::ContentAccessDenied &&
          error <= QNetworkReply::UnknownContentError) ||
         (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    const bool complete = status.isValid() && (error == QNetworkReply::NoError || httpStatusError);
+    // A body of another length than announced is not the answer: Qt was seen
+    // joining the pieces of an answer cut short to those of the request it
+    // sent again, under the sanitizers.
+    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
+    const bool wholeBody = !announced.isValid() || announced.toLongLong() == response.body.size();
+    const bool complete =
+        status.isValid() && (error == QNetworkReply::NoError || httpStatusError) && wholeBody;
     if (redirected) {
         response = HttpResponse{};
         response.readyState = 1;
@@ -258,7 +267,9 @@ HttpResponse getOnce(const QUrl &url, const QDeadlineTimer &deadline, qint64 max
         redirectTo.clear();
         const QString reason = response.timedOut ? QStringLiteral("timed out")
                                : tooLarge        ? QStringLiteral("answer too large")
-                                                 : reply->errorString();
+                               : error == QNetworkReply::NoError && !wholeBody
+                                   ? QStringLiteral("answer cut short")
+                                   : reply->errorString();
         const bool timedOut = response.timedOut;
         response = HttpResponse{};
         response.readyState = 1;

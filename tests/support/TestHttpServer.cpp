@@ -65,7 +65,7 @@ void answerAtOnce(QTcpSocket *socket, const TestHttpServer::Reply &reply, bool r
     if (reply.status == 204 && !ranged)
         body.clear();
     if (reply.cutBody)
-        body.truncate(reply.body.size() / 2);
+        body.truncate(reply.body.size() / 3);
     socket->write(body);
     socket->flush();
     if (reply.cutBody)

@@ -37,7 +37,7 @@ public:
         QByteArray contentType = "text/xml; charset=utf-8";
         int delayMs = 0;      // answer only after this long
         bool drop = false;    // close the connection without an answer
-        bool cutBody = false; // announce the whole body, send half, close
+        bool cutBody = false; // announce the whole body, send a third, close
         Stream stream = Stream::None;
         int trickleMs = 0;    // Trickle: pause between pieces
         int trickleBytes = 1; // Trickle: size of a piece
