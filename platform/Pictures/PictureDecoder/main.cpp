@@ -21,6 +21,7 @@
 #include <QThreadPool>
 
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -118,7 +119,12 @@ void limitProcessorTime(rlim_t seconds)
     ::getrusage(RUSAGE_SELF, &used);
     struct rlimit bound = {};
     ::getrlimit(RLIMIT_CPU, &bound);
-    bound.rlim_cur = rlim_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) + seconds;
+    // Whole seconds of the sum: each part's seconds alone could lose almost
+    // two seconds of the time allowed.
+    const std::int64_t usedMicroseconds =
+        std::int64_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000000 +
+        used.ru_utime.tv_usec + used.ru_stime.tv_usec;
+    bound.rlim_cur = rlim_t(usedMicroseconds / 1000000) + seconds;
     if (bound.rlim_max != RLIM_INFINITY)
         bound.rlim_cur = std::min(bound.rlim_cur, bound.rlim_max);
     ::setrlimit(RLIMIT_CPU, &bound);

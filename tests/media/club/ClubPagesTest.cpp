@@ -238,7 +238,8 @@ TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
     EXPECT_TRUE(view->Label_Voltar()->isHidden());
     EXPECT_EQ(view->headerColor(0), QColor(Qt::black));
     EXPECT_EQ(view->Label_Filme_Selecionado(), club.film("destaque", 1).at(1));
-    EXPECT_FALSE(view->detailsImage().isNull());
+    // Its picture is decoded away from the window and comes a moment later.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 10000));
 }
 
 TEST_F(ClubFixture, HomePageWithoutFeaturedFilmsSaysSoAndTriesAgainLater)
