@@ -123,18 +123,6 @@ QByteArray bmpClaiming(QSize size)
     return bytes;
 }
 
-QByteArray tgaClaiming(QSize size)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2; // true colour, uncompressed
-    bytes[12] = char(size.width() & 0xFF);
-    bytes[13] = char(size.width() >> 8);
-    bytes[14] = char(size.height() & 0xFF);
-    bytes[15] = char(size.height() >> 8);
-    bytes[16] = 24;
-    return bytes + QByteArray(300, '\x7F');
-}
-
 QByteArray svg(const QByteArray &size)
 {
     return "<svg xmlns='http://www.w3.org/2000/svg' " + size +
@@ -347,7 +335,7 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
         {"XBM claiming 100000 x 100000", xbmClaiming({100000, 100000}), refused, false},
         {"PPM claiming 65535 x 65535", "P6\n65535 65535\n255\n" + QByteArray(300, 'x'), refused,
          false},
-        {"TGA claiming 65535 x 65535", tgaClaiming({65535, 65535}), refused, false},
+        {"TGA claiming 65535 x 65535", test_support::tgaClaiming({65535, 65535}), refused, false},
         // Nothing to show.
         {"PNG 0 x 0", flatPng({0, 0}), refused, false},
         {"PPM 0 x 0", "P6\n0 0\n255\n", refused, false},

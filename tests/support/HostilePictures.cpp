@@ -87,18 +87,6 @@ QByteArray mngHolding(QSize size, const QByteArray &png)
            pngChunkOf("MEND", {});
 }
 
-QByteArray tgaClaiming(QSize size)
-{
-    QByteArray bytes(18, '\0');
-    bytes[2] = 2;
-    bytes[12] = char(size.width() & 0xFF);
-    bytes[13] = char(size.width() >> 8);
-    bytes[14] = char(size.height() & 0xFF);
-    bytes[15] = char(size.height() >> 8);
-    bytes[16] = 24;
-    return bytes + QByteArray(300, '\x7F');
-}
-
 QByteArray half(const QByteArray &bytes)
 {
     return bytes.left(bytes.size() / 2);
@@ -205,6 +193,18 @@ QList<HostilePicture> makeTable()
 }
 
 } // namespace
+
+QByteArray tgaClaiming(QSize size)
+{
+    QByteArray bytes(18, '\0');
+    bytes[2] = 2; // true colour, uncompressed
+    bytes[12] = char(size.width() & 0xFF);
+    bytes[13] = char(size.width() >> 8);
+    bytes[14] = char(size.height() & 0xFF);
+    bytes[15] = char(size.height() >> 8);
+    bytes[16] = 24;
+    return bytes + QByteArray(300, '\x7F');
+}
 
 QByteArray jpegWithRepeatedScans(int side, int times)
 {

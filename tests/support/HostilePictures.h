@@ -37,6 +37,9 @@ QByteArray pngWithTextChunks(int chunks);
 
 // The extended WebP header with its canvas size and nothing after it.
 QByteArray webpClaiming(QSize size);
+// A TGA header that claims `size` over a few hundred bytes of pixels.
+QByteArray tgaClaiming(QSize size);
+
 // An icon file (a cursor for `kind` 2) whose one entry holds `png`.
 QByteArray icoHolding(const QByteArray &png, int kind = 1);
 
