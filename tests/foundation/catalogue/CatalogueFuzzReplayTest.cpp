@@ -21,7 +21,8 @@ void run(const QByteArray &bytes)
 QList<QByteArray> storedInputs()
 {
     QList<QByteArray> inputs;
-    for (const QString &folder : {QStringLiteral("data"), QStringLiteral("fuzz-regressions")})
+    for (const QString &folder : {QStringLiteral("data"), QStringLiteral("fuzz-seeds"),
+                                  QStringLiteral("fuzz-regressions")})
         for (const QFileInfo &info : QDir(kFolder + folder).entryInfoList(QDir::Files)) {
             QFile f(info.filePath());
             if (f.open(QIODevice::ReadOnly))
