@@ -51,14 +51,28 @@ bool writableFolder(const QString &folder)
            ::access(name.constData(), W_OK | X_OK) == 0;
 }
 
-// Whether `name` still names the file open as `fd` (no one removed or
-// replaced it since it was opened).
+// Whether `name` itself (never a link's target) still names the file open
+// as `fd` (no one removed or replaced it since it was opened).
 bool namesOpenFile(const QByteArray &name, int fd)
 {
     struct stat open = {};
     struct stat named = {};
-    return ::fstat(fd, &open) == 0 && ::stat(name.constData(), &named) == 0 &&
+    return ::fstat(fd, &open) == 0 && ::lstat(name.constData(), &named) == 0 &&
            open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
+// The system's error for a lock that is no regular file of its own folder.
+// A link would lock whatever it names: /dev/null or another folder's lock
+// is shared by every folder linked to it, so a start in one would end the
+// start in the other without a word. A folder, a pipe or a device is no
+// file to lock either.
+int notARegularFile(mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return ELOOP;
+    if (S_ISDIR(mode))
+        return EISDIR;
+    return ENXIO; // what opening a socket says
 }
 
 // The system's reason, and for a link the place it names: a link left to
@@ -129,11 +143,18 @@ SingleInstance::Claim SingleInstance::claim(const QString &path)
     // Never handed to the programs this one starts: the updater, started
     // from the main window, starts the program again once this one has
     // ended, and a copy of the descriptor would still hold the lock.
-    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    // Links are never followed (see notARegularFile).
+    constexpr int kFlags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK | O_NOFOLLOW;
     // A holder that ends a cancelled first run removes the file it made; a
     // start that opened it just before then holds a file no longer there
     // and tries again. Each try follows a removal, so a few always do.
     for (int attempt = 0; attempt < 16; ++attempt) {
+        // Looked at before it is opened: opening a device may act on it.
+        struct stat standing = {};
+        if (::lstat(name.constData(), &standing) == 0 && !S_ISREG(standing.st_mode)) {
+            error_ = notARegularFile(standing.st_mode);
+            return Claim::Failed;
+        }
         bool made = true;
         int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | kFlags, 0666);
         if (fd < 0 && errno == EEXIST) {
@@ -147,6 +168,13 @@ SingleInstance::Claim SingleInstance::claim(const QString &path)
             fd = ::open(name.constData(), O_RDONLY | kFlags);
         if (fd < 0) {
             error_ = errno;
+            return Claim::Failed;
+        }
+        // Whatever took the file's place since it was looked at.
+        struct stat opened = {};
+        if (::fstat(fd, &opened) != 0 || !S_ISREG(opened.st_mode)) {
+            error_ = notARegularFile(opened.st_mode);
+            ::close(fd);
             return Claim::Failed;
         }
         // The file stays when this instance ends, and nothing is written

@@ -15,7 +15,8 @@ namespace platform {
 // (and so no catalogue can be saved) does the user's runtime folder hold the
 // lock instead: that folder differs per session, so a lock there would let
 // two copies save one catalogue. Any other lock that cannot be taken (a
-// dangling link, a socket, a file this user may not open) ends the start.
+// file this user may not open, or anything but a regular file: a link,
+// whatever it names, a folder, a socket, a pipe, a device) ends the start.
 // Checking writes nothing when another instance runs.
 class SingleInstance
 {

@@ -7,13 +7,29 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "RequiredCases.h"
+
 // A small file system of its own (tmpfs) for tests of a full disk or a
 // read-only folder, mounted on a temporary folder (or on a folder given) and
-// unmounted when it goes. Mounting needs the right to mount (root in CI);
-// without it `mounted()` is false and the test skips.
+// unmounted when it goes. Mounting needs the right to mount: root has it,
+// and a normal user has it inside a user and mount namespace of its own
+// (QUORLEN_MOUNT_HERE_OR_IN_A_CHILD below), where the kernel allows them.
 class SmallDisk
 {
 public:
+    // Whether this process may mount a small file system.
+    static bool canMount()
+    {
+        static const bool can = SmallDisk(64).mounted();
+        return can;
+    }
+    // The `unshare` options of a namespace in which this user may mount.
+    static QStringList namespaceOptions()
+    {
+        return {QStringLiteral("--user"), QStringLiteral("--map-root-user"),
+                QStringLiteral("--mount")};
+    }
+
     explicit SmallDisk(int kilobytes, const QString &at = {}) : path_(at)
     {
         if (path_.isEmpty()) {
@@ -22,26 +38,26 @@ public:
             path_ = dir_.path();
         }
         mounted_ =
-            QProcess::execute(QStringLiteral("mount"),
-                              {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
-                               QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"),
-                               path_}) == 0;
+            quietly(QStringLiteral("mount"),
+                    {QStringLiteral("-t"), QStringLiteral("tmpfs"), QStringLiteral("-o"),
+                     QStringLiteral("size=%1k").arg(kilobytes), QStringLiteral("tmpfs"), path_});
     }
     ~SmallDisk()
     {
         if (mounted_)
-            QProcess::execute(QStringLiteral("umount"), {QStringLiteral("-l"), path_});
+            quietly(QStringLiteral("umount"), {QStringLiteral("-l"), path_});
     }
 
     // Remounts the file system read-only, as a disk that fails over to
     // read-only does: from now on every write, rename or removal below is
     // refused, even to root; file systems mounted further down keep their
-    // own state.
+    // own state. The mount, not the file system, is made read-only: inside a
+    // user namespace the file system's own options cannot be given again.
     bool makeReadOnly() const
     {
         return mounted_ &&
-               QProcess::execute(QStringLiteral("mount"),
-                                 {QStringLiteral("-o"), QStringLiteral("remount,ro"), path_}) == 0;
+               quietly(QStringLiteral("mount"),
+                       {QStringLiteral("-o"), QStringLiteral("remount,bind,ro"), path_});
     }
     SmallDisk(const SmallDisk &) = delete;
     SmallDisk &operator=(const SmallDisk &) = delete;
@@ -65,7 +81,34 @@ public:
     }
 
 private:
+    static bool quietly(const QString &program, const QStringList &arguments)
+    {
+        QProcess process;
+        process.start(program, arguments);
+        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
+               process.exitCode() == 0;
+    }
+
     QTemporaryDir dir_;
     QString path_;
     bool mounted_ = false;
 };
+
+// At the start of a test that mounts: the test goes on here when this
+// process may mount; else it runs again in a child inside a user and mount
+// namespace of its own, whose verdict becomes its own; else (no namespace
+// can be made) it skips, or fails when every case is required.
+#define QUORLEN_MOUNT_HERE_OR_IN_A_CHILD()                                                         \
+    do {                                                                                           \
+        if (!SmallDisk::canMount()) {                                                              \
+            if (test_namespace::inside()) {                                                        \
+                FAIL() << "cannot mount a small file system, even in a namespace of its own";      \
+            } else if (test_namespace::available(SmallDisk::namespaceOptions())) {                 \
+                test_namespace::runInChild(SmallDisk::namespaceOptions());                         \
+                return;                                                                            \
+            } else {                                                                               \
+                QUORLEN_SKIP_UNLESS_REQUIRED("cannot mount a small file system here, nor in a "    \
+                                             "user namespace of its own");                         \
+            }                                                                                      \
+        }                                                                                          \
+    } while (false)

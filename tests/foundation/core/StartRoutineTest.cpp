@@ -10,17 +10,21 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include <fcntl.h>
 #include <grp.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -271,6 +275,14 @@ INSTANTIATE_TEST_SUITE_P(
         LeftLock{"living_holder_over_stale_content", "", LeftLock::Living}),
     [](const auto &info) { return std::string(info.param.name); });
 
+// A message as the box shows it, without the line breaks it wraps long
+// paths with (and the blanks it trims at each break), so that a path can be
+// looked for whatever the length of the temporary folder.
+QString unbroken(QString text)
+{
+    return text.remove(QRegularExpression(QStringLiteral("\\s")));
+}
+
 // A UTF-16 preferences file is read (its settings count) but never written:
 // the start says so, naming the file, and then opens its window.
 TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
@@ -285,9 +297,10 @@ TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
     start.start(helperProgram(), {folder.path(), markers.file("start")});
     ASSERT_TRUE(waitForFile(markers.file("start"), 60000)) << "no window opened";
     EXPECT_EQ(markers.read("start"), "setup"); // Installed_Program=False was read
-    const QString told = QString::fromUtf8(markers.read("start.message"));
+    const QString told = unbroken(QString::fromUtf8(markers.read("start.message")));
     EXPECT_TRUE(told.contains("UTF-16")) << told.toStdString();
-    EXPECT_TRUE(told.contains(folder.file("Options/Properties.ini"))) << told.toStdString();
+    EXPECT_TRUE(told.contains(unbroken(folder.file("Options/Properties.ini"))))
+        << told.toStdString();
     start.kill();
     start.waitForFinished();
     EXPECT_EQ(folder.read("Options/Properties.ini"), utf16);
@@ -297,13 +310,24 @@ TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
 // though Data/ is writable: a copy in another session (another runtime
 // folder) would run beside it if the lock moved away, so each start is
 // refused with a message naming the file and the system's reason, and
-// writes nothing.
+// writes nothing. A link is refused whatever it names: followed, a link to
+// /dev/null or to another folder's lock would share one lock between two
+// program folders, and the start in one would end the other's at once
+// without a word.
 struct UnusableLock
 {
-    enum Kind { DanglingLink, Socket, FileThisUserMayNotOpen };
+    enum Kind {
+        DanglingLink,
+        LinkToDevNull,
+        LinkToAnotherFoldersLock,
+        Socket,
+        Pipe,
+        Folder,
+        FileThisUserMayNotOpen
+    };
     const char *name;
     Kind kind;
-    const char *reason; // a piece of the system's reason the message carries
+    int error; // the system's error whose reason the message carries
 };
 
 class StartWithAnUnusableLock : public ::testing::TestWithParam<UnusableLock>
@@ -313,42 +337,82 @@ class StartWithAnUnusableLock : public ::testing::TestWithParam<UnusableLock>
 // A user other than root, for whom a file of mode 0000 cannot be opened.
 constexpr uid_t kNobody = 65534;
 
+// Binds a socket at `path` through its folder, so that a path longer than
+// a socket address holds still works.
+int bindSocketAt(const QString &path)
+{
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int folder = ::open(QFile::encodeName(QFileInfo(path).path()).constData(),
+                              O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const int here = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    sockaddr_un address = {};
+    address.sun_family = AF_UNIX;
+    const QByteArray name = QFile::encodeName(QFileInfo(path).fileName());
+    std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
+    const bool bound = fd >= 0 && folder >= 0 && here >= 0 && ::fchdir(folder) == 0 &&
+                       ::bind(fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0;
+    if (here >= 0 && ::fchdir(here) != 0)
+        ADD_FAILURE() << "cannot return to the working folder";
+    for (const int open : {folder, here})
+        if (open >= 0)
+            ::close(open);
+    if (!bound && fd >= 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
 {
     const UnusableLock &c = GetParam();
     TempProgramFolder folder(false);
     TempProgramFolder markers(false);
+    TempProgramFolder other(false);
     folder.write("Options/Properties.ini", "[Settings]\nInstalled_Program=True\n");
     const QString lock = platform::SingleInstance::lockPathFor(folder.file("Quorlen"));
     const QByteArray name = QFile::encodeName(lock);
     ASSERT_TRUE(QDir().mkpath(QFileInfo(lock).path()));
     int socketFd = -1;
-    const bool asNobody = c.kind == UnusableLock::FileThisUserMayNotOpen && geteuid() == 0;
+    QString linked; // where a link points, which the message names too
+    const bool asAnotherUser = c.kind == UnusableLock::FileThisUserMayNotOpen && geteuid() == 0;
     switch (c.kind) {
     case UnusableLock::DanglingLink:
-        ASSERT_EQ(::symlink("/nonexistent-quorlen-folder/.Quorlen.lock", name.constData()), 0);
+        linked = "/nonexistent-quorlen-folder/.Quorlen.lock";
         break;
-    case UnusableLock::Socket: {
-        socketFd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-        sockaddr_un address = {};
-        address.sun_family = AF_UNIX;
-        ASSERT_LT(std::size_t(name.size()), sizeof address.sun_path);
-        std::memcpy(address.sun_path, name.constData(), std::size_t(name.size()));
-        ASSERT_EQ(::bind(socketFd, reinterpret_cast<sockaddr *>(&address), sizeof address), 0);
+    case UnusableLock::LinkToDevNull:
+        linked = "/dev/null";
         break;
-    }
+    case UnusableLock::LinkToAnotherFoldersLock:
+        other.write("Data/.Quorlen.lock", "");
+        linked = platform::SingleInstance::lockPathFor(other.file("Quorlen"));
+        break;
+    case UnusableLock::Socket:
+        socketFd = bindSocketAt(lock);
+        ASSERT_GE(socketFd, 0) << std::strerror(errno);
+        break;
+    case UnusableLock::Pipe:
+        ASSERT_EQ(::mkfifo(name.constData(), 0666), 0);
+        break;
+    case UnusableLock::Folder:
+        ASSERT_TRUE(QDir().mkpath(lock));
+        break;
     case UnusableLock::FileThisUserMayNotOpen:
         folder.write("Data/.Quorlen.lock", "");
         ASSERT_EQ(::chmod(name.constData(), 0), 0);
-        // Root opens any file: the starts run as another user, for whom the
-        // folders stay writable.
-        if (asNobody) {
+        // Root opens any file: the starts run without root's rights, in a
+        // user namespace of their own where they still own the folders, or
+        // else as another user, for whom the folders are opened up.
+        if (asAnotherUser) {
             for (const QString &path : {folder.path(), folder.file("Data"), markers.path()})
                 ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), 0777), 0);
         }
         break;
     }
+    if (!linked.isEmpty())
+        ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), name.constData()), 0);
     const QStringList before = filesBelow(folder.path());
+    const QStringList otherBefore = filesBelow(other.path());
 
     // Two starts, each from its own session: neither runs.
     for (const char *marker : {"first", "second"}) {
@@ -356,9 +420,11 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
         QProcess start;
         QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
-        if (asNobody) {
+        if (asAnotherUser) {
             ASSERT_EQ(::chown(QFile::encodeName(runtime.path()).constData(), kNobody, kNobody), 0);
             start.setChildProcessModifier([] {
+                if (::unshare(CLONE_NEWUSER) == 0)
+                    return;
                 if (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 ||
                     ::setuid(kNobody) != 0)
                     ::_exit(97);
@@ -370,10 +436,17 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
         EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.exitCode(), 1) << marker;
         EXPECT_FALSE(QFileInfo::exists(markers.file(marker))) << "a window opened";
-        const QString told = QString::fromUtf8(markers.read(QString(marker) + ".message"));
-        EXPECT_TRUE(told.contains(lock)) << told.toStdString();
-        EXPECT_TRUE(told.contains(c.reason)) << told.toStdString();
+        const QString told =
+            unbroken(QString::fromUtf8(markers.read(QString(marker) + ".message")));
+        EXPECT_TRUE(told.contains(unbroken(lock))) << told.toStdString();
+        // The reason in the words the program takes it in (Qt's own for a
+        // few errors, the system's in this run's language for the rest).
+        EXPECT_TRUE(told.contains(unbroken(qt_error_string(c.error)))) << told.toStdString();
+        // A long reason keeps its end: the place the link names.
+        if (!linked.isEmpty())
+            EXPECT_TRUE(told.contains(unbroken(linked).right(100))) << told.toStdString();
         EXPECT_EQ(filesBelow(folder.path()), before);
+        EXPECT_EQ(filesBelow(other.path()), otherBefore);
     }
     if (socketFd >= 0)
         ::close(socketFd);
@@ -381,11 +454,14 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, StartWithAnUnusableLock,
-    ::testing::Values(UnusableLock{"dangling_link", UnusableLock::DanglingLink,
-                                   "/nonexistent-quorlen-folder"},
-                      UnusableLock{"socket", UnusableLock::Socket, "No such device or address"},
-                      UnusableLock{"file_this_user_may_not_open",
-                                   UnusableLock::FileThisUserMayNotOpen, "Permission denied"}),
+    ::testing::Values(
+        UnusableLock{"dangling_link", UnusableLock::DanglingLink, ELOOP},
+        UnusableLock{"link_to_dev_null", UnusableLock::LinkToDevNull, ELOOP},
+        UnusableLock{"link_to_another_folders_lock", UnusableLock::LinkToAnotherFoldersLock, ELOOP},
+        UnusableLock{"socket", UnusableLock::Socket, ENXIO},
+        UnusableLock{"pipe", UnusableLock::Pipe, ENXIO},
+        UnusableLock{"folder", UnusableLock::Folder, EISDIR},
+        UnusableLock{"file_this_user_may_not_open", UnusableLock::FileThisUserMayNotOpen, EACCES}),
     [](const auto &info) { return std::string(info.param.name); });
 
 // With the program folder read-only and Data/ writable, two starts from
@@ -393,9 +469,9 @@ INSTANTIATE_TEST_SUITE_P(
 // both would write the same catalogue.
 TEST(StartRoutine, AReadOnlyProgramFolderWithAWritableDataFolderRunsOnce)
 {
+    QUORLEN_MOUNT_HERE_OR_IN_A_CHILD();
     SmallDisk program(1024);
-    if (!program.mounted())
-        GTEST_SKIP() << "no right to mount a file system";
+    ASSERT_TRUE(program.mounted());
     TempProgramFolder markers(false);
     QDir(program.path()).mkpath("Options");
     QDir(program.path()).mkpath("Data");
@@ -465,7 +541,7 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
 {
     const QString built = QStringLiteral(QUORLEN_PROGRAM_DIR) + "/Quorlen";
     if (!QFileInfo::exists(built))
-        GTEST_SKIP() << "Quorlen is not built";
+        QUORLEN_SKIP_UNLESS_REQUIRED("Quorlen is not built");
     TempProgramFolder folder;
     ASSERT_TRUE(QFile::copy(built, folder.file("Quorlen")));
     folder.write("Options/Properties.ini",
