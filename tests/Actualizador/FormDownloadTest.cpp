@@ -35,11 +35,12 @@
 #include <QTemporaryDir>
 #include <QWindow>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <sys/file.h>
@@ -673,8 +674,10 @@ TEST_F(FormDownloadTest, FolderButtonPutsTheChosenFolderWithAFinalSeparator)
 // A row may set its own install folder; the program folder stays as it was.
 TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
 {
+    QUORLEN_MOUNT_HERE_OR_IN_A_CHILD();
     // Room for the program at the free-space check; filled up once it arrives.
     SmallDisk disk(int(program.size() / 1024) + 512);
+    ASSERT_TRUE(disk.mounted());
     QTemporaryDir other;
     QDir(other.path()).mkpath(QStringLiteral("Quorlen"));
     QTcpServer notHttps; // answers a TLS greeting with plain text
@@ -757,10 +760,6 @@ TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        if (QString::fromLatin1(c.name).contains("disk that fills") && !disk.mounted()) {
-            std::cout << "skipped (cannot mount a small file system here): " << c.name << "\n";
-            continue;
-        }
         const Refusal refusal = pressOkToBeRefused(c.arrange, c.onWindow);
         const MessageWatcher &watcher = *refusal.watcher;
         const FolderSnapshot &before = refusal.before;
@@ -783,10 +782,8 @@ TEST_F(FormDownloadTest, EveryFailureNamesItsCause)
         EXPECT_EQ(started, QStringList());
     }
     // Nothing was left on the disk that filled up but the filler.
-    if (disk.mounted()) {
-        EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
-                  QStringList{QStringLiteral(".filler")});
-    }
+    EXPECT_EQ(QDir(disk.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList{QStringLiteral(".filler")});
 }
 
 // A file the system will not let grow past a size (here a limit on the size
@@ -810,7 +807,9 @@ TEST_F(FormDownloadTest, AWriteFailureOfAnotherKindGivesTheSystemsReason)
 
     EXPECT_EQ(watcher.texts.size(), 1);
     EXPECT_EQ(watcher.texts.value(0).simplified(),
-              english(Lng::Update::Error_Disk_Error).replace("%1", "File too large").simplified());
+              english(Lng::Update::Error_Disk_Error)
+                  .replace("%1", QString::fromLocal8Bit(std::strerror(EFBIG)))
+                  .simplified());
     EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
     EXPECT_EQ(endCode, 1);
 }

@@ -14,12 +14,16 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <cstring>
+#include <dlfcn.h>
 #include <memory>
 #include <sys/stat.h>
 
@@ -171,6 +175,12 @@ protected:
         return QString::fromLatin1(k.section) + "/" + QString::fromLatin1(k.name);
     };
 };
+
+// The system's words for `error`, in the language this run speaks.
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
 
 QString English(const LanguageKey &key)
 {
@@ -336,12 +346,11 @@ TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenAndSayWhy)
         {folder, English(Lng::Message::Error_Video_Not_A_File, folder), false},
         {pipe, English(Lng::Message::Error_Video_Not_A_File, pipe), false},
         {"/dev/null", English(Lng::Message::Error_Video_Not_A_File, "/dev/null"), false},
-        {loop,
-         English(Lng::Message::Error_Video_Unreadable, loop, "Too many levels of symbolic links"),
-         false},
+        {loop, English(Lng::Message::Error_Video_Unreadable, loop, systemReason(ELOOP)), false},
         {longName,
          English(Lng::Message::Error_Video_Unreadable,
-                 longName.left(150) + QChar(0x2026) + longName.right(150), "File name too long"),
+                 longName.left(150) + QChar(0x2026) + longName.right(150),
+                 systemReason(ENAMETOOLONG)),
          false},
         {text, English(Lng::Message::Error_Video_Refused, text) + "\r\n\r\n" + details, true},
         {filmes->lixo,
@@ -396,8 +405,14 @@ TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
         if (damaged) {
             EXPECT_TRUE(messages[0].startsWith(expected + "\r\n\r\nDetails: "))
                 << messages[0].toStdString();
-            EXPECT_TRUE(messages[0].contains(file + ": file too short") ||
-                        messages[0].contains("invalid ELF header"))
+            // The loader's own words, in the language it speaks here.
+            ASSERT_EQ(::dlopen(QFile::encodeName(file).constData(), RTLD_NOW), nullptr);
+            const QString loaderSays = QString::fromLocal8Bit(::dlerror());
+            ASSERT_TRUE(loaderSays.startsWith(file + ": ")) << loaderSays.toStdString();
+            // A long path is cut in its middle: the file's name and the
+            // loader's reason end the message.
+            EXPECT_TRUE(
+                messages[0].contains(QFileInfo(file).fileName() + loaderSays.mid(file.size())))
                 << messages[0].toStdString();
         } else {
             EXPECT_EQ(messages[0], expected);
