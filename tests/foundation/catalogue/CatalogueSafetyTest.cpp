@@ -4,6 +4,7 @@
 #include "platform/Grid/FlexGrid.h"
 #include "platform/System/WorkerThreads.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/RequiredCases.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -110,7 +111,7 @@ TEST(CatalogueSafety, AFailingRowWorkerFailsTheSaveAndNothingElse)
 {
     const int runs = platform::WorkerThreads::shared().capacity();
     if (runs < 2)
-        GTEST_SKIP() << "one core: the rows are encoded on the saving thread";
+        QUORLEN_SKIP_UNLESS_REQUIRED("no worker thread: the rows are encoded on the saving thread");
     struct ResetHook
     {
         ~ResetHook() { Class_Save_Grid::setRowRunHook({}); }
@@ -165,6 +166,19 @@ TEST(CatalogueSafety, AFailingRowWorkerFailsTheSaveAndNothingElse)
 
 TEST(CatalogueSafety, SaveIntoAFolderThatCannotBeWritten)
 {
+    // Permissions do not bind root: as root the test runs again in a user
+    // namespace of its own, where this process's files are still its own
+    // but root's rights over them are gone.
+    if (geteuid() == 0) {
+        const QStringList options{QStringLiteral("--user")};
+        if (test_namespace::inside())
+            FAIL() << "root's rights stayed in the user namespace";
+        if (!test_namespace::available(options))
+            QUORLEN_SKIP_UNLESS_REQUIRED("permissions do not bind root, and no user namespace "
+                                         "can be made here");
+        test_namespace::runInChild(options);
+        return;
+    }
     QTemporaryDir dir;
     const QString folder = dir.filePath("Data");
     ASSERT_TRUE(QDir().mkpath(folder));
@@ -175,8 +189,6 @@ TEST(CatalogueSafety, SaveIntoAFolderThatCannotBeWritten)
     const QByteArray before = readFile(file);
 
     EXPECT_FALSE(save(g, dir.filePath("Missing/Library.ini")));
-    if (geteuid() == 0)
-        GTEST_SKIP() << "permissions do not bind root; the failed write is covered above";
     QFile::setPermissions(folder, QFileDevice::ReadOwner | QFileDevice::ExeOwner);
     makeCatalogue(g, 10, "new");
     EXPECT_FALSE(save(g, file));

@@ -112,10 +112,10 @@ void expectNothingChanged(const UserFiles &u, const QMap<QString, QByteArray> &b
 // A real full disk: a small file system of its own, filled to the last block.
 TEST(FullDisk, EveryWriterFailsAndKeepsTheOldFile)
 {
+    QUORLEN_MOUNT_HERE_OR_IN_A_CHILD();
     for (const Writer &w : kWriters) {
         SmallDisk disk(512);
-        if (!disk.mounted())
-            GTEST_SKIP() << "cannot mount a small file system here";
+        ASSERT_TRUE(disk.mounted());
         UserFiles files(disk.path());
         disk.fill();
         const auto before = files.contents();

@@ -24,7 +24,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <functional>
 #include <memory>
 #include <system_error>
@@ -686,7 +685,9 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
 // refused, the error is the one message and the file keeps every film.
 TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
 {
+    QUORLEN_MOUNT_HERE_OR_IN_A_CHILD();
     SmallDisk disk(1024);
+    ASSERT_TRUE(disk.mounted());
     QByteArray damaged = Antigo();
     damaged.replace("row:3=", "row:3-");
     struct Case
@@ -723,8 +724,6 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
          false},
         {"a disk that went read-only",
          [&](Janela &j) {
-             if (!disk.mounted())
-                 return false;
              QFile::copy(DataFile("older_library.ini"), disk.file("Library.ini"));
              QDir(j.pasta.file("Data")).removeRecursively();
              return QFile::link(disk.path(), j.pasta.file("Data"));
@@ -735,10 +734,7 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
     };
     for (const Case &c : cases) {
         Janela j;
-        if (!c.before(j)) {
-            std::printf("skipped \"%s\": cannot mount a small file system here\n", c.name);
-            continue;
-        }
+        ASSERT_TRUE(c.before(j)) << c.name;
         j.Iniciar();
         const QByteArray held = j.Ficheiro();
         c.after(j);

@@ -12,6 +12,7 @@
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/RequiredCases.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
@@ -449,7 +450,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
     ASSERT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 1).size(), huge.size());
     w->repaint();
     if (!resetPeakMemory())
-        GTEST_SKIP() << "the system does not tell the memory a process held at most";
+        QUORLEN_SKIP_UNLESS_REQUIRED("the system does not tell the memory a process held at most");
     const qint64 before = peakMemoryKb();
 
     QStringList tips;
