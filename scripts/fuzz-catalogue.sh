@@ -2,11 +2,11 @@
 # Fuzzes the INI text parser and the catalogue load with libFuzzer (clang,
 # AddressSanitizer and UndefinedBehaviorSanitizer) for a bounded time.
 #   scripts/fuzz-catalogue.sh [seconds]      (default 60)
-# The seed corpus is in the tree: tests/foundation/catalogue/fuzz-seeds,
+# The seed corpus is in the tree: tests/foundation/catalogue/fuzz_seeds,
 # data and fuzz-regressions. Each run starts its working corpus afresh from
 # those seeds, in $FUZZ_DIR (default build/fuzz-catalogue/run), so that what
 # a run reaches never depends on the runs before it on this machine; an
-# input worth keeping goes into fuzz-seeds. A working folder that cannot be
+# input worth keeping goes into fuzz_seeds. A working folder that cannot be
 # written fails the run: libFuzzer would go on without keeping anything.
 # A crash is written to $FUZZ_DIR/crash-*; fix it, then add that file to
 # tests/foundation/catalogue/fuzz-regressions/ so the test build keeps
@@ -45,7 +45,7 @@ cd "$work"
 # crash, written as leak-*.
 "$fuzz_build/fuzz_catalogue" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$work/" -print_final_stats=1 \
-    "$work/corpus" "$seeds/fuzz-seeds" "$seeds/data" "$seeds/fuzz-regressions" 2>&1 |
+    "$work/corpus" "$seeds/fuzz_seeds" "$seeds/data" "$seeds/fuzz-regressions" 2>&1 |
   tee "$work/fuzz.log"
 # Each input that reached new code ("NEW") is written into the first
 # folder; none there then means the folder stopped taking them (a disk gone

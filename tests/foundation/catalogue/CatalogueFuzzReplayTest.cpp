@@ -21,7 +21,7 @@ void run(const QByteArray &bytes)
 QList<QByteArray> storedInputs()
 {
     QList<QByteArray> inputs;
-    for (const QString &folder : {QStringLiteral("data"), QStringLiteral("fuzz-seeds"),
+    for (const QString &folder : {QStringLiteral("data"), QStringLiteral("fuzz_seeds"),
                                   QStringLiteral("fuzz-regressions")})
         for (const QFileInfo &info : QDir(kFolder + folder).entryInfoList(QDir::Files)) {
             QFile f(info.filePath());
