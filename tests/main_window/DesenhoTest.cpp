@@ -4,6 +4,7 @@
 
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
+#include "tests/support/RequiredCases.h"
 
 #include <gtest/gtest.h>
 
@@ -227,7 +228,7 @@ TEST(Desenho, NoLayoutWhileMinimised)
     w.Botao_Minimizar_Click();
     QCoreApplication::processEvents();
     if (!w.isMinimized())
-        GTEST_SKIP() << "this platform does not minimise";
+        QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not minimise");
     const QRect barra = w.Barra_Botoes->geometry();
     j.Redimensionar({1000, 760});
     EXPECT_EQ(w.Barra_Botoes->geometry(), barra);

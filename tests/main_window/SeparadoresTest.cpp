@@ -4,6 +4,7 @@
 
 #include "foundation/LanguageText.h"
 #include "media/Club/ClubView.h"
+#include "tests/support/RequiredCases.h"
 
 #include <QClipboard>
 #include <QCursor>
@@ -338,7 +339,7 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     arrastar(w.Barra_ControlBox, {300, 40}, {310, 45});
     if (QCursor::pos() != w.Barra_ControlBox->mapToGlobal(QPoint(310, 45)) + QPoint(0, 0) &&
         w.pos() == antes)
-        GTEST_SKIP() << "this platform does not move the cursor";
+        QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not move the cursor");
     EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
     // The drag recorded the new place.
     EXPECT_EQ(Form_Skin::instance().Label_Left, QString::number((antes.x() + 10) * 15));

@@ -1,6 +1,7 @@
 #include "foundation/Frame/Frame.h"
 #include "foundation/Frame/FramedDialog.h"
 #include "foundation/Module_Geral.h"
+#include "tests/support/RequiredCases.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -99,7 +100,7 @@ TEST(FrameLayout, MinimisedWindowIsLeftAlone)
     PlainFrame f(441, 300);
     f.window.showMinimized();
     if (!f.window.isMinimized())
-        GTEST_SKIP() << "this platform does not minimise windows";
+        QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not minimise windows");
     const QRect before = f.bar->geometry();
     Desenhar_Moldura_Formulario(f.parts(), false, false, true, true);
     EXPECT_EQ(f.bar->geometry(), before);

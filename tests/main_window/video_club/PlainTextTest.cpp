@@ -9,6 +9,7 @@
 
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
+#include "foundation/MessageText.h"
 #include "media/Club/ClubView.h"
 #include "platform/Web/WebBrowser.h"
 
@@ -329,7 +330,9 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     w.Editor->Botao_Cancelar_Click();
 
     withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
-    withBox("missing film", {video}, [&] { w.playFilmOfRow(1); });
+    // A message bounds a value from outside, keeping its start and end: the
+    // path is longer than that under a long temporary folder.
+    withBox("missing film", {message_text::bounded(video)}, [&] { w.playFilmOfRow(1); });
 
     // The club: the featured films, a genre's tiles, a film's details and
     // the film online.
