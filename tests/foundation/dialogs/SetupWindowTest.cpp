@@ -8,6 +8,7 @@
 #include "platform/Window/Events.h"
 #include "platform/Window/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
+#include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
 #include <QDirIterator>
