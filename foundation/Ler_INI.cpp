@@ -37,18 +37,55 @@ struct Document
     bool utf16 = false;
 };
 
+// Whether the pairs of `bytes`, read in the order `bigEndian` says, are
+// UTF-16 as a writer leaves it: no pair a half of a surrogate without its
+// other half.
+bool surrogatesPair(QByteArrayView bytes, bool bigEndian)
+{
+    bool awaitingLow = false;
+    for (qsizetype i = 0; i + 1 < bytes.size(); i += 2) {
+        const auto first = static_cast<unsigned char>(bytes[i]);
+        const auto second = static_cast<unsigned char>(bytes[i + 1]);
+        const char16_t unit =
+            bigEndian ? char16_t(first << 8 | second) : char16_t(second << 8 | first);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (low != awaitingLow)
+            return false;
+        awaitingLow = high;
+    }
+    return !awaitingLow;
+}
+
 // A UTF-16 file: one that starts with its byte-order mark, or, without one,
-// whose first character has a zero byte (every name and bracket of an INI
-// file is ASCII, which UTF-8 and the older code page never write with one).
+// whose bytes say so over the whole file. Every name, bracket, '=' and line
+// end of an INI file is ASCII, which UTF-16 writes beside a zero byte, on
+// the same side of every pair; UTF-8 and the older code page write no zero
+// byte but a stray one (a NUL in a comment), which never makes the file
+// UTF-16, wherever it stands.
 std::optional<QStringDecoder::Encoding> utf16Encoding(QByteArrayView bytes)
 {
-    if (bytes.size() < 2)
-        return std::nullopt;
-    const auto first = static_cast<unsigned char>(bytes[0]);
-    const auto second = static_cast<unsigned char>(bytes[1]);
-    if ((first == 0xFF && second == 0xFE) || (first != 0 && second == 0))
+    if (bytes.startsWith("\xFF\xFE"))
         return QStringDecoder::Utf16LE;
-    if ((first == 0xFE && second == 0xFF) || (first == 0 && second != 0))
+    if (bytes.startsWith("\xFE\xFF"))
+        return QStringDecoder::Utf16BE;
+    if (bytes.isEmpty() || bytes.size() % 2 != 0)
+        return std::nullopt;
+    qsizetype zeroFirst = 0;  // zero bytes that open a pair
+    qsizetype zeroSecond = 0; // zero bytes that end one
+    for (qsizetype i = 0; i < bytes.size(); ++i)
+        if (bytes[i] == 0)
+            ++(i % 2 == 0 ? zeroFirst : zeroSecond);
+    // At least a quarter of the characters ASCII (the names and line ends of
+    // a file of long values in another script), and zero bytes on the other
+    // side rare (the characters U+xx00).
+    const qsizetype pairs = bytes.size() / 2;
+    const auto oneSided = [pairs](qsizetype side, qsizetype other) {
+        return side * 4 >= pairs && other * 4 < side;
+    };
+    if (oneSided(zeroSecond, zeroFirst) && surrogatesPair(bytes, false))
+        return QStringDecoder::Utf16LE;
+    if (oneSided(zeroFirst, zeroSecond) && surrogatesPair(bytes, true))
         return QStringDecoder::Utf16BE;
     return std::nullopt;
 }

@@ -169,8 +169,18 @@ QString Form_Setup::Verificar_Pastas()
             continue;
         if (!QDir().mkdir(path))
             return path;
+        madeFolders_.push_back(path);
     }
     return {};
+}
+
+void Form_Setup::removeMadeFolders()
+{
+    // Innermost first; rmdir takes only an empty folder, so whatever was put
+    // in one meanwhile stays, with its folder.
+    for (auto folder = madeFolders_.rbegin(); folder != madeFolders_.rend(); ++folder)
+        QDir().rmdir(*folder);
+    madeFolders_.clear();
 }
 
 void Form_Setup::fillLanguageList()
@@ -199,6 +209,9 @@ void Form_Setup::reportFolderFailure(const QString &folder)
 
 void Form_Setup::endProgram(int status)
 {
+    // A setup that ends without OK (cancelled, or a folder it could not
+    // make) leaves the program folder as it found it.
+    removeMadeFolders();
     if (endProgram_)
         endProgram_(status);
     else

@@ -6,6 +6,7 @@
 #include <QListWidget>
 
 #include <functional>
+#include <vector>
 
 namespace controls {
 class isButton;
@@ -15,7 +16,7 @@ class isButton;
 // the user pick the interface language from the language files present,
 // stores it as [Preferences] Language and opens the main window with it.
 // Cancel, the close button, Esc and a close by the window manager end the
-// program without writing anything.
+// program without writing anything, taking away the folders it made.
 class Form_Setup : public FramedDialog
 {
     Q_OBJECT
@@ -53,7 +54,8 @@ public:
     // Reads the window's texts from the language named in Text_Lingua.
     void Carregar_Idioma();
     // Creates Languages, Data, Data/Backups and Options where missing.
-    // Returns the first folder that could not be created, or empty.
+    // Returns the first folder that could not be created, or empty. The
+    // folders it made are taken away again when the setup ends without OK.
     QString Verificar_Pastas();
 
     // The commands, as the buttons and keys run them.
@@ -78,9 +80,12 @@ private:
     void fillLanguageList();
     void reportFolderFailure(const QString &folder);
     void endProgram(int status);
+    // Removes the folders Verificar_Pastas made, those still empty.
+    void removeMadeFolders();
 
     OpenMainWindow openMainWindow_;
     EndProgram endProgram_;
     bool loaded_ = false;
-    bool chosen_ = false; // OK was pressed: closing hands over to the main window
+    bool chosen_ = false;              // OK was pressed: closing hands over to the main window
+    std::vector<QString> madeFolders_; // by Verificar_Pastas, outermost first
 };

@@ -112,7 +112,7 @@ SingleInstance::Start SingleInstance::claimProgram()
     // Every save writes into Data/, which the program makes again when it is
     // missing; made here, the lock is where the saves are from the start.
     const QString data = dataFolderOf(programPath_);
-    ::mkdir(QFile::encodeName(data).constData(), 0777);
+    madeData_ = ::mkdir(QFile::encodeName(data).constData(), 0777) == 0;
     const QString path = lockPathFor(programPath_);
     switch (claim(path)) {
     case Claim::Held:
@@ -161,6 +161,11 @@ SingleInstance::Claim SingleInstance::claim(const QString &path)
             made = false;
             fd = ::open(name.constData(), O_RDWR | O_CREAT | kFlags, 0666);
         }
+        // A holder that ends a cancelled first run takes away the folder it
+        // made as well (when empty): made again, the next try finds it.
+        if (fd < 0 && errno == ENOENT &&
+            ::mkdir(QFile::encodeName(QFileInfo(path).path()).constData(), 0777) == 0)
+            continue;
         // A lock file this user may not write (another user's, on a
         // read-only folder) is still locked through a descriptor that only
         // reads.
@@ -206,9 +211,13 @@ void SingleInstance::releaseLeavingNothing()
     // this instance locked.
     if (made_ && namesOpenFile(name, fd_))
         ::unlink(name.constData());
+    // The Data folder this start made goes too, when nothing else is in it.
+    if (madeData_)
+        ::rmdir(QFile::encodeName(dataFolderOf(programPath_)).constData());
     ::close(fd_);
     fd_ = -1;
     made_ = false;
+    madeData_ = false;
 }
 
 QString SingleInstance::lockPathFor(const QString &programPath)

@@ -48,7 +48,8 @@ public:
     const Refusal &refusal() const { return refusal_; }
 
     // Ends this instance's claim for a start that wrote nothing (a cancelled
-    // first run): the lock file goes too when this instance made it. Only
+    // first run): the lock file goes too when this instance made it, and
+    // the Data folder when this instance made it and it is empty. Only
     // the holder removes it, and only while holding it: a start that opened
     // the file just before finds it gone once it has the lock and tries
     // again (see claim), so no two instances ever hold two files.
@@ -70,9 +71,10 @@ private:
 
     QString programPath_;
     QString heldPath_;
-    int fd_ = -1;       // the open lock file while this instance holds the lock
-    bool made_ = false; // this instance made the lock file it holds
-    int error_ = 0;     // the system's error of the last failed claim
+    int fd_ = -1;           // the open lock file while this instance holds the lock
+    bool made_ = false;     // this instance made the lock file it holds
+    bool madeData_ = false; // this instance made the Data folder
+    int error_ = 0;         // the system's error of the last failed claim
     Refusal refusal_;
 };
 

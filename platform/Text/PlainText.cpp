@@ -15,6 +15,16 @@ PlainLabel::PlainLabel(const QString &text, QWidget *parent) : PlainLabel(parent
     setText(text);
 }
 
+PlainStaticText::PlainStaticText()
+{
+    setTextFormat(Qt::PlainText);
+}
+
+PlainStaticText::PlainStaticText(const QString &text) : PlainStaticText()
+{
+    setText(text);
+}
+
 namespace plain_text {
 
 QString tip(const QString &text, Qt::WhiteSpaceMode mode)
@@ -24,6 +34,13 @@ QString tip(const QString &text, Qt::WhiteSpaceMode mode)
     // the markup of its own characters instead.
     if (!Qt::mightBeRichText(text))
         return text;
+    // Qt's own conversion keeps the spaces of pre as no-break spaces, which
+    // make the whole text one word: a tip label, which lays a rich text out
+    // in a narrow box when it is short, then breaks that word anywhere
+    // ("<b>Bo" / "ld</b>"). A paragraph laid out as pre is never broken.
+    if (mode == Qt::WhiteSpacePre)
+        return QStringLiteral("<p style=\"white-space:pre\">") + text.toHtmlEscaped() +
+               QStringLiteral("</p>");
     return Qt::convertFromPlainText(text, mode);
 }
 

@@ -2,7 +2,9 @@
 // characters of a text that looks like markup, and a plain text unchanged.
 #include "platform/Text/PlainText.h"
 
+#include <QFontMetricsF>
 #include <QTextDocument>
+#include <QTransform>
 #include <QWidget>
 #include <QWindow>
 
@@ -48,6 +50,14 @@ TEST(PlainText, LabelsTipsAndTitlesShowTheirText)
                   text);
         plain_text::setWindowTitle(&window, text);
         EXPECT_EQ(window.windowHandle()->title(), text);
+        // Drawn as a static text, as wide as its characters (markup would
+        // draw "<b>x</b>" as a bold x alone).
+        if (!text.contains('\n')) {
+            platform::PlainStaticText drawn(text);
+            drawn.prepare(QTransform(), window.font());
+            EXPECT_NEAR(drawn.size().width(), QFontMetricsF(window.font()).horizontalAdvance(text),
+                        1.0);
+        }
     }
     // What Qt would show as written is left as it is.
     EXPECT_EQ(plain_text::tip("plain, unchanged"), "plain, unchanged");

@@ -238,6 +238,31 @@ QByteArray utf16LeNoBom(const QByteArray &end, const QStringList &lines)
     return utf16(end, lines, false, false);
 }
 
+// Forms a file takes that look, at their first bytes, like another: a NUL
+// in a comment, a first character beyond Latin-1 in a file without a mark.
+QByteArray utf8NulSecond(const QByteArray &end, const QStringList &lines)
+{
+    return QByteArray(";\0 note", 7) + end + utf8(end, lines);
+}
+QByteArray utf8NulFirst(const QByteArray &end, const QStringList &lines)
+{
+    return QByteArray("\0; note", 7) + end + utf8(end, lines) + QByteArray("; \0\0", 4) + end;
+}
+QByteArray utf16BeNoBom(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, lines, true, false);
+}
+QByteArray utf16LeNoBomDashFirst(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, QStringList{QStringLiteral("\u2014 \u65E5\u672C \u2014")} + lines, false,
+                 false);
+}
+QByteArray utf16BeNoBomDashFirst(const QByteArray &end, const QStringList &lines)
+{
+    return utf16(end, QStringList{QStringLiteral("\u2014 \u65E5\u672C \u2014")} + lines, true,
+                 false);
+}
+
 class PreferencesFile : public ::testing::TestWithParam<PreferencesForm>
 {
 };
@@ -282,18 +307,25 @@ TEST_P(PreferencesFile, IsReadWhateverItsFormAndKeepsIt)
     EXPECT_EQ(config::text(config::Key::Website, file), "https://example.org/");
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, PreferencesFile,
-                         ::testing::Values(PreferencesForm{"CR_LF", utf8, "\r\n", false},
-                                           PreferencesForm{"LF", utf8, "\n", false},
-                                           PreferencesForm{"CR_only", utf8, "\r", false},
-                                           PreferencesForm{"CR_CR_LF", utf8, "\r\r\n", false},
-                                           PreferencesForm{"BOM_CR_LF", utf8Bom, "\r\n", false},
-                                           PreferencesForm{"BOM_CR_only", utf8Bom, "\r", false},
-                                           PreferencesForm{"UTF_16_LE", utf16Le, "\r\n", true},
-                                           PreferencesForm{"UTF_16_BE", utf16Be, "\r\n", true},
-                                           PreferencesForm{"UTF_16_LE_CR_only_without_BOM",
-                                                           utf16LeNoBom, "\r", true}),
-                         [](const auto &info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Forms, PreferencesFile,
+    ::testing::Values(PreferencesForm{"CR_LF", utf8, "\r\n", false},
+                      PreferencesForm{"LF", utf8, "\n", false},
+                      PreferencesForm{"CR_only", utf8, "\r", false},
+                      PreferencesForm{"CR_CR_LF", utf8, "\r\r\n", false},
+                      PreferencesForm{"BOM_CR_LF", utf8Bom, "\r\n", false},
+                      PreferencesForm{"BOM_CR_only", utf8Bom, "\r", false},
+                      PreferencesForm{"UTF_16_LE", utf16Le, "\r\n", true},
+                      PreferencesForm{"UTF_16_BE", utf16Be, "\r\n", true},
+                      PreferencesForm{"UTF_16_LE_CR_only_without_BOM", utf16LeNoBom, "\r", true},
+                      PreferencesForm{"UTF_8_with_a_NUL_second", utf8NulSecond, "\r\n", false},
+                      PreferencesForm{"UTF_8_with_NULs_first_and_last", utf8NulFirst, "\n", false},
+                      PreferencesForm{"UTF_16_BE_without_BOM", utf16BeNoBom, "\r\n", true},
+                      PreferencesForm{"UTF_16_LE_without_BOM_opening_beyond_Latin_1",
+                                      utf16LeNoBomDashFirst, "\r\n", true},
+                      PreferencesForm{"UTF_16_BE_without_BOM_opening_beyond_Latin_1",
+                                      utf16BeNoBomDashFirst, "\n", true}),
+    [](const auto &info) { return std::string(info.param.name); });
 
 // A file whose line ends were mixed keeps each line's own end, and an added
 // line takes the end most of its lines have.

@@ -364,11 +364,12 @@ QStringList foldersWithoutALayer(const QString &root)
 
 // ---- Outside text shown as markup
 
-// Qt reads the text of a label, a tip and some boxes as HTML when it merely
-// looks like HTML. Every label of ours is a platform::PlainLabel, every tip
-// goes through platform::plain_text::setTip and every window title through
-// plain_text::setWindowTitle (platform/Text/PlainText.h); Qt's boxes that read
-// their text as markup are not used at all (messages go through
+// Qt reads the text of a label, a tip, a static text and some boxes as HTML
+// when it merely looks like HTML. Every label of ours is a
+// platform::PlainLabel, every static text a platform::PlainStaticText, every
+// tip goes through platform::plain_text::setTip and every window title
+// through plain_text::setWindowTitle (platform/Text/PlainText.h); Qt's boxes
+// that read their text as markup are not used at all (messages go through
 // Mostrar_Mensagem). Each way past that is a rule below.
 struct MarkupRule
 {
@@ -379,6 +380,7 @@ const MarkupRule kMarkupRules[] = {
     {"a QLabel made without PlainLabel",
      R"(\bnew\s+QLabel\b|\bQLabel\s*[({]|\bpublic\s+QLabel\b|<\s*QLabel\s*>\s*[({]|)"
      R"(\bQLabel\s+\w+\s*[;({=])"},
+    {"a QStaticText made without PlainStaticText", R"(\bQStaticText\b)"},
     {"a text format other than plain",
      R"(\bsetTextFormat\s*\((?!\s*Qt::PlainText\s*\))|\bQt::(RichText|AutoText|MarkdownText)\b)"},
     {"a tip set past plain_text::setTip",
@@ -389,7 +391,7 @@ const MarkupRule kMarkupRules[] = {
      R"((?<!plain_text::)\bsetWindowTitle\s*\()"},
     {"a Qt box that reads its text as markup",
      R"(\b(QMessageBox|QErrorMessage|QInputDialog|QProgressDialog|QTextBrowser|QTextEdit|)"
-     R"(QWhatsThis|QGraphicsTextItem)\b)"},
+     R"(QWhatsThis|QGraphicsTextItem|QSplashScreen|QWizard|QWizardPage|QFormLayout)\b)"},
     {"a text read as HTML", R"(\b(setHtml|insertHtml|appendHtml|fromHtml|setMarkdown)\s*\()"},
 };
 
@@ -404,6 +406,8 @@ const MarkupException kMarkupExceptions[] = {
     {"platform/Text/PlainText.h", "a QLabel made without PlainLabel", "PlainLabel itself"},
     {"platform/Text/PlainText.cpp", "a QLabel made without PlainLabel", "PlainLabel itself"},
     {"platform/Text/PlainText.cpp", "a tip set past plain_text::setTip", "setTip itself"},
+    {"platform/Text/PlainText.h", "a QStaticText made without PlainStaticText",
+     "PlainStaticText itself"},
     {"platform/Text/PlainText.h", "a window title set past plain_text::setWindowTitle",
      "plain_text::setWindowTitle itself"},
     {"platform/Text/PlainText.cpp", "a window title set past plain_text::setWindowTitle",
@@ -1105,7 +1109,8 @@ TEST(SourceTree, TheChecksFindEachBreachAndNothingElse)
 
 // A small tree with one way past plain text of each kind, beside code that
 // only looks like one (in comments and literals, a plain format, the
-// helpers, a pointer to a label, a test): the check finds the breaches alone.
+// helpers, a pointer to a label, a test): the check finds the breaches alone
+// (by rule, then by line).
 TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
 {
     TempProgramFolder tree(false);
@@ -1121,7 +1126,11 @@ TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
                            "QToolTip::showText(pos, name);\n"
                            "setWindowTitle(name);\n"
                            "QMessageBox::warning(this, title, name);\n"
-                           "box->appendHtml(name);\n"},
+                           "box->appendHtml(name);\n"
+                           "painter.drawStaticText(0, 0, QStaticText(name));\n"
+                           "std::vector<QStaticText> captions;\n"
+                           "auto *rows = new QFormLayout(page);\n"
+                           "QSplashScreen splash(picture);\n"},
         {"media/Fine.cpp", "// new QLabel(page); setToolTip(name); QMessageBox\n"
                            "const char *s = \"new QLabel(page) setWindowTitle(x)\";\n"
                            "auto *a = new platform::PlainLabel(page);\n"
@@ -1129,7 +1138,10 @@ TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
                            "b->setTextFormat(Qt::PlainText);\n"
                            "platform::plain_text::setTip(b, name);\n"
                            "platform::plain_text::setWindowTitle(this, name);\n"
-                           "QToolTip::hideText();\n"},
+                           "QToolTip::hideText();\n"
+                           "platform::PlainStaticText caption(name);\n"
+                           "painter.drawStaticText(0, 0, caption);\n"
+                           "painter.drawText(box, Qt::AlignLeft, name);\n"},
         {"tests/media/PageTest.cpp", "auto *a = new QLabel(page);\nQMessageBox box;\n"},
     };
     for (const auto &[path, text] : files)
@@ -1139,6 +1151,8 @@ TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
                            "media/Page.cpp:2: a QLabel made without PlainLabel",
                            "media/Page.cpp:3: a QLabel made without PlainLabel",
                            "media/Page.cpp:4: a QLabel made without PlainLabel",
+                           "media/Page.cpp:13: a QStaticText made without PlainStaticText",
+                           "media/Page.cpp:14: a QStaticText made without PlainStaticText",
                            "media/Page.cpp:5: a text format other than plain",
                            "media/Page.cpp:6: a text format other than plain",
                            "media/Page.cpp:7: a tip set past plain_text::setTip",
@@ -1146,6 +1160,8 @@ TEST(SourceTree, TheMarkupCheckFindsEachWayPastPlainText)
                            "media/Page.cpp:9: a tip shown past plain_text::tip",
                            "media/Page.cpp:10: a window title set past plain_text::setWindowTitle",
                            "media/Page.cpp:11: a Qt box that reads its text as markup",
+                           "media/Page.cpp:15: a Qt box that reads its text as markup",
+                           "media/Page.cpp:16: a Qt box that reads its text as markup",
                            "media/Page.cpp:12: a text read as HTML"}));
 }
 

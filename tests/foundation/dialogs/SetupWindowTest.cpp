@@ -8,8 +8,10 @@
 #include "platform/Window/Events.h"
 #include "platform/Window/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
+#include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -46,6 +48,18 @@ protected:
         QFile f(path);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
+    }
+    // Every file and folder of the program folder, by its path in it.
+    QStringList entries() const
+    {
+        QStringList found;
+        QDirIterator it(dir.path(),
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << QDir(dir.path()).relativeFilePath(it.next());
+        found.sort();
+        return found;
     }
     QByteArray read(const QString &relative)
     {
@@ -222,14 +236,13 @@ TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
 // The whole first run, cancelled as the program wires it (Cancel, or a
 // close by the window manager): the event loop ends, nothing is left in
 // the program folder, the lock file included, and the lock is free for
-// the next start. A lock file an earlier run left stays as it was: only a
-// file this run made is taken away.
+// the next start. Only what this run made is taken away, and only when
+// empty: the folders it made (Data/ by the lock, Data/Backups/ by the setup)
+// go, a folder that was there before stays, as does a lock file an earlier
+// run left, and a folder made by the run that something else wrote into.
 TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
 {
     installLanguages();
-    // Every folder present: the setup's load makes none.
-    for (const char *name : {"Data/Backups", "Languages"})
-        ASSERT_TRUE(QDir(dir.path()).mkpath(name));
     const QString lock = platform::SingleInstance::lockPathFor(dir.filePath("Quorlen"));
     const std::function<void(Form_Setup *)> cancels[] = {
         [](Form_Setup *w) {
@@ -237,12 +250,34 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
         },
         [](Form_Setup *w) { w->windowHandle()->close(); },
     };
-    for (const bool leftBefore : {false, true}) {
+    struct Case
+    {
+        const char *name;
+        QStringList folders;          // in Data/ before the start
+        bool lockLeft;                // a lock file an earlier run left
+        const char *writtenMeanwhile; // a file put in Data/ while the setup shows
+    };
+    const Case cases[] = {
+        {"every folder there", {"Backups"}, false, nullptr},
+        {"every folder and a lock there", {"Backups"}, true, nullptr},
+        {"no Backups", {"."}, false, nullptr},
+        {"no Data", {}, false, nullptr},
+        {"no Data, a file put in Backups", {}, false, "Backups/copy.ini"},
+    };
+    for (const Case &c : cases) {
         for (const auto &cancel : cancels) {
-            if (leftBefore)
+            SCOPED_TRACE(c.name);
+            ASSERT_TRUE(QDir(dir.filePath("Data")).removeRecursively());
+            for (const QString &folder : c.folders)
+                ASSERT_TRUE(QDir(dir.path()).mkpath("Data/" + folder));
+            if (c.lockLeft)
                 write("Data/.Quorlen.lock", "left by an earlier run");
-            else
-                QFile::remove(lock);
+            QStringList expected = entries();
+            if (c.writtenMeanwhile)
+                expected << "Data"
+                         << "Data/Backups" << QStringLiteral("Data/") + c.writtenMeanwhile;
+            expected.sort();
+
             std::unique_ptr<Form_Setup> setup;
             Module_Geral::StartWindows windows;
             windows.Mostrar_Setup = [&] {
@@ -251,7 +286,11 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
                 setup->show();
             };
             windows.Mostrar_Principal = [] { ADD_FAILURE() << "the main window was asked for"; };
-            whenShown<Form_Setup>(cancel);
+            whenShown<Form_Setup>([&](Form_Setup *w) {
+                if (c.writtenMeanwhile)
+                    write(QStringLiteral("Data/") + c.writtenMeanwhile, "kept");
+                cancel(w);
+            });
             // A run that goes on after the cancel is cut short here, and fails.
             QTimer guard;
             guard.setSingleShot(true);
@@ -260,7 +299,8 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
             EXPECT_EQ(Module_Geral::Executar(platform::ProgramFolder(dir.path()), windows), 0);
             EXPECT_TRUE(opened.isEmpty());
             EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
-            if (leftBefore)
+            EXPECT_EQ(entries(), expected);
+            if (c.lockLeft)
                 EXPECT_EQ(read("Data/.Quorlen.lock"), "left by an earlier run");
             else
                 EXPECT_FALSE(QFileInfo::exists(lock)) << "the cancelled run left its lock";

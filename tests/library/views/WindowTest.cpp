@@ -414,18 +414,46 @@ bool resetPeakMemory()
     return clear.open(QIODevice::WriteOnly) && clear.write("5") == 1 && clear.flush();
 }
 
-// The text a tile's tip shows when asked for one, as the reader sees it.
-QString tileTip(QWidget *strip, QPoint at)
+// The tip label a tile shows when asked for its tip, or none.
+QLabel *tileTipLabel(QWidget *strip, QPoint at)
 {
     QHelpEvent ask(QEvent::ToolTip, at, strip->mapToGlobal(at));
     QApplication::sendEvent(strip, &ask);
     for (QWidget *tip : QApplication::topLevelWidgets())
-        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible()) {
-            const QString text = static_cast<QLabel *>(tip)->text();
-            return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText()
-                                             : text;
-        }
-    return QString();
+        if (tip->objectName() == QLatin1String("qtooltip_label") && tip->isVisible())
+            return static_cast<QLabel *>(tip);
+    return nullptr;
+}
+
+// The text a tile's tip shows when asked for one, as the reader sees it.
+QString tileTip(QWidget *strip, QPoint at)
+{
+    const QLabel *tip = tileTipLabel(strip, at);
+    if (!tip)
+        return QString();
+    const QString text = tip->text();
+    return Qt::mightBeRichText(text) ? QTextDocumentFragment::fromHtml(text).toPlainText() : text;
+}
+
+// The width of the columns in which `widget` draws something in `box` that
+// it does not draw when `showing` has set no text: what a text shows of
+// itself, whatever lies behind it.
+int inkWidth(QWidget *widget, QRect box, const std::function<void(const QString &)> &showing,
+             const QString &text)
+{
+    showing(QString());
+    const QImage without = widget->grab(box).toImage();
+    showing(text);
+    const QImage with = widget->grab(box).toImage();
+    int left = with.width();
+    int right = -1;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+            }
+    return right < 0 ? 0 : right - left + 1;
 }
 
 } // namespace
@@ -482,6 +510,92 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
         EXPECT_LE(QFontMetrics(QToolTip::font()).horizontalAdvance(tip), screenWidth)
             << "a tip of " << tip.size() << " characters";
     EXPECT_TRUE(tips[0].startsWith("Long name Long name ")) << tips[0].left(40).toStdString();
+}
+
+// A film's name that looks like markup is drawn as the characters it holds
+// in every view: its cell in the list, its caption under an icon and in the
+// gallery take the width of those characters, as a name of the same widths
+// that does not look like markup ('<' and '>' as '=', as wide in a text
+// font), never that of the bold "x" markup would make of it.
+TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
+{
+    platform::FlexGrid films;
+    catalogue::shapeGrid(films);
+    films.setRows(3);
+    films.setRowTexts(1, {"1", "Alpha", "Drama", "Filme", "3", "", "", "", ""});
+    films.setRowTexts(2, {"2", "Beta", "Drama", "Filme", "3", "", "", "", ""});
+    ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+              catalogue::SaveResult::Written);
+    start();
+    platform::FlexGrid &cells = w->Lista_Filmes->cells();
+    const auto named = [&](const QString &name) { cells.setTextMatrix(2, 1, name); };
+    const QString names[] = {"<b>x</b>", "<i>Tom</i> &amp; <u>Jerry</u>"};
+    for (const int view : {0, 1, 2}) {
+        w->Icon_Visao_Click(view);
+        QWidget *widget = nullptr;
+        QRect box;
+        if (view == 0) {
+            widget = w->Lista_Filmes->viewport();
+            box = w->Lista_Filmes->cellRect(2, 1);
+        } else {
+            library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+            widget = strip;
+            box = strip->captionRect(1);
+        }
+        for (const QString &name : names) {
+            SCOPED_TRACE(QStringLiteral("view %1: %2").arg(view).arg(name).toStdString());
+            ASSERT_TRUE(Qt::mightBeRichText(name));
+            QString twin = name;
+            twin.replace('<', '=').replace('>', '=');
+            ASSERT_FALSE(Qt::mightBeRichText(twin));
+            const int shown = inkWidth(widget, box, named, name);
+            const int plain = inkWidth(widget, box, named, twin);
+            EXPECT_GT(plain, 20);
+            EXPECT_NEAR(shown, plain, 3);
+        }
+    }
+}
+
+// A tile's tip is the film's name on one line, as written, in both tile
+// views: a short name that looks like markup is not laid out in a narrow
+// box broken inside its words, a long one is elided within the screen.
+TEST_F(Window, ATileTipIsTheNameOnOneLineAsWritten)
+{
+    const QString markup = "<b>Bold</b> &amp; <i>italic</i> words, said the title";
+    const QString spaced = "Tom  &  Jerry   in   Paris";
+    const QString longer = "<i>" + QStringLiteral("a long name ").repeated(400) + "</i>";
+    platform::FlexGrid films;
+    catalogue::shapeGrid(films);
+    films.setRows(4);
+    films.setRowTexts(1, {"1", markup, "Drama", "Filme", "3", "", "", "", ""});
+    films.setRowTexts(2, {"2", spaced, "Drama", "Filme", "3", "", "", "", ""});
+    films.setRowTexts(3, {"3", longer, "Drama", "Filme", "3", "", "", "", ""});
+    ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+              catalogue::SaveResult::Written);
+    start();
+    const int screenWidth = w->screen()->availableGeometry().width();
+    for (const int view : {1, 2}) {
+        w->Icon_Visao_Click(view);
+        library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+        for (const int tile : {0, 1, 2}) {
+            SCOPED_TRACE(QStringLiteral("view %1, tile %2").arg(view).arg(tile).toStdString());
+            const QPoint at = strip->tileRect(tile).center();
+            const QString shown = tileTip(strip, at);
+            if (tile == 2) {
+                EXPECT_TRUE(shown.startsWith("<i>a long name a long name "));
+                EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.right(20).toStdString();
+            } else {
+                EXPECT_EQ(shown, tile == 0 ? markup : spaced);
+            }
+            const QLabel *label = tileTipLabel(strip, at);
+            ASSERT_NE(label, nullptr);
+            const QFontMetrics metrics(label->font());
+            EXPECT_LT(label->height(), 2 * metrics.lineSpacing()) << "more than one line";
+            EXPECT_GE(label->width(), metrics.horizontalAdvance(shown));
+            EXPECT_LE(label->width(), screenWidth);
+        }
+    }
+    QToolTip::hideText();
 }
 
 namespace {
