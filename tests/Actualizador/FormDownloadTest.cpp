@@ -268,7 +268,7 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_TRUE(QFile(prog.file(QStringLiteral("Quorlen"))).permissions() & QFile::ExeOwner);
     EXPECT_FALSE(QFile::exists(prog.path() + QStringLiteral("Quorlen"))); // not beside the folder
     // The stand-in leaves "started" beside itself when it runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 20000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 60000));
 }
 
 // Opened by hand from inside Options/, with no install folder set yet (as

@@ -212,6 +212,7 @@ TEST(WorkerThreads, BackgroundJobsRunFourAtATimeAtMost)
     int most = 0;
     int done = 0;
     Gate allDone; // waited at, not the jobs: a wait for one would run it here
+    Gate fourAtOnce;
     std::vector<WorkerThreads::Job<void>> jobs;
     for (int i = 0; i < kJobs; ++i)
         jobs.push_back(eight.run(
@@ -219,8 +220,14 @@ TEST(WorkerThreads, BackgroundJobsRunFourAtATimeAtMost)
                 {
                     const std::lock_guard lock(mutex);
                     most = std::max(most, ++running);
+                    if (most >= 4)
+                        fourAtOnce.open();
                 }
-                QThread::msleep(20); // long enough for the others to start meanwhile
+                // Held until four ran at once, however slowly a busy machine
+                // starts the threads; then long enough for a fifth to start
+                // meanwhile, were it let.
+                fourAtOnce.pass();
+                QThread::msleep(20);
                 const std::lock_guard lock(mutex);
                 --running;
                 if (++done == kJobs)

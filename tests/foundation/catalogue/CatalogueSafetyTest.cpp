@@ -239,7 +239,9 @@ TEST(CatalogueSafety, KilledSavesNeverLeaveABrokenFile)
                     {"--gtest_filter=CatalogueSafety.SaveLoopChild"});
         ASSERT_TRUE(child.waitForStarted());
         // Let it save at least once, then kill it somewhere inside a save.
-        for (int wait = 0; wait < 2000 && !QFile::exists(file); ++wait)
+        // (Up to two minutes: only a hang ends the wait, however slowly a
+        // busy machine starts the child.)
+        for (int wait = 0; wait < 24000 && !QFile::exists(file); ++wait)
             QThread::msleep(5);
         ASSERT_TRUE(QFile::exists(file));
         QThread::msleep(random.bounded(5, 120));

@@ -5,11 +5,11 @@
 #include "platform/Pictures/Pictures.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/StallMeter.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -63,8 +63,9 @@ TEST(ProgramEnd, WaitsForNoDecode)
     (void)icons->grab();
     QTest::qWait(500); // the decodes are well under way
 
-    QElapsedTimer clock;
-    clock.start();
+    // The window thread's own time, which a starved processor does not
+    // stretch.
+    const test_support::ThreadClock clock;
     // As the program's event loop ends, then its window goes.
     QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
     w.reset();

@@ -141,7 +141,9 @@ TEST_F(ImportFixture, ImportsTheFoundFilesSavesAndCloses)
     chooseFolder(dir.path());
     EXPECT_EQ(window->Text_Pesquisar_Musica->text(), dir.path());
     clickStart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    // (Here and below a minute only bounds a hang: a starved processor
+    // takes long.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
 
     ASSERT_EQ(catalogue::filmCount(master), 13);
     ASSERT_EQ(catalogue::filmCount(view), 13);
@@ -174,7 +176,7 @@ TEST_F(ImportFixture, WithoutAThreadTheWalkRunsOnTheWindowThread)
     chooseFolder(dir.path());
     clickStart();
     FolderScan::setThreadStartHook({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
     EXPECT_EQ(catalogue::filmCount(master), 13);
     EXPECT_EQ(master.rowTexts(13).value(1), QStringLiteral("three"));
     EXPECT_EQ(saves, 1);
@@ -206,7 +208,7 @@ TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
     touch(dir.path() + "/two.avi");
     chooseFolder(dir.path());
     clickStart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
     window.reset();
 
     EXPECT_EQ(catalogue::filmCount(master), catalogue::kMaxFilms);
@@ -223,7 +225,7 @@ TEST_F(ImportFixture, NothingFoundLeavesTheWindowOpenAndTheCatalogueAlone)
     touch(dir.path() + "/movie.mkv");
     chooseFolder(dir.path());
     clickStart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 10000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 60000));
     QTest::qWait(20);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Label_Contador->text(), "Files found [0]");
@@ -252,7 +254,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     // A stop before the first file leaves the window open and idle.
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return !window->isVisible() || window->Botao_Iniciar_Pesquisa->isEnabled(); },
-        10000));
+        60000));
     const int found = int(window->List1().size());
     EXPECT_EQ(window->isVisible(), found == 0);
     EXPECT_EQ(catalogue::filmCount(master), 10 + found);
@@ -278,7 +280,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
         // The walk's end reaches the closed window on its own thread (the
         // window leaves its searching state then); only after it has been
         // handled is "nothing added" a finding.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 10000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 60000));
         EXPECT_EQ(catalogue::filmCount(master), before);
         EXPECT_EQ(saves, 0);
         window.reset(); // waits for the walk's thread

@@ -241,7 +241,8 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
         return !f.views->icons().covers().find(cover).isNull() &&
                !f.views->gallery().covers().find(cover).isNull();
     };
-    ASSERT_TRUE(QTest::qWaitFor(decoded, 5000));
+    // (A minute only bounds a hang: a starved processor takes long.)
+    ASSERT_TRUE(QTest::qWaitFor(decoded, 60000));
 
     const QImage icons = f.views->icons().tiles()->grab().toImage();
     EXPECT_TRUE(near(icons.pixel(12, 12), Qt::red));
@@ -261,12 +262,12 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     QLabel panel;
     panel.resize(200, 200);
     library::RedimPicture(&panel, cover);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.pixmap().isNull(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.pixmap().isNull(); }, 60000));
     EXPECT_TRUE(near(panel.pixmap().toImage().pixel(195, 195), Qt::yellow));
     std::optional<platform::pictures::Refusal> why;
     library::RedimPicture(&panel, dir.filePath("missing.jpg"),
                           [&](platform::pictures::Refusal refusal) { why = refusal; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return why.has_value(); }, 5000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return why.has_value(); }, 60000));
     EXPECT_EQ(*why, platform::pictures::Refusal::NotRead);
     EXPECT_EQ(panel.pixmap().size(), QSize(200, 200));
 }

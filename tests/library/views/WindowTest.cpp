@@ -13,13 +13,13 @@
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RequiredCases.h"
+#include "tests/support/StallMeter.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -114,17 +114,18 @@ struct Window : testing::Test
         return panel.pixel(int(panel.width() * x), int(panel.height() * y));
     }
     // Waits for the cover panel to show `colour` at a fraction of its
-    // picture (covers are decoded off the window thread).
+    // picture (covers are decoded off the window thread). Here and below a
+    // minute only bounds a hang: a starved processor takes long.
     bool panelShows(double x, double y, QColor colour) const
     {
         return QTest::qWaitFor([&] { return test_support::NearColour(panelPixel(x, y), colour); },
-                               5000);
+                               60000);
     }
     // Waits for tile `tile` to show `colour` at a fraction of its cover.
     bool tileShows(int tile, double x, double y, QColor colour) const
     {
         return QTest::qWaitFor(
-            [&] { return test_support::NearColour(tilePixel(tile, x, y), colour); }, 5000);
+            [&] { return test_support::NearColour(tilePixel(tile, x, y), colour); }, 60000);
     }
 };
 
@@ -634,9 +635,10 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     // Each drop returns without decoding: its own work is the catalogue's
     // save, written and flushed to the disk (tenths of a second on a busy
     // disk), where a decode of these takes seconds (5 to 47 s before)...
+    // (counted on the window thread's own clock, which a starved processor
+    // does not stretch).
     for (qsizetype i = 0; i < covers.size(); ++i) {
-        QElapsedTimer clock;
-        clock.start();
+        const test_support::ThreadClock clock;
         drop(icons(), icons()->tileRect(int(i)).center(), {covers[i]});
         EXPECT_LT(clock.elapsed(), 1000) << test_support::hostilePictures()[i].name;
         QCoreApplication::processEvents();
@@ -646,15 +648,16 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     w->Lista_Filmes->cells().select(1, 0, 1, 8);
     drop(w->Frame_Capa, {10, 10}, {covers[0]});
     // ...and the window's events go on while the tiles and the panel decode.
-    test_support::StallMeter meter;
+    const test_support::StallMeter meter;
+    // Only a hang ends this wait: however starved the processor, each
+    // decode ends by its own deadline, so all do within those deadlines in
+    // a row.
+    using platform::pictures::deliveriesPending;
     ASSERT_TRUE(
-        QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 60000));
+        QTest::qWaitFor([] { return deliveriesPending() == 0; },
+                        (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeTimeMs));
     QTest::qWait(50);
-    // A tenth of a second is the aim; with the test programs run side by
-    // side on a machine shared by other builds (a load of 20 to 30 on 8
-    // cores) gaps of up to 170 ms were measured here while a dozen decoders
-    // worked, against 5 to 47 s per drop before.
-    EXPECT_LT(meter.worstMs(), 250 * test_support::StallMeter::kWindowSlowdown);
+    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),
               Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage());
     // Told when dropped, each drop once.
@@ -679,8 +682,8 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     drop(icons(), icons()->tileRect(0).center(), {photo});
     // Its decode takes a good part of a second, longer on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return test_support::NearColour(panelPixel(0.5, 0.5), Qt::red); }, 20000));
+        [&] { return test_support::NearColour(panelPixel(0.5, 0.5), Qt::red); }, 60000));
     EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 20000));
+        [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 60000));
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

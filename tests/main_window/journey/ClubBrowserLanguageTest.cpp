@@ -26,7 +26,8 @@ QString stateAfterLoading(Form_Principal &w, platform::WebBrowser &browser)
     QObject ligacao;
     QObject::connect(&browser, &platform::WebBrowser::loadFinished, &ligacao,
                      [&] { final = w.Label_Video_Stream->text(); });
-    if (!QTest::qWaitFor([&] { return !final.isEmpty(); }, 30000))
+    // A minute only bounds a hang: a starved processor takes long.
+    if (!QTest::qWaitFor([&] { return !final.isEmpty(); }, 60000))
         return QStringLiteral("<the page never finished loading>");
     return final;
 }

@@ -338,10 +338,12 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     // the film online.
     click(w.Separadores[2]);
     club::ClubView &clubView = *w.Clube;
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.Grelha_Destaque().Rows() > 0; }, 20000));
+    // (Here and below a minute only bounds a hang: a starved processor
+    // takes long.)
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.Grelha_Destaque().Rows() > 0; }, 60000));
     expectPlain("featured", {titles[0]});
     click(clubView.Label_Cabecalho_Loja(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.tileShown(0); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.tileShown(0); }, 60000));
     expectPlain("genre", titles);
     click(clubView.Picture_Resultado_Pesquisa(1));
     ASSERT_TRUE(clubView.Frame_Filme_Selecionado()->isVisible());
@@ -349,7 +351,7 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     // The film's name stands in the player bar until the page reports.
     click(clubView.Label_Assistir_Online());
     expectPlain("online", {titles[1]});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.WebBrowser1()->hasView(); }, 20000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.WebBrowser1()->hasView(); }, 60000));
     expectPlain("page", {});
 
     EXPECT_FALSE(fifo.opened()) << "a picture named by markup was read";

@@ -41,7 +41,8 @@ void Clicar(QWidget *w, QPoint ponto = {})
     QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
 }
 
-bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
+// (A minute only bounds a hang: a starved processor takes long.)
+bool Esperar(const std::function<bool()> &condicao, int ms = 60000)
 {
     return QTest::qWaitFor(condicao, ms);
 }
@@ -227,7 +228,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
     EXPECT_EQ(pedidosDurante, 1);
     EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
     // Then they run, in their order: the genre again, then the tab.
-    ASSERT_TRUE(Esperar([&] { return !loja.isVisible(); }, 10000));
+    ASSERT_TRUE(Esperar([&] { return !loja.isVisible(); }));
     EXPECT_EQ(genero(), 2);
     EXPECT_FALSE(platform::Http::busy());
 
@@ -243,7 +244,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
     Clicar(loja.Label_Cabecalho_Loja(2));
     EXPECT_TRUE(abertaDurante) << "the window closed inside the request";
     EXPECT_EQ(genero(), 3);
-    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }, 10000));
+    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }));
     EXPECT_FALSE(platform::Http::busy());
     EXPECT_FALSE(j.Preferencia("Settings", "Grid_Film_Col_1").isEmpty());
 }
@@ -297,10 +298,10 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     Clicar(w.Separadores[2]);
     // Decoded off the window thread: once they are in.
     const club::PictureBox &slide = loja.carousel().slideBox(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return slide.image().size() == slide.pixelSize(); }, 10000));
+    EXPECT_TRUE(Esperar([&] { return slide.image().size() == slide.pixelSize(); }));
     Clicar(loja.Label_Cabecalho_Loja(2));
     const auto &capa = *qobject_cast<club::PictureBox *>(loja.Picture_Resultado_Pesquisa(0));
-    EXPECT_TRUE(QTest::qWaitFor([&] { return capa.image().size() == capa.pixelSize(); }, 10000));
+    EXPECT_TRUE(Esperar([&] { return capa.image().size() == capa.pixelSize(); }));
     // Not even for a moment is a whole picture held (each is 137 MiB).
     EXPECT_LT(memoria.growthMiB(), 64.0);
 }

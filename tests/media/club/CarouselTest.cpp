@@ -168,7 +168,8 @@ TEST(Carousel, TimersRunTheMotion)
     carousel.show();
     QTest::mouseClick(carousel.Seta_Seguinte(), Qt::LeftButton);
     EXPECT_TRUE(carousel.moving());
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !carousel.moving(); }, 10000));
+    // (A minute only bounds a hang: a starved processor takes long.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !carousel.moving(); }, 60000));
     EXPECT_EQ(carousel.Slide_Actual(), 1);
     EXPECT_EQ(carousel.Frame_Slide(1)->x(), 0);
 }

@@ -31,7 +31,8 @@ TEST_F(ClubFixture, DetailsShowTheFilmsFieldsInTheirPlaces)
     EXPECT_EQ(view->Text_Filme_Selecionado(),
               "Linha um.\r\n\r\nText_Release_Year " + film[club::Lancamento] +
                   "\r\n\r\nText_Rating doze Text_People_Like \"" + film[club::Titulo] + "\"");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 10000));
+    // (A minute only bounds a hang: a starved processor takes long.)
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 60000));
     EXPECT_EQ(server.requests().last(),
               "/quorlen/videoclub/capas/" + film[club::Imagem_Slide].toLatin1());
     EXPECT_EQ(view->headerColor(2), accent);

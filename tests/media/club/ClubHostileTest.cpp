@@ -4,13 +4,12 @@
 #include "HostileAnswers.h"
 #include "HostilePictures.h"
 #include "QtValuePrinters.h"
+#include "StallMeter.h"
 
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
+#include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
-
-#include <QElapsedTimer>
-#include <QTimer>
 
 namespace {
 
@@ -22,6 +21,16 @@ struct Hostile
     int pages;
     int titleLength; // of the first film; -1: no film
 };
+
+// Waits until every picture asked for has been handed over. Only a hang
+// ends the wait: however starved the processor, each decode ends by its own
+// deadline, so all do within those deadlines in a row.
+bool allPicturesDelivered()
+{
+    using platform::pictures::deliveriesPending;
+    return QTest::qWaitFor([] { return deliveriesPending() == 0; },
+                           (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeTimeMs);
+}
 
 } // namespace
 
@@ -53,8 +62,7 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
         SCOPED_TRACE(c.name);
         club.setPageReply("accao", c.reply);
         const hostile::PeakMemory memory;
-        QElapsedTimer clock;
-        clock.start();
+        const test_support::ThreadClock clock;
         clickHeader(2);
         const qint64 elapsed = clock.elapsed();
         EXPECT_EQ(view->Grelha_Loja().Rows(), c.rows);
@@ -64,7 +72,9 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
         if (c.titleLength >= 0) {
             EXPECT_EQ(view->Label_Resultado_Pesquisa(0).size(), c.titleLength);
         }
-        // Bounds, not a race: the faults took a minute and gigabytes.
+        // Bounds, not a race: the faults took a minute and gigabytes (the
+        // window thread's own time, which a starved processor does not
+        // stretch).
         EXPECT_LT(elapsed, kTimeout + 2000);
         EXPECT_LT(memory.growthMiB(), 96.0);
     }
@@ -90,12 +100,10 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
             reply.delayMs = kPictureDelay;
         return reply;
     });
-    int ticks = 0;
-    QTimer ticker;
-    QObject::connect(&ticker, &QTimer::timeout, [&] { ++ticks; });
-    ticker.start(50);
-    QElapsedTimer clock;
-    clock.start();
+    // Counted in the window thread's own time, so that a starved processor
+    // does not stretch the click beyond the budget, nor hide a held window.
+    const test_support::StallMeter meter;
+    const test_support::ThreadClock clock;
     clickHeader(2);
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(shownTiles(), 6);
@@ -104,7 +112,7 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     EXPECT_GE(asked, 1);
     EXPECT_LT(asked, 6);
     EXPECT_TRUE(view->tileImage(5).isNull());
-    EXPECT_GE(ticks, int(elapsed / 50) / 2);
+    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     // The next click has a budget of its own.
     server.clearRequests();
     clickHeader(4);
@@ -141,8 +149,7 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         const hostile::PeakMemory memory;
         // Decoded off the window thread: once every answer is in.
         const auto keeps = [&](const club::PictureBox &box) {
-            ASSERT_TRUE(QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; },
-                                        10000));
+            ASSERT_TRUE(allPicturesDelivered());
             const QImage &image = box.image();
             EXPECT_EQ(image.size(), c.kept ? box.pixelSize() : QSize(0, 0));
         };
@@ -183,8 +190,7 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
         clickHeader(2);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return platform::pictures::deliveriesPending() == 0; }, 30000));
+    ASSERT_TRUE(allPicturesDelivered());
     EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     for (int i = 0; i < 6; ++i) {
         const auto *box = qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i));

@@ -238,8 +238,9 @@ TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
     EXPECT_TRUE(view->Label_Voltar()->isHidden());
     EXPECT_EQ(view->headerColor(0), QColor(Qt::black));
     EXPECT_EQ(view->Label_Filme_Selecionado(), club.film("destaque", 1).at(1));
-    // Its picture is decoded away from the window and comes a moment later.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 10000));
+    // Its picture is decoded away from the window and comes a moment later
+    // (a minute only bounds a hang: a starved processor takes long).
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 60000));
 }
 
 TEST_F(ClubFixture, HomePageWithoutFeaturedFilmsSaysSoAndTriesAgainLater)

@@ -43,7 +43,8 @@ struct Filmes
 
 Filmes *filmes = nullptr;
 
-bool Esperar(const std::function<bool()> &condicao, int ms = 20000)
+// (A minute only bounds a hang: a starved processor takes long.)
+bool Esperar(const std::function<bool()> &condicao, int ms = 60000)
 {
     return QTest::qWaitFor(condicao, ms);
 }

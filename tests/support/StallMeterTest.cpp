@@ -1,0 +1,129 @@
+// The stall meter that the tests of a held window rely on: it must see a
+// window thread held by its own work or by a blocking wait, on any machine,
+// and must not take a thread that merely waits for a shared processor for a
+// held one.
+#include "tests/support/StallMeter.h"
+
+#include <QElapsedTimer>
+#include <QTest>
+#include <QThread>
+#include <gtest/gtest.h>
+
+#include <pthread.h>
+#include <sched.h>
+
+#include <atomic>
+#include <functional>
+#include <thread>
+#include <vector>
+
+namespace {
+
+qint64 threadCpuMs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return qint64(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+
+// Works on the processor for `ms` of this thread's processor time, however
+// long that takes on the clock: a decode on the window thread.
+void spin(qint64 ms)
+{
+    const qint64 until = threadCpuMs() + ms;
+    while (threadCpuMs() < until) {
+    }
+}
+
+// Threads that spin on the calling thread's processor, the calling thread
+// pinned to it meanwhile: the calling thread gets about one share in
+// count + 1 of it, as on a machine busy with other work.
+class Starvation
+{
+public:
+    explicit Starvation(int count)
+    {
+        if (count == 0)
+            return;
+        ::pthread_getaffinity_np(::pthread_self(), sizeof saved_, &saved_);
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(::sched_getcpu(), &one);
+        EXPECT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
+        pinned_ = true;
+        for (int i = 0; i < count; ++i)
+            spinners_.emplace_back([this] {
+                while (!stop_.load(std::memory_order_relaxed)) {
+                }
+            });
+    }
+    ~Starvation()
+    {
+        stop_ = true;
+        for (std::thread &spinner : spinners_)
+            spinner.join();
+        if (pinned_)
+            ::pthread_setaffinity_np(::pthread_self(), sizeof saved_, &saved_);
+    }
+    Starvation(const Starvation &) = delete;
+    Starvation &operator=(const Starvation &) = delete;
+
+private:
+    cpu_set_t saved_{};
+    bool pinned_ = false;
+    std::atomic<bool> stop_{false};
+    std::vector<std::thread> spinners_;
+};
+
+} // namespace
+
+TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
+{
+    using test_support::StallMeter;
+    struct Case
+    {
+        const char *name;
+        int spinners;
+        std::function<void()> work; // run from the event loop
+        bool held;
+    };
+    // Three pieces of work of 25 ms each, from the event loop, the meter's
+    // timer served between them; beside five spinners each piece takes about
+    // 150 ms on the clock.
+    const auto pieces = [] {
+        for (int i = 0; i < 3; ++i) {
+            spin(25);
+            QCoreApplication::processEvents();
+        }
+    };
+    const QList<Case> cases = {
+        {"a decode on the window thread", 0, [] { spin(250); }, true},
+        {"a blocking wait on the window thread", 0, [] { QThread::msleep(300); }, true},
+        {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300); }, true},
+        {"short work on a starved window thread", 5, pieces, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Starvation starvation(c.spinners);
+        // The wall clock's longest gap between the meter's ticks, to show
+        // that the starved case does stall on the clock.
+        qint64 wallWorst = 0;
+        QElapsedTimer wall;
+        wall.start();
+        QTimer wallTicks;
+        QObject::connect(&wallTicks, &QTimer::timeout,
+                         [&] { wallWorst = std::max(wallWorst, wall.restart()); });
+        wallTicks.start(10);
+        const StallMeter meter;
+        QTimer::singleShot(0, c.work);
+        QTest::qWait(20);
+        QTest::qWait(20); // a tick after the work
+        const qint64 worst = meter.worstMs();
+        if (c.held) {
+            EXPECT_GT(worst, StallMeter::kAllowedMs);
+        } else {
+            EXPECT_GT(wallWorst, StallMeter::kAllowedMs) << "the case did not starve the thread";
+            EXPECT_LT(worst, StallMeter::kAllowedMs);
+        }
+    }
+}
