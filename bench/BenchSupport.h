@@ -1,8 +1,8 @@
 #pragma once
 
 // What every benchmark program shares: the figure line, the durable folder
-// flush that an atomic write ends with, the timing of runs and a made-up
-// catalogue of films.
+// flush that an atomic write ends with, the timing of runs, the memory of a
+// process with its helpers and a made-up catalogue of films.
 
 #include "platform/Grid/FlexGrid.h"
 
@@ -44,6 +44,65 @@ inline void syncFolder(const QString &file)
         ::fsync(fd);
         ::close(fd);
     }
+}
+
+// Memory of a process and of every process below it, in megabytes: the
+// resident set (pages shared between them counted once in each) and the
+// proportional set (each shared page divided among the processes that map
+// it, so the sum is what the tree costs the machine).
+struct Memory
+{
+    double rssMb = 0;
+    double pssMb = 0;
+    int processes = 0;
+};
+
+// The kilobytes on the line of a /proc file that starts with `key`.
+inline double procKb(const QString &file, const QByteArray &key)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : in.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+// A child is listed under the thread that started it, and the program's
+// helpers (the picture decoders) are started from worker threads: every
+// thread's list is read, not only the main thread's.
+inline QList<qint64> childrenOf(qint64 pid)
+{
+    QList<qint64> children;
+    const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(tasks.filePath(task + QStringLiteral("/children")));
+        if (list.open(QIODevice::ReadOnly))
+            for (const QByteArray &child : list.readAll().split(' '))
+                if (!child.trimmed().isEmpty())
+                    children.push_back(child.trimmed().toLongLong());
+    }
+    return children;
+}
+
+inline Memory treeMemory(qint64 pid)
+{
+    Memory memory;
+    QList<qint64> pids{pid};
+    for (int i = 0; i < pids.size(); ++i) {
+        const QString proc = QStringLiteral("/proc/%1/").arg(pids[i]);
+        memory.rssMb += procKb(proc + QStringLiteral("status"), "VmRSS:") / 1024.0;
+        memory.pssMb += procKb(proc + QStringLiteral("smaps_rollup"), "Pss:") / 1024.0;
+        ++memory.processes;
+        pids += childrenOf(pids[i]);
+    }
+    return memory;
+}
+
+inline Memory ownTreeMemory()
+{
+    return treeMemory(qint64(::getpid()));
 }
 
 // The middle one of the timings (the upper middle of an even count).

@@ -3,13 +3,16 @@
 // prints each figure as a ratio to a baseline measured in the same run:
 //   load-fresh: the program's whole load (catalogue::load, Id tidy included)
 //               in a process of its own, as at start-up, vs reading the
-//               file's bytes as the load reads them and nothing else, also
-//               in a process of its own
+//               file and splitting it into lines (the whole file read,
+//               decoded from UTF-8 and split at each line feed), also in a
+//               process of its own
+//   load-fresh (vs bare read): the same load vs reading the file's bytes
+//               as the load reads them and nothing else
 //   save:       saving from the grid (warm) vs a bare atomic write of the
 //               same bytes
-// The fresh rounds run this program again as a child (`load FILE` or
-// `read FILE`); each child prints its time and its page faults. `write FILE`
-// lays down the catalogue alone, for profiling a child by hand.
+// The fresh rounds run this program again as a child (`load FILE`, `lines
+// FILE` or `read FILE`); each child prints its time and its page faults.
+// `write FILE` lays down the catalogue alone, for profiling a child by hand.
 #include "library/Catalogue.h"
 #include "foundation/Class_Save_Grid.h"
 #include "platform/Grid/FlexGrid.h"
@@ -161,7 +164,18 @@ qsizetype bareRead(const QString &file)
     }
 }
 
-// Prints "<ms> <page faults> <rows or bytes>" of one load or read.
+// The least a reader of the catalogue's lines does: the whole file read,
+// decoded and split into lines; the number of lines.
+qsizetype readLines(const QString &file)
+{
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly))
+        return -1;
+    const QString text = QString::fromUtf8(in.readAll());
+    return text.split(QLatin1Char('\n')).size();
+}
+
+// Prints "<ms> <page faults> <rows, lines or bytes>" of one load or read.
 int child(const QString &mode, const QString &file)
 {
     const long faultsBefore = pageFaults();
@@ -173,6 +187,8 @@ int child(const QString &mode, const QString &file)
             const catalogue::LoadReport report = catalogue::load(master, file);
             amount = report.result == catalogue::LoadResult::Loaded ? master.Rows() : -1;
         });
+    } else if (mode == QLatin1String("lines")) {
+        ms = bench::elapsedMs([&] { amount = readLines(file); });
     } else {
         ms = bench::elapsedMs([&] { amount = bareRead(file); });
     }
@@ -250,15 +266,21 @@ int main(int argc, char **argv)
     std::fflush(stdout);
 
     // Fresh processes, interleaved so that a busy machine slows both alike.
-    std::vector<Fresh> loads, reads;
+    std::vector<Fresh> loads, reads, splits;
     for (int round = 0; round < kFreshRounds; ++round) {
+        const auto split = runChild(QStringLiteral("lines"), file);
         const auto read = runChild(QStringLiteral("read"), file);
         const auto load = runChild(QStringLiteral("load"), file);
-        if (!read || !load || read->amount != bytes.size() || load->amount != kFilms + 1) {
-            std::fprintf(stderr, "a fresh load or read failed (%lld rows, %lld bytes)\n",
-                         load ? load->amount : -1LL, read ? read->amount : -1LL);
+        // Every film is a line at least (a comment may hold line feeds).
+        if (!split || !read || !load || split->amount <= kFilms || read->amount != bytes.size() ||
+            load->amount != kFilms + 1) {
+            std::fprintf(stderr,
+                         "a fresh load or read failed (%lld rows, %lld lines, %lld bytes)\n",
+                         load ? load->amount : -1LL, split ? split->amount : -1LL,
+                         read ? read->amount : -1LL);
             return 1;
         }
+        splits.push_back(*split);
         reads.push_back(*read);
         loads.push_back(*load);
     }
@@ -288,9 +310,12 @@ int main(int argc, char **argv)
     const auto ms = [](const Fresh &f) { return f.ms; };
     const auto faults = [](const Fresh &f) { return double(f.faults); };
     const double loadMs = medianOf(loads, ms);
-    report("load-fresh", loadMs, medianOf(reads, ms));
-    std::printf("load-fresh time: %.1f ms for %d films, %.0f page faults (bare read %.0f)\n",
-                loadMs, kFilms, medianOf(loads, faults), medianOf(reads, faults));
+    report("load-fresh", loadMs, medianOf(splits, ms));
+    report("load-fresh (vs bare read)", loadMs, medianOf(reads, ms));
+    std::printf("load-fresh time: %.1f ms for %d films, %.0f page faults (lines %.0f, bare read "
+                "%.0f)\n",
+                loadMs, kFilms, medianOf(loads, faults), medianOf(splits, faults),
+                medianOf(reads, faults));
     report("save", saveMs, writeMs);
     return 0;
 }

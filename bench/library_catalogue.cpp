@@ -11,7 +11,9 @@
 // recount with its language texts, the rating with its save and recount, and
 // a click's selection sync with stars, tile outlines and cover), each timed
 // until the window has painted what it changed, as a user waits for it, and
-// each against its baseline on the window's own catalogue. The films spread
+// each against its baseline on the window's own catalogue. The window's
+// select waits until the cover panel has painted the film's cover, decoded
+// by the program's picture decoder, as its baseline decodes and draws it. The films spread
 // over the program's 18 categories, and each has a cover file of its own.
 //
 // A figure and its baseline are timed in turn, run by run. Every run of a
@@ -32,10 +34,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
+#include <QLabel>
 #include <QPainter>
 #include <QPixmap>
 #include <QSaveFile>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <array>
 #include <cstdio>
@@ -149,6 +153,25 @@ protected:
         paints += event->type() == QEvent::Paint;
         return false;
     }
+};
+
+// Remembers which picture a label showed when it was last painted.
+class PaintedPicture : public QObject
+{
+public:
+    explicit PaintedPicture(QLabel *label) : label_(label) { label->installEventFilter(this); }
+    qint64 key = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            key = label_->pixmap().cacheKey();
+        return false;
+    }
+
+private:
+    QLabel *label_;
 };
 
 // Paints whatever the window has pending, as the event loop does next.
@@ -350,15 +373,39 @@ int main(int argc, char **argv)
                painted([&](int) { window.Classificar_Filme(++rating % 5 + 1); }),
                [&](int) { bareWrite(dir.filePath("Bare.ini"), windowBytes); }, beforeEach));
     // Each run selects another film, and the baseline draws that film's cover.
+    // The click shows the no-cover picture at once and the film's cover when
+    // its decoder has answered: the clock runs until the panel has painted
+    // the cover (or, should it never come, for 30 s, and the run counts as
+    // failed).
     const auto selectedRow = [](int run) { return kMaxFilms - kRuns + run; };
+    PaintedPicture panel(window.Imagem_Capa);
+    int coversShown = 0;
     report("select (window)",
            alike(
-               painted([&](int run) {
+               [&](int run) {
                    const int row = selectedRow(run);
                    list.select(row, 0, row, ColumnCount - 1);
                    Q_EMIT list.Click();
-               }),
+                   const qint64 noCover = window.Imagem_Capa->pixmap().cacheKey();
+                   const auto coverPainted = [&] {
+                       const qint64 shown = window.Imagem_Capa->pixmap().cacheKey();
+                       return shown != noCover && panel.key == shown;
+                   };
+                   bool late = false;
+                   QObject deadline;
+                   QTimer::singleShot(30000, &deadline, [&late] { late = true; });
+                   paintPending();
+                   while (!coverPainted() && !late) {
+                       QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+                       paintPending();
+                   }
+                   coversShown += coverPainted();
+               },
                [&](int run) { drawCover(list.TextMatrix(selectedRow(run), ColCover)); },
                beforeEach));
+    if (coversShown != kRuns) {
+        std::fprintf(stderr, "the cover panel painted %d of %d covers\n", coversShown, kRuns);
+        return 1;
+    }
     return (copied == 0 || lowered == 0 || seen < 0 || stars.isEmpty()) ? 1 : 0;
 }

@@ -5,9 +5,10 @@
 // and one with 32,767 films, each film with a cover file of its own and
 // mostly-ASCII texts; the medians are printed:
 //   startup: the 32,767-film start against the empty start
-// then the 32,767-film start by itself, and the memory of the program (with
-// any helper processes) once it has shown every view of the library and the
-// video page on that catalogue.
+// then the 32,767-film start by itself, and the memory of the program with
+// its helper processes (resident and proportional, and the program's own
+// resident memory) once it has shown every view of the library and the video
+// page on that catalogue.
 //
 // Offscreen there is no X connection and no OpenGL driver, which a user's
 // start pays for. So when Xvfb is installed the same starts run again on a
@@ -20,7 +21,11 @@
 //   startup on X:          the 32,767-film start against the table
 //                          program's with the same films
 //   memory on X:           resident memory after that start, against the
-//                          table program's after its start
+//                          table program's after its start, and beside it
+//                          the proportional memory (PSS) of both; each
+//                          counts the program with every process below it
+//                          (the picture decoders, started from a worker
+//                          thread)
 // and whether the start mapped an OpenGL driver (it should not: only the
 // club's web page needs one).
 #include "bench/BenchSupport.h"
@@ -148,27 +153,14 @@ std::optional<double> startUntilPainted(const QString &folder)
     return ms;
 }
 
-// Resident memory in megabytes of a process and its descendants.
-double residentMb(qint64 pid)
+// The whole tree's memory, and the main process's resident memory alone.
+struct ViewsMemory
 {
-    double kb = 0;
-    QList<qint64> pids{pid};
-    for (int i = 0; i < pids.size(); ++i) {
-        QFile status(QStringLiteral("/proc/%1/status").arg(pids[i]));
-        if (status.open(QIODevice::ReadOnly))
-            for (const QByteArray &line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS:"))
-                    kb += line.mid(6).trimmed().split(' ').value(0).toDouble();
-        QFile children(QStringLiteral("/proc/%1/task/%1/children").arg(pids[i]));
-        if (children.open(QIODevice::ReadOnly))
-            for (const QByteArray &child : children.readAll().split(' '))
-                if (!child.trimmed().isEmpty())
-                    pids.push_back(child.trimmed().toLongLong());
-    }
-    return kb / 1024.0;
-}
+    bench::Memory tree;
+    double mainRssMb = 0;
+};
 
-std::optional<double> memoryAfterEveryView(const QString &folder)
+std::optional<ViewsMemory> memoryAfterEveryView(const QString &folder)
 {
     QProcess program;
     program.setProcessEnvironment(programEnvironment(true));
@@ -177,11 +169,14 @@ std::optional<double> memoryAfterEveryView(const QString &folder)
     clock.start();
     program.start(folder + QStringLiteral("/Quorlen"), {});
     const bool shown = waitForLine(program, "views", clock);
-    const double mb = residentMb(program.processId());
+    const ViewsMemory memory{
+        bench::treeMemory(program.processId()),
+        bench::procKb(QStringLiteral("/proc/%1/status").arg(program.processId()), "VmRSS:") /
+            1024.0};
     stop(program);
     if (!shown)
         return std::nullopt;
-    return mb;
+    return memory;
 }
 
 // ---- On X ----------------------------------------------------------------
@@ -221,12 +216,14 @@ private:
     QByteArray name_;
 };
 
-// What a start on X gave: the time to its last paint, its memory then, and
-// whether it had mapped an OpenGL driver.
+// What a start on X gave: the time to its last paint, its memory then (with
+// the helper processes it had started), and whether it had mapped an OpenGL
+// driver.
 struct XStart
 {
     double ms = 0;
-    double mb = 0;
+    double rssMb = 0;
+    double pssMb = 0;
     bool mappedGl = false;
 };
 
@@ -264,7 +261,9 @@ std::optional<XStart> startOnX(bench::XPaintClock &screen, const QByteArray &dis
     XStart start;
     if (last) {
         start.ms = *last;
-        start.mb = residentMb(process.processId());
+        const bench::Memory memory = bench::treeMemory(process.processId());
+        start.rssMb = memory.rssMb;
+        start.pssMb = memory.pssMb;
         start.mappedGl = mapsOpenGlDriver(process.processId());
     }
     // Still there (the state may not have been updated past Starting).
@@ -320,8 +319,10 @@ bool onX(const QString &empty, const QString &full)
     bench::report("startup on X (empty)", medianOf(kinds[1], &XStart::ms),
                   medianOf(kinds[0], &XStart::ms));
     bench::report("startup on X", medianOf(kinds[3], &XStart::ms), medianOf(kinds[2], &XStart::ms));
-    bench::report("memory on X", medianOf(kinds[3], &XStart::mb), medianOf(kinds[2], &XStart::mb),
-                  "MB");
+    bench::report("memory on X", medianOf(kinds[3], &XStart::rssMb),
+                  medianOf(kinds[2], &XStart::rssMb), "MB");
+    bench::report("memory on X (PSS)", medianOf(kinds[3], &XStart::pssMb),
+                  medianOf(kinds[2], &XStart::pssMb), "MB");
     const auto mappedGl = [](const Kind &kind) {
         return std::any_of(kind.starts.begin(), kind.starts.end(),
                            [](const XStart &start) { return start.mappedGl; });
@@ -390,6 +391,9 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "the program never showed its views\n");
         return 1;
     }
-    std::printf("memory after every view with %d films: %.0f MB\n", catalogue::kMaxFilms, *memory);
+    std::printf("memory after every view with %d films: %.0f MB resident in %d processes (the "
+                "program alone %.0f MB), %.0f MB proportional\n",
+                catalogue::kMaxFilms, memory->tree.rssMb, memory->tree.processes, memory->mainRssMb,
+                memory->tree.pssMb);
     return onX(empty, full) ? 0 : 1;
 }

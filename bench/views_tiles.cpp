@@ -16,8 +16,17 @@
 //                   beforehand, as the program starts them at its start) vs
 //                   decoded on the worker threads in the program itself, as
 //                   they were before there were decoder processes
-//   memory: resident memory with both views filled, scrolled over twenty
-//           pages each and their covers decoded vs before the views existed
+//   icons covers per scrolled page: scrolling the icon view a page down
+//                   until every cover of the new page is decoded, in and
+//                   painted (what a user waits for on each page), the
+//                   covers decoded in the decoder processes vs the same
+//                   covers decoded on the worker threads in the program
+//                   itself; each run another page, the page before it
+//                   already in
+//   memory: memory with both views filled, scrolled over twenty pages each
+//           and their covers decoded vs before the views existed; the
+//           process with its picture decoders, resident (RSS) and, as a
+//           second line, proportional (PSS)
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_tiles
 #include "bench/BenchSupport.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -36,6 +45,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -54,17 +64,6 @@ constexpr int kPageHeight = 700;
 double medianMs(const std::function<void()> &run, int runs = kRuns)
 {
     return bench::medianMs(run, runs);
-}
-
-double residentMegabytes()
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith("VmRSS:"))
-            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // Small cover files, each film its own path, in 16 colours.
@@ -209,7 +208,7 @@ int main(int argc, char **argv)
     platform::FlexGrid view;
     catalogue::showAll(master, view);
     QCoreApplication::processEvents();
-    const double rssBefore = residentMegabytes();
+    const bench::Memory before = bench::ownTreeMemory();
     Views v(view);
     library::TileViews &t = *v.tiles;
 
@@ -292,7 +291,72 @@ int main(int argc, char **argv)
         bench::report(name, in.figure, in.baseline);
         std::printf("  (%d covers on the first page)\n", wanted);
     }
+
+    // A scrolled page: the icon view shown at the page before (page 1 + run,
+    // another for every run), its covers in, outside the clock; then a page
+    // down, until the new page's covers are in and painted. How many covers
+    // the new page adds is counted for each run beforehand.
+    library::CoverCache &iconCovers = t.icons().covers();
+    const auto allCoversIn = [&] {
+        (void)v.iconPage->grab(); // the paint that asks for the page's covers
+        int ready = -1;
+        while (ready != iconCovers.readyCount()) {
+            ready = iconCovers.readyCount();
+            iconCovers.waitForDecodes();
+            QCoreApplication::processEvents();
+            (void)v.iconPage->grab();
+        }
+    };
+    const auto pageBefore = [&](int run) {
+        hideAndForget(run);
+        platform::pictures::decoders::decodeInProcessForBench(nullptr);
+        viewSwitch(v.iconPage)(run);
+        v.iconScroll->setValue((1 + run) * kPageHeight);
+        allCoversIn();
+    };
+    std::vector<int> scrolledWanted;
+    for (int run = 0; run < kRuns; ++run) {
+        pageBefore(run);
+        const int shown = iconCovers.readyCount();
+        v.iconScroll->setValue(v.iconScroll->value() + kPageHeight);
+        allCoversIn();
+        scrolledWanted.push_back(iconCovers.readyCount() - shown);
+        if (scrolledWanted.back() <= 0) {
+            std::fprintf(stderr, "a scrolled page %d brought no covers\n", 2 + run);
+            return 1;
+        }
+    }
+    // A page whose covers never all come ends the wait after 30 s, and the
+    // figure is not printed.
+    int pagesIncomplete = 0;
+    const auto scrolledPage = [&](bool inProcess) {
+        return [&, inProcess](int run) {
+            platform::pictures::decoders::decodeInProcessForBench(inProcess ? decodeInProcess
+                                                                            : nullptr);
+            const int wanted = iconCovers.readyCount() + scrolledWanted[std::size_t(run)];
+            bool late = false;
+            QObject deadline;
+            QTimer::singleShot(30000, &deadline, [&late] { late = true; });
+            v.iconScroll->setValue(v.iconScroll->value() + kPageHeight);
+            while (iconCovers.readyCount() < wanted && !late)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+            pagesIncomplete += iconCovers.readyCount() < wanted;
+            // The last cover's paint.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+        };
+    };
+    const bench::Medians scrolled =
+        bench::alternateMedians(scrolledPage(false), scrolledPage(true), kRuns, pageBefore);
+    if (pagesIncomplete > 0) {
+        std::fprintf(stderr, "%d scrolled pages never had all their covers\n", pagesIncomplete);
+        return 1;
+    }
+    bench::report("icons covers per scrolled page", scrolled.figure, scrolled.baseline);
+    std::printf("  (%d to %d covers a page)\n",
+                *std::min_element(scrolledWanted.begin(), scrolledWanted.end()),
+                *std::max_element(scrolledWanted.begin(), scrolledWanted.end()));
     platform::pictures::decoders::decodeInProcessForBench(nullptr);
+    hideAndForget(0);
 
     list.show();
     const double listScroll = medianMs(
@@ -331,8 +395,10 @@ int main(int argc, char **argv)
     t.icons().covers().waitForDecodes();
     t.gallery().covers().waitForDecodes();
     QCoreApplication::processEvents();
-    const double rssAfter = residentMegabytes();
-    bench::report("memory", rssAfter, rssBefore, "MB");
+    const bench::Memory after = bench::ownTreeMemory();
+    bench::report("memory", after.rssMb, before.rssMb, "MB");
+    bench::report("memory (PSS)", after.pssMb, before.pssMb, "MB");
+    std::printf("  (%d processes: this one and its picture decoders)\n", after.processes);
     std::printf("covers decoded: %d icons (%.1f MB), %d gallery (%.1f MB)\n",
                 t.icons().covers().readyCount(), double(t.icons().covers().bytesUsed()) / 1e6,
                 t.gallery().covers().readyCount(), double(t.gallery().covers().bytesUsed()) / 1e6);
