@@ -13,6 +13,7 @@
 // it answers each on its standard output with the shrunk pixels. It opens no
 // file of its own and ends when its input closes (the program has gone).
 #include "platform/Pictures/PictureDecoder/Protocol.h"
+#include "platform/Pictures/PictureDecoder/UnusedParts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -102,12 +103,14 @@ void loadUsualDecoders()
     }
 }
 
+#ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
 void limitAddressSpace()
 {
     const rlim_t limit = mappedBytes() + kAddressSpaceAllowance;
     const struct rlimit bound = {limit, limit};
     ::setrlimit(RLIMIT_AS, &bound);
 }
+#endif
 
 // The processor time used so far may grow by `seconds` (less the part of a
 // second already begun); the system sends SIGXCPU, which ends the process,
@@ -256,12 +259,18 @@ bool serve(const wire::Request &request)
     // backstop should the program be held (in a debugger, say).
     ::alarm(unsigned(request.wallSeconds) + 1);
     limitProcessorTime(rlim_t(request.cpuSeconds));
+    // Text, comments and colour profiles are never shown: their unpacking
+    // alone took a PNG of one pixel seconds.
+    qint64 heldPixels = 0;
+    bytes = platform::pictures::decoder::withoutUnusedParts(bytes, &heldPixels);
     // Qt's own bound on one decoded picture, which also holds pictures that
     // decoders read inside pictures (an icon's entries) with readers of their
     // own.
     QImageReader::setAllocationLimit(
         int(std::max<std::int64_t>(1, (request.maxDecodedBytes + (1 << 20) - 1) >> 20)));
-    const Decoded decoded = answer(request, bytes);
+    const Decoded decoded = heldPixels > request.maxPixels
+                                ? Decoded{QImage(), wire::Status::TooLarge}
+                                : answer(request, bytes);
     bytes = QByteArray();
     wire::Answer head;
     head.status = decoded.image.isNull() && decoded.status == wire::Status::Picture
@@ -315,7 +324,9 @@ int serveOnPoolThread()
     pool.setExpiryTimeout(-1);
     int status = 1;
     pool.start([&status] {
+#ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
         limitAddressSpace();
+#endif
         status = serveRequests();
     });
     pool.waitForDone();
