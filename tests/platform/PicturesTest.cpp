@@ -9,6 +9,7 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -16,10 +17,12 @@
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -457,6 +460,80 @@ TEST(Pictures, LargePhotosShowAndRefusalsSayWhy)
     platform::pictures::decoders::setProgram(program);
     EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
               QSize(4, 4));
+}
+
+// The processes this one started that have ended and not been reaped
+// (zombies), and those still running, by the threads that started them.
+struct Children
+{
+    QList<int> zombies;
+    QList<int> running;
+};
+
+Children children()
+{
+    Children found;
+    for (const QFileInfo &task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(task.filePath() + QStringLiteral("/children"));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : list.readAll().split(' ')) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.trimmed().constData()));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const bool zombie = line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+            (zombie ? found.zombies : found.running) << pid.trimmed().toInt();
+        }
+    }
+    return found;
+}
+
+// Decoders that end while they wait for a picture (killed, crashed, or a
+// decoder program that ends at its start) are reaped when they end, not
+// left as zombies until a picture is wanted; and the next picture is not
+// handed to one of them.
+TEST(Pictures, DecodersThatEndWhileWaitingAreReaped)
+{
+    namespace decoders = platform::pictures::decoders;
+    const QString program = decoders::program();
+    const struct Case
+    {
+        const char *name;
+        QString program;
+        bool killed; // the waiting decoders are killed from outside
+    } cases[] = {
+        {"decoders killed while they wait", program, true},
+        {"a decoder program that ends at its start", QStringLiteral("/bin/true"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::endAll(false);
+        ASSERT_TRUE(children().zombies.isEmpty());
+        decoders::setProgram(c.program);
+        decoders::prepare();
+        if (c.killed) {
+            const QList<int> running = children().running;
+            ASSERT_FALSE(running.isEmpty());
+            for (const int pid : running)
+                ::kill(pid, SIGKILL);
+        }
+        // Every one ends and is reaped. Bounded by what it checks: a zombie
+        // left waits for ever.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                const Children now = children();
+                return now.zombies.isEmpty() && now.running.isEmpty();
+            },
+            20000))
+            << children().zombies.size() << " zombies";
+        decoders::setProgram(program);
+        EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
+                  QSize(4, 4));
+    }
 }
 
 // A picture damaged anywhere (bytes changed, cut short) in any format gives
