@@ -10,15 +10,18 @@
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/eventfd.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <mutex>
 #include <optional>
 #include <set>
+#include <thread>
 #include <vector>
 
 extern char **environ;
@@ -49,6 +52,14 @@ void closeSocket(Decoder &decoder)
     if (decoder.socket >= 0)
         ::close(decoder.socket);
     decoder.socket = -1;
+}
+
+// Whether a decoder kept waiting has ended (its socket hung up) or said
+// something unasked: either way it is of no use. Looks without waiting.
+bool hasEnded(const Decoder &decoder)
+{
+    pollfd state{decoder.socket, POLLIN, 0};
+    return ::poll(&state, 1, 0) > 0;
 }
 
 // Waits for the decoder's end; the status it ended with.
@@ -91,9 +102,13 @@ public:
             why = Refusal::Ended;
             return std::nullopt;
         }
-        if (!idle_.empty()) {
-            const Decoder decoder = idle_.back();
+        while (!idle_.empty()) {
+            Decoder decoder = idle_.back();
             idle_.pop_back();
+            if (hasEnded(decoder)) {
+                kill(decoder);
+                continue;
+            }
             busy_.insert(decoder.pid);
             return decoder;
         }
@@ -122,6 +137,7 @@ public:
         busy_.erase(decoder.pid);
         if (!ended_ && idle_.size() < kKeptDecoders) {
             idle_.push_back(decoder);
+            watchLocked();
             return;
         }
         lock.unlock();
@@ -170,6 +186,60 @@ public:
     }
 
 private:
+    // The decoders kept waiting are watched by a thread of the pool's own,
+    // started with the first of them: one that ends while it waits (it
+    // crashed, was killed, or the decoder program ends at its start) is
+    // reaped at once, not left a zombie until the next picture is wanted.
+    // The thread sleeps in poll on their sockets, which hang up when a
+    // decoder ends; an eventfd wakes it when the set changes.
+    void watchLocked()
+    {
+        if (wake_ < 0) {
+            wake_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+            if (wake_ < 0)
+                return;
+            std::thread([this] { watch(); }).detach();
+        }
+        const std::uint64_t one = 1;
+        (void)!::write(wake_, &one, sizeof one);
+    }
+
+    [[noreturn]] void watch()
+    {
+        for (;;) {
+            std::vector<pollfd> sockets{{wake_, POLLIN, 0}};
+            std::vector<Decoder> watched;
+            {
+                const std::lock_guard lock(mutex_);
+                watched = idle_;
+            }
+            for (const Decoder &decoder : watched)
+                sockets.push_back({decoder.socket, POLLIN, 0});
+            if (::poll(sockets.data(), sockets.size(), -1) <= 0)
+                continue;
+            std::uint64_t count = 0;
+            (void)!::read(wake_, &count, sizeof count);
+            std::vector<Decoder> ended;
+            {
+                const std::lock_guard lock(mutex_);
+                // Still waiting (same process, so the socket is its own),
+                // and still hung up now: a decoder taken and given back in
+                // between has answered and been read.
+                std::erase_if(idle_, [&](const Decoder &decoder) {
+                    for (std::size_t i = 0; i < watched.size(); ++i)
+                        if (sockets[i + 1].revents != 0 && watched[i].pid == decoder.pid &&
+                            watched[i].socket == decoder.socket && hasEnded(decoder)) {
+                            ended.push_back(decoder);
+                            return true;
+                        }
+                    return false;
+                });
+            }
+            for (Decoder &decoder : ended)
+                kill(decoder);
+        }
+    }
+
     QString programLocked() const
     {
         if (!program_.isEmpty())
@@ -225,6 +295,7 @@ private:
     std::vector<Decoder> idle_;
     std::set<pid_t> busy_;
     bool ended_ = false;
+    int wake_ = -1; // wakes the watching thread
 };
 
 enum class Exchange { Done, Late, Broken };

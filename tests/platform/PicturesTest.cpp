@@ -9,17 +9,21 @@
 
 #include <QBuffer>
 #include <QDateTime>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSet>
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTest>
 #include <QUrl>
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <atomic>
@@ -457,6 +461,138 @@ TEST(Pictures, LargePhotosShowAndRefusalsSayWhy)
     platform::pictures::decoders::setProgram(program);
     EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
               QSize(4, 4));
+}
+
+// Pictures of 16-bit channels show while their pixels fit the bound at
+// 8-bit channels: their decoders give 8 bytes a pixel, twice what the bound
+// on decoded bytes counts, and they are made 8-bit straight after reading
+// (they were refused as "not a picture"). A picture refused for its size is
+// told so. Small limits stand for the real ones, so that the decodes stay
+// far within their processor time.
+TEST(Pictures, SixteenBitPicturesShowAndSizeRefusalsSaySo)
+{
+    using platform::pictures::Refusal;
+    QByteArray png;
+    QByteArray tiff;
+    {
+        QImage wide(2000, 1500, QImage::Format_RGBA64);
+        wide.fill(QColor(10, 200, 30));
+        png = written(wide, "PNG");
+        QBuffer buffer(&tiff);
+        buffer.open(QIODevice::WriteOnly);
+        QImageWriter writer(&buffer, "TIFF");
+        writer.setCompression(1);
+        ASSERT_TRUE(writer.write(wide));
+    }
+    QImage wider(1200, 1000, QImage::Format_RGBA32FPx4);
+    wider.fill(Qt::red);
+    const QByteArray floats = written(wider, "TIFF");
+    // 3 megapixels: 24 MB at 8 bytes a pixel, 12 MB at 4.
+    Limits limits;
+    limits.maxDecodedMegabytes = 16;
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize whole; // as decoded whole
+        Refusal why; // why not, when not
+    } cases[] = {
+        {"PNG of 16-bit channels", png, {2000, 1500}, Refusal::None},
+        {"deflated TIFF of 16-bit channels", tiff, {2000, 1500}, Refusal::None},
+        // 16 bytes a pixel, 19 MB: over the bound, and over twice the
+        // 8-bit size, the most allowed.
+        {"TIFF of 32-bit float channels", floats, {0, 0}, Refusal::TooLarge},
+    };
+    const QSize box(90, 130);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.isEmpty());
+        const platform::pictures::Decoded shown =
+            platform::pictures::decodePictureStretched(c.bytes, box, limits);
+        EXPECT_EQ(shown.refusal, c.why);
+        if (c.why == Refusal::None) {
+            ASSERT_EQ(shown.image.size(), box);
+            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(45, 65), QColor(10, 200, 30)));
+        }
+        const platform::pictures::Decoded whole =
+            platform::pictures::decodePictureStretched(c.bytes, {}, limits);
+        EXPECT_EQ(whole.refusal, c.why);
+        EXPECT_EQ(whole.image.size(), c.whole);
+    }
+}
+
+// The processes this one started that have ended and not been reaped
+// (zombies), and those still running, by the threads that started them.
+struct Children
+{
+    QList<int> zombies;
+    QList<int> running;
+};
+
+Children children()
+{
+    Children found;
+    for (const QFileInfo &task :
+         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile list(task.filePath() + QStringLiteral("/children"));
+        if (!list.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &pid : list.readAll().split(' ')) {
+            if (pid.trimmed().isEmpty())
+                continue;
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.trimmed().constData()));
+            if (!stat.open(QIODevice::ReadOnly))
+                continue;
+            const QByteArray line = stat.readAll();
+            const bool zombie = line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
+            (zombie ? found.zombies : found.running) << pid.trimmed().toInt();
+        }
+    }
+    return found;
+}
+
+// Decoders that end while they wait for a picture (killed, crashed, or a
+// decoder program that ends at its start) are reaped when they end, not
+// left as zombies until a picture is wanted; and the next picture is not
+// handed to one of them.
+TEST(Pictures, DecodersThatEndWhileWaitingAreReaped)
+{
+    namespace decoders = platform::pictures::decoders;
+    const QString program = decoders::program();
+    const struct Case
+    {
+        const char *name;
+        QString program;
+        bool killed; // the waiting decoders are killed from outside
+    } cases[] = {
+        {"decoders killed while they wait", program, true},
+        {"a decoder program that ends at its start", QStringLiteral("/bin/true"), false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        decoders::endAll(false);
+        ASSERT_TRUE(children().zombies.isEmpty());
+        decoders::setProgram(c.program);
+        decoders::prepare();
+        if (c.killed) {
+            const QList<int> running = children().running;
+            ASSERT_FALSE(running.isEmpty());
+            for (const int pid : running)
+                ::kill(pid, SIGKILL);
+        }
+        // Every one ends and is reaped. Bounded by what it checks: a zombie
+        // left waits for ever.
+        EXPECT_TRUE(QTest::qWaitFor(
+            [] {
+                const Children now = children();
+                return now.zombies.isEmpty() && now.running.isEmpty();
+            },
+            20000))
+            << children().zombies.size() << " zombies";
+        decoders::setProgram(program);
+        EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
+                  QSize(4, 4));
+    }
 }
 
 // A picture damaged anywhere (bytes changed, cut short) in any format gives

@@ -5,3 +5,16 @@ quorlen_test(platform_services_tests
           ${CMAKE_CURRENT_LIST_DIR}/ShownTextTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PlainTextTest.cpp
   LIBS quorlen_platform quorlen_test_pictures)
+
+# The decoder program fed the hostile pictures over its own protocol; in the
+# sanitizer build, its copy built with the sanitizers.
+quorlen_test(platform_picture_decoder_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureDecoderTest.cpp
+  LIBS quorlen_platform quorlen_test_pictures)
+if(QUORLEN_SANITIZE)
+  target_compile_definitions(platform_picture_decoder_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder-asan>")
+else()
+  target_compile_definitions(platform_picture_decoder_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder>")
+endif()

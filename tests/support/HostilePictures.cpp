@@ -103,46 +103,61 @@ QByteArray iccpBomb()
 
 QList<HostilePicture> makeTable()
 {
-    const QByteArray textBomb = pngWithTextChunks(300);
-    const QByteArray interlaced = zeroPng({6000, 6000}, 8, true);
+    // Its text is dropped before decoding: before, unpacking it took about
+    // 8 s of processor time (2.5 s for 300 chunks, idle), refused past the
+    // bound of 3 s; now it is one pixel, read in a few milliseconds.
+    const QByteArray textBomb = pngWithTextChunks(1000);
+    const QByteArray interlaced = zeroPng({3000, 3000}, 8, true);
     const QByteArray scans = jpegWithRepeatedScans(4000, 2000);
     const QByteArray webp = written(flat({3000, 3000}), "WEBP");
     const QByteArray mono = written(flat({7000, 7000}, QImage::Format_Mono), "TIFF");
+    // Processor times measured in the decoder (tests/platform/
+    // PictureDecoderTest.cpp prints them) on a machine loaded to 60 on 8
+    // cores; every row that shows takes under a sixth of the bound of 3 s,
+    // and the one bomb of pure work many times it.
     return {
-        {"PNG of one pixel with 300 text chunks of 8 MB", {"png"}, textBomb, Outcome::NoCover},
+        // About 20 s of work: refused as too slow on any machine. First, as
+        // the window's tests drop the first row on the cover panel.
+        {"progressive JPEG 4000 x 4000, last scan 2000 times",
+         {"jpeg", "jpg"},
+         scans,
+         Outcome::NoCover},
+        // A few dozen scans: 0.4 s.
+        {"progressive JPEG cut in half", {"jpeg", "jpg"}, half(scans), Outcome::Picture},
+        {"PNG of one pixel with 1000 text chunks of 8 MB", {"png"}, textBomb, Outcome::Picture},
+        // The profile is dropped unread (the program never applies one).
         {"PNG with a colour profile of 64 MB",
          {"png"},
          zeroPng({8, 8}, 8, false, iccpBomb()),
-         Outcome::Either},
-        {"interlaced PNG 6000 x 6000", {"png"}, interlaced, Outcome::Either},
-        {"interlaced PNG cut in half", {"png"}, half(interlaced), Outcome::Either},
-        // Small enough that a machine loaded by the tests run side by side
-        // does not take it past the decode's processor time.
+         Outcome::Picture},
+        // 0.5 s; at 6000 x 6000 (2.2 s) it came within reach of the bound.
+        {"interlaced PNG 3000 x 3000", {"png"}, interlaced, Outcome::Picture},
+        {"interlaced PNG cut in half", {"png"}, half(interlaced), Outcome::NoCover},
         {"16-bit PNG 2000 x 1500", {"png"}, zeroPng({2000, 1500}, 16, false), Outcome::Picture},
         {"PNG claiming 65535 x 65535",
          {"png"},
          zeroPng({65535, 65535}, 8, false).left(4096),
          Outcome::NoCover},
-        {"progressive JPEG 4000 x 4000, last scan 2000 times",
-         {"jpeg", "jpg"},
-         scans,
-         Outcome::Either},
-        {"progressive JPEG cut in half", {"jpeg", "jpg"}, half(scans), Outcome::Either},
+        // Only the first frame is read: 0.6 s.
         {"GIF of 2000 frames of 4000 x 4000",
          {"gif"},
          gifOfFrames({4000, 4000}, 2000),
-         Outcome::Either},
+         Outcome::Picture},
         {"GIF claiming 65535 x 65535", {"gif"}, gifOfFrames({65535, 65535}, 1), Outcome::NoCover},
-        {"WebP 3000 x 3000", {"webp"}, webp, Outcome::Either},
-        {"WebP cut in half", {"webp"}, half(webp), Outcome::Either},
+        // 0.4 s.
+        {"WebP 3000 x 3000", {"webp"}, webp, Outcome::Picture},
+        {"WebP cut in half", {"webp"}, half(webp), Outcome::NoCover},
         {"WebP claiming 16384 x 16384", {"webp"}, webpClaiming({16384, 16384}), Outcome::NoCover},
         {"BMP 7000 x 7000",
          {"bmp"},
          written(flat({7000, 7000}, QImage::Format_Mono), "BMP"),
          Outcome::NoCover},
         {"TIFF 7000 x 7000", {"tif", "tiff"}, mono, Outcome::NoCover},
-        {"TIFF cut short", {"tif", "tiff"}, mono.left(200), Outcome::Either},
-        {"icon holding the text-chunk PNG", {"ico"}, icoHolding(textBomb), Outcome::NoCover},
+        {"TIFF cut short", {"tif", "tiff"}, mono.left(200), Outcome::NoCover},
+        // The text of an icon's PNG entry is dropped too.
+        {"icon holding the text-chunk PNG", {"ico"}, icoHolding(textBomb), Outcome::Picture},
+        // Refused by the entry's header: the icon's reader would decode it
+        // whole (2 s) before its size could be seen.
         {"cursor holding a 7000 x 7000 PNG",
          {"cur"},
          icoHolding(flatPng({7000, 7000}), 2),
@@ -150,7 +165,7 @@ QList<HostilePicture> makeTable()
         {"Apple icon holding the text-chunk PNG",
          {"icns"},
          icnsHolding(textBomb),
-         Outcome::NoCover},
+         Outcome::Picture},
         {"MNG claiming 65535 x 65535 holding the text-chunk PNG",
          {"mng"},
          mngHolding({65535, 65535}, textBomb),

@@ -14,10 +14,13 @@ namespace test_support {
 
 struct HostilePicture
 {
+    // Each outcome holds far from the decode's processor-time bound on both
+    // sides (a row that shows takes a fraction of it, a bomb many times
+    // it), so that it is the same on an idle fast machine and a slow busy
+    // one.
     enum class Outcome {
         Picture, // within every bound: it shows
         NoCover, // refused
-        Either,  // a picture if the machine decodes it in time
     };
     const char *name;
     QByteArrayList formats; // the reader formats it is made for

@@ -13,6 +13,7 @@
 // it answers each on its standard output with the shrunk pixels. It opens no
 // file of its own and ends when its input closes (the program has gone).
 #include "platform/Pictures/PictureDecoder/Protocol.h"
+#include "platform/Pictures/PictureDecoder/UnusedParts.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -102,12 +103,14 @@ void loadUsualDecoders()
     }
 }
 
+#ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
 void limitAddressSpace()
 {
     const rlim_t limit = mappedBytes() + kAddressSpaceAllowance;
     const struct rlimit bound = {limit, limit};
     ::setrlimit(RLIMIT_AS, &bound);
 }
+#endif
 
 // The processor time used so far may grow by `seconds` (less the part of a
 // second already begun); the system sends SIGXCPU, which ends the process,
@@ -139,6 +142,21 @@ bool withinLimits(QSize size, const wire::Request &limits)
 {
     const qint64 pixels = pixelsOf(size);
     return !size.isEmpty() && pixels <= limits.maxPixels && pixels * 4 <= limits.maxDecodedBytes;
+}
+
+// Bytes a pixel of `format` takes; 4 for a format the reader cannot tell
+// before reading.
+qint64 bytesPerPixel(QImage::Format format)
+{
+    return format == QImage::Format_Invalid
+               ? 4
+               : std::max(1, QImage::toPixelFormat(format).bitsPerPixel() / 8);
+}
+
+// Qt's bound on one decoded picture for `bytes`, in whole megabytes.
+int megabytesFor(qint64 bytes)
+{
+    return int(std::max<qint64>(1, (bytes + (1 << 20) - 1) >> 20));
 }
 
 // Drawings (SVG, plain or in gzip) are not read as pictures: what a drawing
@@ -209,6 +227,18 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
         shrink && shrinksWhileDecoding(reader.format()) ? decodedShrunk(stored, wanted) : stored;
     if (sizeKnown && !withinLimits(decodedSize, limits))
         return {QImage(), wire::Status::TooLarge};
+    // The decoders give 16-bit channels as they are (8 bytes a pixel): a
+    // picture whose pixels fit the bound at 4 bytes may take twice that
+    // while it is read, and is made 8-bit (or shrunk) straight after; the
+    // address-space bound has room for both copies. Wider pixels are
+    // refused for their size here, before Qt's own bound refuses them with
+    // no reason given.
+    const qint64 storedBytes = pixelsOf(decodedSize) * bytesPerPixel(reader.imageFormat());
+    const qint64 allowedBytes =
+        std::max(qint64(limits.maxDecodedBytes), std::min(storedBytes, pixelsOf(decodedSize) * 8));
+    if (sizeKnown && storedBytes > allowedBytes)
+        return {QImage(), wire::Status::TooLarge};
+    QImageReader::setAllocationLimit(megabytesFor(allowedBytes));
     // Only a decoder that shrinks while it decodes is asked to: for the
     // others the reader would shrink the whole picture before it is seen
     // here, and a header that said less than the data would go unnoticed.
@@ -220,7 +250,7 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
                                   reader.errorString().contains(QLatin1String("limit"))
                               ? wire::Status::TooLarge
                               : wire::Status::NotAPicture};
-    if (!withinLimits(image.size(), limits) || image.sizeInBytes() > limits.maxDecodedBytes)
+    if (!withinLimits(image.size(), limits) || image.sizeInBytes() > allowedBytes)
         return {QImage(), wire::Status::TooLarge};
     return {image, wire::Status::Picture};
 }
@@ -234,10 +264,17 @@ Decoded answer(const wire::Request &request, const QByteArray &bytes)
     if (decoded.image.isNull())
         return decoded;
     QImage &image = decoded.image;
+    const QImage::Format drawn =
+        image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
+    // Wide channels are made 8-bit first, in place: shrinking them as they
+    // are took longer than the reading.
+    if (image.depth() > 32)
+        image.convertTo(drawn);
     if (shown.isValid() && image.size() != shown)
         image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    image = image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
-                                                          : QImage::Format_RGB32);
+    // In place where Qt can (16-bit channels to 8-bit among them), so that
+    // a large picture is not held twice.
+    image.convertTo(drawn);
     if (image.isNull())
         decoded.status = wire::Status::TooLarge;
     return decoded;
@@ -256,12 +293,17 @@ bool serve(const wire::Request &request)
     // backstop should the program be held (in a debugger, say).
     ::alarm(unsigned(request.wallSeconds) + 1);
     limitProcessorTime(rlim_t(request.cpuSeconds));
+    // Text, comments and colour profiles are never shown: their unpacking
+    // alone took a PNG of one pixel seconds.
+    qint64 heldPixels = 0;
+    bytes = platform::pictures::decoder::withoutUnusedParts(bytes, &heldPixels);
     // Qt's own bound on one decoded picture, which also holds pictures that
     // decoders read inside pictures (an icon's entries) with readers of their
     // own.
-    QImageReader::setAllocationLimit(
-        int(std::max<std::int64_t>(1, (request.maxDecodedBytes + (1 << 20) - 1) >> 20)));
-    const Decoded decoded = answer(request, bytes);
+    QImageReader::setAllocationLimit(megabytesFor(request.maxDecodedBytes));
+    const Decoded decoded = heldPixels > request.maxPixels
+                                ? Decoded{QImage(), wire::Status::TooLarge}
+                                : answer(request, bytes);
     bytes = QByteArray();
     wire::Answer head;
     head.status = decoded.image.isNull() && decoded.status == wire::Status::Picture
@@ -315,7 +357,9 @@ int serveOnPoolThread()
     pool.setExpiryTimeout(-1);
     int status = 1;
     pool.start([&status] {
+#ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
         limitAddressSpace();
+#endif
         status = serveRequests();
     });
     pool.waitForDone();

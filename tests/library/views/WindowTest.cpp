@@ -643,7 +643,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
         EXPECT_LT(clock.elapsed(), 1000) << test_support::hostilePictures()[i].name;
         QCoreApplication::processEvents();
     }
-    // The first picture, the one of 300 text chunks, on the panel.
+    // The first picture, a bomb of pure work (too slow), on the panel.
     w->Icon_Visao_Click(0);
     w->Lista_Filmes->cells().select(1, 0, 1, 8);
     drop(w->Frame_Capa, {10, 10}, {covers[0]});

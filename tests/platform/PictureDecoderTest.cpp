@@ -1,0 +1,228 @@
+// The decoder program itself, fed the hostile table row by row over its own
+// protocol. In the sanitizer build the program fed is a copy of the decoder
+// built with AddressSanitizer and without its address-space bound (which
+// the sanitizer's shadow memory cannot live under), so that a write past a
+// buffer in any decode ends that decoder with a report instead of passing.
+#include "platform/Pictures/PictureDecoder/Protocol.h"
+#include "platform/Pictures/PictureDecoders.h"
+#include "tests/support/HostilePictures.h"
+
+#include <QBuffer>
+#include <QByteArray>
+#include <QFile>
+#include <QImage>
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+extern char **environ;
+
+namespace {
+
+namespace wire = platform::pictures::wire;
+
+// Processor time of a running process, in ms (its utime and stime).
+qint64 processorMs(pid_t pid)
+{
+    QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+    if (!stat.open(QIODevice::ReadOnly))
+        return -1;
+    const QByteArray line = stat.readAll();
+    // The fields after the command's name, which may hold blanks.
+    const QList<QByteArray> fields = line.mid(line.lastIndexOf(')') + 2).split(' ');
+    if (fields.size() < 13)
+        return -1;
+    return (fields[11].toLongLong() + fields[12].toLongLong()) * 1000 / ::sysconf(_SC_CLK_TCK);
+}
+
+qint64 msOf(const timeval &time)
+{
+    return qint64(time.tv_sec) * 1000 + time.tv_usec / 1000;
+}
+
+// One decoder process on a socket pair, as the program runs them.
+class Decoder
+{
+public:
+    explicit Decoder(const char *path)
+    {
+        int ends[2];
+        if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, ends) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDIN_FILENO);
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+        char *const arguments[] = {const_cast<char *>(path), nullptr};
+        if (::posix_spawn(&pid_, path, &actions, nullptr, arguments, environ) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(ends[1]);
+        socket_ = ends[0];
+    }
+    ~Decoder()
+    {
+        ::close(socket_);
+        if (pid_ > 0)
+            end();
+    }
+    Decoder(const Decoder &) = delete;
+    Decoder &operator=(const Decoder &) = delete;
+
+    bool started() const { return pid_ > 0; }
+
+    // Sends the picture and reads the whole answer; nothing when the
+    // decoder ended instead.
+    std::optional<wire::Answer> ask(const QByteArray &bytes, QSize size)
+    {
+        wire::Request request;
+        request.width = size.width();
+        request.height = size.height();
+        const platform::pictures::Limits limits;
+        request.maxPixels = limits.maxPixels;
+        request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
+        request.cpuSeconds = platform::pictures::decoders::kDecodeCpuSeconds;
+        request.wallSeconds = platform::pictures::decoders::kDecodeTimeMs / 1000;
+        request.byteCount = std::uint64_t(bytes.size());
+        wire::Answer answer;
+        if (!send(&request, sizeof request) ||
+            !send(bytes.constData(), std::size_t(bytes.size())) || !receive(&answer, sizeof answer))
+            return std::nullopt;
+        QByteArray pixels(qsizetype(answer.byteCount), Qt::Uninitialized);
+        if (answer.byteCount > (1u << 30) || !receive(pixels.data(), std::size_t(pixels.size())))
+            return std::nullopt;
+        return answer;
+    }
+
+    // Waits for the decoder's end (its input closed first); its status, and
+    // the processor time it used in all.
+    int end(qint64 *usedMs = nullptr)
+    {
+        ::shutdown(socket_, SHUT_RDWR);
+        int status = 0;
+        rusage used = {};
+        while (::wait4(pid_, &status, 0, &used) < 0 && errno == EINTR) {
+        }
+        pid_ = -1;
+        if (usedMs)
+            *usedMs = msOf(used.ru_utime) + msOf(used.ru_stime);
+        return status;
+    }
+
+    pid_t pid() const { return pid_; }
+
+private:
+    bool send(const void *from, std::size_t size)
+    {
+        const auto *at = static_cast<const char *>(from);
+        while (size > 0) {
+            const ssize_t put = ::send(socket_, at, size, MSG_NOSIGNAL);
+            if (put < 0 && errno == EINTR)
+                continue;
+            if (put <= 0)
+                return false;
+            at += put;
+            size -= std::size_t(put);
+        }
+        return true;
+    }
+    bool receive(void *to, std::size_t size)
+    {
+        auto *at = static_cast<char *>(to);
+        while (size > 0) {
+            const ssize_t got = ::recv(socket_, at, size, 0);
+            if (got < 0 && errno == EINTR)
+                continue;
+            if (got <= 0)
+                return false;
+            at += got;
+            size -= std::size_t(got);
+        }
+        return true;
+    }
+
+    pid_t pid_ = -1;
+    int socket_ = -1;
+};
+
+const char *statusName(wire::Status status)
+{
+    switch (status) {
+    case wire::Status::Picture:
+        return "picture";
+    case wire::Status::TooLarge:
+        return "too large";
+    case wire::Status::NotAPicture:
+        break;
+    }
+    return "not a picture";
+}
+
+// Every hostile picture ends its decode well: with an answer, or with the
+// decoder ended by its own time bounds. Any other end (a sanitizer's
+// report, a crash) fails. QUORLEN_SHOW_HOSTILE=1 prints each row's
+// processor time, the margin to the bound.
+TEST(PictureDecoder, EveryHostilePictureEndsItsDecodeWell)
+{
+    const QList<test_support::HostilePicture> &table = test_support::hostilePictures();
+    const bool show = qEnvironmentVariableIsSet("QUORLEN_SHOW_HOSTILE");
+    std::optional<Decoder> decoder;
+    for (const test_support::HostilePicture &row : table) {
+        SCOPED_TRACE(row.name);
+        if (!decoder) {
+            decoder.emplace(QUORLEN_FED_DECODER);
+            ASSERT_TRUE(decoder->started()) << QUORLEN_FED_DECODER;
+            // Its start's own work is not counted in the first row's.
+            QImage pixel(1, 1, QImage::Format_RGB32);
+            pixel.fill(Qt::red);
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            pixel.save(&buffer, "PNG");
+            ASSERT_TRUE(decoder->ask(png, {1, 1}));
+        }
+        const qint64 before = processorMs(decoder->pid());
+        const std::optional<wire::Answer> answer = decoder->ask(row.bytes, {90, 130});
+        std::string outcome;
+        qint64 usedMs = 0;
+        if (answer) {
+            usedMs = processorMs(decoder->pid()) - before;
+            EXPECT_EQ(answer->magic, wire::kAnswerMagic);
+            outcome = statusName(answer->status);
+        } else {
+            const int status = decoder->end(&usedMs);
+            usedMs -= before;
+            decoder.reset();
+            // Its processor-time bound, or the alarm it sets as a backstop
+            // on the clock (a machine too busy to give it the time).
+            EXPECT_TRUE(WIFSIGNALED(status) &&
+                        (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))
+                << "ended with status " << status;
+            outcome = WIFSIGNALED(status) ? "ended by signal " + std::to_string(WTERMSIG(status))
+                                          : "exited " + std::to_string(WEXITSTATUS(status));
+        }
+        if (show)
+            std::printf("%-58s %6lld ms  %s\n", row.name, usedMs, outcome.c_str());
+    }
+    // A decoder that leaks or writes where it should not at its end is
+    // seen too: it ends with its input, status 0.
+    if (decoder) {
+        const int status = decoder->end();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+    }
+}
+
+} // namespace
