@@ -361,6 +361,11 @@ int Class_Ini::unreadLines(const QString &section) const
     return unread_.value(section.toLower());
 }
 
+int Class_Ini::unreadRowLines(const QString &section) const
+{
+    return unreadRows_.value(section.toLower());
+}
+
 // Keys and values are pieces of the text's own buffer rather than copies
 // (platform/Text/TextPieces.h): a catalogue has tens of thousands of lines, and an
 // allocation for each would cost more than the whole parse. The character
@@ -375,6 +380,7 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     parseFailed_ = false;
     replaced_.clear();
     unread_.clear();
+    unreadRows_.clear();
     mended_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
@@ -411,8 +417,11 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     // A line that gives nothing (no key, a comment) in a named section; the
     // catalogue counts every line of its rows.
     const auto unread = [&](QStringView line) {
-        if (salvage_ && !filling->Key().isEmpty() && !line.trimmed().isEmpty())
-            ++unread_[filling->Key().toLower()];
+        if (!salvage_ || filling->Key().isEmpty() || line.trimmed().isEmpty())
+            return;
+        ++unread_[filling->Key().toLower()];
+        if (rowTabs_ > 0 && line.count(QLatin1Char('\t')) >= rowTabs_)
+            ++unreadRows_[filling->Key().toLower()];
     };
     try {
         while (start < size) {

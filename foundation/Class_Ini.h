@@ -106,6 +106,11 @@ public:
     // In salvage mode: the lines of the named section that gave nothing (a
     // line without a key, a comment), blank lines aside.
     int unreadLines(const QString &section) const;
+    // In salvage mode: of those lines, the ones holding at least `tabs` TABs
+    // (as many as a row of the catalogue has: such a line is a film whose
+    // key was lost, while a comment or a broken-off piece of a line is none).
+    void setRowTabs(int tabs) { rowTabs_ = tabs; }
+    int unreadRowLines(const QString &section) const;
     // In salvage mode a CR is never part of a value (the writer never writes
     // one), so in a text with LF line ends a run of CRs before an LF, and a
     // CR before the start of a line of the format ("[", or a key and "="),
@@ -146,6 +151,8 @@ private:
     std::vector<ReplacedItem> replaced_;
     std::vector<MendedLine> mended_;
     QHash<QString, int> unread_; // lower-case section name -> lines
+    QHash<QString, int> unreadRows_; // the same, lines of rowTabs_ TABs or more
+    int rowTabs_ = 0;
     platform::text_encoding::Encoding encoding_ = platform::text_encoding::Encoding::Utf8;
     QString text_; // the buffer of the last text parsed
 };

@@ -613,6 +613,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
                                    bool bLoadData, bool bLoadCellSettings)
 {
     skippedRows_ = 0;
+    blankRows_ = 0;
     repeatedRows_ = 0;
     mendedRows_ = 0;
     textDamaged_ = false;
@@ -626,6 +627,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     }
     document_ = std::make_unique<Class_Ini>();
     document_->setSalvage(true);
+    document_->setRowTabs(dataColumns_ > 0 ? dataColumns_ - 1 : 0);
     if (document_->Load(sFileName, false) != 0) {
         outcome_ = LoadOutcome::Unreadable;
         return false;
@@ -818,6 +820,17 @@ int dropRepeats(std::vector<DataLine> &lines)
     return repeats;
 }
 
+// True when every cell of the row is empty or white space.
+bool blankRow(const Grid &g, int r)
+{
+    for (int c = 0; c < g.Cols(); ++c) {
+        const QString &text = g.textRef(r, c);
+        if (!std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); }))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 bool Class_Save_Grid::LoadData(int layoutRows)
@@ -840,10 +853,22 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     lines.reserve(items);
     qsizetype order = 0;
     int unreadRows = hasData ? document_->unreadLines(QStringLiteral("Data")) : 0;
-    const auto otherInData = [&](const QString &key) {
+    // Of those lines, the ones that are films whose key was lost: as many
+    // TABs as a row. A comment, a line of plain text, a key=value line or
+    // the broken-off end of a film's line (a line break inside a cell) is
+    // no film, and its line is no film lost. A grid of no set width counts
+    // every such line.
+    const int rowTabs = dataColumns_ > 0 ? dataColumns_ - 1 : 0;
+    int unreadFilms = !hasData          ? 0
+                      : dataColumns_ > 0 ? document_->unreadRowLines(QStringLiteral("Data"))
+                                         : unreadRows;
+    const auto otherInData = [&](const QString &key, const QString &value) {
         bool exact = false;
-        if (!countKey(key, exact))
+        if (!countKey(key, exact)) {
             ++unreadRows;
+            if (rowTabs == 0 || key.count(kTab) + value.count(kTab) >= rowTabs)
+                ++unreadFilms;
+        }
         clean = clean && exact;
     };
     for (const auto &section : *document_) {
@@ -853,7 +878,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
                 lines.push_back({row->number, false, order++, &value});
                 clean = clean && inData && row->exact;
             } else if (inData) {
-                otherInData(key);
+                otherInData(key, value);
             }
         });
     }
@@ -862,7 +887,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
             lines.push_back({row->number, true, order++, &item.value});
             clean = false;
         } else if (hasData && item.section.compare(data->Key(), Qt::CaseInsensitive) == 0) {
-            otherInData(item.key);
+            otherInData(item.key, item.value);
             clean = false; // a line of Data that a later one replaced
         }
     }
@@ -902,9 +927,17 @@ bool Class_Save_Grid::LoadData(int layoutRows)
         if (line.number >= expected)
             clean = false; // past the declared count: read all the same
     const int missing = int(std::max<qint64>(0, qint64(expected) - qint64(rowLines)));
+    // The counts are read from the file too, and may be as damaged as its
+    // rows: where the Data section and the layout both tell the rows, films
+    // are counted lost by the smaller (a file cut short loses lines at its
+    // end, never the counts above them), so a count damaged upwards loses
+    // no film.
+    const int countedRows = declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows)
+                                                           : expected;
+    const int missingFilms = int(std::max<qint64>(0, qint64(countedRows) - qint64(rowLines)));
     const int headingMissing = header ? 0 : 1;
-    skippedRows_ =
-        std::max(std::max(0, missing - headingMissing), std::max(0, unreadRows - headingMissing));
+    skippedRows_ = std::max(std::max(0, missingFilms - headingMissing),
+                            std::max(0, unreadFilms - headingMissing));
     clean = clean && missing == 0;
 
     const qint64 maxRows = std::min<qint64>(Grid::kMaxRows, Grid::kMaxCells / std::max(cols, 1));
@@ -935,6 +968,8 @@ bool Class_Save_Grid::LoadData(int layoutRows)
         if (!applyRow(r, *line.text, cols, tabs, cells)) {
             ++skippedRows_;
             clean = false;
+        } else if (r > 0 && blankRow(g, r)) {
+            ++blankRows_;
         }
     }
     return clean;

@@ -67,6 +67,9 @@ public:
     // Data rows below the heading that stood in the file more than once,
     // key and text alike: each was read once.
     int repeatedDataRows() const { return repeatedRows_; }
+    // Data rows below the heading that were read whole and hold no text
+    // (every cell empty or white space).
+    int blankDataRows() const { return blankRows_; }
     // Data rows below the heading whose line held a CR that was read as a
     // line end, or kept in a cell (Class_Ini::Mended).
     int mendedDataRows() const { return mendedRows_; }
@@ -111,6 +114,7 @@ private:
     LoadOutcome outcome_ = LoadOutcome::Missing;
     int skippedRows_ = 0;
     int repeatedRows_ = 0;
+    int blankRows_ = 0;
     int mendedRows_ = 0;
     bool textDamaged_ = false;
     int dataColumns_ = 0;

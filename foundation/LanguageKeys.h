@@ -214,6 +214,9 @@ inline constexpr LanguageKey Error_Library_Films_Repeated_One{kMessage,
                                                               "Error_Library_Films_Repeated_One"};
 inline constexpr LanguageKey Error_Library_Line_Ends{kMessage, "Error_Library_Line_Ends"};
 inline constexpr LanguageKey Error_Library_Line_Ends_One{kMessage, "Error_Library_Line_Ends_One"};
+inline constexpr LanguageKey Error_Library_Blank_Rows{kMessage, "Error_Library_Blank_Rows"};
+inline constexpr LanguageKey Error_Library_Blank_Rows_One{kMessage,
+                                                          "Error_Library_Blank_Rows_One"};
 inline constexpr LanguageKey Error_Library_Damaged_Kept{kMessage, "Error_Library_Damaged_Kept"};
 inline constexpr LanguageKey Error_Library_Not_Utf8{kMessage, "Error_Library_Not_Utf8"};
 inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_Not_A_File"};
@@ -424,7 +427,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 53> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 55> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -455,6 +458,8 @@ inline constexpr std::array<LanguageKey, 53> kMessageKeys = {
     Message::Error_Library_Films_Repeated_One,
     Message::Error_Library_Line_Ends,
     Message::Error_Library_Line_Ends_One,
+    Message::Error_Library_Blank_Rows,
+    Message::Error_Library_Blank_Rows_One,
     Message::Error_Library_Damaged_Kept,
     Message::Error_Library_Not_Utf8,
     Message::Error_Library_Not_A_File,

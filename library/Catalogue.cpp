@@ -188,6 +188,9 @@ LoadReport tidyIds(FlexGrid &master)
     for (int r = 1; r < master.Rows(); ++r)
         if (blankRow(master, r))
             blank.push_back(r);
+    // Blank rows at the end move nothing; one before a film moves every
+    // film after it to another row key.
+    report.filmsMoved = !blank.empty() && blank.front() != master.Rows() - int(blank.size());
     // In one pass: one by one, a file of many blank rows would move the
     // rows below each of them again and again.
     if (int(blank.size()) == filmCount(master))
@@ -281,6 +284,7 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.result = fromOutcome(saver.lastLoadOutcome());
         report.filmsNotRead = saver.skippedDataRows();
         report.filmsRepeated = saver.repeatedDataRows();
+        report.emptyRows = saver.blankDataRows();
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
     }
@@ -289,9 +293,12 @@ LoadReport load(FlexGrid &master, const QString &file)
     shapeGrid(master);
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
+    // Rows left blank because they could not be read are told as such.
+    report.filmsMoved = tidy.filmsMoved && report.emptyRows > 0;
     report.idsRenumbered = tidy.idsRenumbered;
-    // A film given another Id would be written back changed.
-    if (report.result == LoadResult::Loaded && report.idsRenumbered > 0)
+    // A film given another Id would be written back changed; a blank row
+    // left out before films moves them to other row keys.
+    if (report.result == LoadResult::Loaded && (report.idsRenumbered > 0 || report.filmsMoved))
         report.result = LoadResult::Damaged;
     // A damaged file of which not one film could be read could not be read.
     if (report.result == LoadResult::Damaged && filmCount(master) == 0)

@@ -127,7 +127,11 @@ struct LoadReport
     int filmsNotRead = 0;     // films the file should hold that could not be read
     bool textDamaged = false; // a UTF-8 file with bytes that are not: such a
                               // byte reads as Windows-1252
-    int blankRowsDropped = 0; // rows with no cell text at all: no film, no damage
+    int blankRowsDropped = 0; // rows with no cell text at all: no film
+    int emptyRows = 0;        // of those, rows the file held with no text
+    bool filmsMoved = false;  // a blank row left out stood before a film, which
+                              // is written back under another row key: the
+                              // load is not clean
     int idsRenumbered = 0;    // films whose Id was missing, repeated or not in
                               // plain digits, and is written anew
     int filmsRepeated = 0;    // film lines that stood twice, key and text alike:
@@ -139,9 +143,9 @@ struct LoadReport
 // Loads the catalogue file into the master grid (appearance, layout, cell
 // formats and texts) and makes every film's Id unique. The header row is the
 // caller's to write. Loaded only when a save straight after would write
-// every film line back as it stands (blank rows aside, which hold no film):
-// any film the reader drops, joins, repeats, renumbers or changes makes the
-// load Damaged, so the original is kept before the first save.
+// every film line back as it stands: any film the reader drops, joins,
+// repeats, renumbers or changes, and a blank row it leaves out before a film
+// (which moves that film to another row key), makes the load Damaged, so the original is kept before the first save.
 LoadReport load(platform::FlexGrid &master, const QString &file);
 
 // Blank rows go; rows whose Id is missing, not a number or a repeat get the

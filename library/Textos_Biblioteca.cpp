@@ -94,6 +94,12 @@ const FixedMessage kMensagens[] = {
     {DamagedLineEndsOne, Lng::Message::Error_Library_Line_Ends_One,
      "The line of 1 film held stray CR characters, which were read as line "
      "ends."},
+    {DamagedBlankRows, Lng::Message::Error_Library_Blank_Rows,
+     "%1 rows held no text at all and were left out: the films after them "
+     "are saved under other row numbers."},
+    {DamagedBlankRowsOne, Lng::Message::Error_Library_Blank_Rows_One,
+     "1 row held no text at all and was left out: the films after it are "
+     "saved under other row numbers."},
     {DamagedKept, Lng::Message::Error_Library_Damaged_Kept,
      "Before the catalogue is next saved, the damaged file is kept as it is in "
      "Data/Backups."},
@@ -146,6 +152,8 @@ QString damagedMessage(const catalogue::LoadReport &report)
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
     text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);
+    if (report.filmsMoved)
+        text += counted(report.emptyRows, DamagedBlankRowsOne, DamagedBlankRows);
     text += QLatin1Char(' ') + Mensagem(DamagedKept);
     if (report.textDamaged)
         text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);

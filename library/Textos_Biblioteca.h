@@ -46,6 +46,8 @@ enum OwnMessage {
     DamagedRepeatedOne, // one film that stood twice
     DamagedLineEnds,    // films whose lines held stray CRs (%1)
     DamagedLineEndsOne, // one film whose line held stray CRs
+    DamagedBlankRows,   // rows with no text left out (%1)
+    DamagedBlankRowsOne, // one row with no text left out
     DamagedKept,        // the damaged file is kept before the next save
     DamagedNotUtf8,     // bytes that are not UTF-8
 };

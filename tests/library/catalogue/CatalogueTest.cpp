@@ -145,8 +145,10 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
          FilmRange(1, 8, {4}), 1},
         {"the row count too small", [](QByteArray &b) { b.replace("rows=9", "rows=3"); },
          FilmRange(1, 8), 0},
+        // The layout's row count stands beside it: a count damaged upwards
+        // loses no film.
         {"the row count too large", [](QByteArray &b) { b.replace("rows=9", "rows=12"); },
-         FilmRange(1, 8), 3},
+         FilmRange(1, 8), 0},
         {"the row count not a number", [](QByteArray &b) { b.replace("rows=9", "rows=nine"); },
          FilmRange(1, 8), 0},
         {"a row of seven cells",
@@ -173,11 +175,11 @@ TEST(CatalogueLoad, DamagedFilesLoadEveryIntactRowAndKeepTheOriginal)
          0},
         {"the row count twice", [](QByteArray &b) { b.replace("rows=9", "rows=9\r\nrows=9"); },
          FilmRange(1, 8), 0},
-        // Any other line of Data is a row that could not be read.
+        // Any other line of Data is no film, unless it holds a row's TABs.
         {"a film's line under another key",
          [](QByteArray &b) { b.replace("row:5=5\t", "row:5=\r\nx=5\t"); }, FilmRange(1, 8, {5}), 1},
         {"a comment among the rows", [](QByteArray &b) { b.replace("row:2=", "; note\r\nrow:2="); },
-         FilmRange(1, 8), 1},
+         FilmRange(1, 8), 0},
         {"the Data header zeroed",
          [](QByteArray &b) { b.replace("[Data]", QByteArray("[D\0\0a]", 6)); }, FilmRange(1, 8), 0},
         {"zero bytes over a row",
@@ -452,18 +454,34 @@ TEST(CatalogueLoad, RandomDamagesNeverChangeAWholeRow)
     }
 }
 
-// Blank rows and an older program's file are no damage.
-TEST(CatalogueLoad, BlankRowsAreNoDamage)
+// A blank row holds no film and loses none. At the end of the file it moves
+// nothing (an older program's file ends in one); before films it moves them
+// to other row keys, so the load is not clean, with no film counted lost.
+TEST(CatalogueLoad, BlankRowsLoseNoFilmAndMoveNone)
 {
-    QByteArray bytes = ReadAll(DataFile("older_library.ini"));
-    const qsizetype row = bytes.indexOf("row:2=2\tO Auto") + 6;
-    bytes.remove(row, bytes.indexOf('\r', row) - row);
-    TempProgramFolder folder;
-    folder.write("Data/Library.ini", bytes);
-    FlexGrid master;
-    const LoadReport report = load(master, folder.file("Data/Library.ini"));
-    EXPECT_EQ(report.result, LoadResult::Loaded);
-    EXPECT_EQ(report.filmsNotRead, 0);
+    struct Case
+    {
+        const char *name;
+        const char *row; // emptied
+        LoadResult result;
+    };
+    const Case cases[] = {
+        {"at the end", "row:6=", LoadResult::Loaded},
+        {"before films", "row:2=", LoadResult::Damaged},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QByteArray bytes = ReadAll(DataFile("older_library.ini"));
+        const qsizetype row = bytes.indexOf(c.row) + 6;
+        bytes.remove(row, bytes.indexOf('\r', row) - row);
+        TempProgramFolder folder;
+        folder.write("Data/Library.ini", bytes);
+        FlexGrid master;
+        const LoadReport report = load(master, folder.file("Data/Library.ini"));
+        EXPECT_EQ(report.result, c.result);
+        EXPECT_EQ(report.filmsNotRead, 0);
+        EXPECT_EQ(report.filmsMoved, c.result == LoadResult::Damaged);
+    }
 }
 
 // A damaged copy never replaces an earlier one, and when it cannot be made

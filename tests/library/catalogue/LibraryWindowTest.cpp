@@ -380,6 +380,121 @@ TEST(LibraryWindow, EachDamageIsToldAsItIs)
 
 namespace {
 
+// A catalogue of `count` films as the program writes it, each with a
+// comment: "Film N", Id N, in row N.
+QByteArray FilmsWithComments(int count)
+{
+    platform::FlexGrid g;
+    Fill(g, {});
+    for (int n = 1; n <= count; ++n) {
+        Registo_Filme f = Film(QString::number(n), QStringLiteral("Film %1").arg(n), "Drama");
+        f.Observacoes = QStringLiteral("Comment %1").arg(n);
+        g.setRows(g.Rows() + 1);
+        g.setRowTexts(g.Rows() - 1, f.cells());
+    }
+    TempProgramFolder folder;
+    EXPECT_EQ(save(g, folder.file("Data/Library.ini"), true), SaveResult::Written);
+    return ReadAll(folder.file("Data/Library.ini"));
+}
+
+} // namespace
+
+// Damages of a catalogue of 100 films, each told in one exact message that
+// counts films, never lines nor a damaged row count: a line among the rows
+// that holds no film loses none, a line break inside a film's cell loses
+// that one film (its broken-off end is no film), and a blank row before
+// films moves them, so it is told and the original is kept. The first star
+// click keeps the damaged file whole in the backups.
+TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
+{
+    const QString damaged = "Error: The catalogue file Data/Library.ini is damaged";
+    const QString allRead = damaged + ", but every film in it was read.";
+    const auto notRead = [&](int films) {
+        return damaged + QStringLiteral(": %1 could not be read. The films that could be read are "
+                                        "shown.")
+                             .arg(films == 1 ? QStringLiteral("1 film")
+                                             : QStringLiteral("%1 films").arg(films));
+    };
+    const QString kept =
+        " Before the catalogue is next saved, the damaged file is kept as it is in Data/Backups.";
+    const auto before = [](const char *at, const char *inserted) {
+        return [at, inserted](QByteArray b) {
+            EXPECT_TRUE(b.contains(at)) << at;
+            return b.replace(at, QByteArray(inserted) + at);
+        };
+    };
+    const auto swap = [](const char *from, const char *to) {
+        return [from, to](QByteArray b) {
+            EXPECT_TRUE(b.contains(from)) << from;
+            return b.replace(from, to);
+        };
+    };
+    const auto cutAt = [](const char *at, int extra) {
+        return [at, extra](QByteArray b) { return b.left(b.indexOf(at) + extra); };
+    };
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(QByteArray)> damage;
+        QString message;
+        int films; // shown
+    };
+    const Case cases[] = {
+        {"a comment among the rows", before("row:40=", "; a note\r\n"), allRead + kept, 100},
+        {"a plain text line among the rows", before("row:40=", "seen on TV\r\n"), allRead + kept,
+         100},
+        {"a key=value line among the rows", before("row:40=", "note=seen on TV\r\n"),
+         allRead + kept, 100},
+        {"a line of a few TABs among the rows", before("row:40=", "a\tb\tc\r\n"),
+         allRead + kept, 100},
+        {"an LF inside a film's comment", swap("Comment 50", "Comm\nent 50"), notRead(1) + kept,
+         99},
+        {"a CR LF inside a film's comment", swap("Comment 50", "Comm\r\nent 50"),
+         notRead(1) + kept, 99},
+        {"a row count far too large", swap("rows=101", "rows=5000"), allRead + kept, 100},
+        {"a row count too small", swap("rows=101", "rows=50"), allRead + kept, 100},
+        {"cut inside a film's line", cutAt("row:61=", 12), notRead(40) + kept, 60},
+        {"cut after a film's line", cutAt("row:61=", 0), notRead(40) + kept, 60},
+        {"the Data section written twice",
+         [](QByteArray b) { return b + b.mid(b.indexOf("[Data]")); },
+         allRead + " 100 films stood twice in the file, line for line: each is shown once." + kept,
+         100},
+        {"a film's key lost", swap("row:30=", "row:30-"), notRead(1) + kept, 99},
+        {"a film's line under another key", swap("row:30=", "note="), notRead(1) + kept, 99},
+        {"a row of nine empty cells",
+         [](QByteArray b) {
+             const qsizetype at = b.indexOf("row:20=") + 7;
+             return b.replace(at, b.indexOf("\r\n", at) - at, "\t\t\t\t\t\t\t\t");
+         },
+         allRead +
+             " 1 row held no text at all and was left out: the films after it are saved under "
+             "other row numbers." +
+             kept,
+         99},
+    };
+    const QByteArray whole = FilmsWithComments(100);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QByteArray bytes = c.damage(whole);
+        Janela j(bytes);
+        EXPECT_EQ(j.mensagens, QStringList{c.message});
+        EXPECT_EQ(j.Lista().Rows() - 1, c.films);
+        EXPECT_EQ(j.Ficheiro(), bytes);
+
+        j.mensagens.clear();
+        j.Selecionar(1);
+        j.Clicar(j.w->Image_Star[3]);
+        EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+        const QStringList backups =
+            QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
+        ASSERT_EQ(backups.size(), 1);
+        EXPECT_EQ(ReadAll(j.pasta.file("Data/Backups/" + backups[0])), bytes);
+        EXPECT_EQ(j.filmsInFile().size(), c.films);
+    }
+}
+
+namespace {
+
 // Four films whose last cell, where a line end touches it, is an accented
 // cover path; Ids 1 to 4.
 QList<QStringList> FourFilms()
