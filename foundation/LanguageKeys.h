@@ -241,6 +241,7 @@ inline constexpr LanguageKey Error_Player_Damaged{kMessage, "Error_Player_Damage
 inline constexpr LanguageKey Error_Player_Elements_Missing{kMessage,
                                                            "Error_Player_Elements_Missing"};
 inline constexpr LanguageKey Error_Video_No_Decoder{kMessage, "Error_Video_No_Decoder"};
+inline constexpr LanguageKey Error_Video_Damaged{kMessage, "Error_Video_Damaged"};
 inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
 inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
 inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
@@ -427,7 +428,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 55> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 56> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -476,6 +477,7 @@ inline constexpr std::array<LanguageKey, 55> kMessageKeys = {
     Message::Error_Player_Damaged,
     Message::Error_Player_Elements_Missing,
     Message::Error_Video_No_Decoder,
+    Message::Error_Video_Damaged,
     Message::Error_Browser_Missing,
     Message::Error_Browser_Damaged,
     Message::Error_Details,

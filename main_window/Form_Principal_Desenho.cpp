@@ -9,6 +9,7 @@
 #include "media/Video/Barra_Progresso.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 
@@ -19,6 +20,37 @@ constexpr int Largura_Minima_Desenho = 230;
 // Where the window goes when it is too small to lay out (959 by 574 pixels).
 constexpr int Largura_Recurso = 959;
 constexpr int Altura_Recurso = 574;
+
+// The toolbar's margins at both ends, and the gaps between its buttons.
+constexpr int Margem_Barra_Menu = 8;
+constexpr int Intervalo_Botoes = 10;
+
+// The widest bound on each button's width with which `buttons` fit in
+// `room` (gaps included): the widest captions give way first, and alike.
+int widthBound(const std::vector<controls::Q_Shape *> &buttons, int room)
+{
+    std::vector<int> widths;
+    for (controls::Q_Shape *b : buttons)
+        widths.push_back(b->contentWidth());
+    std::sort(widths.begin(), widths.end());
+    room -= int(widths.size()) * Intervalo_Botoes;
+    int used = 0;
+    for (std::size_t i = 0; i < widths.size(); ++i) {
+        const int left = int(widths.size() - i);
+        if (used + widths[i] * left > room)
+            return std::max(0, (room - used) / left);
+        used += widths[i];
+    }
+    return QWIDGETSIZE_MAX;
+}
+
+void boundWidths(const std::vector<controls::Q_Shape *> &buttons, int bound)
+{
+    for (controls::Q_Shape *b : buttons) {
+        b->setMaximumWidth(std::max(bound, b->leastWidth()));
+        b->Ajustar_Botao();
+    }
+}
 
 } // namespace
 
@@ -140,29 +172,58 @@ void Form_Principal::layOutMenuBar(int W)
     Linha_Barra_Menu->setGeometry(0, Barra_Menu->height() - 1, Barra_Menu->width(), 1);
 }
 
+// Each page's buttons stand from the left, the skin and update buttons at
+// the right on every page. When long captions would run one group under the
+// other, the widest buttons give way (their captions elided, the whole text
+// in their tips): first so that the right group fits beside every page's
+// group, then each page's group in what is left.
 void Form_Principal::layOutMenuBarGroups()
 {
+    using Buttons = std::vector<controls::Q_Shape *>;
     const int altura = Barra_Menu->height() - 16;
     const int topo = (Barra_Menu->height() - altura) / 2;
-    auto grupo = [&](std::initializer_list<controls::Q_Shape *> botoes) {
-        int esquerda = 8;
-        for (controls::Q_Shape *b : botoes) {
-            b->setGeometry(esquerda, topo, b->width(), altura);
-            esquerda = b->x() + b->width() + 10;
-        }
+    const int room = Barra_Menu->width() - 2 * Margem_Barra_Menu + Intervalo_Botoes;
+    const Buttons grupos[] = {
+        {Botao_Adicionar_Pasta, Botao_Novo, Botao_Editar, Botao_Eliminar},
+        {Botao_Ampliar, Botao_Ajustar},
+        {Botao_Aplicar},
+        {Botao_Ok, Botao_Cancelar},
+        {Botao_Web},
+        // Never shown: they give way to the others, never the others to them.
+        {Botao_Solicitar, Botao_Recentes, Botao_Favoritos},
+        // The web view's two buttons stand where the library's first buttons do.
+        {Botao_Stream[0], Botao_Stream[1]},
     };
-    grupo({Botao_Adicionar_Pasta, Botao_Novo, Botao_Editar, Botao_Eliminar});
-    grupo({Botao_Ampliar, Botao_Ajustar});
-    grupo({Botao_Aplicar});
-    grupo({Botao_Ok, Botao_Cancelar});
-    grupo({Botao_Web});
-    grupo({Botao_Solicitar, Botao_Recentes, Botao_Favoritos});
-    // The web view's two buttons stand where the library's first buttons do.
-    grupo({Botao_Stream[0], Botao_Stream[1]});
-    Botao_Tema->setGeometry(Barra_Menu->width() - Botao_Tema->width() - 8, topo,
+    Buttons direita{Botao_Tema};
+    // The update button takes room only while the version check shows it.
+    if (!Botao_Actualizar->isHidden())
+        direita.push_back(Botao_Actualizar);
+    int limite = QWIDGETSIZE_MAX;
+    for (const Buttons &grupo : grupos) {
+        if (grupo.front() == Botao_Solicitar || grupo.front() == Botao_Stream[0])
+            continue;
+        Buttons juntos = grupo;
+        juntos.insert(juntos.end(), direita.begin(), direita.end());
+        limite = std::min(limite, widthBound(juntos, room));
+    }
+    boundWidths(direita, limite);
+    Botao_Actualizar->setMaximumWidth(Botao_Tema->maximumWidth());
+    Botao_Actualizar->Ajustar_Botao();
+    int livre = room;
+    for (controls::Q_Shape *b : direita)
+        livre -= b->width() + Intervalo_Botoes;
+    for (const Buttons &grupo : grupos) {
+        boundWidths(grupo, widthBound(grupo, livre));
+        int esquerda = Margem_Barra_Menu;
+        for (controls::Q_Shape *b : grupo) {
+            b->setGeometry(esquerda, topo, b->width(), altura);
+            esquerda = b->x() + b->width() + Intervalo_Botoes;
+        }
+    }
+    Botao_Tema->setGeometry(Barra_Menu->width() - Botao_Tema->width() - Margem_Barra_Menu, topo,
                             Botao_Tema->width(), altura);
-    Botao_Actualizar->setGeometry(Botao_Tema->x() - Botao_Actualizar->width() - 10, topo,
-                                  Botao_Actualizar->width(), altura);
+    Botao_Actualizar->setGeometry(Botao_Tema->x() - Botao_Actualizar->width() - Intervalo_Botoes,
+                                  topo, Botao_Actualizar->width(), altura);
 }
 
 void Form_Principal::layOutTheme()

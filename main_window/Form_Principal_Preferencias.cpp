@@ -114,6 +114,8 @@ void Form_Principal::Verificar_Actualizacoes()
     case Verificacao_Versao::Resultado::Manter:
         break;
     }
+    // The update button's room comes from the page's buttons, or goes back.
+    layOutMenuBarGroups();
     QApplication::restoreOverrideCursor();
 }
 

@@ -206,15 +206,52 @@ QSize Q_Shape::captionSize() const
     return QSize(size.width(), std::max(size.height(), metrics.height()));
 }
 
+int Q_Shape::chromeWidth() const
+{
+    const int picture = pictureNormal_.isNull() ? 0 : pictureNormal_.width();
+    return 16 + (graphical_ ? picture + 8 : 0);
+}
+
+int Q_Shape::contentWidth() const
+{
+    if (textVisible_)
+        return captionSize().width() + chromeWidth();
+    return graphical_ && !pictureNormal_.isNull() ? chromeWidth() - 8 : 16;
+}
+
+int Q_Shape::leastWidth() const
+{
+    if (!textVisible_ || caption_.isEmpty())
+        return contentWidth();
+    const QFontMetrics metrics(captionFont_);
+    return std::min(contentWidth(),
+                    chromeWidth() + metrics.horizontalAdvance(caption_.left(1) + QChar(0x2026)));
+}
+
 void Q_Shape::Ajustar_Botao()
 {
     const QSize picture = pictureNormal_.isNull() ? QSize(0, 0) : pictureNormal_.size();
-    const QSize text = captionSize();
-    int w = 16;
-    if (textVisible_)
-        w = text.width() + 16 + (graphical_ ? picture.width() + 8 : 0);
-    else if (graphical_)
-        w = picture.width() + 16;
+    QSize text = captionSize();
+    int w = contentWidth();
+    shownCaption_ = caption_;
+    const bool elided = textVisible_ && w > maximumWidth();
+    if (elided) {
+        w = std::max(maximumWidth(), leastWidth());
+        const QFontMetrics metrics(captionFont_);
+        shownCaption_ =
+            metrics.elidedText(caption_, Qt::ElideRight, w - chromeWidth(), Qt::TextShowMnemonic);
+        text.setWidth(w - chromeWidth());
+    }
+    // Outside text is plain text: the tip shows the caption as written. A
+    // tip of the button's own stays.
+    if (elided && (tipIsCaption_ || toolTip().isEmpty())) {
+        if (!tipIsCaption_ || toolTip() != platform::plain_text::tip(caption_))
+            platform::plain_text::setTip(this, caption_);
+        tipIsCaption_ = true;
+    } else if (!elided && tipIsCaption_) {
+        platform::plain_text::setTip(this, QString());
+        tipIsCaption_ = false;
+    }
     const int h = height();
     if (w != width()) {
         // Resizing comes back here through resizeEvent; the guard keeps the
@@ -272,7 +309,7 @@ void Q_Shape::redraw()
         painter.setFont(captionFont_);
         painter.setPen(toQColor(isEnabled() ? foreColor_ : sysColor(COLOR_GRAYTEXT)));
         painter.drawText(captionRect_, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic,
-                         caption_);
+                         shownCaption_);
     }
     painter.end();
     surface_ = image;

@@ -14,7 +14,9 @@ namespace controls {
 // shape filled with the colour of its state (normal, hover, pressed), an
 // optional picture and a caption. It sizes its own width to its content
 // (Ajustar_Botao): 8 pixels, picture, 8 pixels, caption, 8 pixels; the
-// container sets the position and the height only.
+// container sets the position and the height only. A container short of
+// room bounds the width (QWidget's maximumWidth): the caption is then
+// elided, and its whole text becomes the button's tip.
 //
 // Click is raised on every mouse-up over the control, whatever the button,
 // also when the button is released outside after a press on it; Enter raises
@@ -76,8 +78,15 @@ public:
     // Which picture shows: 0 none, 3 Picture_Normal, 1 Picture_Down, 2 Picture_Hover.
     int CurPicture() const;
     bool MouseInside() const { return mouseInside_; }
-    // Lays the control out: fits the width to the content, places picture and caption.
+    // Lays the control out: fits the width to the content (within the
+    // maximum width), places picture and caption.
     void Ajustar_Botao();
+    // The width the content asks for, and the least the button takes with
+    // its caption elided to its first letter and "…".
+    int contentWidth() const;
+    int leastWidth() const;
+    // The caption as drawn: elided when the maximum width cuts it.
+    QString shownCaption() const { return shownCaption_; }
     Color ForeColor() const { return foreColor_; }
     void setForeColor(Color c);
     Color BackGround() const { return backGround_; }
@@ -95,7 +104,11 @@ public:
     Color BorderCustom() const { return borderCustom_; }
     void setBorderCustom(Color c);
     QString ToolTipText() const { return toolTip(); }
-    void setToolTipText(const QString &text) { platform::plain_text::setTip(this, text); }
+    void setToolTipText(const QString &text)
+    {
+        tipIsCaption_ = false;
+        platform::plain_text::setTip(this, text);
+    }
 
     // The stored form (key names as the windows' stores hold them). Caption
     // and ForeColor read back with the defaults they are written against, so
@@ -153,8 +166,13 @@ private:
     const QPixmap &shownPicture() const;
     void redraw();
     QSize captionSize() const;
+    // The room around the caption: the margins, and the picture with its gap.
+    int chromeWidth() const;
 
     QString caption_;
+    QString shownCaption_;
+    // The tip is the elided caption's whole text (set by the button itself).
+    bool tipIsCaption_ = false;
     int style_ = 4;
     QFont captionFont_;
     bool borderGotFocus_ = false;

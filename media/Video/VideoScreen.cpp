@@ -199,8 +199,8 @@ QString VideoScreen::failureText(const QString &path, const video::FileCheck &ch
 }
 
 // Why the player could not play the film: the installation, the system's
-// media elements, or the engine's verdict on the file, with the loader's or
-// the engine's words below.
+// media elements, or the engine's verdict on the file, with the loader's,
+// the engine's or the decoder's words below.
 QString VideoScreen::failureText(const PlayerFailure &failure) const
 {
     using Cause = PlayerFailure::Cause;
@@ -216,6 +216,7 @@ QString VideoScreen::failureText(const PlayerFailure &failure) const
         failure.cause == Cause::EngineMissing   ? Lng::Message::Error_Player_Missing
         : failure.cause == Cause::EngineDamaged ? Lng::Message::Error_Player_Damaged
         : failure.cause == Cause::Stopped       ? Lng::Message::Error_Video_Stopped
+        : failure.cause == Cause::Damaged       ? Lng::Message::Error_Video_Damaged
                                                 : Lng::Message::Error_Video_Refused;
     return message_text::withDetails(message_text::fill(text(key), {bounded(failure.file)}),
                                      text(Lng::Message::Error_Details), failure.reason);

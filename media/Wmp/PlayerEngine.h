@@ -29,6 +29,10 @@ public:
         // decoder"). The engine stops rather than play half the film (a
         // silent film, or sound over a black picture).
         std::function<void(const QString &lacking)> undecodable;
+        // The film's header reads, but its pictures or sound cannot be
+        // decoded (a damaged stream): the decoder's or demuxer's own words
+        // ("" when it gave none). The engine stops.
+        std::function<void(const QString &why)> damaged;
     };
 
     virtual ~PlayerEngine() = default;

@@ -132,6 +132,9 @@ PlayerEngine *Wmp::engine()
     events.undecodable = [this](const QString &lacking) {
         onFailure({PlayerFailure::Cause::NoDecoder, url_, lacking});
     };
+    events.damaged = [this](const QString &why) {
+        onFailure({PlayerFailure::Cause::Damaged, url_, why});
+    };
     QStringList missing;
     engine_.reset(create(std::move(events), &missing));
     if (!engine_) {

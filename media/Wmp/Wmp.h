@@ -35,14 +35,17 @@ struct PlayerFailure
         Refused,   // the engine cannot open or play the file
         Stopped,   // the engine failed after the film had opened
         NoDecoder, // the system has no decoder for (part of) the film's format
+        // The film's header reads, but its pictures or sound cannot be
+        // decoded: the file is damaged.
+        Damaged,
     };
     Cause cause = Cause::Refused;
     // The engine library's file (engine causes), "" (missing elements) or
     // the film's (the others).
     QString file;
-    // The loader's or the engine's own words; empty when it gave none. The
-    // missing elements' names, or what the film's format lacks ("JPEG
-    // decoder").
+    // The loader's, the engine's or the decoder's own words; empty when it
+    // gave none. The missing elements' names, or what the film's format
+    // lacks ("JPEG decoder").
     QString reason;
 };
 

@@ -4,6 +4,7 @@
 
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
+#include "platform/Text/PlainText.h"
 #include "tests/support/RequiredCases.h"
 
 #include <gtest/gtest.h>
@@ -163,6 +164,81 @@ TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
     EXPECT_GT(w.Separadores[0]->width(), 100);
     EXPECT_EQ(w.Separadores[1]->x(), w.Separadores[0]->geometry().right() + 1);
     EXPECT_GT(w.Separadores[1]->x(), antes);
+}
+
+// The toolbar lays its buttons out by their captions' widths: on every page
+// its buttons and the skin and update buttons at the right stand apart,
+// each with its whole caption, or elided with the whole caption as its tip,
+// in the shipped languages and in one whose captions are very long.
+TEST(Desenho, ToolbarButtonsNeverOverlapAndShowTheirCaptions)
+{
+    JanelaPrincipal j(Lado_Esquerdo);
+    Form_Principal &w = *j.janela;
+    j.pasta.write("Languages/Longa.lng",
+                  QStringLiteral("[Main]\n"
+                                 "Button_New=Write a brand new film record by hand\n"
+                                 "Button_Edit=Edit <b>the</b> selected film record\n"
+                                 "Button_Delete=Delete the selected film record for good\n"
+                                 "Button_Add_Folder=Add every film of a folder tree at once\n"
+                                 "Button_Update_Program=Update the program to its newest version\n"
+                                 "Button_Visual_Style=Visual style & colours of the window\n"
+                                 "Button_FullScreen=Show the film over the whole screen\n"
+                                 "Button_Stretch=Stretch the picture to the page\n"
+                                 "Button_Ok=Keep every change made to this record\n"
+                                 "Button_Cancel=Forget every change made to this record\n"
+                                 "Button_Apply=Apply the preferences chosen on this page\n"
+                                 "Label_Website=Visit the program's home page on the web\n")
+                      .toUtf8());
+    const std::vector<controls::Q_Shape *> paginas[] = {
+        {w.Botao_Adicionar_Pasta, w.Botao_Novo, w.Botao_Editar, w.Botao_Eliminar},
+        {w.Botao_Ampliar, j.Controlo<controls::Q_Shape>("Botao_Ajustar")},
+        {w.Botao_Aplicar},
+        {w.Botao_Ok, w.Botao_Cancelar},
+        {w.Botao_Web},
+    };
+    int elididos = 0;
+    for (const char *lingua : {"English", "Português", "Longa"}) {
+        for (const bool actualizar : {false, true}) {
+            for (const QSize tamanho : {QSize(793, 600), QSize(1200, 700)}) {
+                SCOPED_TRACE(std::string(lingua) + (actualizar ? " with" : " without") +
+                             " the update button, " + std::to_string(tamanho.width()) + " wide");
+                w.Text_Lingua->setText(QString::fromUtf8(lingua));
+                w.Carregar_Idioma();
+                w.Botao_Actualizar->setVisible(actualizar);
+                j.Redimensionar(tamanho);
+                for (const auto &pagina : paginas) {
+                    std::vector<controls::Q_Shape *> botoes = pagina;
+                    botoes.push_back(w.Botao_Tema);
+                    if (actualizar)
+                        botoes.push_back(w.Botao_Actualizar);
+                    for (std::size_t a = 0; a < botoes.size(); ++a) {
+                        controls::Q_Shape *b = botoes[a];
+                        SCOPED_TRACE(b->objectName().toStdString());
+                        EXPECT_TRUE(w.Barra_Menu->rect().contains(b->geometry()));
+                        EXPECT_LE(b->captionRect().right(), b->width() - 8);
+                        for (std::size_t c = a + 1; c < botoes.size(); ++c) {
+                            EXPECT_FALSE(b->geometry().intersects(botoes[c]->geometry()))
+                                << botoes[c]->objectName().toStdString();
+                        }
+                        ASSERT_FALSE(b->Caption().isEmpty());
+                        if (b->shownCaption() == b->Caption()) {
+                            EXPECT_EQ(b->toolTip(), "");
+                            continue;
+                        }
+                        ++elididos;
+                        EXPECT_TRUE(b->shownCaption().endsWith(QChar(0x2026)));
+                        EXPECT_TRUE(b->Caption().startsWith(b->shownCaption().chopped(1)));
+                        EXPECT_EQ(b->toolTip(), platform::plain_text::tip(b->Caption()));
+                    }
+                }
+                // The shipped languages fit whole: their pictures stay as they were.
+                if (QByteArray(lingua) != "Longa") {
+                    EXPECT_EQ(elididos, 0);
+                }
+            }
+        }
+    }
+    EXPECT_GT(elididos, 0); // the long language did not fit whole
 }
 
 TEST(Desenho, TooSmallAWindowTakesTheFallbackSize)

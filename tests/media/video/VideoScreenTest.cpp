@@ -423,6 +423,54 @@ TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
     }
 }
 
+// A film whose header reads but whose stream is damaged says so, with the
+// decoder's or the demuxer's own words, instead of "ending" in silence (its
+// sound alone played, or nothing); the intact film it was made from plays.
+// GStreamer's sentence may be translated; the words of the library below it
+// (in brackets) are not, and are what the test looks for.
+TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
+{
+    textos = [](const LanguageKey &k) { return English(k); };
+    const QDir dir(filmes->dir.path());
+    const struct
+    {
+        const char *name;
+        FilmDamage damage;
+        const char *words;
+    } cases[] = {
+        {"noise.avi", FilmDamage::GarbagePictures, "Not a JPEG file: starts with 0x"},
+        {"zeros.avi", FilmDamage::ZeroPictures, "Not a JPEG file: starts with 0x00 0x00"},
+        {"cut.avi", FilmDamage::CutAfterHeader, "didn't receive a complete header"},
+        {"mpeg-4 label.avi", FilmDamage::WrongCodec, "no valid frames found"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString film = writeDamagedFilm(filmes->longo, dir.filePath(c.name), c.damage);
+        ASSERT_FALSE(film.isEmpty());
+        messages.clear();
+        rows = {Filme("Damaged", film)};
+        row = 1;
+        screen->Botao_Play_Click();
+        // Bounded by the player's own bounds on its looks at a film.
+        ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }, 60000)) << "silence";
+        QTest::qWait(100); // one message, not one per failure
+        ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        const QString expected = "Error:" + English(Lng::Message::Error_Video_Damaged, film) +
+                                 "\r\n\r\n" + English(Lng::Message::Error_Details, "");
+        EXPECT_TRUE(messages[0].startsWith(expected)) << messages[0].toStdString();
+        EXPECT_TRUE(messages[0].contains(c.words)) << messages[0].toStdString();
+        ExpectIdle();
+    }
+
+    messages.clear();
+    rows = {Filme("Intact", filmes->longo)};
+    PlayRow(1);
+    ASSERT_TRUE(Esperar([&] { return !player()->currentFrame().isNull(); }));
+    EXPECT_TRUE(Esperar([&] { return player()->currentPosition() >= 1.5; }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(player()->isPlaying());
+}
+
 // On a system that lacks GStreamer elements the player is made of, Play says
 // which are missing instead of ending the program inside Qt; on one that has
 // them but lacks what a film's format needs (its decoder, its demuxer), Play
