@@ -298,6 +298,7 @@ int main(int argc, char **argv)
     // the new page adds is counted for each run beforehand.
     library::CoverCache &iconCovers = t.icons().covers();
     const auto allCoversIn = [&] {
+        (void)v.iconPage->grab(); // the paint that asks for the page's covers
         int ready = -1;
         while (ready != iconCovers.readyCount()) {
             ready = iconCovers.readyCount();
