@@ -22,6 +22,7 @@
 
 #include <QApplication>
 #include <QCoreApplication>
+#include <QEventLoop>
 
 #include <csignal>
 #include <cstdio>
@@ -96,6 +97,32 @@ Cost cost(const std::function<void()> &work)
     return c;
 }
 
+// The window's requests never wait: the bench waits for the answer itself.
+platform::HttpResponse fetchWaiting(const QUrl &address)
+{
+    platform::HttpResponse answer;
+    bool ended = false;
+    const platform::HttpRequest request = platform::Http::start(
+        address,
+        [&](const platform::HttpResponse &response) {
+            answer = response;
+            ended = true;
+        },
+        30000);
+    while (!ended)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    return answer;
+}
+
+// A click of the club and everything it asks the server for.
+void clickAndWait(club::ClubView &view, int header)
+{
+    view.Label_Cabecalho_Loja_Click(header);
+    while (view.loading())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QApplication::processEvents();
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -115,8 +142,7 @@ int main(int argc, char **argv)
     view.resize(1000, 800);
     view.show();
     // A first page builds what every page shares.
-    view.Label_Cabecalho_Loja_Click(4);
-    QApplication::processEvents();
+    clickAndWait(view, 4);
 
     const QUrl address = server.pageAddress(QStringLiteral("accao"));
     std::vector<double> fetches;
@@ -126,25 +152,21 @@ int main(int argc, char **argv)
     double growthMiB = 0;
     for (int run = 0; run < kRuns; ++run) {
         const Cost fetch = cost([&] {
-            if (platform::Http::get(address, 30000).body.size() < kFilms * 40)
+            if (fetchWaiting(address).body.size() < kFilms * 40)
                 std::fprintf(stderr, "the answer did not arrive whole\n");
         });
         fetches.push_back(fetch.wallMs);
         fetchesCpu.push_back(fetch.cpuMs);
-        view.Label_Cabecalho_Loja_Click(4);
-        QApplication::processEvents();
+        clickAndWait(view, 4);
         const hostile::PeakMemory memory;
-        const Cost click = cost([&] {
-            view.Label_Cabecalho_Loja_Click(2);
-            QApplication::processEvents();
-        });
+        const Cost click = cost([&] { clickAndWait(view, 2); });
         clicks.push_back(click.wallMs);
         clicksCpu.push_back(click.cpuMs);
         growthMiB = std::max(growthMiB, memory.growthMiB());
     }
     if (view.Grelha_Loja().Rows() != club::kMaxFilmesResposta)
         std::fprintf(stderr, "the page took %d films\n", view.Grelha_Loja().Rows());
-    const platform::HttpResponse answer = platform::Http::get(address, 30000);
+    const platform::HttpResponse answer = fetchWaiting(address);
     platform::FlexGrid grid;
     const double reading = bench::medianMs([&] { club::fillGrid(answer, grid); }, kRuns);
     const double fetch = bench::median(fetches);

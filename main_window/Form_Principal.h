@@ -12,6 +12,7 @@
 #include "main_window/WidgetColours.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowPictures.h"
+#include "platform/Net/Http.h"
 #include "platform/System/WorkerThreads.h"
 
 #include <QCheckBox>
@@ -198,6 +199,9 @@ public:
     QString Website;
     // Upper bound of the version request.
     int Tempo_Limite_Versao_ms = 5000;
+    // The version check under way; a newer check, or the window's end,
+    // cancels it.
+    platform::HttpRequest versionCheck_;
     // Set by the update button when the updater could not be started (tests).
     bool Actualizador_Falhou = false;
     // The program ends when the window closes (off in tests).

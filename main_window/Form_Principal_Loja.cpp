@@ -9,7 +9,6 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Pictures/Pictures.h"
 #include "platform/Web/WebBrowser.h"
 
 void Form_Principal::createClub()
@@ -24,13 +23,6 @@ void Form_Principal::createClub()
     host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
     host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
-    };
-    // The club's pictures are read through the program's picture reader,
-    // with the club's own time-out.
-    host.Carregar_Imagem = [](const QUrl &endereco, int tempoMs) {
-        platform::pictures::Limits limites;
-        limites.timeoutMs = tempoMs;
-        return platform::pictures::read(endereco.toString(QUrl::FullyEncoded), limites);
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));

@@ -104,18 +104,24 @@ void Form_Principal::Botao_Web_Click()
 
 void Form_Principal::Verificar_Actualizacoes()
 {
-    switch (Verificacao_Versao::Verificar(Servidor, Tempo_Limite_Versao_ms)) {
-    case Verificacao_Versao::Resultado::Mostrar:
-        Botao_Actualizar->show();
-        break;
-    case Verificacao_Versao::Resultado::Ocultar:
-        Botao_Actualizar->hide();
-        break;
-    case Verificacao_Versao::Resultado::Manter:
-        break;
-    }
-    // The update button's room comes from the page's buttons, or goes back.
-    layOutMenuBarGroups();
+    // The window goes on meanwhile; the button changes when the answer, or
+    // the time-out, comes.
+    versionCheck_ = Verificacao_Versao::Verificar(Servidor, Tempo_Limite_Versao_ms,
+                                                  [this](Verificacao_Versao::Resultado resultado) {
+                                                      switch (resultado) {
+                                                      case Verificacao_Versao::Resultado::Mostrar:
+                                                          Botao_Actualizar->show();
+                                                          break;
+                                                      case Verificacao_Versao::Resultado::Ocultar:
+                                                          Botao_Actualizar->hide();
+                                                          break;
+                                                      case Verificacao_Versao::Resultado::Manter:
+                                                          break;
+                                                      }
+                                                      // The update button's room comes from the
+                                                      // page's buttons, or goes back.
+                                                      layOutMenuBarGroups();
+                                                  });
     QApplication::restoreOverrideCursor();
 }
 

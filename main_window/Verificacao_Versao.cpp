@@ -55,21 +55,33 @@ bool hasNewerVersion(const QString &local, const QByteArray &resposta)
     return compareNumbers(local, remota) < 0;
 }
 
-Resultado Verificar(const QString &servidor, int tempoLimiteMs)
+Resultado resultadoDe(const platform::HttpResponse &resposta)
 {
-    QString base = servidor.trimmed();
-    while (base.endsWith(QLatin1Char('/')))
-        base.chop(1);
-    const QUrl url(base + QLatin1String(Caminho_Pedido));
-    if (base.isEmpty() || !url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
-        return Resultado::Ocultar;
-    const platform::HttpResponse resposta = platform::Http::get(url, tempoLimiteMs);
     if (!resposta.completed())
         return Resultado::Ocultar;
     if (resposta.status != 200)
         return Resultado::Manter;
     return hasNewerVersion(localVersionText(), resposta.body) ? Resultado::Mostrar
                                                               : Resultado::Ocultar;
+}
+
+platform::HttpRequest Verificar(const QString &servidor, int tempoLimiteMs,
+                                std::function<void(Resultado)> feito)
+{
+    QString base = servidor.trimmed();
+    while (base.endsWith(QLatin1Char('/')))
+        base.chop(1);
+    QUrl url(base + QLatin1String(Caminho_Pedido));
+    // An empty address asks for nothing: the request fails as not a web one.
+    if (base.isEmpty() || !url.isValid() || url.scheme().isEmpty() || url.host().isEmpty())
+        url = QUrl();
+    return platform::Http::start(
+        url,
+        [feito = std::move(feito)](const platform::HttpResponse &resposta) {
+            if (feito)
+                feito(resultadoDe(resposta));
+        },
+        tempoLimiteMs);
 }
 
 } // namespace Verificacao_Versao

@@ -3,6 +3,10 @@
 #include <QByteArray>
 #include <QString>
 
+#include "platform/Net/Http.h"
+
+#include <functional>
+
 // The online version check, kept apart from the window so that the rule can be
 // tested on its own.
 namespace Verificacao_Versao {
@@ -24,10 +28,16 @@ bool hasNewerVersion(const QString &local, const QByteArray &resposta);
 // What the check does with the update button.
 enum class Resultado { Mostrar, Ocultar, Manter };
 
+// What a server's answer asks of the update button. No answer (refused,
+// time-out) hides the button; a complete answer with another status than 200
+// leaves it as it is; a 200 answer shows it only for a newer version.
+Resultado resultadoDe(const platform::HttpResponse &resposta);
+
 // Asks `servidor` (scheme and host, e.g. "http://example.org") for the latest
-// version. No answer (refused, time-out) hides the button; a complete answer
-// with another status than 200 leaves it as it is; a 200 answer shows it only
-// for a newer version.
-Resultado Verificar(const QString &servidor, int tempoLimiteMs = Tempo_Limite_ms);
+// version without waiting for it; `feito` gets the outcome later, on this
+// thread, unless the handle has been dropped by then. An address that is no
+// web address hides the button (told as late as an answer).
+platform::HttpRequest Verificar(const QString &servidor, int tempoLimiteMs,
+                                std::function<void(Resultado)> feito);
 
 } // namespace Verificacao_Versao

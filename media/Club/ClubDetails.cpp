@@ -209,9 +209,7 @@ void ClubView::Mostrar_Detalhes_do_Filme(platform::FlexGrid &nome_grelha, int li
     const auto cell = [&](int col) { return nome_grelha.TextMatrix(linha, col); };
     idFilme_ = cell(Id_Filme);
     labelFilme_->setText(cell(Titulo));
-    busy_ = true;
-    showPicture(cell(Imagem_Slide), *detailsPicture_);
-    busy_ = false;
+    showPicture(cell(Imagem_Slide), *detailsPicture_, true);
     calendar_[0]->setText(cell(Ano));
     calendar_[1]->setText(cell(Dia));
     calendar_[2]->setText(cell(Mes));
@@ -226,12 +224,11 @@ void ClubView::Mostrar_Detalhes_do_Filme(platform::FlexGrid &nome_grelha, int li
 
 void ClubView::Picture_Resultado_Pesquisa_Click(int index)
 {
-    if (busy_ || index < 0 || index >= kTiles || tiles_[static_cast<size_t>(index)].linha < 0)
+    if (index < 0 || index >= kTiles || tiles_[static_cast<size_t>(index)].linha < 0)
         return;
     closePopups();
     scrollToTop();
-    const WaitCursor wait;
-    const ActionBudget action(*this);
+    startAction([this, index] { Picture_Resultado_Pesquisa_Click(index); });
     Mostrar_Detalhes_do_Filme(grelhaLoja_, tiles_[static_cast<size_t>(index)].linha);
     Ocultar_Frames_Loja();
     frameCategorias_->show();
@@ -241,12 +238,9 @@ void ClubView::Picture_Resultado_Pesquisa_Click(int index)
 
 void ClubView::Label_Saiba_Mais_Click(int index)
 {
-    if (busy_)
-        return;
     closePopups();
     scrollToTop();
-    const WaitCursor wait;
-    const ActionBudget action(*this);
+    startAction([this, index] { Label_Saiba_Mais_Click(index); });
     Ocultar_Frames_Loja();
     frameCategorias_->show();
     frameFilme_->show();
@@ -266,21 +260,22 @@ void ClubView::Label_Voltar_Click()
 
 void ClubView::Label_Like_Click()
 {
-    if (busy_ || idFilme_.isEmpty())
+    if (idFilme_.isEmpty())
         return;
     closePopups();
-    const WaitCursor wait;
-    const ActionBudget action(*this);
-    busy_ = true;
-    const platform::HttpResponse answer =
-        server_.get(server_.voteAddress(idFilme_), actionDeadline_);
-    busy_ = false;
-    if (votoAceite(answer) && host_.Mostrar_Mensagem) {
-        host_.Mostrar_Mensagem(QStringLiteral("Information"),
-                               host_.texto ? host_.texto(Lng::Message::Info_Vote_attributed) +
+    // A vote has a time-out of its own, apart from the pages' actions; a
+    // second click while one is on its way sends it again in its place.
+    voteRequest_ = server_.start(
+        server_.voteAddress(idFilme_), QDeadlineTimer(server_.actionBudgetMs(), Qt::PreciseTimer),
+        [this](const platform::HttpResponse &answer) {
+            if (votoAceite(answer) && host_.Mostrar_Mensagem) {
+                host_.Mostrar_Mensagem(QStringLiteral("Information"),
+                                       host_.texto
+                                           ? host_.texto(Lng::Message::Info_Vote_attributed) +
                                                  kCrLf + host_.texto(Lng::Message::Info_Thank_You)
                                            : kCrLf);
-    }
+            }
+        });
 }
 
 void ClubView::Label_Assistir_Online_Click()

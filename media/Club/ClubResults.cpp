@@ -170,6 +170,7 @@ void ClubView::removePageButtons()
 void ClubView::emptyTiles()
 {
     for (Tile &tile : tiles_) {
+        forgetPicture(*tile.picture);
         tile.linha = -1;
         tile.shape->hide();
         tile.picture->clearImage();
@@ -197,7 +198,6 @@ void ClubView::Mostrar_Pagina_Resultados(platform::FlexGrid &nome_grelha, int li
     if (nome_grelha.Rows() == 0)
         return;
     emptyTiles();
-    busy_ = true;
     int t = 0;
     for (int r = linha_inicial; r < linha_inicial + kFilmesPorPagina && r < nome_grelha.Rows();
          ++r) {
@@ -213,18 +213,16 @@ void ClubView::Mostrar_Pagina_Resultados(platform::FlexGrid &nome_grelha, int li
         Label_Pagina(0)->raise();
         ++t;
     }
-    busy_ = false;
     for (Tile &tile : tiles_)
         setBorder(tile.shape, kTileBorder);
 }
 
 void ClubView::Label_Pagina_Click(int index)
 {
-    if (busy_ || index < 0 || index >= pageButtonCount())
+    if (index < 0 || index >= pageButtonCount())
         return;
     closePopups();
-    const WaitCursor wait;
-    const ActionBudget action(*this);
+    startAction([this, index] { Label_Pagina_Click(index); });
     emptyTiles();
     Mostrar_Pagina_Resultados(grelhaLoja_, index * kFilmesPorPagina);
     scrollToTop();

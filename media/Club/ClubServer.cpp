@@ -60,28 +60,27 @@ QUrl ClubServer::voteAddress(const QString &filmId) const
     return withPath(kServerFolder + QStringLiteral("eugosto.asp?Id_Filme=") + segment(filmId));
 }
 
-platform::HttpResponse ClubServer::get(const QUrl &address) const
+platform::HttpRequest ClubServer::start(const QUrl &address, const QDeadlineTimer &budget,
+                                        platform::Http::Done done, qint64 maxBytes) const
 {
-    if (!address.isValid()) {
-        platform::HttpResponse none;
-        none.error = QStringLiteral("no club server configured");
-        return none;
-    }
-    return platform::Http::get(address, timeoutMs_);
-}
-
-platform::HttpResponse ClubServer::get(const QUrl &address, const QDeadlineTimer &budget) const
-{
-    if (budget.hasExpired()) {
-        platform::HttpResponse none;
-        none.timedOut = true;
-        none.error = QStringLiteral("timed out");
-        return none;
+    if (!address.isValid() || budget.hasExpired()) {
+        const QString reason = address.isValid() ? QStringLiteral("timed out")
+                                                 : QStringLiteral("no club server configured");
+        const bool timedOut = address.isValid();
+        // An address that is no web address fails without a request, from
+        // the event loop; the reason is ours.
+        return platform::Http::start(
+            QUrl(), [reason, timedOut, done = std::move(done)](const platform::HttpResponse &) {
+                platform::HttpResponse none;
+                none.timedOut = timedOut;
+                none.error = reason;
+                if (done)
+                    done(none);
+            });
     }
     const qint64 left = budget.isForever() ? timeoutMs_ : budget.remainingTime();
-    ClubServer bounded(*this);
-    bounded.timeoutMs_ = static_cast<int>(std::min<qint64>(timeoutMs_, left));
-    return bounded.get(address);
+    return platform::Http::start(address, std::move(done),
+                                 static_cast<int>(std::min<qint64>(timeoutMs_, left)), maxBytes);
 }
 
 void Formatar_Grelha(platform::FlexGrid &grid)

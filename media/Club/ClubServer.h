@@ -53,13 +53,14 @@ public:
     // <root>/quorlen/videoclub/servidor/eugosto.asp?Id_Filme=<id>
     QUrl voteAddress(const QString &filmId) const;
 
-    // One blocking GET (the window waits); an unset root answers at once
-    // with a failure.
-    platform::HttpResponse get(const QUrl &address) const;
-    // The same within what is left of a user action's time: the request's
-    // own time-out or the time left, whichever is shorter; no request at
-    // all once the time is up.
-    platform::HttpResponse get(const QUrl &address, const QDeadlineTimer &budget) const;
+    // Starts a GET of `address` within what is left of a user action's
+    // time: the request's own time-out or the time left, whichever is
+    // shorter. `done` gets the answer later (see platform::HttpRequest); an
+    // unset root, or a time already spent, starts no request and is told
+    // as a failure, as late as an answer.
+    platform::HttpRequest start(const QUrl &address, const QDeadlineTimer &budget,
+                                platform::Http::Done done,
+                                qint64 maxBytes = platform::Http::DefaultMaxBytes) const;
 
 private:
     QUrl withPath(const QString &encodedPath) const;

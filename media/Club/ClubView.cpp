@@ -297,6 +297,13 @@ void ClubView::abrirSeparador()
     if (!lojaCarregada_) {
         Label_Cabecalho_Loja_Click(0);
         lojaCarregada_ = true;
+    } else if (interrupted_ && lastAction_) {
+        // What leaving the tab cut short is asked for again, from its start.
+        interrupted_ = false;
+        const std::function<void()> again = lastAction_;
+        rerunning_ = true;
+        again();
+        rerunning_ = false;
     }
 }
 
@@ -305,6 +312,23 @@ void ClubView::fecharSeparador()
     for (auto *button : streamButtons_)
         button->hide();
     videoStream_->hide();
+    cancelPageRequests();
+}
+
+bool ClubView::loading() const
+{
+    return pageRequest_.running() || pictureRequest_.running() || !waitingPictures_.empty() ||
+           voteRequest_.running();
+}
+
+void ClubView::cancelPageRequests()
+{
+    if (!pageRequest_.running() && !pictureRequest_.running() && waitingPictures_.empty())
+        return;
+    interrupted_ = true;
+    pageRequest_.cancel();
+    pictureRequest_.cancel();
+    waitingPictures_.clear();
 }
 
 void ClubView::Ocultar_Frames_Loja()
@@ -343,37 +367,48 @@ QString ClubView::Label_Categoria_Selecionada() const
 
 void ClubView::Label_Cabecalho_Loja_Click(int index)
 {
-    if (busy_ || index < 0 || index >= kHeaderLinks || index % 2 != 0)
+    if (index < 0 || index >= kHeaderLinks || index % 2 != 0)
         return;
     closePopups();
     paginaActual_ = 0;
     scrollToTop();
     cabecalhoSelecionado_ = index;
-    const WaitCursor wait;
     removePageButtons();
-    const ActionBudget action(*this);
+    // The home page shown already (or on its way) is not asked for again.
+    if (index == 0 && !frameHome_->isHidden() && !frameCategorias_->isHidden() && !rerunning_)
+        return;
+    // A newer choice: what the page shown before still waits for is not
+    // wanted any more.
+    pageRequest_.cancel();
+    pictureRequest_.cancel();
+    waitingPictures_.clear();
+    startAction([this, index] { Label_Cabecalho_Loja_Click(index); });
     if (index > 0) {
         Carregar_Filmes_por_Categoria(
             index, QString::fromLatin1(kLinks[static_cast<size_t>(index / 2)].page));
         return;
     }
-    // The home page.
-    if (!frameHome_->isHidden() && !frameCategorias_->isHidden())
-        return;
     Ocultar_Frames_Loja();
     frameCategorias_->show();
     frameHome_->show();
     Repor_Cabecalho_Loja();
     setTextColour(header_[0], accent());
     labelCategoria_->setText(header_[0]->text());
-    if (grelhaDestaque_.Rows() == 0)
-        Carregar_Lista_do_Servidor(QString::fromLatin1(kLinks[0].page), grelhaDestaque_);
+    const auto showFeatured = [this] {
+        if (grelhaDestaque_.Rows() == 0) {
+            carousel_->hide();
+            nenhumFilme_[0]->show();
+            return;
+        }
+        fillCarousel();
+    };
     if (grelhaDestaque_.Rows() == 0) {
         carousel_->hide();
-        nenhumFilme_[0]->show();
+        Carregar_Lista_do_Servidor(QString::fromLatin1(kLinks[0].page), grelhaDestaque_,
+                                   showFeatured);
         return;
     }
-    fillCarousel();
+    showFeatured();
 }
 
 void ClubView::fillCarousel()
@@ -385,18 +420,14 @@ void ClubView::fillCarousel()
     for (int row = 0; row < films; ++row)
         titles.append(grelhaDestaque_.TextMatrix(row, Titulo));
     carousel_->setFilms(titles);
-    busy_ = true;
     for (int row = 0; row < films; ++row)
         showPicture(grelhaDestaque_.TextMatrix(row, Imagem_Slide), carousel_->slideBox(row));
-    busy_ = false;
     nenhumFilme_[0]->hide();
     carousel_->show();
 }
 
 void ClubView::Carregar_Filmes_por_Categoria(int index, const QString &categoria_selecionada)
 {
-    if (busy_)
-        return;
     Ocultar_Frames_Loja();
     frameCategorias_->show();
     frameCategoria_->show();
@@ -405,52 +436,45 @@ void ClubView::Carregar_Filmes_por_Categoria(int index, const QString &categoria
         setTextColour(header_[static_cast<size_t>(index)], accent());
         labelCategoria_->setText(header_[static_cast<size_t>(index)]->text());
     }
-    Carregar_Lista_do_Servidor(categoria_selecionada, grelhaLoja_);
-    if (grelhaLoja_.Rows() > 0)
-        Mostrar_Pagina_Resultados(grelhaLoja_, 0);
-    else
-        nenhumFilme_[1]->show();
+    Carregar_Lista_do_Servidor(categoria_selecionada, grelhaLoja_, [this] {
+        if (grelhaLoja_.Rows() > 0)
+            Mostrar_Pagina_Resultados(grelhaLoja_, 0);
+        else
+            nenhumFilme_[1]->show();
+    });
 }
 
-void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha)
+void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha,
+                                          std::function<void()> then)
 {
-    if (busy_)
-        return;
+    // The emptied page shows until the answer, or the time-out, comes; the
+    // window goes on meanwhile.
     Repor_Objectos_Da_Frame_Lista_Categoria();
-    // Let the emptied page paint before the request blocks; clicks wait.
-    QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
-    busy_ = true;
-    const platform::HttpResponse answer = server_.get(server_.pageAddress(pagina), actionDeadline_);
-    busy_ = false;
-    if (!answer.completed())
-        serverDown_ = true;
-    const int films = fillGrid(answer, nome_grelha);
-    if (films == 0 && !answer.completed()) {
-        Repor_Objectos_Da_Frame_Lista_Categoria();
-        return;
-    }
-    // A page button for every further page of six.
-    for (int k = 1; k < numeroPaginas(films); ++k)
-        addPageButton(k);
+    platform::FlexGrid *grid = &nome_grelha;
+    pageRequest_ =
+        server_.start(server_.pageAddress(pagina), actionDeadline_,
+                      [this, grid, then = std::move(then)](const platform::HttpResponse &answer) {
+                          if (!answer.completed())
+                              serverDown_ = true;
+                          const int films = fillGrid(answer, *grid);
+                          if (films == 0 && !answer.completed()) {
+                              Repor_Objectos_Da_Frame_Lista_Categoria();
+                          } else {
+                              // A page button for every further page of six.
+                              for (int k = 1; k < numeroPaginas(films); ++k)
+                                  addPageButton(k);
+                          }
+                          if (then)
+                              then();
+                      });
 }
 
-// A picture's own time-out, cut to what is left of the action's budget.
-int ClubView::pictureTimeoutMs() const
+void ClubView::startAction(std::function<void()> again)
 {
-    const qint64 left = actionDeadline_.remainingTime();
-    const int own = server_.timeoutMs();
-    return left < 0 ? own : int(std::clamp<qint64>(left, 1, own));
-}
-
-ClubView::ActionBudget::ActionBudget(ClubView &view) : view_(view)
-{
-    view_.serverDown_ = false;
-    view_.actionDeadline_ = QDeadlineTimer(view_.server_.actionBudgetMs(), Qt::PreciseTimer);
-}
-
-ClubView::ActionBudget::~ActionBudget()
-{
-    view_.actionDeadline_ = QDeadlineTimer(QDeadlineTimer::Forever);
+    serverDown_ = false;
+    actionDeadline_ = QDeadlineTimer(server_.actionBudgetMs(), Qt::PreciseTimer);
+    lastAction_ = std::move(again);
+    interrupted_ = false;
 }
 
 namespace {
@@ -469,23 +493,65 @@ std::optional<QByteArray> pictureBytes(const platform::HttpResponse &answer, boo
 
 } // namespace
 
-void ClubView::showPicture(const QString &file, PictureBox &box)
+void ClubView::showPicture(const QString &file, PictureBox &box, bool first)
 {
     box.setImage(QImage());
-    // An empty request takes the place of any picture still on its way to
-    // this box.
-    std::optional<QByteArray> bytes;
-    const QUrl address = file.isEmpty() ? QUrl() : server_.coverAddress(file);
-    if (address.isValid() && !serverDown_ && !actionDeadline_.hasExpired())
-        bytes = host_.Carregar_Imagem
-                    ? host_.Carregar_Imagem(address, pictureTimeoutMs())
-                    : pictureBytes(server_.get(address, actionDeadline_), serverDown_);
-    QPointer<PictureBox> to(&box);
-    platform::pictures::deliverDecodedStretched(bytes.value_or(QByteArray()), box.pixelSize(), &box,
-                                                [to](const platform::pictures::Decoded &decoded) {
-                                                    if (to)
-                                                        to->setImage(decoded.image);
-                                                });
+    forgetPicture(box);
+    WantedPicture wanted{QPointer<PictureBox>(&box), file};
+    if (first)
+        waitingPictures_.push_front(std::move(wanted));
+    else
+        waitingPictures_.push_back(std::move(wanted));
+    nextPicture();
+}
+
+void ClubView::forgetPicture(const PictureBox &box)
+{
+    std::erase_if(waitingPictures_, [&box](const WantedPicture &w) { return w.box == &box; });
+    if (pictureFor_ == &box) {
+        pictureRequest_.cancel();
+        pictureFor_.clear();
+    }
+}
+
+void ClubView::nextPicture()
+{
+    while (!pictureRequest_.running() && !waitingPictures_.empty()) {
+        const WantedPicture wanted = waitingPictures_.front();
+        waitingPictures_.pop_front();
+        if (!wanted.box)
+            continue;
+        QPointer<PictureBox> to = wanted.box;
+        // An empty request takes the place of any picture still on its way
+        // to this box.
+        const auto deliver = [to](const QByteArray &bytes) {
+            if (!to)
+                return;
+            platform::pictures::deliverDecodedStretched(
+                bytes, to->pixelSize(), to.data(),
+                [to](const platform::pictures::Decoded &decoded) {
+                    if (to)
+                        to->setImage(decoded.image);
+                });
+        };
+        const QUrl address = wanted.file.isEmpty() ? QUrl() : server_.coverAddress(wanted.file);
+        if (!address.isValid() || serverDown_ || actionDeadline_.hasExpired()) {
+            deliver({});
+            continue;
+        }
+        pictureFor_ = to;
+        pictureRequest_ = server_.start(
+            address, actionDeadline_,
+            [this, deliver](const platform::HttpResponse &answer) {
+                pictureFor_.clear();
+                deliver(pictureBytes(answer, serverDown_).value_or(QByteArray()));
+                // After this function: the request that ended is still ours
+                // until then.
+                QMetaObject::invokeMethod(
+                    this, [this] { nextPicture(); }, Qt::QueuedConnection);
+            },
+            platform::pictures::Limits{}.maxBytes);
+    }
 }
 
 } // namespace club

@@ -8,9 +8,11 @@
 #include <QColor>
 #include <QDeadlineTimer>
 #include <QImage>
+#include <QPointer>
 #include <QWidget>
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -35,8 +37,7 @@ class ClickLabel;
 class PictureBox;
 
 // What the club needs of the main window. Every member may be left empty:
-// the club then skips the call (texts read as "", the accent is pink,
-// pictures load by a bounded GET).
+// the club then skips the call (texts read as "", the accent is pink).
 struct ClubHost
 {
     std::function<void()> Ocultar_Objectos;
@@ -46,11 +47,6 @@ struct ClubHost
     std::function<QString(const LanguageKey &key)> texto;
     // "Information", "Error" or "Question", and the text.
     std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
-    // The bytes of a picture by address, given up after `timeoutMs`;
-    // nothing when they cannot be read. The main window gives its picture
-    // reader, so the club's pictures are read as every other picture of the
-    // program; they are decoded off the window thread afterwards.
-    std::function<std::optional<QByteArray>(const QUrl &address, int timeoutMs)> Carregar_Imagem;
     // The current skin's picture of a name the club asks for: "Bola" (the
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
@@ -106,7 +102,11 @@ public:
     // --- Header, home and result pages ------------------------------------
     void Label_Cabecalho_Loja_Click(int index);
     void Carregar_Filmes_por_Categoria(int index, const QString &categoria_selecionada);
-    void Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha);
+    // Asks the server for a page of films without waiting; the grid is
+    // filled when the answer comes, and `then` runs after (also when there
+    // is no answer). A newer page asked for cancels it.
+    void Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexGrid &nome_grelha,
+                                    std::function<void()> then = {});
     void Repor_Objectos_Da_Frame_Lista_Categoria();
     void Mostrar_Pagina_Resultados(platform::FlexGrid &nome_grelha, int linha_inicial);
     void Label_Pagina_Click(int index);
@@ -158,6 +158,8 @@ public:
     QWidget *Label_Assistir_Online() const;
     QScrollBar *Scroll_Frame_Categorias() const { return scroll_; }
     platform::WebBrowser *WebBrowser1() const { return browser_; }
+    // True while a page, a picture or a vote of the club is on its way.
+    bool loading() const;
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
@@ -208,21 +210,22 @@ private:
     // Shows the club picture `file` in `box` at the size the box shows it:
     // the box is empty until the picture is decoded (off the window
     // thread), and stays empty when it cannot be.
-    void showPicture(const QString &file, PictureBox &box);
-    // From a user action's start to its end: the server gets a new chance
-    // and the action its time budget. Outside an action each request has
-    // its own time-out only.
-    class ActionBudget
-    {
-    public:
-        explicit ActionBudget(ClubView &view);
-        ~ActionBudget();
-        ActionBudget(const ActionBudget &) = delete;
-        ActionBudget &operator=(const ActionBudget &) = delete;
-
-    private:
-        ClubView &view_;
-    };
+    // The pictures of a page are asked for one after another, in the order
+    // shown, as one would after the other before; `first` puts the picture
+    // ahead of those still waiting (the details page's).
+    void showPicture(const QString &file, PictureBox &box, bool first = false);
+    // Starts the next waiting picture when none is on its way.
+    void nextPicture();
+    // The box's picture is not wanted any more.
+    void forgetPicture(const PictureBox &box);
+    // The page and picture requests end: leaving the tab is a newer choice.
+    // Returning to it runs the interrupted action again.
+    void cancelPageRequests();
+    // A user action's start: the server gets a new chance and the action,
+    // with every request it leads to (its page, then the page's pictures),
+    // its time budget. `again` runs the action anew when it was interrupted
+    // by leaving the tab.
+    void startAction(std::function<void()> again);
 
     ClubHost host_;
     ClubServer server_;
@@ -232,9 +235,23 @@ private:
     int cabecalhoSelecionado_ = 0;
     int paginaActual_ = 0;
     bool lojaCarregada_ = false;
-    // Set while a handler waits on the network, so that nothing starts a
-    // second request inside the first.
-    bool busy_ = false;
+    // The page asked for, each picture box's picture and the vote, while
+    // they are on their way: a newer one of the same kind takes the place of
+    // the older, which is cancelled.
+    platform::HttpRequest pageRequest_;
+    struct WantedPicture
+    {
+        QPointer<PictureBox> box;
+        QString file;
+    };
+    std::deque<WantedPicture> waitingPictures_;
+    QPointer<PictureBox> pictureFor_; // the box of pictureRequest_
+    platform::HttpRequest pictureRequest_;
+    platform::HttpRequest voteRequest_;
+    // The latest action, and whether leaving the tab interrupted it.
+    std::function<void()> lastAction_;
+    bool interrupted_ = false;
+    bool rerunning_ = false; // while the interrupted action runs again
     // Set when a request of the running action found the server dead or too
     // slow; the action's further picture loads are skipped instead of waiting
     // out the time-out again each.
@@ -243,7 +260,6 @@ private:
     // all its pictures): when it is spent, the action's remaining pictures
     // are skipped rather than each waiting out its own time-out.
     QDeadlineTimer actionDeadline_{QDeadlineTimer::Forever};
-    int pictureTimeoutMs() const;
 
     QWidget *frameCategorias_ = nullptr;
     std::array<ClickLabel *, kHeaderLinks> header_{};

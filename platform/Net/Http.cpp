@@ -13,6 +13,8 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <climits>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -25,12 +27,8 @@ namespace {
 constexpr qint64 kReadBufferBytes = 64 * 1024;
 constexpr int kMaxRedirects = 5;
 
-bool requestRunning = false;
-
-struct DeleteLater
-{
-    void operator()(QObject *object) const { object->deleteLater(); }
-};
+// Requests under way, on every thread.
+std::atomic<int> requestsRunning{0};
 
 // A manager lets go of its network thread only after that thread has
 // ended, waiting up to five seconds for it; a thread fed endless headers
@@ -85,37 +83,101 @@ private:
     std::vector<QNetworkAccessManager *> retired_;
 };
 
-QPointer<QNetworkAccessManager> sharedManager;
-QPointer<Retirement> retirement;
+std::mutex retirementMutex;
+Retirement *retirement = nullptr;
 
-// One manager for the requests that end normally: a manager per request
-// would wait for its thread at every request's end.
-QNetworkAccessManager &manager()
+// The retirement, made by whichever thread first needs it and then kept by
+// the application (deleted with it, on its thread).
+Retirement &theRetirement()
 {
-    if (!sharedManager)
-        sharedManager = new QNetworkAccessManager(QCoreApplication::instance());
-    return *sharedManager;
+    const std::lock_guard lock(retirementMutex);
+    if (!retirement) {
+        QCoreApplication *application = QCoreApplication::instance();
+        retirement = new Retirement(nullptr);
+        QObject::connect(retirement, &QObject::destroyed, [] {
+            const std::lock_guard lock(retirementMutex);
+            retirement = nullptr;
+        });
+        if (application) {
+            if (QThread::currentThread() == application->thread()) {
+                retirement->setParent(application);
+            } else {
+                Retirement *made = retirement;
+                made->moveToThread(application->thread());
+                QMetaObject::invokeMethod(
+                    application, [made, application] { made->setParent(application); },
+                    Qt::QueuedConnection);
+            }
+        }
+    }
+    return *retirement;
 }
 
-// Its thread may still be busy with the answer cut off: the next request
-// gets a new manager instead of queueing behind it.
-void retireManager()
+bool onApplicationThread()
 {
-    if (!retirement)
-        retirement = new Retirement(QCoreApplication::instance());
-    if (sharedManager)
-        retirement->retire(sharedManager.data());
-    sharedManager.clear();
+    const QCoreApplication *application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
 }
 
-class RunningFlag
+// Managers of the application's thread whose last request ended normally,
+// ready for the next: a manager per request would wait for its thread at
+// every request's end. Each running request has a manager of its own, as
+// one whose answer is cut off is retired (below) with every reply it holds.
+constexpr std::size_t kIdleManagers = 4;
+std::vector<QPointer<QNetworkAccessManager>> idleManagers;
+
+QNetworkAccessManager *takeManager()
 {
-public:
-    RunningFlag() { requestRunning = true; }
-    ~RunningFlag() { requestRunning = false; }
-    RunningFlag(const RunningFlag &) = delete;
-    RunningFlag &operator=(const RunningFlag &) = delete;
-};
+    if (onApplicationThread()) {
+        while (!idleManagers.empty()) {
+            QPointer<QNetworkAccessManager> manager = idleManagers.back();
+            idleManagers.pop_back();
+            if (manager)
+                return manager.data();
+        }
+        return new QNetworkAccessManager(QCoreApplication::instance());
+    }
+    return new QNetworkAccessManager;
+}
+
+// A manager whose thread may still be busy with an answer cut off is
+// retired, so that no request queues behind it and nobody waits for it.
+// Off the application's thread every manager goes the same way, as that
+// thread may end before the manager's own does.
+void giveBackManager(QNetworkAccessManager *manager, bool cutOff)
+{
+    if (!manager)
+        return;
+    if (!cutOff && onApplicationThread() && idleManagers.size() < kIdleManagers) {
+        idleManagers.emplace_back(manager);
+        return;
+    }
+    theRetirement().retire(manager);
+}
+
+// Followed as browsers do by default: never from a secure address to a
+// plain one, and only to web addresses.
+bool mayFollow(const QUrl &from, const QUrl &to)
+{
+    const bool web = to.scheme() == QLatin1String("http") || to.scheme() == QLatin1String("https");
+    return web &&
+           !(from.scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http"));
+}
+
+bool isWebUrl(const QUrl &url)
+{
+    return url.isValid() &&
+           (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
+}
+
+HttpResponse failure(const QString &reason, bool timedOut = false)
+{
+    HttpResponse response;
+    response.readyState = 1;
+    response.timedOut = timedOut;
+    response.error = reason;
+    return response;
+}
 
 } // namespace
 
@@ -139,7 +201,7 @@ QString HttpResponse::text() const
 
 bool Http::busy()
 {
-    return requestRunning;
+    return requestsRunning.load() > 0;
 }
 
 QUrl redirectTarget(const QNetworkReply &reply)
@@ -160,176 +222,314 @@ QUrl redirectTarget(const QNetworkReply &reply)
     return reply.url().resolved(QUrl::fromEncoded(location));
 }
 
-namespace {
-
-// One request of a get(): its answer, or where a redirect answer sends
-// (`redirectTo`, the answer then empty and not read).
-HttpResponse getOnce(const QUrl &url, const QDeadlineTimer &deadline, qint64 maxBytes,
-                     QUrl &redirectTo)
+// One request and the redirects it follows, on the thread that started it.
+// It never waits: each step runs from a signal of the reply or of its clock.
+class HttpTransfer : public QObject
 {
-    HttpResponse response;
-    QNetworkRequest request(url);
-    // Redirects are followed by get(), each with a request of its own: the
-    // read-ahead bound below holds only for the reply it is set on, and a
-    // reply that followed a redirect itself was measured reading 50 MB ahead
-    // of an endless body.
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    // The manager outlives the request; nothing one server sets is kept for
-    // the next, as when each request had a manager of its own.
-    request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-    request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-    // The raw bytes, so that the length the answer announces is the length
-    // of the body that arrives (checked below).
-    request.setRawHeader("Accept-Encoding", "identity");
-    std::unique_ptr<QNetworkReply, DeleteLater> reply(manager().get(request));
-    // The network thread reads ahead no further than this; the rest waits in
-    // the socket until we have taken what came.
-    reply->setReadBufferSize(kReadBufferBytes);
-    response.readyState = 1;
-
-    QEventLoop loop;
-    bool tooLarge = false;
-    bool redirected = false;
-    const auto stop = [&](bool &why) {
-        if (reply->isFinished())
+public:
+    HttpTransfer(const QUrl &url, int timeoutMs, qint64 maxBytes, Http::Done done)
+        : at_(url),
+          // The clock starts before anything else: every redirect,
+          // connecting, headers and body all come out of the same time-out.
+          deadline_(std::max(0, timeoutMs), Qt::PreciseTimer), maxBytes_(maxBytes),
+          done_(std::move(done))
+    {
+        ++requestsRunning;
+        clock_.setSingleShot(true);
+        clock_.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&clock_, &QTimer::timeout, this, [this] { checkClock(); });
+        if (!isWebUrl(url)) {
+            // Told from the event loop, as every other end.
+            fail(QStringLiteral("not an HTTP address"));
             return;
-        why = true;
-        reply->abort();
-    };
-    const auto checkClock = [&] {
-        if (deadline.hasExpired())
-            stop(response.timedOut);
-    };
+        }
+        startHop();
+    }
+
+    ~HttpTransfer() override
+    {
+        cancel();
+        // A reply that ended normally is still ours; never deleted while it
+        // signals, as we are deleted by the event loop or after the wait.
+        delete reply_;
+        giveBackManager(manager_, false);
+    }
+
+    HttpTransfer(const HttpTransfer &) = delete;
+    HttpTransfer &operator=(const HttpTransfer &) = delete;
+
+    bool running() const { return !ended_ || telling_; }
+
+    // Nothing is told; the connection is dropped now.
+    void cancel()
+    {
+        done_ = nullptr;
+        telling_ = false;
+        if (ended_)
+            return;
+        end();
+        cutOff();
+    }
+
+private:
+    void startHop()
+    {
+        QNetworkRequest request(at_);
+        // Redirects are followed here, each with a request of its own: the
+        // read-ahead bound below holds only for the reply it is set on, and
+        // a reply that followed a redirect itself was measured reading 50 MB
+        // ahead of an endless body.
+        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                             QNetworkRequest::ManualRedirectPolicy);
+        // A manager serves many requests; nothing one server sets is kept
+        // for the next, as when each request had a manager of its own.
+        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
+        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
+        // The raw bytes, so that the length the answer announces is the
+        // length of the body that arrives (checked at the end).
+        request.setRawHeader("Accept-Encoding", "identity");
+        manager_ = takeManager();
+        reply_ = manager_->get(request);
+        // The network thread reads ahead no further than this; the rest
+        // waits in the socket until we have taken what came.
+        reply_->setReadBufferSize(kReadBufferBytes);
+        body_.clear();
+        QObject::connect(reply_, &QNetworkReply::readyRead, this, [this] { takeArrived(); });
+        QObject::connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { checkHeaders(); });
+        QObject::connect(reply_, &QNetworkReply::downloadProgress, this, [this] { checkClock(); });
+        QObject::connect(reply_, &QNetworkReply::finished, this, [this] { onFinished(); });
+        clock_.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
+    }
+
+    void checkClock()
+    {
+        if (ended_)
+            return;
+        if (!deadline_.hasExpired()) {
+            // A timer may fire a little early; the deadline decides.
+            if (!clock_.isActive())
+                clock_.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
+            return;
+        }
+        fail(QStringLiteral("timed out"), true);
+    }
+
     // A redirect's page is not read. An answer that announces more than the
     // bound is cut off before a byte of its body is read.
-    const auto checkHeaders = [&] {
-        redirectTo = redirectTarget(*reply);
-        if (redirectTo.isValid())
-            stop(redirected);
-        else if (!prepareBody(response.body, *reply, maxBytes))
-            stop(tooLarge);
-        checkClock();
-    };
-    // Counts the bytes as they arrive, whatever the answer announced or left
-    // out, so a chunked or endless body stops at the bound.
-    const auto takeArrived = [&] {
-        while (!tooLarge && !redirected && reply->bytesAvailable() > 0) {
-            const qint64 room = maxBytes + 1 - response.body.size();
-            response.body += reply->read(std::min(reply->bytesAvailable(), room));
-            if (response.body.size() > maxBytes)
-                stop(tooLarge);
+    void checkHeaders()
+    {
+        if (ended_)
+            return;
+        const QUrl next = redirectTarget(*reply_);
+        if (next.isValid()) {
+            follow(next);
+            return;
+        }
+        if (!prepareBody(body_, *reply_, maxBytes_)) {
+            fail(QStringLiteral("answer too large"));
+            return;
         }
         checkClock();
-    };
-    QTimer timer;
-    timer.setSingleShot(true);
-    timer.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&timer, &QTimer::timeout, &loop, checkClock);
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, takeArrived);
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, checkHeaders);
-    QObject::connect(reply.get(), &QNetworkReply::downloadProgress, &loop, checkClock);
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished()) {
-        timer.start(std::max<qint64>(0, deadline.remainingTime()));
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
     }
-    timer.stop();
-    // A redirect that came with the whole answer at once (no header signal
-    // was needed to see it).
-    if (!redirected && !response.timedOut && !tooLarge) {
-        redirectTo = redirectTarget(*reply);
-        redirected = redirectTo.isValid();
-    }
-    if (!response.timedOut && !tooLarge && !redirected)
-        takeArrived();
-    const bool cutOff = response.timedOut || tooLarge || redirected;
 
-    const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    const QNetworkReply::NetworkError error = reply->error();
-    // An HTTP error status (404, 500 ...) still is a complete answer; a
-    // transport failure, even after the headers came, is not.
-    const bool httpStatusError =
-        (error >= QNetworkReply::ContentAccessDenied &&
-         error <= QNetworkReply::UnknownContentError) ||
-        (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
-    // A body of another length than announced is not the answer: Qt was seen
-    // joining the pieces of an answer cut short to those of the request it
-    // sent again, under the sanitizers.
-    const QVariant announced = reply->header(QNetworkRequest::ContentLengthHeader);
-    const bool wholeBody = !announced.isValid() || announced.toLongLong() == response.body.size();
-    const bool complete =
-        status.isValid() && (error == QNetworkReply::NoError || httpStatusError) && wholeBody;
-    if (redirected) {
-        response = HttpResponse{};
-        response.readyState = 1;
-    } else if (response.timedOut || tooLarge || !complete) {
-        redirectTo.clear();
-        const QString reason = response.timedOut ? QStringLiteral("timed out")
-                               : tooLarge        ? QStringLiteral("answer too large")
-                               : error == QNetworkReply::NoError && !wholeBody
-                                   ? QStringLiteral("answer cut short")
-                                   : reply->errorString();
-        const bool timedOut = response.timedOut;
-        response = HttpResponse{};
-        response.readyState = 1;
-        response.timedOut = timedOut;
-        response.error = reason;
-    } else {
+    // Counts the bytes as they arrive, whatever the answer announced or left
+    // out, so a chunked or endless body stops at the bound. False when the
+    // request ended here.
+    bool takeArrived()
+    {
+        if (ended_)
+            return false;
+        while (reply_->bytesAvailable() > 0) {
+            const qint64 room = maxBytes_ + 1 - body_.size();
+            body_ += reply_->read(std::min(reply_->bytesAvailable(), room));
+            if (body_.size() > maxBytes_) {
+                fail(QStringLiteral("answer too large"));
+                return false;
+            }
+        }
+        checkClock();
+        return !ended_;
+    }
+
+    void onFinished()
+    {
+        if (ended_)
+            return;
+        // A redirect that came with the whole answer at once (no header
+        // signal was needed to see it).
+        const QUrl next = redirectTarget(*reply_);
+        if (next.isValid()) {
+            follow(next);
+            return;
+        }
+        if (!takeArrived())
+            return;
+        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+        const QNetworkReply::NetworkError error = reply_->error();
+        // An HTTP error status (404, 500 ...) still is a complete answer; a
+        // transport failure, even after the headers came, is not.
+        const bool httpStatusError = (error >= QNetworkReply::ContentAccessDenied &&
+                                      error <= QNetworkReply::UnknownContentError) ||
+                                     (error >= QNetworkReply::InternalServerError &&
+                                      error <= QNetworkReply::UnknownServerError);
+        // A body of another length than announced is not the answer: Qt was
+        // seen joining the pieces of an answer cut short to those of the
+        // request it sent again, under the sanitizers.
+        const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
+        const bool wholeBody = !announced.isValid() || announced.toLongLong() == body_.size();
+        if (!status.isValid() || !(error == QNetworkReply::NoError || httpStatusError) ||
+            !wholeBody) {
+            fail(error == QNetworkReply::NoError && !wholeBody ? QStringLiteral("answer cut short")
+                                                               : reply_->errorString());
+            return;
+        }
+        HttpResponse response;
         response.readyState = 4;
         response.status = status.toInt();
+        response.body = std::move(body_);
         response.body.squeeze();
+        body_ = QByteArray();
+        end();
+        tell(response);
     }
-    if (cutOff) {
-        reply.reset();
-        retireManager();
-    }
-    return response;
-}
 
-// Followed as browsers do by default: never from a secure address to a
-// plain one, and only to web addresses.
-bool mayFollow(const QUrl &from, const QUrl &to)
+    void follow(const QUrl &next)
+    {
+        cutOff();
+        if (redirects_ == kMaxRedirects) {
+            fail(QStringLiteral("too many redirects"));
+            return;
+        }
+        if (!mayFollow(at_, next)) {
+            fail(QStringLiteral("redirect to a less safe address refused"));
+            return;
+        }
+        ++redirects_;
+        at_ = next;
+        startHop();
+    }
+
+    void fail(const QString &reason, bool timedOut = false)
+    {
+        end();
+        cutOff();
+        tell(failure(reason, timedOut));
+    }
+
+    // The request is over: counted out, its clock stopped, its body freed.
+    void end()
+    {
+        if (ended_)
+            return;
+        ended_ = true;
+        --requestsRunning;
+        clock_.stop();
+        body_ = QByteArray();
+    }
+
+    // The reply is dropped before its end: its manager's thread may go on
+    // with it for a while, so the manager is retired with it.
+    void cutOff()
+    {
+        QNetworkReply *reply = std::exchange(reply_, nullptr);
+        if (reply) {
+            reply->disconnect(this);
+            if (!reply->isFinished())
+                reply->abort();
+            reply->deleteLater();
+        }
+        giveBackManager(std::exchange(manager_, nullptr), true);
+    }
+
+    // Told from the event loop, never from within a signal of the reply: the
+    // caller may open a window, start a request or drop the handle (and with
+    // it us, later, from the event loop).
+    void tell(const HttpResponse &response)
+    {
+        if (!done_)
+            return;
+        telling_ = true;
+        QMetaObject::invokeMethod(
+            this,
+            [this, response] {
+                telling_ = false;
+                const Http::Done done = std::exchange(done_, nullptr);
+                if (done)
+                    done(response);
+            },
+            Qt::QueuedConnection);
+    }
+
+    QUrl at_;
+    const QDeadlineTimer deadline_;
+    const qint64 maxBytes_;
+    Http::Done done_;
+    int redirects_ = 0;
+    bool ended_ = false;
+    bool telling_ = false; // ended, its function not called yet
+    QNetworkAccessManager *manager_ = nullptr;
+    QNetworkReply *reply_ = nullptr;
+    QByteArray body_;
+    QTimer clock_;
+};
+
+HttpRequest::HttpRequest(HttpRequest &&other) noexcept
+    : transfer_(std::exchange(other.transfer_, nullptr))
 {
-    const bool web = to.scheme() == QLatin1String("http") || to.scheme() == QLatin1String("https");
-    return web &&
-           !(from.scheme() == QLatin1String("https") && to.scheme() == QLatin1String("http"));
 }
 
-} // namespace
+HttpRequest &HttpRequest::operator=(HttpRequest &&other) noexcept
+{
+    if (this != &other) {
+        cancel();
+        transfer_ = std::exchange(other.transfer_, nullptr);
+    }
+    return *this;
+}
+
+HttpRequest::~HttpRequest()
+{
+    cancel();
+}
+
+bool HttpRequest::running() const
+{
+    return transfer_ && transfer_->running();
+}
+
+void HttpRequest::cancel()
+{
+    HttpTransfer *transfer = std::exchange(transfer_, nullptr);
+    if (!transfer)
+        return;
+    transfer->cancel();
+    // Perhaps from within its own answer's function: deleted once that
+    // has returned.
+    transfer->deleteLater();
+}
+
+HttpRequest Http::start(const QUrl &url, Done done, int timeoutMs, qint64 maxBytes)
+{
+    return HttpRequest(new HttpTransfer(url, timeoutMs, maxBytes, std::move(done)));
+}
 
 HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
 {
-    HttpResponse response;
-    if (requestRunning) {
-        response.error = QStringLiteral("another request is running");
-        return response;
+    if (onApplicationThread())
+        return failure(QStringLiteral("a request may not wait on the window's thread"));
+    HttpResponse answer;
+    QEventLoop loop;
+    bool ended = false;
+    {
+        HttpTransfer transfer(url, timeoutMs, maxBytes, [&](const HttpResponse &response) {
+            answer = response;
+            ended = true;
+            loop.quit();
+        });
+        if (!ended)
+            loop.exec();
     }
-    if (!url.isValid() ||
-        (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))) {
-        response.error = QStringLiteral("not an HTTP address");
-        return response;
-    }
-    const RunningFlag running;
-    // The clock starts before anything else: every redirect, connecting,
-    // headers and body all come out of the same time-out.
-    const QDeadlineTimer deadline(std::max(0, timeoutMs), Qt::PreciseTimer);
-    QUrl at = url;
-    for (int redirects = 0;; ++redirects) {
-        QUrl next;
-        response = getOnce(at, deadline, maxBytes, next);
-        if (!next.isValid())
-            return response;
-        if (redirects == kMaxRedirects) {
-            response.error = QStringLiteral("too many redirects");
-            return response;
-        }
-        if (!mayFollow(at, next)) {
-            response.error = QStringLiteral("redirect to a less safe address refused");
-            return response;
-        }
-        at = next;
-    }
+    return answer;
 }
 
 } // namespace platform

@@ -4,11 +4,13 @@
 #include <QString>
 #include <QUrl>
 
+#include <functional>
+
 class QNetworkReply;
 
 namespace platform {
 
-// The answer of one blocking GET, in the terms the callers test: a complete
+// The answer of one GET, in the terms the callers test: a complete
 // answer has readyState 4 and the server's status; a request that never got
 // an answer (refused, dropped, timed out, too large) has readyState 0 or 1
 // and status 0.
@@ -28,17 +30,46 @@ struct HttpResponse
     QString text() const;
 };
 
-// A plain GET without body that returns only when the answer is complete,
-// the way a synchronous request object behaves. The window keeps painting
-// meanwhile (a nested event loop), but user input waits until the request
-// has ended, so no click can start work in the middle of it. Only the
-// program's main thread calls it.
+class HttpTransfer;
+
+// A request under way, as Http::start() hands it out. It reports its end
+// once, through the function given to start(), on the thread that started
+// it and from that thread's event loop, never from within start() itself.
+// Dropping the handle, or putting another request in its place, cancels
+// the request: its function is then never called, and its connection is
+// dropped at once. A newer choice of the user (another film, another page)
+// so ends what the older one asked for.
+class HttpRequest
+{
+public:
+    HttpRequest() = default;
+    HttpRequest(HttpRequest &&other) noexcept;
+    HttpRequest &operator=(HttpRequest &&other) noexcept;
+    ~HttpRequest();
+    HttpRequest(const HttpRequest &) = delete;
+    HttpRequest &operator=(const HttpRequest &) = delete;
+
+    // True from the start until its function has been called or the
+    // request has been cancelled.
+    bool running() const;
+    void cancel();
+
+private:
+    friend class Http;
+    explicit HttpRequest(HttpTransfer *transfer) : transfer_(transfer) {}
+    HttpTransfer *transfer_ = nullptr; // owned; deleted by its own thread's event loop
+};
+
+// The program's one way to ask a server: a plain GET without body.
 //
 // Whatever the server sends, the answer costs at most its bound in memory
 // (the bytes are counted as they arrive, chunked, endless or announced; an
 // answer, or the answer a redirect leads to, that announces more than the
-// bound is not read at all) and returns by its time-out, which counts from
-// the call on: connecting, headers and body together.
+// bound is not read at all) and ends by its time-out, which counts from
+// the start on: connecting, every redirect, headers and body together.
+// Redirects are followed one at a time, each with a request of its own
+// under the same bounds, a few at most, never from a secure address to a
+// plain one and only to web addresses.
 class Http
 {
 public:
@@ -46,12 +77,22 @@ public:
     // Answers larger than this are cut off and reported as failed.
     static constexpr qint64 DefaultMaxBytes = 8 * 1024 * 1024;
 
-    // A second call while one runs (reachable only through timers or other
-    // non-input events) returns at once with an error instead of nesting.
+    using Done = std::function<void(const HttpResponse &answer)>;
+
+    // Starts a request and returns at once; `done` gets its answer later
+    // (see HttpRequest). The window's requests are all made this way: no
+    // request of the window thread waits on the network.
+    [[nodiscard]] static HttpRequest start(const QUrl &url, Done done,
+                                           int timeoutMs = DefaultTimeoutMs,
+                                           qint64 maxBytes = DefaultMaxBytes);
+
+    // The same request, waited for: for worker threads only. On the
+    // application's own thread (the window's) it waits for nothing and
+    // answers at once with an error, as a wait there would hold the window.
     static HttpResponse get(const QUrl &url, int timeoutMs = DefaultTimeoutMs,
                             qint64 maxBytes = DefaultMaxBytes);
 
-    // True while a get() waits for its answer.
+    // True while any request, on any thread, is under way.
     static bool busy();
 };
 

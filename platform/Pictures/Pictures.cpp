@@ -5,15 +5,9 @@
 #include "platform/System/WorkerThreads.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QFile>
 #include <QHash>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QPointer>
-#include <QThread>
-#include <QTimer>
 #include <QUrl>
 
 #include <fcntl.h>
@@ -25,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <unordered_map>
 
 namespace platform::pictures {
 
@@ -99,63 +94,20 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
     return bytes;
 }
 
+// The bytes of a complete answer of status 2xx.
+std::optional<QByteArray> answerBytes(const HttpResponse &answer)
+{
+    if (!answer.completed() || answer.status < 200 || answer.status >= 300)
+        return std::nullopt;
+    return answer.body;
+}
+
+// Through the program's one request path, waited for: on a worker thread
+// only (the tiles' cache). The window thread is refused there at once, and
+// starts its downloads with deliverStretched() instead.
 std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
 {
-    // On the window's thread the program's one request path serves, with its
-    // shared connection manager: a manager of its own per picture could hold
-    // the window for seconds when it is dropped after a hostile server.
-    if (QCoreApplication::instance() &&
-        QThread::currentThread() == QCoreApplication::instance()->thread() && !Http::busy()) {
-        const HttpResponse answer = Http::get(url, limits.timeoutMs, limits.maxBytes);
-        if (!answer.completed() || answer.status < 200 || answer.status >= 300)
-            return std::nullopt;
-        return answer.body;
-    }
-    QNetworkAccessManager manager;
-    QNetworkRequest request(url);
-    request.setTransferTimeout(limits.timeoutMs);
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::NoLessSafeRedirectPolicy);
-    request.setMaximumRedirectsAllowed(5);
-    std::unique_ptr<QNetworkReply> reply(manager.get(request));
-    // The network thread reads no further ahead than this: an endless body
-    // stops at the bound instead of piling up in the reply.
-    reply->setReadBufferSize(64 * 1024);
-
-    QByteArray bytes;
-    bool failed = false;
-    QEventLoop loop;
-    QTimer deadline;
-    deadline.setSingleShot(true);
-    QObject::connect(&deadline, &QTimer::timeout, &loop, [&] {
-        failed = true;
-        reply->abort();
-    });
-    QObject::connect(reply.get(), &QNetworkReply::readyRead, &loop, [&] {
-        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
-        if (bytes.size() > limits.maxBytes) {
-            failed = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply.get(), &QNetworkReply::metaDataChanged, &loop, [&] {
-        if (!prepareBody(bytes, *reply, limits.maxBytes)) {
-            failed = true;
-            reply->abort();
-        }
-    });
-    QObject::connect(reply.get(), &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    deadline.start(limits.timeoutMs);
-    if (!reply->isFinished())
-        loop.exec(QEventLoop::ExcludeUserInputEvents);
-    if (!failed)
-        bytes.append(reply->read(limits.maxBytes + 1 - bytes.size()));
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (failed || reply->error() != QNetworkReply::NoError ||
-        (status != 0 && (status < 200 || status >= 300)) || bytes.size() > limits.maxBytes)
-        return std::nullopt;
-    bytes.squeeze();
-    return bytes;
+    return answerBytes(Http::get(url, limits.timeoutMs, limits.maxBytes));
 }
 
 // Reads the source's bytes: a download for a web address, a bounded read of
@@ -187,6 +139,7 @@ public:
                                  deliveries.data(), [] {
                                      decoders::endAll(true);
                                      if (deliveries) {
+                                         deliveries->downloads_.clear();
                                          deliveries->jobs_.clear();
                                          deliveries->waiting_.clear();
                                      }
@@ -195,8 +148,39 @@ public:
         return *deliveries;
     }
 
+    // Downloads the picture at `url` without waiting for it, then decodes
+    // it as run() does; a newer request of the receiver cancels the
+    // download.
+    void fetch(const QUrl &url, QSize size, QObject *receiver, Delivery done, const Limits &limits)
+    {
+        // Whatever the receiver asked for before is not handed over now.
+        latestOf(receiver)->store(++lastId_);
+        QPointer<QObject> to(receiver);
+        downloads_.insert_or_assign(
+            receiver, Http::start(
+                          url,
+                          [this, to, receiver, size, limits, done](const HttpResponse &answer) {
+                              // Still the receiver's latest: the handle was dropped
+                              // otherwise, and this never ran.
+                              downloads_.erase(receiver);
+                              if (!to)
+                                  return;
+                              const QByteArray bytes = answerBytes(answer).value_or(QByteArray());
+                              run(
+                                  [bytes, size, limits] {
+                                      return size.isEmpty()
+                                                 ? Decoded{}
+                                                 : decodePictureStretched(bytes, size, limits);
+                                  },
+                                  receiver, done);
+                          },
+                          limits.timeoutMs, limits.maxBytes));
+    }
+
     void run(std::function<Decoded()> work, QObject *receiver, Delivery done)
     {
+        // A download still on its way for the receiver is not wanted now.
+        downloads_.erase(receiver);
         const quint64 id = ++lastId_;
         QPointer<Deliveries> self(this);
         QPointer<QObject> to(receiver);
@@ -226,7 +210,7 @@ public:
         waiting_.insert(id);
     }
 
-    int pending() const { return int(waiting_.size()); }
+    int pending() const { return int(waiting_.size() + downloads_.size()); }
 
 private:
     using QObject::QObject;
@@ -238,8 +222,10 @@ private:
         if (!latest) {
             latest = std::make_shared<std::atomic<quint64>>(0);
             if (receiver)
-                QObject::connect(receiver, &QObject::destroyed, this,
-                                 [this, receiver] { latest_.remove(receiver); });
+                QObject::connect(receiver, &QObject::destroyed, this, [this, receiver] {
+                    latest_.remove(receiver);
+                    downloads_.erase(receiver);
+                });
         }
         return latest;
     }
@@ -259,6 +245,8 @@ private:
     QHash<QObject *, std::shared_ptr<std::atomic<quint64>>> latest_;
     std::set<quint64> waiting_; // jobs whose answer is not handed over yet
     std::map<quint64, WorkerThreads::Job<void>> jobs_;
+    // The download of each receiver still on its way (at most one each).
+    std::unordered_map<QObject *, HttpRequest> downloads_;
 };
 
 } // namespace
@@ -343,11 +331,14 @@ void deliverStretched(const QString &source, QSize size, QObject *receiver, Deli
                       const Limits &limits)
 {
     if (isWebAddress(source)) {
-        // Read through the window's own request path, which keeps the
-        // window's events going while it waits.
-        const std::optional<QByteArray> bytes = read(source, limits);
-        deliverDecodedStretched(bytes.value_or(QByteArray()), size, receiver, std::move(done),
-                                limits);
+        // Downloaded without waiting: the window goes on meanwhile, and
+        // the receiver keeps what it shows until the picture is in.
+        const QUrl url(source);
+        if (url.isValid()) {
+            Deliveries::instance().fetch(url, size, receiver, std::move(done), limits);
+            return;
+        }
+        deliverDecodedStretched({}, size, receiver, std::move(done), limits);
         return;
     }
     Deliveries::instance().run(

@@ -74,13 +74,14 @@ bool isWebAddress(const QString &source);
 
 // The bytes at a local path, a "file:" address or an "http(s):" address,
 // read as load() reads them; nothing when they cannot be read within the
-// limits.
+// limits. A web address is read on worker threads only: on the window's
+// thread it gives nothing at once (the window downloads with
+// deliverStretched(), which never waits).
 std::optional<QByteArray> read(const QString &source, const Limits &limits = {});
 
 // The picture at a local path, a "file:" address or an "http(s):" address; a
 // null image when there is none (missing, not a regular file, too big, too
-// slow, not a picture). Never throws. A download runs a local event loop
-// until it ends, as the window waits for the picture anyway.
+// slow, not a picture). Never throws. A web address as read() reads it.
 QImage load(const QString &source, const Limits &limits = {});
 
 // The picture at `source` (as load()) stretched to `size`; the aspect ratio
@@ -110,12 +111,13 @@ Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits
 // What a picture asked for from the window thread is handed to.
 using Delivery = std::function<void(const Decoded &)>;
 
-// Reads the picture at a local path (as loadStretched(); a web address is
-// refused: the window reads those with its own request path) and decodes it
-// stretched to `size` on the worker threads; `done` runs on the window
-// thread afterwards, unless `receiver` is gone by then or has asked again
-// since (only the answer to its latest request is handed over, so a panel
-// never shows the picture of a film no longer chosen).
+// Reads the picture at a local path (as loadStretched()) or downloads the
+// one at a web address without waiting for it, within the limits' time and
+// size, and decodes it stretched to `size` on the worker threads; `done`
+// runs on the window thread afterwards, unless `receiver` is gone by then or
+// has asked again since (only the answer to its latest request is handed
+// over, so a panel never shows the picture of a film no longer chosen; the
+// download of an earlier request is cancelled).
 void deliverStretched(const QString &source, QSize size, QObject *receiver, Delivery done,
                       const Limits &limits = {});
 // The same for bytes read already (a download).

@@ -8,7 +8,10 @@
 #include "tests/support/StallMeter.h"
 
 #include <QFile>
+#include <QTest>
+
 #include <gtest/gtest.h>
+#include <optional>
 
 namespace {
 
@@ -25,6 +28,27 @@ TestHttpServer::Reply noAnswer()
     TestHttpServer::Reply resposta = Resposta(200, "");
     resposta.delayMs = 600000;
     return resposta;
+}
+
+// The check asks without waiting; the test waits for its end.
+bool checkEnded(Form_Principal &w)
+{
+    return QTest::qWaitFor([&] { return !w.versionCheck_.running(); }, 30000);
+}
+
+void checkAndWait(Form_Principal &w)
+{
+    w.Verificar_Actualizacoes();
+    ASSERT_TRUE(checkEnded(w));
+}
+
+Verificacao_Versao::Resultado outcomeOf(const QString &servidor, int tempoMs)
+{
+    std::optional<Verificacao_Versao::Resultado> resultado;
+    const platform::HttpRequest pedido = Verificacao_Versao::Verificar(
+        servidor, tempoMs, [&](Verificacao_Versao::Resultado r) { resultado = r; });
+    QTest::qWaitFor([&] { return resultado.has_value(); }, 60000);
+    return resultado.value_or(Verificacao_Versao::Resultado::Manter);
 }
 
 } // namespace
@@ -71,14 +95,14 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
         TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
         w.Servidor = servidor.root();
         w.Botao_Actualizar->setVisible(c.visivel_antes);
-        w.Verificar_Actualizacoes();
+        checkAndWait(w);
         EXPECT_EQ(w.Botao_Actualizar->isVisible(), c.visivel_depois);
         EXPECT_EQ(servidor.requests(), QList<QByteArray>{"/quorlen/servidor/verificarversao.asp?"});
     }
     // No server at all: hidden, no waiting beyond the time-out.
     w.Servidor = "http://127.0.0.1:1";
     w.Botao_Actualizar->show();
-    w.Verificar_Actualizacoes();
+    checkAndWait(w);
     EXPECT_FALSE(w.Botao_Actualizar->isVisible());
 }
 
@@ -107,8 +131,7 @@ TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
         // The window thread's own time: a starved processor does not
         // stretch it, a check that holds the start does.
         const test_support::ThreadClock relogio;
-        EXPECT_EQ(Verificacao_Versao::Verificar(servidor.root(), kTimeout),
-                  Verificacao_Versao::Resultado::Ocultar);
+        EXPECT_EQ(outcomeOf(servidor.root(), kTimeout), Verificacao_Versao::Resultado::Ocultar);
         EXPECT_LT(relogio.elapsed(), kTimeout + kSlackMs);
         EXPECT_LT(memoria.growthMiB(), 32.0);
     }
@@ -124,6 +147,7 @@ TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
         TestHttpServer servidor([&](const QByteArray &) { return resposta; });
         JanelaPrincipal j("[Preferences]\nCheck_For_Updates=" + QByteArray(marcado ? "1" : "0") +
                           "\n[Information]\nServer=" + servidor.root().toLatin1() + "\n");
+        ASSERT_TRUE(checkEnded(*j.janela));
         EXPECT_EQ(servidor.requests().size(), marcado ? 1 : 0);
         EXPECT_EQ(j.janela->Botao_Actualizar->isVisible(), marcado);
     }
@@ -140,6 +164,7 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     TestHttpServer servidor([&](const QByteArray &) { return resposta; });
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
                       servidor.root().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
+    ASSERT_TRUE(checkEnded(*j.janela));
     EXPECT_EQ(j.janela->Website, QString::fromLatin1(sitio));
     EXPECT_EQ(servidor.requests(),
               QList<QByteArray>{"/" + pasta + "/quorlen/servidor/verificarversao.asp?"});

@@ -22,3 +22,11 @@ quorlen_test(main_window_usability_tests
           ${CMAKE_CURRENT_LIST_DIR}/ListLooksTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
   LIBS quorlen_window_test_support)
+
+# Every kind of request the window makes against every kind of hostile
+# server: the window keeps serving clicks meanwhile.
+quorlen_test(main_window_network_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/NetworkNeverWaitsTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
+          ${CMAKE_SOURCE_DIR}/tests/media/club/SampleClub.cpp
+  LIBS quorlen_window_test_support quorlen_test_http quorlen_test_pictures Qt6::GuiPrivate)

@@ -10,6 +10,7 @@
 #include <QBuffer>
 #include <QDateTime>
 #include <QDir>
+#include <QDeadlineTimer>
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImageReader>
@@ -19,6 +20,7 @@
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTest>
+#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -29,6 +31,7 @@
 #include <atomic>
 #include <cstdio>
 #include <list>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -625,11 +628,25 @@ TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
     }
 }
 
+// load() of a web address as the worker threads call it, while this thread
+// serves the test's server.
+QImage loadAway(const QString &url, const Limits &limits = {})
+{
+    QImage image;
+    std::unique_ptr<QThread> worker(QThread::create([&] { image = load(url, limits); }));
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    return image;
+}
+
 TEST(Pictures, LoadsFromAWebAddress)
 {
     const QByteArray png = pngBytes(5, 6);
     OnePageServer ok(httpResponse("200 OK", png));
-    EXPECT_EQ(load(ok.url()).size(), QSize(5, 6));
+    EXPECT_EQ(loadAway(ok.url()).size(), QSize(5, 6));
+    // The window's thread never waits for a server: it gets nothing at once.
+    EXPECT_TRUE(load(ok.url()).isNull());
 
     // A body many times the reader's buffer arrives whole.
     QImage noise(600, 600, QImage::Format_RGB32);
@@ -643,14 +660,14 @@ TEST(Pictures, LoadsFromAWebAddress)
     noise.save(&bigBuffer, "PNG");
     ASSERT_GT(big.size(), 512 * 1024);
     OnePageServer large(httpResponse("200 OK", big));
-    EXPECT_EQ(load(large.url()), noise.convertToFormat(load(large.url()).format()));
+    EXPECT_EQ(loadAway(large.url()), noise.convertToFormat(loadAway(large.url()).format()));
 
     OnePageServer missing(httpResponse("404 Not Found", png));
-    EXPECT_TRUE(load(missing.url()).isNull());
+    EXPECT_TRUE(loadAway(missing.url()).isNull());
 
     Limits small;
     small.maxBytes = png.size() - 1;
-    EXPECT_TRUE(load(ok.url(), small).isNull());
+    EXPECT_TRUE(loadAway(ok.url(), small).isNull());
 }
 
 TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
@@ -660,7 +677,7 @@ TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
     quick.timeoutMs = 500;
     QElapsedTimer timer;
     timer.start();
-    EXPECT_TRUE(load(silent.url(), quick).isNull());
+    EXPECT_TRUE(loadAway(silent.url(), quick).isNull());
     EXPECT_LT(timer.elapsed(), 15000);
 
     // A server that sends without end is cut off by the size bound.
@@ -668,7 +685,7 @@ TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
                           QByteArray(256 * 1024, 'x'));
     Limits small;
     small.maxBytes = 64 * 1024;
-    EXPECT_TRUE(load(endless.url(), small).isNull());
+    EXPECT_TRUE(loadAway(endless.url(), small).isNull());
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // picking another language on the Preferences page changes it for the next
 // page load without a restart.
 #include "tests/main_window/JanelaPrincipal.h"
+#include "tests/support/ClubIdle.h"
 #include "tests/media/club/SampleClub.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -17,6 +18,7 @@ void Clicar(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ASSERT_TRUE(test_support::waitForClubIdle(w));
 }
 
 // The status line once the page in the browser has finished loading.

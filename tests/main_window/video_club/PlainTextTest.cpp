@@ -3,6 +3,7 @@
 // setting, each holding markup. Every label, button and tip of every window
 // shows the characters themselves, and nothing the markup names is read.
 #include "tests/main_window/JanelaPrincipal.h"
+#include "tests/support/ClubIdle.h"
 #include "tests/media/club/SampleClub.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/TestHttpServer.h"
@@ -214,6 +215,7 @@ void click(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
+    ASSERT_TRUE(test_support::waitForClubIdle(w));
 }
 
 // The English language file with some of its texts replaced, section by

@@ -5,6 +5,7 @@
 #include "tests/media/club/SampleClub.h"
 #include "tests/media/video/LimitedGStreamer.h"
 #include "tests/media/video/TestFilm.h"
+#include "tests/support/ClubIdle.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
@@ -39,6 +40,7 @@ void Clicar(QWidget *w, QPoint ponto = {})
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
+    ASSERT_TRUE(test_support::waitForClubIdle(w));
 }
 
 // (A minute only bounds a hang: a starved processor takes long.)
@@ -182,13 +184,12 @@ void userClick(QWidget *w)
 
 } // namespace
 
-// A club request waits for its answer in an event loop of its own on the
-// window thread. What the user does meanwhile waits for the request to end:
-// a second click on the same genre and a click on another tab are not
-// handled inside it, and afterwards run in their order, one request after
-// the other. A close from the window system waits as well, and then closes
-// the window as any close does, its state saved.
-TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
+// A club request never holds the window: what the user does meanwhile is
+// served at once. A second click on the same genre asks again in the first
+// one's place, a click on another tab ends the club's request, and coming
+// back asks for the page again. A close from the window system closes the
+// window at once, as any close does, its state saved.
+TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
 {
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) {
@@ -211,41 +212,43 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestWaitsOrEndsItCleanly)
     };
 
     // Clicks during the request.
-    bool ocupado = false, separadorMudou = true;
+    bool ocupado = false, separadorMudou = false, visto = false;
     int pedidosDurante = -1;
-    QTimer::singleShot(300, [&] {
+    // Past the double-click time of the first click.
+    QTimer::singleShot(600, [&] {
         ocupado = platform::Http::busy();
         userClick(loja.Label_Cabecalho_Loja(2));
-        userClick(w.Separadores[0]);
     });
-    QTimer::singleShot(900, [&] {
+    QTimer::singleShot(900, [&] { userClick(w.Separadores[0]); });
+    QTimer::singleShot(1200, [&] {
         separadorMudou = !loja.isVisible();
         pedidosDurante = genero();
+        visto = true;
     });
-    Clicar(loja.Label_Cabecalho_Loja(2));
+    QTest::mouseClick(loja.Label_Cabecalho_Loja(2), Qt::LeftButton);
+    ASSERT_TRUE(Esperar([&] { return visto; }));
     EXPECT_TRUE(ocupado);
-    EXPECT_FALSE(separadorMudou) << "a click was handled inside the request";
-    EXPECT_EQ(pedidosDurante, 1);
-    EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
-    // Then they run, in their order: the genre again, then the tab.
-    ASSERT_TRUE(Esperar([&] { return !loja.isVisible(); }));
-    EXPECT_EQ(genero(), 2);
-    EXPECT_FALSE(platform::Http::busy());
-
-    // Closing during a request: the window system's close waits as a click
-    // does, then closes the window as usual.
+    EXPECT_TRUE(separadorMudou) << "a click waited for the request";
+    EXPECT_EQ(pedidosDurante, 2);
+    EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }, 10000));
+    // Back on the club's tab, the page cut short is asked for again.
     Clicar(w.Separadores[2]);
-    bool abertaDurante = false;
+    EXPECT_EQ(genero(), 3);
+    EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
+    EXPECT_GT(loja.Grelha_Loja().Rows(), 0);
+
+    // Closing during a request closes the window at once.
+    bool fechadaDurante = false;
     QTimer::singleShot(300, [&] {
         QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
             w.windowHandle());
-        QTimer::singleShot(200, [&] { abertaDurante = w.isVisible() && platform::Http::busy(); });
+        QTimer::singleShot(200, [&] { fechadaDurante = !w.isVisible() && platform::Http::busy(); });
     });
-    Clicar(loja.Label_Cabecalho_Loja(2));
-    EXPECT_TRUE(abertaDurante) << "the window closed inside the request";
-    EXPECT_EQ(genero(), 3);
-    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }));
-    EXPECT_FALSE(platform::Http::busy());
+    QTest::mouseClick(loja.Label_Cabecalho_Loja(2), Qt::LeftButton);
+    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }, 10000));
+    EXPECT_TRUE(Esperar([&] { return fechadaDurante; }, 2000)) << "the close waited";
+    EXPECT_EQ(genero(), 4);
+    EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }, 10000));
     EXPECT_FALSE(j.Preferencia("Settings", "Grid_Film_Col_1").isEmpty());
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ClubIdle.h"
 #include "SampleClub.h"
 #include "TestHttpServer.h"
 #include "media/Club/ClubView.h"
@@ -57,6 +58,7 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ASSERT_TRUE(test_support::waitForClubIdle(widget));
     }
 
     void clickHeader(int index) { click(view->Label_Cabecalho_Loja(index)); }

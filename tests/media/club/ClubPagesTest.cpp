@@ -209,6 +209,7 @@ TEST_F(ClubFixture, SeparatorsTakeNoClickAndEveryLinkFetchesItsOwnKey)
 TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
 {
     view->abrirSeparador();
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Frame_Home()->isHidden());
     EXPECT_FALSE(view->carousel().isHidden());
@@ -247,6 +248,7 @@ TEST_F(ClubFixture, HomePageWithoutFeaturedFilmsSaysSoAndTriesAgainLater)
 {
     club.setPageReply("destaque", xml("false"));
     view->abrirSeparador();
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Label_Nenhum_Filme(0)->isHidden());
     EXPECT_TRUE(view->carousel().isHidden());
@@ -268,6 +270,7 @@ TEST_F(ClubFixture, FeaturedCountsOtherThanFiveShowWhatExists)
         SetUp();
         club.setFeatured(count);
         view->abrirSeparador();
+        ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
         const club::Carousel &carousel = view->carousel();
         ASSERT_FALSE(carousel.isHidden());
         const int slides = std::min(count, 5);
@@ -280,24 +283,29 @@ TEST_F(ClubFixture, FeaturedCountsOtherThanFiveShowWhatExists)
     }
 }
 
-// A call that arrives while a fetch waits (a timer here; clicks are held back
-// by the wait itself) does not start a second request inside the first.
-TEST_F(ClubFixture, NothingStartsWhileAFetchWaits)
+// A choice made while a page is on its way is served at once and takes the
+// older request's place: that one is cancelled, and its answer never shows.
+TEST_F(ClubFixture, ANewerChoiceCancelsTheRequestOnItsWay)
 {
     TestHttpServer::Reply slow = xml(films(7));
     slow.delayMs = 250;
     club.setPageReply("accao", slow);
-    QTimer::singleShot(50, view.get(), [this] {
+    club.setGenre("animacao", 2);
+    bool servedAtOnce = false;
+    QTimer::singleShot(50, view.get(), [this, &servedAtOnce] {
         view->Label_Cabecalho_Loja_Click(4);
-        view->Label_Pagina_Click(0);
-        view->Label_Like_Click();
+        servedAtOnce = view->Cabecalho_Loja_Selecionado() == 4;
     });
     clickHeader(2);
+    EXPECT_TRUE(servedAtOnce);
     EXPECT_EQ(requestsUnder("/quorlen/videoclub/servidor/"),
-              QList<QByteArray>{"/quorlen/videoclub/servidor/accao.asp"});
-    EXPECT_EQ(view->Grelha_Loja().Rows(), 7);
-    EXPECT_EQ(shownTiles(), 6);
-    EXPECT_EQ(view->Cabecalho_Loja_Selecionado(), 2);
+              (QList<QByteArray>{"/quorlen/videoclub/servidor/accao.asp",
+                                 "/quorlen/videoclub/servidor/animacao.asp"}));
+    // Past the time the older answer took: it is not shown.
+    QTest::qWait(400);
+    EXPECT_EQ(view->Grelha_Loja().Rows(), 2);
+    EXPECT_EQ(shownTiles(), 2);
+    EXPECT_EQ(view->Cabecalho_Loja_Selecionado(), 4);
     // A second click after the first has ended shows the films again.
     club.setPageReply("accao", xml(films(7)));
     clickHeader(2);

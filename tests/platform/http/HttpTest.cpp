@@ -5,15 +5,42 @@
 #include "TestHttpServer.h"
 
 #include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QStringList>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <memory>
+
 using platform::Http;
 using platform::HttpResponse;
 
 namespace {
+
+// A request of the window thread, waited for by the test: the test's own
+// loop turns until the answer is in.
+HttpResponse getWaiting(const QUrl &url, int timeoutMs = Http::DefaultTimeoutMs,
+                        qint64 maxBytes = Http::DefaultMaxBytes)
+{
+    HttpResponse answer;
+    QEventLoop loop;
+    bool ended = false;
+    const platform::HttpRequest request = Http::start(
+        url,
+        [&](const HttpResponse &response) {
+            answer = response;
+            ended = true;
+            loop.quit();
+        },
+        timeoutMs, maxBytes);
+    if (!ended)
+        loop.exec();
+    return answer;
+}
 
 struct Case
 {
@@ -42,7 +69,7 @@ TEST(Http, AnswersAndFailures)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer server([&](const QByteArray &) { return c.reply; });
-        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 5000);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 5000);
         EXPECT_EQ(r.readyState, c.readyState);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
@@ -81,7 +108,7 @@ TEST(Http, RedirectsAreFollowedWithinTheirBounds)
                 return hostile::movedTo("/end");
             return TestHttpServer::Reply{200, "the answer"};
         });
-        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 5000);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 5000);
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.completed(), c.error.isEmpty());
         EXPECT_EQ(r.body, c.error.isEmpty() ? QByteArray("the answer") : QByteArray());
@@ -97,11 +124,11 @@ TEST(Http, RefusedPortAndNonHttpAddressFail)
         ASSERT_TRUE(probe.listen(QHostAddress::LocalHost));
         port = probe.serverPort();
     }
-    const HttpResponse refused = Http::get(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
+    const HttpResponse refused = getWaiting(QUrl(QStringLiteral("http://127.0.0.1:%1/").arg(port)));
     EXPECT_FALSE(refused.completed());
     EXPECT_FALSE(refused.error.isEmpty());
     for (const char *address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "not a url"}) {
-        const HttpResponse r = Http::get(QUrl(QString::fromLatin1(address)));
+        const HttpResponse r = getWaiting(QUrl(QString::fromLatin1(address)));
         EXPECT_FALSE(r.completed()) << address;
         EXPECT_TRUE(r.body.isEmpty()) << address;
     }
@@ -116,7 +143,7 @@ TEST(Http, SlowServerTimesOut)
         return reply;
     });
     const test_support::ThreadClock clock;
-    const HttpResponse r = Http::get(QUrl(server.root() + "/slow"), 200);
+    const HttpResponse r = getWaiting(QUrl(server.root() + "/slow"), 200);
     EXPECT_TRUE(r.timedOut);
     EXPECT_FALSE(r.completed());
     EXPECT_TRUE(r.body.isEmpty());
@@ -128,38 +155,72 @@ TEST(Http, AnswerLargerThanTheBoundFails)
     TestHttpServer server([](const QByteArray &) {
         return TestHttpServer::Reply{200, QByteArray(64 * 1024, 'x'), "text/plain"};
     });
-    const HttpResponse r = Http::get(QUrl(server.root() + "/big"), 5000, 1024);
+    const HttpResponse r = getWaiting(QUrl(server.root() + "/big"), 5000, 1024);
     EXPECT_FALSE(r.completed());
     EXPECT_TRUE(r.body.isEmpty());
-    const HttpResponse fits = Http::get(QUrl(server.root() + "/big"), 5000, 64 * 1024);
+    const HttpResponse fits = getWaiting(QUrl(server.root() + "/big"), 5000, 64 * 1024);
     EXPECT_EQ(fits.body.size(), 64 * 1024);
 }
 
-// While the request waits, timers still run (user input is held back by the
-// event loop's flag, which only the platform's own input queue obeys), and a
-// second request started from such an event does not nest.
-TEST(Http, WaitKeepsTimersRunningAndRefusesReentry)
+// Requests run side by side and never hold the thread that starts them; a
+// dropped or replaced handle cancels its request (its function is never
+// called); waiting for an answer is refused on the application's thread and
+// served on any other.
+TEST(Http, RequestsNeverWaitOnTheApplicationThread)
 {
-    TestHttpServer server([](const QByteArray &) {
-        TestHttpServer::Reply reply{200, "first"};
-        reply.delayMs = 300;
+    TestHttpServer server([](const QByteArray &target) {
+        TestHttpServer::Reply reply{200, target};
+        reply.delayMs = target == "/slow" ? 300 : 0;
         return reply;
     });
-    bool timerRan = false;
-    HttpResponse nested;
-    bool busyInside = false;
-    QTimer::singleShot(30, [&] {
-        timerRan = true;
-        busyInside = Http::busy();
-        nested = Http::get(QUrl(server.root() + "/nested"));
+    QStringList told;
+    QEventLoop loop;
+    platform::HttpRequest slow = Http::start(QUrl(server.root() + "/slow"), [&](const auto &r) {
+        told.append(QString::fromLatin1(r.body));
+        loop.quit();
     });
-    const HttpResponse r = Http::get(QUrl(server.root() + "/outer"), 5000);
-    EXPECT_EQ(r.body, "first");
-    EXPECT_TRUE(timerRan);
-    EXPECT_TRUE(busyInside);
-    EXPECT_FALSE(nested.completed());
-    EXPECT_FALSE(nested.error.isEmpty());
-    EXPECT_EQ(server.requests(), QList<QByteArray>{"/outer"});
+    platform::HttpRequest quick = Http::start(QUrl(server.root() + "/quick"), [&](const auto &r) {
+        told.append(QString::fromLatin1(r.body));
+    });
+    platform::HttpRequest dropped = Http::start(QUrl(server.root() + "/dropped"),
+                                                [&](const auto &) { told.append("dropped"); });
+    // Nothing is told from within start(), nor before the event loop runs.
+    EXPECT_TRUE(told.isEmpty());
+    EXPECT_TRUE(slow.running() && quick.running() && dropped.running());
+    EXPECT_TRUE(Http::busy());
+    dropped = {};
+    loop.exec();
+    EXPECT_EQ(told, (QStringList{"/quick", "/slow"}));
+    EXPECT_FALSE(slow.running());
+
+    // A newer request in the handle's place cancels the older one.
+    told.clear();
+    platform::HttpRequest choice = Http::start(QUrl(server.root() + "/slow"), [&](const auto &r) {
+        told.append(QString::fromLatin1(r.body));
+    });
+    choice = Http::start(QUrl(server.root() + "/quick"), [&](const auto &r) {
+        told.append(QString::fromLatin1(r.body));
+        loop.quit();
+    });
+    loop.exec();
+    QElapsedTimer settle;
+    settle.start();
+    while (settle.elapsed() < 500)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(told, QStringList{"/quick"});
+    EXPECT_FALSE(Http::busy());
+
+    const HttpResponse refused = Http::get(QUrl(server.root() + "/quick"), 5000);
+    EXPECT_FALSE(refused.completed());
+    EXPECT_FALSE(refused.error.isEmpty());
+    // A worker thread waits; the test's thread serves it meanwhile.
+    HttpResponse fromWorker;
+    std::unique_ptr<QThread> worker(
+        QThread::create([&] { fromWorker = Http::get(QUrl(server.root() + "/worker"), 5000); }));
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(fromWorker.body, "/worker");
 }
 
 // A server that never ends its answer: the request gives up at the size
@@ -196,7 +257,7 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         // The window thread's own time, which a starved processor does
         // not stretch.
         const test_support::ThreadClock clock;
-        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), c.timeoutMs);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), c.timeoutMs);
         const qint64 elapsed = clock.elapsed();
         EXPECT_FALSE(r.completed());
         EXPECT_EQ(r.status, 0);
@@ -209,7 +270,7 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         EXPECT_LT(memory.growthMiB(), 2 * Http::DefaultMaxBytes / 1048576.0 + 16);
         EXPECT_FALSE(Http::busy());
         // Nothing of the hostile answer is left to hold up the next one.
-        const HttpResponse next = Http::get(QUrl(server.root() + "/next"), 3000);
+        const HttpResponse next = getWaiting(QUrl(server.root() + "/next"), 3000);
         EXPECT_EQ(next.body, "next") << next.error.toStdString();
     }
 }
@@ -249,7 +310,7 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
         QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(15); });
         busy.start(20);
         const hostile::PeakMemory memory;
-        const HttpResponse r = Http::get(QUrl(server.root() + "/a"), 20000, kBound);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 20000, kBound);
         busy.stop();
         EXPECT_EQ(r.error, QStringLiteral("answer too large"));
         EXPECT_TRUE(r.body.isEmpty());
