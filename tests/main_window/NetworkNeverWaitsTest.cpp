@@ -12,6 +12,7 @@
 #include "tests/media/club/SampleClub.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/StallMeter.h"
 #include "tests/support/TestHttpServer.h"
 
 #include <QElapsedTimer>
