@@ -87,19 +87,24 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
         std::function<void()> work; // run from the event loop
         bool held;
     };
+    // The cases' lengths follow the bound, which the sanitizer build makes
+    // four times longer: a held case is well past it, a starved piece well
+    // under it.
+    constexpr qint64 unit = StallMeter::kWindowSlowdown;
     // Three pieces of work of 25 ms each, from the event loop, the meter's
     // timer served between them; beside five spinners each piece takes about
     // 150 ms on the clock.
     const auto pieces = [] {
         for (int i = 0; i < 3; ++i) {
-            spin(25);
+            spin(25 * unit);
             QCoreApplication::processEvents();
         }
     };
     const QList<Case> cases = {
-        {"a decode on the window thread", 0, [] { spin(250); }, true},
-        {"a blocking wait on the window thread", 0, [] { QThread::msleep(300); }, true},
-        {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300); }, true},
+        {"a decode on the window thread", 0, [] { spin(250 * unit); }, true},
+        {"a blocking wait on the window thread", 0, [] { QThread::msleep(300 * unit); }, true},
+        {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300 * unit); },
+         true},
         {"short work on a starved window thread", 5, pieces, false},
     };
     for (const Case &c : cases) {
