@@ -90,20 +90,20 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
     // The cases' lengths follow the bound, which the sanitizer build makes
     // four times longer: a held case is well past it, a starved piece well
     // under it.
-    constexpr qint64 unit = StallMeter::kWindowSlowdown;
+    constexpr qint64 kUnit = StallMeter::kWindowSlowdown;
     // Three pieces of work of 25 ms each, from the event loop, the meter's
     // timer served between them; beside five spinners each piece takes about
     // 150 ms on the clock.
     const auto pieces = [] {
         for (int i = 0; i < 3; ++i) {
-            spin(25 * unit);
+            spin(25 * kUnit);
             QCoreApplication::processEvents();
         }
     };
     const QList<Case> cases = {
-        {"a decode on the window thread", 0, [] { spin(250 * unit); }, true},
-        {"a blocking wait on the window thread", 0, [] { QThread::msleep(300 * unit); }, true},
-        {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300 * unit); },
+        {"a decode on the window thread", 0, [] { spin(250 * kUnit); }, true},
+        {"a blocking wait on the window thread", 0, [] { QThread::msleep(300 * kUnit); }, true},
+        {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300 * kUnit); },
          true},
         {"short work on a starved window thread", 5, pieces, false},
     };
