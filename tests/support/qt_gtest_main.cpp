@@ -24,5 +24,10 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
 #endif
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // The program's own event loop deletes what asked for a later deletion
+    // when it ends (a request dropped by the last window, with its answer);
+    // the cases run no such loop at the end, so it is done here.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return result;
 }
