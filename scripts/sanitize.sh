@@ -75,6 +75,15 @@ if compgen -G "$reports/report.*" >/dev/null; then
     echo "---- sanitizer report $(basename "$report") ----"
     cat "$report"
   done
+  # A long report's middle is easily lost in a log read by its two ends:
+  # what each report found first (an error, the direct leaks that hold the
+  # rest) is repeated here, last.
+  for report in "$reports"/report.*; do
+    echo "---- what $(basename "$report") found ----"
+    awk '/^(==[0-9]+==ERROR|Direct leak|SUMMARY)|runtime error/ { keep = 14 }
+         /^$/ { keep = 0 }
+         keep > 0 { print; keep-- }' "$report" | head -n 80
+  done
   echo "The sanitizers reported the findings above." >&2
   status=1
 fi

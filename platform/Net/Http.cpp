@@ -259,6 +259,9 @@ public:
     HttpTransfer &operator=(const HttpTransfer &) = delete;
 
     bool running() const { return !ended_ || telling_; }
+    // True while its function runs: whoever drops the request from there
+    // must leave its deletion to the event loop.
+    bool answering() const { return answering_; }
 
     // Nothing is told; the connection is dropped now.
     void cancel()
@@ -454,8 +457,11 @@ private:
             [this, response] {
                 telling_ = false;
                 const Http::Done done = std::exchange(done_, nullptr);
-                if (done)
-                    done(response);
+                if (!done)
+                    return;
+                answering_ = true;
+                done(response);
+                answering_ = false;
             },
             Qt::QueuedConnection);
     }
@@ -467,6 +473,7 @@ private:
     int redirects_ = 0;
     bool ended_ = false;
     bool telling_ = false; // ended, its function not called yet
+    bool answering_ = false;
     QNetworkAccessManager *manager_ = nullptr;
     QNetworkReply *reply_ = nullptr;
     QByteArray body_;
@@ -503,9 +510,15 @@ void HttpRequest::cancel()
     if (!transfer)
         return;
     transfer->cancel();
-    // Perhaps from within its own answer's function: deleted once that
-    // has returned.
-    transfer->deleteLater();
+    // Deleted now wherever possible: a deletion left to the event loop is
+    // lost when the handle is dropped as the program ends (by a window the
+    // last pass of that loop deletes), and the transfer with its buffer with
+    // it. From within its own answer's function it waits until that has
+    // returned.
+    if (transfer->answering())
+        transfer->deleteLater();
+    else
+        delete transfer;
 }
 
 HttpRequest Http::start(const QUrl &url, Done done, int timeoutMs, qint64 maxBytes)

@@ -26,8 +26,10 @@ int main(int argc, char **argv)
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // The program's own event loop deletes what asked for a later deletion
-    // when it ends (a request dropped by the last window, with its answer);
-    // the cases run no such loop at the end, so it is done here.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // when it ends; the cases run no such loop at the end, so it is done
+    // here. A pass leaves what the deletions of that pass asked for to the
+    // next one, so a few passes are made.
+    for (int pass = 0; pass < 4; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     return result;
 }
