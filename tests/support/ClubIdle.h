@@ -10,8 +10,9 @@ namespace test_support {
 // Waits until the club page in `widget`'s window has no page, picture or
 // vote on its way. The club asks the server without waiting: a test that
 // checks what a click shows waits for the answers (or their time-outs)
-// first. False when they take longer than `ms`.
-inline bool waitForClubIdle(QWidget *widget, int ms = 60000)
+// first. False when they take longer than `ms`, which only bounds a hang:
+// the club's own time-outs end every request before it.
+inline bool waitForClubIdle(QWidget *widget, int ms = 180000)
 {
     if (!widget)
         return true;

@@ -72,6 +72,7 @@ TEST_F(ClubFixture, VoteThanksOnlyForACountedVote)
         messages.clear();
         server.clearRequests();
         club.setVoteReply(c.reply);
+        useTimeout(c.reply.delayMs > 0 ? kShortTimeoutMs : kTimeoutMs);
         click(view->Label_Like());
         // (The network layer sends a GET once more when the connection drops.)
         const QList<QByteArray> sent = server.requests();

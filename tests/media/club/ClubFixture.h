@@ -19,11 +19,16 @@
 class ClubFixture : public ::testing::Test
 {
 protected:
-    // Each request's time-out. A local answer takes a few milliseconds, but
-    // under the sanitizers on a loaded machine a picture took over 400 ms,
-    // which marked the server as down; the slow answers of the tests that
-    // want a time-out take 5 s or more.
-    static constexpr int kTimeoutMs = 2000;
+    // Each request's time-out and each click's budget. A local answer takes
+    // a few milliseconds, but the processor may be starved (a low priority
+    // beside a busy loop gives the test a few per cent of one): the bounds
+    // of a test that checks what an answer shows are far above anything it
+    // needs. A test of the time-out itself sets kShortTimeoutMs, against an
+    // answer that comes later than that by the wall clock, as the time-out
+    // counts, on any machine.
+    static constexpr int kTimeoutMs = 30000;
+    static constexpr int kBudgetMs = 60000;
+    static constexpr int kShortTimeoutMs = 2000;
     QColor accent{0x22, 0x88, 0xCC};
 
     SampleClub club;
@@ -48,10 +53,15 @@ protected:
             messages.append({kind, text});
         };
         view = std::make_unique<club::ClubView>(nullptr, host);
-        view->setServer(club::ClubServer(server.root(), kTimeoutMs));
+        useTimeout(kTimeoutMs);
         view->Carregar_Idioma();
         view->resize(900, 600);
         view->show();
+    }
+
+    void useTimeout(int timeoutMs)
+    {
+        view->setServer(club::ClubServer(server.root(), timeoutMs, kBudgetMs));
     }
 
     static void click(QWidget *widget)

@@ -20,6 +20,10 @@ struct Hostile
     int rows;
     int pages;
     int titleLength; // of the first film; -1: no film
+    // An answer that never ends (or ends long after the time-out, by the
+    // wall clock): the short time-out ends it. Every other answer ends by
+    // itself, and a starved processor never cuts it short.
+    bool endless = false;
 };
 
 // Waits until every picture asked for has been handed over. Only a hang
@@ -50,16 +54,14 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
          1,
          1,
          club::kMaxCaracteresCampo},
-        {"endless chunked answer", hostile::endless(Stream::EndlessChunked), 0, 0, -1},
-        {"endless headers", hostile::endless(Stream::EndlessHeaders), 0, 0, -1},
-        {"slow answer", hostile::slowBody(hostile::manyFilms(2000), 256, 20), 0, 0, -1},
+        {"endless chunked answer", hostile::endless(Stream::EndlessChunked), 0, 0, -1, true},
+        {"endless headers", hostile::endless(Stream::EndlessHeaders), 0, 0, -1, true},
+        {"slow answer", hostile::slowBody(hostile::manyFilms(2000), 256, 20), 0, 0, -1, true},
     };
-    // Long enough for 8 MB on a busy machine, short enough for the endless
-    // answers to end soon.
-    constexpr int kTimeout = 3000;
-    view->setServer(club::ClubServer(server.root(), kTimeout));
+    constexpr int kTimeout = kShortTimeoutMs;
     for (const Hostile &c : cases) {
         SCOPED_TRACE(c.name);
+        useTimeout(c.endless ? kTimeout : kTimeoutMs);
         club.setPageReply("accao", c.reply);
         const hostile::PeakMemory memory;
         const test_support::ThreadClock clock;
@@ -79,6 +81,7 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
         EXPECT_LT(memory.growthMiB(), 96.0);
     }
     // The last page of the films taken is the last button's.
+    useTimeout(kTimeoutMs);
     club.setPageReply("accao", {200, hostile::manyFilms(150000)});
     clickHeader(2);
     ASSERT_EQ(view->pageButtonCount(), club::kMaxPaginas);
@@ -131,7 +134,6 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         QSize served;
         bool kept;
     };
-    view->setServer(club::ClubServer(server.root(), 5000));
     club.setFeatured(2);
     club.setGenre("accao", 2);
     server.setHandler([this](const QByteArray &target) {
@@ -172,7 +174,6 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
 // picture or none.
 TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
 {
-    view->setServer(club::ClubServer(server.root(), 5000));
     club.setGenre("accao", 6);
     const QList<test_support::HostilePicture> &table = test_support::hostilePictures();
     test_support::StallMeter meter;

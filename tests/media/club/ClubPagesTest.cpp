@@ -82,6 +82,7 @@ TEST_F(ClubFixture, GenrePageShowsEachKindOfAnswer)
     for (const AnswerCase &c : cases) {
         SCOPED_TRACE(c.name);
         club.setPageReply("accao", c.reply);
+        useTimeout(c.reply.delayMs > 0 ? kShortTimeoutMs : kTimeoutMs);
         server.clearRequests();
         clickHeader(2);
         EXPECT_FALSE(view->Frame_Categoria_Selecionada()->isHidden());
