@@ -293,9 +293,17 @@ TEST_F(ClubFixture, ANewerChoiceCancelsTheRequestOnItsWay)
     club.setPageReply("accao", slow);
     club.setGenre("animacao", 2);
     bool servedAtOnce = false;
-    QTimer::singleShot(50, view.get(), [this, &servedAtOnce] {
-        view->Label_Cabecalho_Loja_Click(4);
-        servedAtOnce = view->Cabecalho_Loja_Selecionado() == 4;
+    // The newer choice as soon as the older request has reached the server
+    // (which answers on this thread): before its answer, whose delay counts
+    // from there, however starved the processor.
+    server.setHandler([this, &servedAtOnce](const QByteArray &target) {
+        if (target.endsWith("/accao.asp")) {
+            QTimer::singleShot(0, view.get(), [this, &servedAtOnce] {
+                view->Label_Cabecalho_Loja_Click(4);
+                servedAtOnce = view->Cabecalho_Loja_Selecionado() == 4;
+            });
+        }
+        return club.reply(target);
     });
     clickHeader(2);
     EXPECT_TRUE(servedAtOnce);
@@ -308,6 +316,7 @@ TEST_F(ClubFixture, ANewerChoiceCancelsTheRequestOnItsWay)
     EXPECT_EQ(shownTiles(), 2);
     EXPECT_EQ(view->Cabecalho_Loja_Selecionado(), 4);
     // A second click after the first has ended shows the films again.
+    server.setHandler([this](const QByteArray &target) { return club.reply(target); });
     club.setPageReply("accao", xml(films(7)));
     clickHeader(2);
     EXPECT_EQ(view->Grelha_Loja().Rows(), 7);
