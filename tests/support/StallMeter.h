@@ -5,104 +5,49 @@
 // the window thread is never held must fail when it is held, on any
 // machine, and pass when the machine is merely slow or starved.
 
-#include <QFile>
 #include <QTimer>
 
-#include <sys/syscall.h>
 #include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <thread>
 
+#include "platform/System/OwnClock.h"
 #include "tests/support/SanitizerHeap.h"
 
 namespace test_support {
 
-// The clock of one thread's own time: the wall clock less the time the
-// thread was ready to run but waited for a processor (the kernel's account
-// in /proc, kept per thread). What remains is the time the thread ran or
-// was blocked (on a lock, a pipe, a socket, a sleep), so that a thread held
-// by a synchronous decode or a blocking wait counts in full, while other
-// programs' or other threads' turns on a shared processor do not. Where the
-// system keeps no such account it is the wall clock, and says so once.
+// The clock of the calling thread's own time (platform::OwnClock): a
+// thread held by a synchronous decode or a blocking wait counts in full,
+// while other programs' or other threads' turns on a shared processor do
+// not. Where the system keeps no such account it is the wall clock, and
+// says so once.
 class ThreadClock
 {
 public:
     // The clock of the calling thread; starts at once.
-    ThreadClock() : path_(QStringLiteral("/proc/self/task/%1/schedstat").arg(::syscall(SYS_gettid)))
+    ThreadClock() : clock_(platform::OwnClock::ofThisThread())
     {
-        restart();
+        static bool told = false;
+        if (!told && !clock_.accounted()) {
+            told = true;
+            std::fprintf(stderr, "ThreadClock: the system keeps no account of the time a thread "
+                                 "waits for a processor; stalls are measured on the wall clock, "
+                                 "which counts a busy machine's delays\n");
+        }
     }
 
     // The thread's own time since the start, in ms; restarts the clock.
-    qint64 restart()
-    {
-        const Mark now = mark();
-        const qint64 ms = ownNs(start_, now) / 1000000;
-        start_ = now;
-        return ms;
-    }
+    qint64 restart() { return clock_.restartMs(); }
     // The thread's own time since the start, in ms.
-    qint64 elapsed() const { return ownNs(start_, mark()) / 1000000; }
+    qint64 elapsed() const { return clock_.elapsedMs(); }
     // The wall clock's time since the start, in ms (for messages).
-    qint64 wallElapsed() const { return (mark().wallNs - start_.wallNs) / 1000000; }
+    qint64 wallElapsed() const { return clock_.wallElapsedMs(); }
 
 private:
-    struct Mark
-    {
-        qint64 wallNs = 0;
-        qint64 waitedNs = 0;
-    };
-
-    static qint64 ownNs(const Mark &from, const Mark &to)
-    {
-        return std::max<qint64>(0, (to.wallNs - from.wallNs) - (to.waitedNs - from.waitedNs));
-    }
-
-    // Only meaningful on the thread measured: there the kernel's count of
-    // its waiting is up to date, as it has just been given the processor.
-    Mark mark() const
-    {
-        Mark m;
-        m.wallNs = monotonicNs();
-        m.waitedNs = waitedNs();
-        return m;
-    }
-
-    static qint64 monotonicNs()
-    {
-        timespec now{};
-        ::clock_gettime(CLOCK_MONOTONIC, &now);
-        return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
-    }
-
-    // The second field of schedstat: ns spent ready but waiting to run.
-    qint64 waitedNs() const
-    {
-        QFile file(path_);
-        qint64 onProcessor = 0;
-        qint64 waited = 0;
-        if (file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
-            const QByteArray line = file.read(128);
-            if (std::sscanf(line.constData(), "%lld %lld", &onProcessor, &waited) == 2)
-                return waited;
-        }
-        static bool told = false;
-        if (!told) {
-            told = true;
-            std::fprintf(stderr,
-                         "ThreadClock: %s cannot be read; stalls are measured on the "
-                         "wall clock, which counts a busy machine's delays\n",
-                         qPrintable(path_));
-        }
-        return 0;
-    }
-
-    QString path_;
-    Mark start_;
+    platform::OwnClock clock_;
 };
 
 // The longest the window thread's event loop went without serving a timer

@@ -1,0 +1,95 @@
+#include "platform/System/OwnClock.h"
+
+#include <fcntl.h>
+#include <sys/syscall.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+
+namespace platform {
+
+namespace {
+
+qint64 monotonicNs()
+{
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return qint64(now.tv_sec) * 1000000000 + now.tv_nsec;
+}
+
+} // namespace
+
+OwnClock::OwnClock(QByteArray path) : path_(std::move(path))
+{
+    start_ = mark();
+}
+
+OwnClock OwnClock::ofThisThread()
+{
+    return OwnClock("/proc/self/task/" + QByteArray::number(qint64(::syscall(SYS_gettid))) +
+                    "/schedstat");
+}
+
+OwnClock OwnClock::ofProcess(pid_t pid)
+{
+    return OwnClock("/proc/" + QByteArray::number(qint64(pid)) + "/schedstat");
+}
+
+qint64 OwnClock::elapsedMs() const
+{
+    const Mark now = mark();
+    return std::max<qint64>(0, (now.wallNs - start_.wallNs) - (now.waitedNs - start_.waitedNs)) /
+           1000000;
+}
+
+qint64 OwnClock::restartMs()
+{
+    const Mark now = mark();
+    const qint64 ms =
+        std::max<qint64>(0, (now.wallNs - start_.wallNs) - (now.waitedNs - start_.waitedNs)) /
+        1000000;
+    start_ = now;
+    return ms;
+}
+
+qint64 OwnClock::wallElapsedMs() const
+{
+    return (monotonicNs() - start_.wallNs) / 1000000;
+}
+
+bool OwnClock::accounted() const
+{
+    return waitedNs() >= 0;
+}
+
+OwnClock::Mark OwnClock::mark() const
+{
+    Mark m;
+    m.wallNs = monotonicNs();
+    // Unreadable (no account, or the thread has ended): no waiting counted
+    // since the start.
+    const qint64 waited = waitedNs();
+    m.waitedNs = waited >= 0 ? waited : start_.waitedNs;
+    return m;
+}
+
+// The second field of schedstat: ns spent ready but waiting to run; -1
+// when it cannot be read.
+qint64 OwnClock::waitedNs() const
+{
+    const int file = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return -1;
+    char line[128] = {};
+    const ssize_t got = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    long long onProcessor = 0;
+    long long waited = 0;
+    if (got <= 0 || std::sscanf(line, "%lld %lld", &onProcessor, &waited) != 2)
+        return -1;
+    return waited;
+}
+
+} // namespace platform
