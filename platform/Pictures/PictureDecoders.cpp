@@ -1,9 +1,9 @@
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "platform/Pictures/PictureDecoder/Protocol.h"
+#include "platform/System/OwnClock.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QFile>
 
 #include <fcntl.h>
@@ -300,11 +300,41 @@ private:
 
 enum class Exchange { Done, Late, Broken };
 
-// Waits until `socket` is ready for `events` or the deadline passes.
-Exchange waitReady(int socket, short events, const QDeadlineTimer &deadline)
+// The time one decode has had (kDecodeTimeMs): the wall clock less the
+// longer of the decoder's and the asking thread's waits for a processor,
+// so that neither side's starving counts against it, and the wall clock
+// alone past kDecodeWallMs.
+class DecodeDeadline
+{
+public:
+    explicit DecodeDeadline(pid_t decoder)
+        : decoder_(OwnClock::ofProcess(decoder)), asker_(OwnClock::ofThisThread())
+    {
+    }
+
+    // How long a wait may last before the deadline is looked at again; 0
+    // once it has passed.
+    int nextWaitMs() const
+    {
+        const qint64 own = std::min(decoder_.elapsedMs(), asker_.elapsedMs());
+        const qint64 left =
+            std::min<qint64>(kDecodeTimeMs - own, kDecodeWallMs - asker_.wallElapsedMs());
+        return int(std::clamp<qint64>(left, 0, kLookAgainMs));
+    }
+
+private:
+    // Often enough that a starved decoder's extra time is seen soon.
+    static constexpr qint64 kLookAgainMs = 250;
+    OwnClock decoder_;
+    OwnClock asker_;
+};
+
+// Waits until `socket` is ready for `events`, or a while; Late once the
+// deadline has passed.
+Exchange waitReady(int socket, short events, const DecodeDeadline &deadline)
 {
     pollfd wanted{socket, events, 0};
-    const int left = int(deadline.remainingTime());
+    const int left = deadline.nextWaitMs();
     if (left <= 0)
         return Exchange::Late;
     if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
@@ -313,7 +343,7 @@ Exchange waitReady(int socket, short events, const QDeadlineTimer &deadline)
 }
 
 // Sends all of `size` bytes before the deadline.
-Exchange sendAll(int socket, const char *from, std::size_t size, const QDeadlineTimer &deadline)
+Exchange sendAll(int socket, const char *from, std::size_t size, const DecodeDeadline &deadline)
 {
     while (size > 0) {
         const ssize_t put = ::send(socket, from, size, MSG_NOSIGNAL);
@@ -331,7 +361,7 @@ Exchange sendAll(int socket, const char *from, std::size_t size, const QDeadline
 }
 
 // Receives exactly `size` bytes before the deadline.
-Exchange receiveAll(int socket, char *to, std::size_t size, const QDeadlineTimer &deadline)
+Exchange receiveAll(int socket, char *to, std::size_t size, const DecodeDeadline &deadline)
 {
     while (size > 0) {
         const ssize_t got = ::recv(socket, to, size, 0);
@@ -372,7 +402,7 @@ bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
 Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &limits)
 {
     Pool &pool = Pool::instance();
-    const QDeadlineTimer deadline(kDecodeTimeMs, Qt::PreciseTimer);
+    const DecodeDeadline deadline(decoder.pid);
     wire::Request request;
     if (size.isValid() && !size.isEmpty()) {
         request.width = size.width();
@@ -381,7 +411,7 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
     request.maxPixels = limits.maxPixels;
     request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
     request.cpuSeconds = kDecodeCpuSeconds;
-    request.wallSeconds = (kDecodeTimeMs + 999) / 1000;
+    request.wallSeconds = (kDecodeWallMs + 999) / 1000;
     request.byteCount = std::uint64_t(bytes.size());
     const auto failed = [&](Exchange how) {
         const int status = pool.discard(decoder);

@@ -24,15 +24,21 @@ namespace platform::pictures::decoders {
 // no cover. Counted in processor time (the system ends the decoder past
 // it), so a busy machine does not refuse good pictures.
 inline constexpr int kDecodeCpuSeconds = 3;
-// Longest a decode may take on the clock, from the request to the last
-// pixel of the answer, however busy the machine: past it the decoder is
-// ended and the picture shows as no cover. A decoder opens nothing and
-// cannot wait on anything but its answer's reader, so the clock only ever
-// ends one that a loaded machine gives too little processor time; the bound
-// on the work is the processor time above. Generous, so that a machine busy
-// with other work does not refuse good pictures (measured: a 42 MP JPEG
-// refused past 8 s on 8 cores under a load of 30); no window waits for it.
+// Longest a decode may take, from the request to the last pixel of the
+// answer, counted on its own clock: the wall clock less the time the
+// decoder, or the thread that asked, was ready to run but waited for a
+// processor (platform::OwnClock). Past it the decoder is ended and the
+// picture shows as no cover. A decoder opens nothing and cannot wait on
+// anything but its answer's reader, so this clock only ends one that is
+// stuck (stopped, or held by a broken exchange); the bound on the work is
+// the processor time above. A machine that gives the decoder little of a
+// processor (busy with other work, or the program at a low priority) does
+// not refuse good pictures: measured, a 36 MP picture needed 35 s on the
+// wall clock at a low priority beside one busy program.
 inline constexpr int kDecodeTimeMs = 20000;
+// Longest a decode may take on the wall clock, however starved: the bound
+// that ends every decode (no window waits for it).
+inline constexpr int kDecodeWallMs = 300000;
 
 // The picture in `bytes`, decoded and stretched to `size` (the picture as it
 // is when `size` is empty) in a decoder process within `limits`; blocks the

@@ -101,7 +101,7 @@ QImage decode(const QByteArray &bytes, const Limits &limits = {});
 QImage decodeStretched(const QByteArray &bytes, QSize size, const Limits &limits = {});
 
 // loadStretched() and decodeStretched() with the reason for a refusal. All
-// four block until the decoder answers (at most decoders::kDecodeTimeMs
+// four block until the decoder answers (at most decoders::kDecodeWallMs
 // after the bytes are in): they are for the worker threads. The window
 // thread asks with deliverStretched().
 Decoded loadPictureStretched(const QString &source, QSize size, const Limits &limits = {},

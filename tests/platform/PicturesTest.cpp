@@ -418,7 +418,7 @@ TEST(Pictures, HostilePicturesEndInTimeInEveryFormat)
             covered.insert(format);
         const Ended &ended = ends[std::size_t(i)];
         const QImage &image = ended.shown.image;
-        EXPECT_LT(ended.ms, platform::pictures::decoders::kDecodeTimeMs + 1000);
+        EXPECT_LT(ended.ms, platform::pictures::decoders::kDecodeWallMs);
         EXPECT_TRUE(image.isNull() || image.size() == box);
         EXPECT_EQ(image.isNull(), ended.shown.refusal != platform::pictures::Refusal::None);
         if (c.outcome == HostilePicture::Outcome::Picture) {

@@ -655,7 +655,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     using platform::pictures::deliveriesPending;
     ASSERT_TRUE(
         QTest::qWaitFor([] { return deliveriesPending() == 0; },
-                        (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeTimeMs));
+                        (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeWallMs));
     QTest::qWait(50);
     EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),

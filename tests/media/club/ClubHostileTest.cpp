@@ -33,7 +33,7 @@ bool allPicturesDelivered()
 {
     using platform::pictures::deliveriesPending;
     return QTest::qWaitFor([] { return deliveriesPending() == 0; },
-                           (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeTimeMs);
+                           (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeWallMs);
 }
 
 } // namespace
