@@ -36,8 +36,10 @@ public:
             CPU_SET(cpu, &one);
             ::sched_setaffinity(0, sizeof one, &one);
             ::setpriority(PRIO_PROCESS, 0, niceness);
-            for (;;) {
-            }
+            // (A loop without effects may be removed by the compiler.)
+            volatile unsigned long turns = 0;
+            for (;;)
+                turns = turns + 1;
         }
     }
     ~Spinner()
