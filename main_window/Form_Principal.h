@@ -394,7 +394,6 @@ private:
     void chooseSide(bool esquerda);
     void listLanguages();
     void showUpdaterFailure();
-    void updateAboutText();
 
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();
