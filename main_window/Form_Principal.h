@@ -28,6 +28,7 @@
 #include <memory>
 
 class VideoScreen;
+class AboutPage;
 namespace club {
 class ClubView;
 }
@@ -335,11 +336,6 @@ public:
     QLabel *Pic_Direita = nullptr;
     QLabel *Label_Posicionamento = nullptr;
 
-    // ---- About page
-    QWidget *Frame_Sobre = nullptr;
-    QLabel *Label_Frame_Sobre = nullptr;
-    QPlainTextEdit *Text_About = nullptr;
-
 protected:
     void resizeEvent(QResizeEvent *) override;
     void closeEvent(QCloseEvent *) override;
@@ -357,7 +353,6 @@ private:
     // The player bar's picture buttons and the video screen in the accent.
     void paintVideoButtons(const QColor &acento);
     void createPreferences();
-    void createAbout();
     void connectEvents();
     void connectWindowEvents();
     void connectPageEvents();
@@ -373,7 +368,6 @@ private:
     void layOutPreferences(int W);
     void layOutClub(int W);
     void layOutVolumeBar();
-    void layOutAbout(int W);
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
@@ -406,6 +400,8 @@ private:
     QPoint inicio_redimensionar_;
     QSize tamanho_inicial_;
     QString skin_aplicado_;
+    // The About tab's page.
+    AboutPage *aboutPage_ = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 

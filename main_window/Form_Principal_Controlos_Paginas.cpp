@@ -1,7 +1,9 @@
 // Creation of the page controls with their design state: the Preferences
-// and About pages; and the window itself (the video page and the club page
-// are made in Form_Principal_Video.cpp and Form_Principal_Loja.cpp).
+// page; and the window itself, which places the About page (the video page
+// and the club page are made in Form_Principal_Video.cpp and
+// Form_Principal_Loja.cpp).
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
 
@@ -49,7 +51,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     createEditor();
     createClub();
     createPreferences();
-    createAbout();
+    aboutPage_ = new AboutPage(this);
     createToolBar();
     createMenuBar();
     createTitleBar();
@@ -141,18 +143,4 @@ void Form_Principal::createPreferences()
     Label_Posicionamento->hide();
     Lista_Linguas->raise();
     Frame_Preferencias->hide();
-}
-
-void Form_Principal::createAbout()
-{
-    Frame_Sobre = makePanel(this, "Frame_Sobre", window_colours::kWindowBack);
-    Label_Frame_Sobre =
-        makeCaption(Frame_Sobre, "Label_Frame_Sobre", window_colours::kPageTitle, 12);
-    Text_About = named(new QPlainTextEdit(Frame_Sobre), "Text_About");
-    Text_About->setReadOnly(true);
-    Text_About->setFrameShape(QFrame::NoFrame);
-    QPalette fundo = Text_About->palette();
-    fundo.setColor(QPalette::Base, window_colours::kWindowBack);
-    Text_About->setPalette(fundo);
-    Frame_Sobre->hide();
 }

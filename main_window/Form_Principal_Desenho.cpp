@@ -3,6 +3,7 @@
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -94,7 +95,7 @@ void Form_Principal::Desenhar_Formulario()
     Posicionar_Frames();
     Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutVolumeBar();
-    layOutAbout(W);
+    aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutTheme();
     layOutIcons(W);
     layOutGallery(W);

@@ -1,6 +1,6 @@
 // The layout pass, page by page: library list area, icon view, gallery,
-// video page, video club, Preferences and About (the editor page is laid
-// out by the record editor, main_window/RecordEditor/).
+// video page, video club and Preferences (the editor page is laid out by
+// the record editor, main_window/RecordEditor/, the About page by itself).
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -143,12 +143,4 @@ void Form_Principal::layOutPreferences(int W)
                              Form_Skin::instance().width("Seta_Combo"), barra.height() - 2);
     Lista_Linguas->setGeometry(barra.x(), barra.y() + barra.height(), barra.width(),
                                Lista_Linguas->height());
-}
-
-void Form_Principal::layOutAbout(int W)
-{
-    Frame_Sobre->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    Label_Frame_Sobre->move(30, 30);
-    Text_About->setGeometry(30, Label_Frame_Sobre->y() + Label_Frame_Sobre->height() + 20,
-                            Frame_Sobre->width() - 60, Frame_Sobre->height() - 40);
 }

@@ -2,6 +2,7 @@
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -99,17 +100,19 @@ void Form_Principal::connectPageEvents()
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu,        Barra_Botoes,        Barra_Lateral,      Barra_Pesquisa,
              Frame_Capa,        Frame_Centro,        Frame_Icons,        Frame_Lista_Icons,
-             Frame_Galeria,     Frame_Lista_Galeria, Frame_Preferencias, Frame_Sobre,
-             Label_Frame_Sobre, Label_Icon_0,        Label_Cover_Art_0,  Text_Pesquisa,
-             Botao_Recentes,    Botao_Favoritos,     Botao_Solicitar,    Text_About->viewport()})
+             Frame_Galeria,     Frame_Lista_Galeria, Frame_Preferencias, Label_Icon_0,
+             Label_Cover_Art_0, Text_Pesquisa,       Botao_Recentes,     Botao_Favoritos,
+             Botao_Solicitar})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu, Barra_Botoes, Barra_Lateral,
                                                        Frame_Capa, Frame_Centro, Frame_Preferencias,
-                                                       Frame_Sobre, Text_Pesquisa})
+                                                       Text_Pesquisa})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
+    connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
     for (GridControl *g : {Lista_Categorias, Lista_Filmes})
         connect(&g->cells(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club

@@ -1,5 +1,6 @@
 // Interface texts of the main window, from section Main of the language file.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Idioma.h"
@@ -7,16 +8,7 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/System/Version.h"
 #include "platform/Text/PlainText.h"
-
-namespace {
-
-// Fixed texts of the About page's credit and contact lines.
-const QString Credito = QStringLiteral(" The Quorlen developers.");
-const QString Contacto = QStringLiteral("contact@quorlen.example");
-
-} // namespace
 
 void Form_Principal::Carregar_Idioma()
 {
@@ -69,15 +61,8 @@ void Form_Principal::Carregar_Idioma()
     Opcao_Direita->adjustSize();
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
     platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
-    rotulo(Label_Frame_Sobre, Lng::Main::Tab_About);
+    aboutPage_->loadTexts(ficheiro);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
-
-    // About text, rebuilt from its first line on every call.
-    const QString versao = T(Lng::Main::Label_Version);
-    QStringList about;
-    for (const LanguageKey &chave : Lng::kAboutKeys)
-        about << T(chave);
-    const QString contacto = T(Lng::Main::Label_Contact);
 
     for (platform::FlexGrid *g : {&Lista_Filmes->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
@@ -98,19 +83,6 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Clique_Aqui[1], Lng::Main::Label_Click_Here);
     Botao_Stream[0]->setCaption(T(Lng::Main::Button_Close_Stream));
     Botao_Stream[1]->setCaption(T(Lng::Main::Button_Refresh_Stream));
-
-    const QString CRLF = QStringLiteral("\r\n");
-    QString texto = platform::Version::productName() + CRLF;
-    texto += versao + " " + QString::number(platform::Version::major()) + "." +
-             QString::number(platform::Version::minor()) + "." +
-             QString::number(platform::Version::revision()) + CRLF + CRLF;
-    texto += about[0] + CRLF + about[1] + " " + CRLF + about[2] + CRLF + about[3] + CRLF + CRLF;
-    texto += about[4] + CRLF + about[5] + CRLF + about[6] + CRLF + CRLF;
-    texto += about[7] + CRLF + about[8] + CRLF + about[9] + CRLF + about[10] + CRLF + CRLF;
-    texto += about[11] + Credito + CRLF + CRLF;
-    texto += platform::Version::legalCopyright() + CRLF + CRLF;
-    texto += contacto + ": " + Contacto + CRLF;
-    Text_About->setPlainText(texto);
 
     // What follows the new texts: tabs and button groups re-spaced, the
     // club browser's buttons with them, the empty-view hints centred.

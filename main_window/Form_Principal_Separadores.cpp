@@ -1,6 +1,7 @@
 // The five tabs, the routine that hides every page before a tab shows its
 // own, the side of the category bar, and the closing of the pop-ups.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
 #include "main_window/WindowColours.h"
 
 #include "controls/Q_Image/q_image.h"
@@ -55,7 +56,7 @@ void Form_Principal::Ocultar_Frames()
              Label_Duracao,         Botao_Anterior,     Botao_Seguinte,   Botao_Play,
              Botao_Pausa,           Barra_Lateral,      Frame_Capa,       Frame_Centro,
              Frame_Video,           Frame_Preferencias, Frame_Loja,       Editor->Frame_Dados,
-             Frame_Sobre,           Frame_Icons,        Frame_Galeria,    Frame_Informacao,
+             aboutPage_,            Frame_Icons,        Frame_Galeria,    Frame_Informacao,
              Editor->Frame_Erro,    Botao_Web,          Botao_Novo,       Botao_Editar,
              Botao_Eliminar,        Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,
              Botao_Adicionar_Pasta, Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,
@@ -137,7 +138,7 @@ void Form_Principal::Label_Sobre_Click()
 {
     if (!openTab(4))
         return;
-    Frame_Sobre->show();
+    aboutPage_->show();
     Botao_Web->show();
 }
 

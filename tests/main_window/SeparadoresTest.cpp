@@ -121,6 +121,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         int separador;
         QWidget *controlo;
     };
+    auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     const Alvo alvos[] = {
         {0, &w},
         {0, w.Barra_ControlBox},
@@ -132,9 +133,9 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {1, w.Frame_Video},
         {2, w.Frame_Loja},
         {3, w.Frame_Preferencias},
-        {4, w.Frame_Sobre},
-        {4, w.Text_About->viewport()},
-        {4, w.Label_Frame_Sobre},
+        {4, w.findChild<QWidget *>("Frame_Sobre")},
+        {4, sobre->viewport()},
+        {4, w.findChild<QLabel *>("Label_Frame_Sobre")},
     };
     for (const Alvo &a : alvos) {
         SCOPED_TRACE(a.controlo->objectName().toStdString());
@@ -146,9 +147,8 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
             EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
         // A text box's viewport passes the click on to its box: the caret
         // goes where the click was.
-        if (a.controlo == w.Text_About->viewport()) {
-            EXPECT_EQ(w.Text_About->textCursor().position(),
-                      w.Text_About->cursorForPosition(ponto).position());
+        if (a.controlo == sobre->viewport()) {
+            EXPECT_EQ(sobre->textCursor().position(), sobre->cursorForPosition(ponto).position());
         }
     }
 }
@@ -194,7 +194,7 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
 
     // About: a drag selects, Ctrl+C copies, a double click selects a word.
     Clicar(w.Separadores[4]);
-    QPlainTextEdit *sobre = w.Text_About;
+    QPlainTextEdit *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     ASSERT_FALSE(sobre->toPlainText().isEmpty());
     QTextCursor inicio(sobre->document());
     const QRect primeira = sobre->cursorRect(inicio);
@@ -479,8 +479,8 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     EXPECT_EQ(w.Text_Lingua->text(), QString::fromUtf8("Português"));
     EXPECT_EQ(w.Legendas_Separadores[0]->text(), languageText(Lng::Main::Tab_Library, portugues));
     EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
-    EXPECT_TRUE(w.Text_About->toPlainText().startsWith("Quorlen\r\n") ||
-                w.Text_About->toPlainText().startsWith("Quorlen\n"));
+    const QString sobre = w.findChild<QPlainTextEdit *>("Text_About")->toPlainText();
+    EXPECT_TRUE(sobre.startsWith("Quorlen\r\n") || sobre.startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
 }
 
@@ -497,9 +497,10 @@ TEST(Preferencias, LanguageListFollowsTheMouseOverLanguageRowsOnly)
     EXPECT_EQ(g.ColSel(), g.Cols() - 1);
     // The same language picked twice gives the same texts, never appended.
     w.Lista_Linguas_Click();
-    const QString about = w.Text_About->toPlainText();
+    const auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
+    const QString about = sobre->toPlainText();
     w.Carregar_Idioma();
-    EXPECT_EQ(w.Text_About->toPlainText(), about);
+    EXPECT_EQ(sobre->toPlainText(), about);
 }
 
 TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
