@@ -1,6 +1,7 @@
 // Interface texts of the main window, from section Main of the language file.
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Idioma.h"
@@ -15,8 +16,8 @@ void Form_Principal::Carregar_Idioma()
     using namespace Module_Geral;
     // A language name that could leave Languages/ names no file, so every
     // text reads empty as for a missing language.
-    Caminho_Idioma = Idioma::languageFilePath(programFolder(), Text_Lingua->text());
-    Lingua_Actual = Text_Lingua->text();
+    Caminho_Idioma = Idioma::languageFilePath(programFolder(), preferencesPage_->language());
+    Lingua_Actual = preferencesPage_->language();
     const QString ficheiro = Caminho_Idioma;
     auto T = [&](const LanguageKey &chave) { return languageText(chave, ficheiro); };
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
@@ -42,23 +43,10 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Frame_Tema[3], Lng::Main::Label_Orange);
     Botao_Ampliar->setCaption(T(Lng::Main::Button_FullScreen));
     Botao_Ajustar->setCaption(T(Lng::Main::Button_Stretch));
-    rotulo(Label_Frame_Preferencias, Lng::Main::Tab_Preferences);
+    preferencesPage_->loadTexts(ficheiro);
     Editor->Carregar_Idioma();
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
-    platform::plain_text::setTip(Close_Informacao, T(Lng::Main::Close_Info));
-    rotulo(Label_Informacao, Lng::Main::Label_Info);
-    rotulo(Label_Idioma_Programa, Lng::Main::Label_Language_Program);
-    rotulo(Label_Localizacao_BD, Lng::Main::Label_Directory_Database);
-    Botao_Copia_Seguranca->setCaption(T(Lng::Main::Button_Backup));
-    Botao_Reset->setCaption(T(Lng::Main::Button_Clear));
-    Check_Actualizacoes->setText(T(Lng::Main::Check_Updates));
-    Check_Actualizacoes->adjustSize();
-    rotulo(Label_Posicionar_Barra, Lng::Main::Label_Positioning);
-    Opcao_Esquerda->setText(T(Lng::Main::Option_Left));
-    Opcao_Esquerda->adjustSize();
-    Opcao_Direita->setText(T(Lng::Main::Option_Right));
-    Opcao_Direita->adjustSize();
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
     platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
     aboutPage_->loadTexts(ficheiro);
