@@ -8,13 +8,6 @@ FilledShape::FilledShape(QWidget *parent, QColor borda, QColor preenchimento)
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 
-void FilledShape::setColors(QColor borda, QColor preenchimento)
-{
-    borda_ = borda;
-    preenchimento_ = preenchimento;
-    update();
-}
-
 void FilledShape::paintEvent(QPaintEvent *)
 {
     QPainter p(this);

@@ -9,9 +9,6 @@ class FilledShape : public QWidget
 {
 public:
     explicit FilledShape(QWidget *parent, QColor borda, QColor preenchimento = QColor());
-    void setColors(QColor borda, QColor preenchimento = QColor());
-    QColor Borda() const { return borda_; }
-    QColor Preenchimento() const { return preenchimento_; }
 
 protected:
     void paintEvent(QPaintEvent *) override;

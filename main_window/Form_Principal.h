@@ -28,6 +28,8 @@
 #include <memory>
 
 class VideoScreen;
+class AboutPage;
+class PreferencesPage;
 namespace club {
 class ClubView;
 }
@@ -99,12 +101,6 @@ public:
     QColor Cor_Tema() const;
 
     // ---- Preferences, About, update
-    void Seta_Lingua_Click();
-    void Lista_Linguas_Click();
-    void Check_Actualizacoes_Click();
-    void Pic_Actualizacoes_Click();
-    void Opcao_Esquerda_Click();
-    void Opcao_Direita_Click();
     void Botao_Aplicar_Click();
     void Botao_Web_Click();
     void Verificar_Actualizacoes();
@@ -315,30 +311,10 @@ public:
     QWidget *Frame_Loja = nullptr;
     QWidget *WebBrowser1 = nullptr;
 
-    // ---- Preferences page
-    QWidget *Frame_Preferencias = nullptr;
-    QWidget *Frame_Informacao = nullptr;
-    QLabel *Close_Informacao = nullptr;
-    using TextBox = widget_making::TextBox;
-    TextBox Caixa_Lingua, Caixa_Localizacao_BD;
-    QWidget *Barra_Text_Lingua = nullptr, *Barra_Text_Localizacao_BD = nullptr;
-    FilledShape *Contorno_Lingua = nullptr, *Contorno_Localizacao_BD = nullptr;
-    QLineEdit *Text_Lingua = nullptr;
-    QLabel *Seta_Lingua = nullptr;
-    GridControl *Lista_Linguas = nullptr;
-    QLineEdit *Text_Localizacao_BD = nullptr;
-    controls::isButton *Botao_Copia_Seguranca = nullptr;
-    controls::isButton *Botao_Reset = nullptr;
-    QCheckBox *Check_Actualizacoes = nullptr;
-    QLabel *Pic_Actualizacoes = nullptr;
-    QRadioButton *Opcao_Esquerda = nullptr;
-    QLabel *Pic_Direita = nullptr;
-    QLabel *Label_Posicionamento = nullptr;
-
-    // ---- About page
-    QWidget *Frame_Sobre = nullptr;
-    QLabel *Label_Frame_Sobre = nullptr;
-    QPlainTextEdit *Text_About = nullptr;
+    // The language of the Preferences page's box (a language file's name);
+    // the setup window hands its choice on through setLanguage.
+    QString language() const;
+    void setLanguage(const QString &name);
 
 protected:
     void resizeEvent(QResizeEvent *) override;
@@ -356,8 +332,6 @@ private:
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.
     void paintVideoButtons(const QColor &acento);
-    void createPreferences();
-    void createAbout();
     void connectEvents();
     void connectWindowEvents();
     void connectPageEvents();
@@ -370,10 +344,8 @@ private:
     void layOutToolBar(int W, int H);
     void layOutList(int W, int H);
     void layOutVideo(int W);
-    void layOutPreferences(int W);
     void layOutClub(int W);
     void layOutVolumeBar();
-    void layOutAbout(int W);
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
@@ -391,10 +363,7 @@ private:
     bool openTab(int indice);
     bool tabSelected(int indice) const;
     void showLibraryPlayer();
-    void chooseSide(bool esquerda);
-    void listLanguages();
     void showUpdaterFailure();
-    void updateAboutText();
 
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();
@@ -407,6 +376,10 @@ private:
     QPoint inicio_redimensionar_;
     QSize tamanho_inicial_;
     QString skin_aplicado_;
+    // The About tab's page.
+    AboutPage *aboutPage_ = nullptr;
+    // The Preferences tab's page.
+    PreferencesPage *preferencesPage_ = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 
@@ -430,13 +403,4 @@ private:
     QLabel *Label_Icon_0 = nullptr;
     QLabel *Imagem_Cover_Art_0 = nullptr;
     QLabel *Label_Cover_Art_0 = nullptr;
-    FilledShape *Shape_Informacao = nullptr;
-    QLabel *Image_Informacao = nullptr;
-    QLabel *Label_Informacao = nullptr;
-    QLabel *Label_Frame_Preferencias = nullptr;
-    QLabel *Label_Idioma_Programa = nullptr;
-    QLabel *Label_Localizacao_BD = nullptr;
-    QLabel *Label_Posicionar_Barra = nullptr;
-    QRadioButton *Opcao_Direita = nullptr;
-    QLabel *Pic_Esquerda = nullptr;
 };

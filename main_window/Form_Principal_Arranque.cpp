@@ -2,6 +2,7 @@
 // read from the preferences file, the saved window state, and the keys
 // written back when the window closes.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Config.h"
@@ -60,15 +61,15 @@ void Form_Principal::Form_Load()
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();
     Formatar_Lista_Filmes();
-    listLanguages();
-    if (Check_Actualizacoes->checkState() == Qt::Checked)
+    preferencesPage_->listLanguages();
+    if (preferencesPage_->updateCheck() == Qt::Checked)
         Verificar_Actualizacoes();
     Editor->Formatar_Combo_Categorias();
     Editor->Preenche_Combo_Categorias();
     Editor->Formatar_Combo_Tipo();
     Editor->Preenche_Combo_Tipo();
     Editor->Editando_Registo = false;
-    Text_Localizacao_BD->setText(programFolder().libraryFile());
+    preferencesPage_->setCatalogueLocation(programFolder().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
@@ -79,7 +80,7 @@ void Form_Principal::Verificar_Opcoes_Programa()
 {
     Form_Skin &loja = Form_Skin::instance();
     loja.Text_Tela_Cheia = Ler(Key::FullScreen);
-    Text_Lingua->setText(Ler(Key::Language));
+    preferencesPage_->setLanguage(Ler(Key::Language));
     loja.Label_Top = Ler(Key::FormTop);
     loja.Label_Left = Ler(Key::FormLeft);
     loja.Label_Height = Ler(Key::FormHeight);
@@ -97,25 +98,15 @@ void Form_Principal::Verificar_Opcoes_Programa()
         Escrever(Key::Skin, config::defaultText(Key::Skin));
     }
 
-    // Anything but exactly "Left" puts the category bar on the right.
-    setLabelText(Label_Posicionamento, Ler(Key::PositionSidebar));
-    if (Label_Posicionamento->text() == QLatin1String("Left"))
-        Opcao_Esquerda->setChecked(true);
-    else
-        Opcao_Direita->setChecked(true);
-    // Setting an option from code runs its click handler, as a user's click.
-    if (Opcao_Esquerda->isChecked())
-        Opcao_Esquerda_Click();
-    else
-        Opcao_Direita_Click();
+    preferencesPage_->setSide(Ler(Key::PositionSidebar));
 
     bool numero = false;
     const int verificar = Ler(Key::CheckForUpdates).toInt(&numero);
-    if (numero && verificar >= 0 && verificar <= 2)
-        Check_Actualizacoes->setCheckState(verificar == 0   ? Qt::Unchecked
-                                           : verificar == 1 ? Qt::Checked
-                                                            : Qt::PartiallyChecked);
-    Check_Actualizacoes_Click();
+    preferencesPage_->setUpdateCheck(!numero || verificar < 0 || verificar > 2
+                                         ? preferencesPage_->updateCheck()
+                                     : verificar == 0 ? Qt::Unchecked
+                                     : verificar == 1 ? Qt::Checked
+                                                      : Qt::PartiallyChecked);
 
     // A view outside 0..2 would leave the library without a page: it is the
     // list view.
@@ -136,26 +127,6 @@ void Form_Principal::Ver_Opcoes()
     else if (!workArea().contains(geometry()))
         // The design size may not fit a small screen.
         setGeometry(geometry().intersected(workArea()));
-}
-
-void Form_Principal::listLanguages()
-{
-    platform::FlexGrid &g = Lista_Linguas->cells();
-    g.setColWidth(0, 0);
-    g.setColWidth(1, 10000);
-    g.setRowHeight(0, 0);
-    g.setRows(1);
-    for (const QString &nome : Idioma::listLanguageFiles(Module_Geral::programFolder())) {
-        g.setRows(g.Rows() + 1);
-        g.setTextMatrix(g.Rows() - 1, 1, nome);
-    }
-    if (g.Rows() > 1) {
-        g.setRow(1);
-        g.setCol(0);
-        g.setColSel(1);
-    }
-    // Up to eight languages show at once; more scroll.
-    Lista_Linguas->resize(Lista_Linguas->width(), Lista_Linguas->wholeRowsHeight(8));
 }
 
 void Form_Principal::saveWindowState()

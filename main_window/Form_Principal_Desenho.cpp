@@ -3,6 +3,8 @@
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -89,12 +91,12 @@ void Form_Principal::Desenhar_Formulario()
     Botao_Redimensionar->move(Barra_Botoes->width() - Botao_Redimensionar->width() - 2,
                               Barra_Botoes->height() - Botao_Redimensionar->height() - 2);
     layOutVideo(W);
-    layOutPreferences(W);
+    preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);
     Posicionar_Frames();
     Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutVolumeBar();
-    layOutAbout(W);
+    aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutTheme();
     layOutIcons(W);
     layOutGallery(W);

@@ -1,6 +1,7 @@
 // The layout pass, page by page: library list area, icon view, gallery,
-// video page, video club, Preferences and About (the editor page is laid
-// out by the record editor, main_window/RecordEditor/).
+// video page and video club (the editor page is laid out by the record
+// editor, main_window/RecordEditor/, the Preferences and About pages by
+// themselves).
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -87,68 +88,4 @@ void Form_Principal::layOutClub(int W)
 {
     // The club page centres its panels and places its scroll bar and browser.
     Frame_Loja->setGeometry(0, pagesTop(), W, pagesHeight());
-}
-
-void Form_Principal::layOutPreferences(int W)
-{
-    Frame_Preferencias->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    Frame_Informacao->setGeometry(0, 0, Frame_Preferencias->width(),
-                                  Form_Skin::instance().height("Botao_Normal"));
-    Shape_Informacao->setGeometry(-1, -1, Frame_Informacao->width() + 2,
-                                  Frame_Informacao->height() + 1);
-    Image_Informacao->move(8, (Frame_Informacao->height() - Image_Informacao->height()) / 2);
-    Label_Informacao->move(Image_Informacao->x() + Image_Informacao->width() + 6,
-                           (Frame_Informacao->height() - Label_Informacao->height()) / 2);
-    Close_Informacao->move(Frame_Informacao->width() - Close_Informacao->width() - 10,
-                           (Frame_Informacao->height() - Close_Informacao->height()) / 2);
-    widget_making::Desenhar_Caixa_de_Texto(Caixa_Lingua);
-    widget_making::Desenhar_Caixa_de_Texto(Caixa_Localizacao_BD);
-
-    const int esquerda = 30;
-    Label_Frame_Preferencias->move(esquerda, 30);
-    auto abaixo = [&](QWidget *w, QWidget *anterior, int espaco) {
-        w->move(esquerda, anterior->y() + anterior->height() + espaco);
-    };
-    abaixo(Label_Idioma_Programa, Label_Frame_Preferencias, 20);
-    abaixo(Caixa_Lingua.barra, Label_Idioma_Programa, 3);
-    abaixo(Label_Localizacao_BD, Caixa_Lingua.barra, 20);
-    abaixo(Caixa_Localizacao_BD.barra, Label_Localizacao_BD, 3);
-    Botao_Copia_Seguranca->resize(Form_Skin::instance().size("Botao_Normal_2"));
-    abaixo(Botao_Copia_Seguranca, Caixa_Localizacao_BD.barra, 6);
-    Botao_Reset->setGeometry(Caixa_Localizacao_BD.barra->x() + Caixa_Localizacao_BD.barra->width() -
-                                 Form_Skin::instance().width("Botao_Normal_2"),
-                             Botao_Copia_Seguranca->y(),
-                             Form_Skin::instance().width("Botao_Normal_2"),
-                             Form_Skin::instance().height("Botao_Normal_2"));
-    abaixo(Check_Actualizacoes, Botao_Copia_Seguranca, 30);
-    Pic_Actualizacoes->setGeometry(
-        QRect(Check_Actualizacoes->pos(), Form_Skin::instance().size("Check_Normal")));
-    abaixo(Label_Posicionar_Barra, Check_Actualizacoes, 30);
-    abaixo(Opcao_Esquerda, Label_Posicionar_Barra, 8);
-    Pic_Esquerda->setGeometry(
-        QRect(Opcao_Esquerda->pos(), Form_Skin::instance().size("Opcao_Normal")));
-    abaixo(Opcao_Direita, Pic_Esquerda, 8);
-    Pic_Direita->setGeometry(
-        QRect(Opcao_Direita->pos(), Form_Skin::instance().size("Opcao_Normal")));
-    // The pictures stand on the boxes' own (invisible) indicators.
-    for (auto [caixa, imagem] :
-         {std::pair<QWidget *, QLabel *>{Check_Actualizacoes, Pic_Actualizacoes},
-          std::pair<QWidget *, QLabel *>{Opcao_Esquerda, Pic_Esquerda},
-          std::pair<QWidget *, QLabel *>{Opcao_Direita, Pic_Direita}}) {
-        imagem->move(imagem->x(), caixa->y() + (caixa->height() - imagem->height()) / 2);
-    }
-
-    const QRect barra = Caixa_Lingua.barra->geometry();
-    Seta_Lingua->setGeometry(barra.width() - Form_Skin::instance().width("Seta_Combo") - 1 - 1, 1,
-                             Form_Skin::instance().width("Seta_Combo"), barra.height() - 2);
-    Lista_Linguas->setGeometry(barra.x(), barra.y() + barra.height(), barra.width(),
-                               Lista_Linguas->height());
-}
-
-void Form_Principal::layOutAbout(int W)
-{
-    Frame_Sobre->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    Label_Frame_Sobre->move(30, 30);
-    Text_About->setGeometry(30, Label_Frame_Sobre->y() + Label_Frame_Sobre->height() + 20,
-                            Frame_Sobre->width() - 60, Frame_Sobre->height() - 40);
 }

@@ -2,6 +2,8 @@
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -54,40 +56,9 @@ void Form_Principal::connectPageEvents()
     // wired with the video screen (createVideo).
 
     // Preferences.
-    onMouse(Seta_Lingua, MouseEvent::Clicked, [this] { Seta_Lingua_Click(); });
-    onMouse(Text_Lingua, MouseEvent::Clicked, [this] { Lista_Linguas->hide(); });
-    // The language box hands the language on to the windows that load their
-    // texts later (message box, folder import), also when the setup window
-    // writes it.
-    connect(Text_Lingua, &QLineEdit::textChanged, this,
-            [](const QString &lingua) { Module_Geral::Lingua_Actual = lingua; });
-    connect(&Lista_Linguas->cells(), &platform::FlexGrid::Click, this,
-            [this] { Lista_Linguas_Click(); });
-    connect(&Lista_Linguas->cells(), &platform::FlexGrid::MouseMove, this, [this] {
-        platform::FlexGrid &g = Lista_Linguas->cells();
-        const int linha = g.MouseRow();
-        if (g.Rows() >= 2 && linha > 0 && linha != g.Row()) {
-            g.setCol(0);
-            g.setRow(linha);
-            g.setColSel(g.Cols() - 1);
-        }
-    });
-    connect(Check_Actualizacoes, &QCheckBox::stateChanged, this,
-            [this] { Check_Actualizacoes_Click(); });
-    onMouse(Pic_Actualizacoes, MouseEvent::Clicked, [this] { Pic_Actualizacoes_Click(); });
-    // Selecting an option from code runs its click handler, as a click does.
-    connect(Opcao_Esquerda, &QRadioButton::toggled, this, [this](bool marcada) {
-        if (marcada)
-            Opcao_Esquerda_Click();
-    });
-    connect(Opcao_Direita, &QRadioButton::toggled, this, [this](bool marcada) {
-        if (marcada)
-            Opcao_Direita_Click();
-    });
-    onMouse(Pic_Esquerda, MouseEvent::Clicked, [this] { Opcao_Esquerda->setChecked(true); });
-    onMouse(Pic_Direita, MouseEvent::Clicked, [this] { Opcao_Direita->setChecked(true); });
     connect(Botao_Aplicar, &controls::Q_Shape::Click, this, [this] { Botao_Aplicar_Click(); });
-    onMouse(Close_Informacao, MouseEvent::Clicked, [this] { Frame_Informacao->hide(); });
+    connect(preferencesPage_, &PreferencesPage::languageChosen, this,
+            [this] { Carregar_Idioma(); });
 
     // About and update.
     connect(Botao_Web, &controls::Q_Shape::Click, this, [this] { Botao_Web_Click(); });
@@ -97,19 +68,20 @@ void Form_Principal::connectPageEvents()
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Barra_Menu,        Barra_Botoes,        Barra_Lateral,      Barra_Pesquisa,
-             Frame_Capa,        Frame_Centro,        Frame_Icons,        Frame_Lista_Icons,
-             Frame_Galeria,     Frame_Lista_Galeria, Frame_Preferencias, Frame_Sobre,
-             Label_Frame_Sobre, Label_Icon_0,        Label_Cover_Art_0,  Text_Pesquisa,
-             Botao_Recentes,    Botao_Favoritos,     Botao_Solicitar,    Text_About->viewport()})
+             Barra_Menu, Barra_Botoes, Barra_Lateral, Barra_Pesquisa, Frame_Capa, Frame_Centro,
+             Frame_Icons, Frame_Lista_Icons, Frame_Galeria, Frame_Lista_Galeria, Label_Icon_0,
+             Label_Cover_Art_0, Text_Pesquisa, Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu, Barra_Botoes, Barra_Lateral,
-                                                       Frame_Capa, Frame_Centro, Frame_Preferencias,
-                                                       Frame_Sobre, Text_Pesquisa})
+                                                       Frame_Capa, Frame_Centro, Text_Pesquisa})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
+    connect(preferencesPage_, &PreferencesPage::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
     for (GridControl *g : {Lista_Categorias, Lista_Filmes})
         connect(&g->cells(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club

@@ -1,5 +1,7 @@
 // Interface texts of the main window, from section Main of the language file.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Idioma.h"
@@ -7,24 +9,15 @@
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/System/Version.h"
 #include "platform/Text/PlainText.h"
-
-namespace {
-
-// Fixed texts of the About page's credit and contact lines.
-const QString Credito = QStringLiteral(" The Quorlen developers.");
-const QString Contacto = QStringLiteral("contact@quorlen.example");
-
-} // namespace
 
 void Form_Principal::Carregar_Idioma()
 {
     using namespace Module_Geral;
     // A language name that could leave Languages/ names no file, so every
     // text reads empty as for a missing language.
-    Caminho_Idioma = Idioma::languageFilePath(programFolder(), Text_Lingua->text());
-    Lingua_Actual = Text_Lingua->text();
+    Caminho_Idioma = Idioma::languageFilePath(programFolder(), preferencesPage_->language());
+    Lingua_Actual = preferencesPage_->language();
     const QString ficheiro = Caminho_Idioma;
     auto T = [&](const LanguageKey &chave) { return languageText(chave, ficheiro); };
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
@@ -50,34 +43,14 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Frame_Tema[3], Lng::Main::Label_Orange);
     Botao_Ampliar->setCaption(T(Lng::Main::Button_FullScreen));
     Botao_Ajustar->setCaption(T(Lng::Main::Button_Stretch));
-    rotulo(Label_Frame_Preferencias, Lng::Main::Tab_Preferences);
+    preferencesPage_->loadTexts(ficheiro);
     Editor->Carregar_Idioma();
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
-    platform::plain_text::setTip(Close_Informacao, T(Lng::Main::Close_Info));
-    rotulo(Label_Informacao, Lng::Main::Label_Info);
-    rotulo(Label_Idioma_Programa, Lng::Main::Label_Language_Program);
-    rotulo(Label_Localizacao_BD, Lng::Main::Label_Directory_Database);
-    Botao_Copia_Seguranca->setCaption(T(Lng::Main::Button_Backup));
-    Botao_Reset->setCaption(T(Lng::Main::Button_Clear));
-    Check_Actualizacoes->setText(T(Lng::Main::Check_Updates));
-    Check_Actualizacoes->adjustSize();
-    rotulo(Label_Posicionar_Barra, Lng::Main::Label_Positioning);
-    Opcao_Esquerda->setText(T(Lng::Main::Option_Left));
-    Opcao_Esquerda->adjustSize();
-    Opcao_Direita->setText(T(Lng::Main::Option_Right));
-    Opcao_Direita->adjustSize();
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
     platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
-    rotulo(Label_Frame_Sobre, Lng::Main::Tab_About);
+    aboutPage_->loadTexts(ficheiro);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
-
-    // About text, rebuilt from its first line on every call.
-    const QString versao = T(Lng::Main::Label_Version);
-    QStringList about;
-    for (const LanguageKey &chave : Lng::kAboutKeys)
-        about << T(chave);
-    const QString contacto = T(Lng::Main::Label_Contact);
 
     for (platform::FlexGrid *g : {&Lista_Filmes->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
@@ -98,19 +71,6 @@ void Form_Principal::Carregar_Idioma()
     rotulo(Label_Clique_Aqui[1], Lng::Main::Label_Click_Here);
     Botao_Stream[0]->setCaption(T(Lng::Main::Button_Close_Stream));
     Botao_Stream[1]->setCaption(T(Lng::Main::Button_Refresh_Stream));
-
-    const QString CRLF = QStringLiteral("\r\n");
-    QString texto = platform::Version::productName() + CRLF;
-    texto += versao + " " + QString::number(platform::Version::major()) + "." +
-             QString::number(platform::Version::minor()) + "." +
-             QString::number(platform::Version::revision()) + CRLF + CRLF;
-    texto += about[0] + CRLF + about[1] + " " + CRLF + about[2] + CRLF + about[3] + CRLF + CRLF;
-    texto += about[4] + CRLF + about[5] + CRLF + about[6] + CRLF + CRLF;
-    texto += about[7] + CRLF + about[8] + CRLF + about[9] + CRLF + about[10] + CRLF + CRLF;
-    texto += about[11] + Credito + CRLF + CRLF;
-    texto += platform::Version::legalCopyright() + CRLF + CRLF;
-    texto += contacto + ": " + Contacto + CRLF;
-    Text_About->setPlainText(texto);
 
     // What follows the new texts: tabs and button groups re-spaced, the
     // club browser's buttons with them, the empty-view hints centred.

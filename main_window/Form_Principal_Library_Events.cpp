@@ -4,6 +4,7 @@
 // list and the cover panel, and the Preferences page's clear-all and backup
 // buttons.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/PreferencesPage.h"
 
 #include "library/Drops/DropFiles.h"
 #include "library/Drops/FilmDrops.h"
@@ -70,7 +71,8 @@ void Form_Principal::connectLibraryEvents()
         library::dropCoverOnPanel(filmCatalogueAccess(), files);
     });
 
-    connect(Botao_Reset, &controls::isButton::Click, this, [this] { Botao_Reset_Click(); });
-    connect(Botao_Copia_Seguranca, &controls::isButton::Click, this,
+    connect(preferencesPage_, &PreferencesPage::resetRequested, this,
+            [this] { Botao_Reset_Click(); });
+    connect(preferencesPage_, &PreferencesPage::backupRequested, this,
             [this] { Criar_Copia_Seguranca(); });
 }

@@ -1,7 +1,7 @@
-// The Preferences page (language, update check, side of the category bar,
-// Apply), the About page's web-site button, the version check and the start
-// of the updater.
+// The toolbar's Apply (the Preferences page's choices written), the About
+// page's web-site button, the version check and the start of the updater.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Verificacao_Versao.h"
 #include "main_window/WidgetMaking.h"
 
@@ -17,67 +17,27 @@
 #include <QProcess>
 #include <QUrl>
 
-void Form_Principal::Seta_Lingua_Click()
+QString Form_Principal::language() const
 {
-    Lista_Linguas->setVisible(!Lista_Linguas->isVisible());
-    if (Lista_Linguas->isVisible())
-        Lista_Linguas->raise();
+    return preferencesPage_->language();
 }
 
-void Form_Principal::Lista_Linguas_Click()
+void Form_Principal::setLanguage(const QString &name)
 {
-    platform::FlexGrid &g = Lista_Linguas->cells();
-    if (g.Row() < 1)
-        return;
-    Text_Lingua->setText(g.TextMatrix(g.Row(), 1));
-    Lista_Linguas->hide();
-    Carregar_Idioma();
-    Text_Lingua->setFocus();
-}
-
-void Form_Principal::Check_Actualizacoes_Click()
-{
-    Pic_Actualizacoes->setPixmap(Check_Actualizacoes->checkState() == Qt::Checked
-                                     ? widget_making::skinPicture("Check_Over")
-                                     : widget_making::skinPicture("Check_Normal"));
-}
-
-void Form_Principal::Pic_Actualizacoes_Click()
-{
-    // Any ticked state (also the dimmed third one) unticks.
-    Check_Actualizacoes->setCheckState(
-        Check_Actualizacoes->checkState() != Qt::Unchecked ? Qt::Unchecked : Qt::Checked);
-}
-
-void Form_Principal::chooseSide(bool esquerda)
-{
-    setLabelText(Label_Posicionamento, esquerda ? QStringLiteral("Left") : QStringLiteral("Right"));
-    Pic_Esquerda->setPixmap(esquerda ? widget_making::skinPicture("Opcao_Over")
-                                     : widget_making::skinPicture("Opcao_Normal"));
-    Pic_Direita->setPixmap(esquerda ? widget_making::skinPicture("Opcao_Normal")
-                                    : widget_making::skinPicture("Opcao_Over"));
-}
-
-void Form_Principal::Opcao_Esquerda_Click()
-{
-    chooseSide(true);
-}
-
-void Form_Principal::Opcao_Direita_Click()
-{
-    chooseSide(false);
+    preferencesPage_->setLanguage(name);
 }
 
 void Form_Principal::Botao_Aplicar_Click()
 {
     Ocultar_Objectos();
     const QString ficheiro = Module_Geral::Caminho_Preferencias;
-    const QString valor_check = Check_Actualizacoes->checkState() == Qt::Checked            ? "1"
-                                : Check_Actualizacoes->checkState() == Qt::PartiallyChecked ? "2"
-                                                                                            : "0";
+    const Qt::CheckState check = preferencesPage_->updateCheck();
+    const QString valor_check = check == Qt::Checked            ? "1"
+                                : check == Qt::PartiallyChecked ? "2"
+                                                                : "0";
     const std::pair<config::Key, QString> escritas[3] = {
-        {config::Key::Language, Text_Lingua->text()},
-        {config::Key::PositionSidebar, Label_Posicionamento->text()},
+        {config::Key::Language, preferencesPage_->language()},
+        {config::Key::PositionSidebar, preferencesPage_->side()},
         {config::Key::CheckForUpdates, valor_check}};
     // Reading each value back tells whether it reached the file as written,
     // and the confirmation is shown only when all did.
@@ -87,7 +47,7 @@ void Form_Principal::Botao_Aplicar_Click()
         if (config::text(chave, ficheiro) != valor.left(254).trimmed())
             escrito = false;
     }
-    Frame_Informacao->setVisible(escrito);
+    preferencesPage_->showSaved(escrito);
     Posicionar_Frames();
 }
 

@@ -1,6 +1,8 @@
 // The five tabs, the routine that hides every page before a tab shows its
 // own, the side of the category bar, and the closing of the pop-ups.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/PreferencesPage.h"
 #include "main_window/WindowColours.h"
 
 #include "controls/Q_Image/q_image.h"
@@ -51,18 +53,19 @@ void Form_Principal::selectTab(int indice)
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream,    Frame_Estrelas,     Botao_Mudo,       Tempo_Estimado,
-             Label_Duracao,         Botao_Anterior,     Botao_Seguinte,   Botao_Play,
-             Botao_Pausa,           Barra_Lateral,      Frame_Capa,       Frame_Centro,
-             Frame_Video,           Frame_Preferencias, Frame_Loja,       Editor->Frame_Dados,
-             Frame_Sobre,           Frame_Icons,        Frame_Galeria,    Frame_Informacao,
-             Editor->Frame_Erro,    Botao_Web,          Botao_Novo,       Botao_Editar,
-             Botao_Eliminar,        Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,
-             Botao_Adicionar_Pasta, Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,
-             Botao_Recentes,        Botao_Favoritos,    Botao_Solicitar,  Botao_Stream[0],
-             Botao_Stream[1],       Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],
-             Icon_Visao[2],         Barra_Progresso})
+             Label_Video_Stream, Frame_Estrelas,   Botao_Mudo,      Tempo_Estimado,
+             Label_Duracao,      Botao_Anterior,   Botao_Seguinte,  Botao_Play,
+             Botao_Pausa,        Barra_Lateral,    Frame_Capa,      Frame_Centro,
+             Frame_Video,        preferencesPage_, Frame_Loja,      Editor->Frame_Dados,
+             aboutPage_,         Frame_Icons,      Frame_Galeria,   Editor->Frame_Erro,
+             Botao_Web,          Botao_Novo,       Botao_Editar,    Botao_Eliminar,
+             Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,   Botao_Adicionar_Pasta,
+             Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,   Botao_Recentes,
+             Botao_Favoritos,    Botao_Solicitar,  Botao_Stream[0], Botao_Stream[1],
+             Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],   Icon_Visao[2],
+             Barra_Progresso})
         w->hide();
+    preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
 
@@ -129,7 +132,7 @@ void Form_Principal::Label_Preferencias_Click()
 {
     if (!openTab(3))
         return;
-    Frame_Preferencias->show();
+    preferencesPage_->show();
     Botao_Aplicar->show();
 }
 
@@ -137,13 +140,13 @@ void Form_Principal::Label_Sobre_Click()
 {
     if (!openTab(4))
         return;
-    Frame_Sobre->show();
+    aboutPage_->show();
     Botao_Web->show();
 }
 
 void Form_Principal::Posicionar_Frames()
 {
-    if (Opcao_Esquerda->isChecked()) {
+    if (preferencesPage_->barOnLeft()) {
         Barra_Lateral->move(11, Barra_Lateral->y());
         Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
     } else {
@@ -155,8 +158,11 @@ void Form_Principal::Posicionar_Frames()
 
 void Form_Principal::Ocultar_Objectos()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Editor->Combo_Categorias, Editor->Combo_Tipo,
-                                                       Lista_Linguas, Barra_Volume, Frame_Tema})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Editor->Combo_Categorias, Editor->Combo_Tipo})
+        w->hide();
+    preferencesPage_->closeLanguageList();
+    for (QWidget *w : {Barra_Volume, Frame_Tema})
         w->hide();
 }
 

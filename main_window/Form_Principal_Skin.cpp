@@ -1,6 +1,7 @@
 // The four colour skins: the theme button and pop-up, and Aplicar_Skin, which
 // recolours every accent of the window.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/PreferencesPage.h"
 #include "main_window/WindowColours.h"
 
 #include "foundation/Config.h"
@@ -14,19 +15,6 @@
 namespace {
 
 const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
-
-// The selection colour of a grid, and the highlight of a widget's palette in
-// both the active and the inactive group, so that a list that loses focus
-// keeps the accent.
-void accentGrid(GridControl *g, const QColor &cor)
-{
-    g->cells().setBackColorSel(platform::fromQColor(cor));
-    QPalette pal = g->palette();
-    for (auto grupo : {QPalette::Active, QPalette::Inactive})
-        pal.setColor(grupo, QPalette::Highlight, cor);
-    g->setPalette(pal);
-    g->update();
-}
 
 } // namespace
 
@@ -72,10 +60,10 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    accentGrid(Lista_Categorias, acento);
-    for (GridControl *g :
-         {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo, Lista_Linguas})
-        accentGrid(g, acento);
+    setGridAccent(Lista_Categorias, acento);
+    for (GridControl *g : {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo})
+        setGridAccent(g, acento);
+    preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);

@@ -1,5 +1,8 @@
 #include "main_window/WidgetColours.h"
 
+#include "main_window/GridControl.h"
+#include "platform/Window/Colors.h"
+
 void setBackgroundColor(QWidget *w, const QColor &cor)
 {
     QPalette pal = w->palette();
@@ -33,4 +36,14 @@ void setLabelText(QLabel *label, const QString &texto)
     // An empty caption takes no room: formulas chained on its width close up.
     if (texto.isEmpty())
         label->resize(0, label->height());
+}
+
+void setGridAccent(GridControl *g, const QColor &cor)
+{
+    g->cells().setBackColorSel(platform::fromQColor(cor));
+    QPalette pal = g->palette();
+    for (auto grupo : {QPalette::Active, QPalette::Inactive})
+        pal.setColor(grupo, QPalette::Highlight, cor);
+    g->setPalette(pal);
+    g->update();
 }

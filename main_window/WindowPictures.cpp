@@ -117,23 +117,6 @@ QPixmap Erro()
     });
 }
 
-QPixmap Logotipo()
-{
-    QPixmap px = Vazio(200, 200);
-    QPainter p(&px);
-    p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(QColor(0x55, 0x55, 0x55), 6));
-    p.setBrush(Qt::NoBrush);
-    p.drawEllipse(QRectF(20, 20, 160, 160));
-    QPainterPath f;
-    f.moveTo(80, 60);
-    f.lineTo(140, 100);
-    f.lineTo(80, 140);
-    f.closeSubpath();
-    p.fillPath(f, QColor(0x55, 0x55, 0x55));
-    return px;
-}
-
 QPixmap Tema()
 {
     // The four skins' accents as four dots.

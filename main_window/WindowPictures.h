@@ -8,7 +8,6 @@ QPixmap Lupa();                         // 16 x 16
 QPixmap playerButtonPicture(char tipo); // 'p','P','<','>','m'
 QPixmap Informacao();                   // 16 x 16
 QPixmap Erro();                         // 16 x 16
-QPixmap Logotipo();                     // 200 x 200
 QPixmap Tema();                         // 14 x 14 theme button
 QPixmap Actualizar();                   // 14 x 14 update button
 QPixmap Pega();                         // 7 x 7 resize grip

@@ -61,7 +61,7 @@ int main(int argc, char **argv)
         setup = std::make_unique<Form_Setup>(
             [&](const QString &language) {
                 Form_Principal &main = loadMain();
-                main.Text_Lingua->setText(language);
+                main.setLanguage(language);
                 main.show();
             },
             &Module_Geral::endStartLeavingNothing);

@@ -66,7 +66,6 @@ public:
 
     // The file OK writes: the program's name inside the typed folder.
     QString destino() const;
-    bool terminado() const { return terminado_; }
 
 Q_SIGNALS:
     // The updater is done (completed, failed, cancelled or closed): the

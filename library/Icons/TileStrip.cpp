@@ -78,13 +78,6 @@ QString TileStrip::captionText(int index) const
     return grid_->textRef(index + 1, 1);
 }
 
-QString TileStrip::coverPath(int index) const
-{
-    if (!grid_ || index < 0 || index >= count_)
-        return {};
-    return grid_->textRef(index + 1, 8);
-}
-
 QString TileStrip::tipText(const QString &caption) const
 {
     // One line, elided where it would pass the screen's width (a tip that

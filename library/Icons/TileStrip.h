@@ -43,7 +43,6 @@ public:
     QString captionText(int index) const;
     // The tip a tile shows for its caption.
     QString tipText(const QString &caption) const;
-    QString coverPath(int index) const;
     // Indexes of the tiles meeting `area` (strip coordinates).
     virtual void indexesIn(const QRect &area, int &first, int &last) const = 0;
     // The part of the strip that can be seen now.

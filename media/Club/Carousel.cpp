@@ -171,12 +171,6 @@ void Carousel::setFilms(const QStringList &titles)
     setName(slideActual_);
 }
 
-void Carousel::setSlidePicture(int index, const QImage &picture)
-{
-    if (index >= 0 && index < kSlides)
-        slides_[index].picture->setImage(picture);
-}
-
 void Carousel::showAtRest()
 {
     for (int i = 0; i < kSlides; ++i) {

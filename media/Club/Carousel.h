@@ -38,7 +38,6 @@ public:
     // while the film count allows it.
     void setFilms(const QStringList &titles);
     int filmCount() const { return films_; }
-    void setSlidePicture(int index, const QImage &picture);
     // The box that shows slide `index`'s picture.
     const PictureBox &slideBox(int index) const { return *slides_.at(index).picture; }
     PictureBox &slideBox(int index) { return *slides_.at(index).picture; }

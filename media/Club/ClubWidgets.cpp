@@ -132,21 +132,6 @@ QPixmap watch()
     return pixmap;
 }
 
-QPixmap placeholderCover(const QSize &size)
-{
-    QPixmap pixmap(size);
-    pixmap.fill(QColor(0xF2, 0xF2, 0xF2));
-    QPainter painter(&pixmap);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(QColor(0xD0, 0xD0, 0xD0), 2));
-    const QRectF frame(size.width() / 2.0 - 30, size.height() / 2.0 - 22, 60, 44);
-    painter.drawRoundedRect(frame, 4, 4);
-    painter.drawPolygon(
-        QPolygonF({frame.center() + QPointF(-8, -10), frame.center() + QPointF(12, 0),
-                   frame.center() + QPointF(-8, 10)}));
-    return pixmap;
-}
-
 } // namespace pictures
 
 } // namespace club

@@ -65,7 +65,6 @@ QPixmap dot(bool current, const QColor &accent); // 17 x 17
 QPixmap arrow(bool next);                        // 20 x 20, white on the name bar
 QPixmap like();                                  // 18 x 18, white
 QPixmap watch();                                 // 18 x 18, white
-QPixmap placeholderCover(const QSize &size);     // an empty cover frame
 } // namespace pictures
 
 // Text colour of a label, through its palette (tests and the skin change

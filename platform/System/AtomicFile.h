@@ -43,8 +43,6 @@ public:
     int error() const { return error_; }
     // The temporary file's descriptor while open, else -1.
     int handle() const { return fd_; }
-    // The file that commit() replaces: the target with links resolved.
-    QString finalPath() const { return final_; }
 
     // Temporary files are named "<target name>.saving-XXXXXX". Removes those
     // in `folder` that a killed save left behind. Call only while no other
@@ -67,6 +65,7 @@ private:
     int injected(Step step) const;
 
     QString target_;
+    // The file commit() replaces: the target with links resolved.
     QString final_;
     QString temporary_;
     int fd_ = -1;

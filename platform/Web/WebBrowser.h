@@ -66,7 +66,6 @@ public:
     using EngineLoader = std::function<engines::Engine()>;
     void setEngineLoader(EngineLoader loader) { loader_ = std::move(loader); }
     QUrl currentAddress() const;
-    QString statusText() const { return statusText_; }
     void setStatusTexts(const StatusTexts &texts) { texts_ = texts; }
     const StatusTexts &statusTexts() const { return texts_; }
     // Sets the variable that lets the engine run without its sandbox when

@@ -52,10 +52,6 @@ const SystemColorTable &classicSystemColors()
 {
     return classicTable;
 }
-const SystemColorTable &systemColors()
-{
-    return currentTable();
-}
 void setSystemColors(const SystemColorTable &table)
 {
     currentTable() = table;

@@ -55,7 +55,6 @@ constexpr BgrColor SystemColorFlag = 0x80000000u;
 // desktop's palette is not consulted); tests may swap it.
 using SystemColorTable = std::array<BgrColor, SystemColorCount>;
 const SystemColorTable &classicSystemColors();
-const SystemColorTable &systemColors();
 void setSystemColors(const SystemColorTable &table);
 
 constexpr BgrColor bgr(int red, int green, int blue)

@@ -105,23 +105,25 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         Form_Principal &w = *j.janela;
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.skin_no_ficheiro);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
-        EXPECT_EQ(w.Label_Posicionamento->text(), c.lado);
-        EXPECT_EQ(w.Opcao_Esquerda->isChecked(), c.lado == "Left");
+        EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), c.lado);
+        EXPECT_EQ(w.findChild<QRadioButton *>("Opcao_Esquerda")->isChecked(), c.lado == "Left");
         EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, QString::number(c.vista));
         QWidget *paginas[3] = {w.Frame_Centro, w.Frame_Icons, w.Frame_Galeria};
         for (int v = 0; v < 3; ++v)
             EXPECT_EQ(paginas[v]->isVisible(), v == c.vista) << "view " << v;
-        EXPECT_EQ(w.Check_Actualizacoes->checkState(), c.actualizacoes);
+        EXPECT_EQ(w.findChild<QCheckBox *>("Check_Actualizacoes")->checkState(), c.actualizacoes);
         const QString imagem = c.actualizacoes == Qt::Checked ? "Check_Over" : "Check_Normal";
-        EXPECT_EQ(w.Pic_Actualizacoes->pixmap().cacheKey(),
+        EXPECT_EQ(w.findChild<QLabel *>("Pic_Actualizacoes")->pixmap().cacheKey(),
                   Form_Skin::instance().picture(imagem).cacheKey());
         // Every step ran to the end.
         EXPECT_TRUE(w.Catalogo().loaded());
         EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
-        EXPECT_EQ(w.Text_Localizacao_BD->text(), j.pasta.file("Data/Library.ini"));
+        EXPECT_EQ(w.findChild<QLineEdit *>("Text_Localizacao_BD")->text(),
+                  j.pasta.file("Data/Library.ini"));
         EXPECT_EQ(w.Video->Faixa_em_Reproducao, "");
-        EXPECT_EQ(w.Lista_Linguas->cells().Rows(), 3); // header, English, Português
+        EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().Rows(),
+                  3); // header, English, Português
     }
 }
 
@@ -137,12 +139,12 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(1), 1500);
     EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(2), 2000);
     EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(8), 1500);
-    EXPECT_EQ(w.Lista_Linguas->cells().TextMatrix(1, 1), "English");
-    EXPECT_EQ(w.Lista_Linguas->cells().Row(), 1);
+    EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().TextMatrix(1, 1), "English");
+    EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().Row(), 1);
     EXPECT_EQ(w.Editor->Combo_Categorias->cells().TextMatrix(1, 0), "Action");
     EXPECT_EQ(w.Editor->Combo_Tipo->cells().TextMatrix(4, 0),
               languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
-    EXPECT_FALSE(w.Text_Localizacao_BD->text().isEmpty());
+    EXPECT_FALSE(w.findChild<QLineEdit *>("Text_Localizacao_BD")->text().isEmpty());
 }
 
 TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsAdded)

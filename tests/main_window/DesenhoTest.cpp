@@ -159,7 +159,7 @@ TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
     Form_Principal &w = *j.janela;
     const int antes = w.Separadores[1]->x();
     j.pasta.write("Languages/Longa.lng", "[Main]\nTab_Library=A much longer library caption\n");
-    w.Text_Lingua->setText("Longa");
+    w.findChild<QLineEdit *>("Text_Lingua")->setText("Longa");
     w.Carregar_Idioma();
     EXPECT_GT(w.Separadores[0]->width(), 100);
     EXPECT_EQ(w.Separadores[1]->x(), w.Separadores[0]->geometry().right() + 1);
@@ -202,7 +202,7 @@ TEST(Desenho, ToolbarButtonsNeverOverlapAndShowTheirCaptions)
             for (const QSize tamanho : {QSize(793, 600), QSize(1200, 700)}) {
                 SCOPED_TRACE(std::string(lingua) + (actualizar ? " with" : " without") +
                              " the update button, " + std::to_string(tamanho.width()) + " wide");
-                w.Text_Lingua->setText(QString::fromUtf8(lingua));
+                w.findChild<QLineEdit *>("Text_Lingua")->setText(QString::fromUtf8(lingua));
                 w.Carregar_Idioma();
                 w.Botao_Actualizar->setVisible(actualizar);
                 j.Redimensionar(tamanho);

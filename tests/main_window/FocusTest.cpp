@@ -96,7 +96,7 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
     w.Label_Preferencias_Click();
     QCoreApplication::processEvents();
     EXPECT_EQ(
-        tabCycle(w.Text_Lingua),
+        tabCycle(w.findChild<QLineEdit *>("Text_Lingua")),
         QStringList({"Text_Lingua", "Botao_Copia_Seguranca", "Botao_Reset", "Check_Actualizacoes",
                      "Opcao_Esquerda", "Botao_Aplicar", "Botao_Tema"}));
 

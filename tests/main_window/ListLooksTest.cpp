@@ -117,7 +117,8 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
     const Caso casos[] = {
         {w.Editor->Combo_Categorias, w.Editor->Seta_Categoria, [] {}, 18},
         {w.Editor->Combo_Tipo, w.Editor->Seta_Tipo, [] {}, 4},
-        {w.Lista_Linguas, w.Seta_Lingua, [&] { w.Label_Preferencias_Click(); }, 2},
+        {w.findChild<GridControl *>("Lista_Linguas"), w.findChild<QLabel *>("Seta_Lingua"),
+         [&] { w.Label_Preferencias_Click(); }, 2},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.lista->objectName().toStdString());

@@ -32,8 +32,8 @@ void Mover(QWidget *w, QPoint ponto)
 
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
-    return {w.Editor->Combo_Categorias, w.Editor->Combo_Tipo, w.Lista_Linguas, w.Barra_Volume,
-            w.Frame_Tema};
+    return {w.Editor->Combo_Categorias, w.Editor->Combo_Tipo,
+            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume, w.Frame_Tema};
 }
 
 void openPopUps(const Form_Principal &w)
@@ -102,14 +102,14 @@ TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
-    w.Frame_Informacao->show();
+    w.findChild<QWidget *>("Frame_Informacao")->show();
     openPopUps(w);
     // A click on the caption acts as a click on the strip.
     Clicar(w.Legendas_Separadores[3]);
     for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
-    EXPECT_TRUE(w.Frame_Informacao->isVisible());
-    EXPECT_TRUE(w.Frame_Preferencias->isVisible());
+    EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
+    EXPECT_TRUE(w.findChild<QWidget *>("Frame_Preferencias")->isVisible());
 }
 
 TEST(Separadores, BackgroundClicksCloseEveryPopUp)
@@ -121,6 +121,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         int separador;
         QWidget *controlo;
     };
+    auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     const Alvo alvos[] = {
         {0, &w},
         {0, w.Barra_ControlBox},
@@ -131,10 +132,10 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, w.Text_Pesquisa},
         {1, w.Frame_Video},
         {2, w.Frame_Loja},
-        {3, w.Frame_Preferencias},
-        {4, w.Frame_Sobre},
-        {4, w.Text_About->viewport()},
-        {4, w.Label_Frame_Sobre},
+        {3, w.findChild<QWidget *>("Frame_Preferencias")},
+        {4, w.findChild<QWidget *>("Frame_Sobre")},
+        {4, sobre->viewport()},
+        {4, w.findChild<QLabel *>("Label_Frame_Sobre")},
     };
     for (const Alvo &a : alvos) {
         SCOPED_TRACE(a.controlo->objectName().toStdString());
@@ -146,9 +147,8 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
             EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
         // A text box's viewport passes the click on to its box: the caret
         // goes where the click was.
-        if (a.controlo == w.Text_About->viewport()) {
-            EXPECT_EQ(w.Text_About->textCursor().position(),
-                      w.Text_About->cursorForPosition(ponto).position());
+        if (a.controlo == sobre->viewport()) {
+            EXPECT_EQ(sobre->textCursor().position(), sobre->cursorForPosition(ponto).position());
         }
     }
 }
@@ -194,7 +194,7 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
 
     // About: a drag selects, Ctrl+C copies, a double click selects a word.
     Clicar(w.Separadores[4]);
-    QPlainTextEdit *sobre = w.Text_About;
+    QPlainTextEdit *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     ASSERT_FALSE(sobre->toPlainText().isEmpty());
     QTextCursor inicio(sobre->document());
     const QRect primeira = sobre->cursorRect(inicio);
@@ -228,16 +228,16 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Clicar(w.Separadores[3]);
     // The language arrow toggles its list and leaves the others alone.
     w.Barra_Volume->show();
-    Clicar(w.Seta_Lingua);
-    EXPECT_TRUE(w.Lista_Linguas->isVisible());
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
+    EXPECT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     EXPECT_TRUE(w.Barra_Volume->isVisible());
-    Clicar(w.Seta_Lingua);
-    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
+    EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     // The theme button closes the others and toggles its own.
-    Clicar(w.Seta_Lingua);
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     Clicar(w.Botao_Tema);
     EXPECT_TRUE(w.Frame_Tema->isVisible());
-    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     EXPECT_FALSE(w.Barra_Volume->isVisible());
     Clicar(w.Botao_Tema);
     EXPECT_FALSE(w.Frame_Tema->isVisible());
@@ -396,7 +396,8 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
-        for (GridControl *g : {w.Lista_Filmes, w.Lista_Linguas, w.Editor->Combo_Tipo})
+        for (GridControl *g :
+             {w.Lista_Filmes, w.findChild<GridControl *>("Lista_Linguas"), w.Editor->Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
         EXPECT_EQ(w.Lista_Filmes->cells().BackColorSel(), platform::fromQColor(c.acento));
     }
@@ -411,25 +412,25 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
     // The pictures toggle the choices; the bar moves only on Apply.
-    Clicar(w.Pic_Direita, {3, 3});
-    Clicar(w.Pic_Actualizacoes, {3, 3});
-    EXPECT_EQ(w.Label_Posicionamento->text(), "Right");
-    EXPECT_EQ(w.Check_Actualizacoes->checkState(), Qt::Checked);
+    Clicar(w.findChild<QLabel *>("Pic_Direita"), {3, 3});
+    Clicar(w.findChild<QLabel *>("Pic_Actualizacoes"), {3, 3});
+    EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), "Right");
+    EXPECT_EQ(w.findChild<QCheckBox *>("Check_Actualizacoes")->checkState(), Qt::Checked);
     EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Left");
     Clicar(w.Botao_Aplicar);
     EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Right");
     EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), "1");
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
-    EXPECT_TRUE(w.Frame_Informacao->isVisible());
+    EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
     EXPECT_EQ(w.Frame_Centro->x(), 11);
     EXPECT_EQ(w.Barra_Lateral->x(), w.Frame_Centro->geometry().right() + 1 + 10);
-    Clicar(w.Close_Informacao, {2, 2});
-    EXPECT_FALSE(w.Frame_Informacao->isVisible());
+    Clicar(w.findChild<QLabel *>("Close_Informacao"), {2, 2});
+    EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 
     // A preferences file that cannot be written: no confirmation.
     Module_Geral::Caminho_Preferencias = j.pasta.file("Missing/Properties.ini");
     Clicar(w.Botao_Aplicar);
-    EXPECT_FALSE(w.Frame_Informacao->isVisible());
+    EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 }
 
 TEST(Preferencias, UpdateBoxClicksToggleAndNeverGiveTheDimmedState)
@@ -448,11 +449,11 @@ TEST(Preferencias, UpdateBoxClicksToggleAndNeverGiveTheDimmedState)
                           QByteArray(c.guardado) + "\n[Settings]\nFullScreen=False\n");
         Form_Principal &w = *j.janela;
         Clicar(w.Separadores[3]);
-        QCheckBox *caixa = w.Check_Actualizacoes;
+        QCheckBox *caixa = w.findChild<QCheckBox *>("Check_Actualizacoes");
         // On the caption, to the right of the picture over the square.
         Clicar(caixa, {caixa->width() - 3, caixa->height() / 2});
         EXPECT_EQ(caixa->checkState(), c.depois);
-        EXPECT_EQ(w.Pic_Actualizacoes->pixmap().cacheKey(),
+        EXPECT_EQ(w.findChild<QLabel *>("Pic_Actualizacoes")->pixmap().cacheKey(),
                   Form_Skin::instance()
                       .picture(c.depois == Qt::Checked ? "Check_Over" : "Check_Normal")
                       .cacheKey());
@@ -469,18 +470,19 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
-    Clicar(w.Seta_Lingua);
-    ASSERT_TRUE(w.Lista_Linguas->isVisible());
-    const QRect celula = w.Lista_Linguas->cellRect(2, 1);
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
+    ASSERT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
+    const QRect celula = w.findChild<GridControl *>("Lista_Linguas")->cellRect(2, 1);
     ASSERT_FALSE(celula.isEmpty());
-    QTest::mouseClick(w.Lista_Linguas->viewport(), Qt::LeftButton, {}, celula.center());
-    EXPECT_FALSE(w.Lista_Linguas->isVisible());
+    QTest::mouseClick(w.findChild<GridControl *>("Lista_Linguas")->viewport(), Qt::LeftButton, {},
+                      celula.center());
+    EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     const QString portugues = j.pasta.file(QString::fromUtf8("Languages/Português.lng"));
-    EXPECT_EQ(w.Text_Lingua->text(), QString::fromUtf8("Português"));
+    EXPECT_EQ(w.findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
     EXPECT_EQ(w.Legendas_Separadores[0]->text(), languageText(Lng::Main::Tab_Library, portugues));
     EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
-    EXPECT_TRUE(w.Text_About->toPlainText().startsWith("Quorlen\r\n") ||
-                w.Text_About->toPlainText().startsWith("Quorlen\n"));
+    const QString sobre = w.findChild<QPlainTextEdit *>("Text_About")->toPlainText();
+    EXPECT_TRUE(sobre.startsWith("Quorlen\r\n") || sobre.startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
 }
 
@@ -489,17 +491,20 @@ TEST(Preferencias, LanguageListFollowsTheMouseOverLanguageRowsOnly)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(w.Separadores[3]);
-    Clicar(w.Seta_Lingua);
-    platform::FlexGrid &g = w.Lista_Linguas->cells();
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
+    auto *lista = w.findChild<GridControl *>("Lista_Linguas");
+    platform::FlexGrid &g = lista->cells();
     ASSERT_EQ(g.Row(), 1);
-    QTest::mouseMove(w.Lista_Linguas->viewport(), w.Lista_Linguas->cellRect(2, 1).center());
+    QTest::mouseMove(lista->viewport(), lista->cellRect(2, 1).center());
     EXPECT_EQ(g.Row(), 2);
     EXPECT_EQ(g.ColSel(), g.Cols() - 1);
     // The same language picked twice gives the same texts, never appended.
-    w.Lista_Linguas_Click();
-    const QString about = w.Text_About->toPlainText();
+    // The list's click, as the page hears it.
+    Q_EMIT g.Click();
+    const auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
+    const QString about = sobre->toPlainText();
     w.Carregar_Idioma();
-    EXPECT_EQ(w.Text_About->toPlainText(), about);
+    EXPECT_EQ(sobre->toPlainText(), about);
 }
 
 TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)

@@ -62,15 +62,16 @@ TEST(Sobre, AboutTextHoldsTheVersionOfTheBuild)
     // No language chosen: the English texts stand in, so no caption is
     // blank, and the fixed parts are there.
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=0\n");
-    const QStringList linhas = j.janela->Text_About->toPlainText().split('\n');
+    const auto *sobre = j.Controlo<QPlainTextEdit>("Text_About");
+    const QStringList linhas = sobre->toPlainText().split('\n');
     ASSERT_GE(linhas.size(), 2);
     EXPECT_EQ(linhas[0].trimmed(), "Quorlen");
     EXPECT_EQ(linhas[1].trimmed(), QStringLiteral("Version %1.%2.%3")
                                        .arg(QUORLEN_VERSION_MAJOR)
                                        .arg(QUORLEN_VERSION_MINOR)
                                        .arg(QUORLEN_VERSION_REVISION));
-    EXPECT_TRUE(j.janela->Text_About->toPlainText().contains(QUORLEN_LEGAL_COPYRIGHT));
-    EXPECT_TRUE(j.janela->Text_About->isReadOnly());
+    EXPECT_TRUE(sobre->toPlainText().contains(QUORLEN_LEGAL_COPYRIGHT));
+    EXPECT_TRUE(sobre->isReadOnly());
     // The tab strips hold their captions beside their icons and margins.
     EXPECT_GT(j.janela->Separadores[0]->width(), 15 + 0 + 40);
 }

@@ -856,7 +856,7 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
         j.mensagens.clear();
         j.respostas = {"Sim"};
         j.w->Label_Preferencias_Click();
-        j.Clicar(j.w->Botao_Reset);
+        j.Clicar(j.w->findChild<controls::isButton *>("Botao_Reset"));
         QStringList kinds;
         for (const QString &m : j.mensagens)
             kinds << m.section(':', 0, 0);
@@ -884,11 +884,12 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     EXPECT_EQ(j.Categoria(2), "Action (0)");
 
     j.Clicar(j.w->Separadores[3]);
-    j.Clicar(j.w->Seta_Lingua);
-    const QRect portugues = j.w->Lista_Linguas->cellRect(2, 1);
+    j.Clicar(j.w->findChild<QLabel *>("Seta_Lingua"));
+    const QRect portugues = j.w->findChild<GridControl *>("Lista_Linguas")->cellRect(2, 1);
     ASSERT_FALSE(portugues.isEmpty());
-    QTest::mouseClick(j.w->Lista_Linguas->viewport(), Qt::LeftButton, {}, portugues.center());
-    ASSERT_EQ(j.w->Text_Lingua->text(), QString::fromUtf8("Português"));
+    QTest::mouseClick(j.w->findChild<GridControl *>("Lista_Linguas")->viewport(), Qt::LeftButton,
+                      {}, portugues.center());
+    ASSERT_EQ(j.w->findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
     j.Clicar(j.w->Separadores[0]);
     j.Selecionar(4);
     j.Clicar(j.w->Image_Star[2]);
@@ -950,7 +951,7 @@ TEST(LibraryWindow, BackupAnswersAndFailures)
         c.prepare();
         j.mensagens.clear();
         j.respostas = c.answers;
-        j.Clicar(j.w->Botao_Copia_Seguranca);
+        j.Clicar(j.w->findChild<controls::isButton *>("Botao_Copia_Seguranca"));
         QStringList kinds;
         for (const QString &m : j.mensagens)
             kinds << m.section(':', 0, 0);

@@ -57,7 +57,7 @@ TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
     EXPECT_EQ(stateAfterLoading(w, browser), QStringLiteral("Estado: Concluído"));
 
     // Back to English on the Preferences page: the next load reports in it.
-    w.Text_Lingua->setText(QStringLiteral("English"));
+    w.findChild<QLineEdit *>("Text_Lingua")->setText(QStringLiteral("English"));
     w.Carregar_Idioma();
     Clicar(w.Botao_Stream[1]);
     EXPECT_EQ(stateAfterLoading(w, browser), QStringLiteral("Status: Done"));

@@ -44,6 +44,6 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         QTest::mouseClick(w.Icon_Visao[1], Qt::LeftButton, {},
                           {w.Icon_Visao[1]->width() / 2, w.Icon_Visao[1]->height() - 3});
         EXPECT_TRUE(w.Frame_Icons->isVisible());
-        EXPECT_FALSE(w.Frame_Sobre->isVisible());
+        EXPECT_FALSE(w.findChild<QWidget *>("Frame_Sobre")->isVisible());
     }
 }

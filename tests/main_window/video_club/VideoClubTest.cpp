@@ -337,16 +337,16 @@ namespace {
 void chooseLanguage(Form_Principal &w, const QString &lingua)
 {
     Clicar(w.Separadores[3]);
-    Clicar(w.Seta_Lingua);
-    ASSERT_TRUE(w.Lista_Linguas->isVisible());
-    const platform::FlexGrid &g = w.Lista_Linguas->cells();
+    Clicar(w.findChild<QLabel *>("Seta_Lingua"));
+    ASSERT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
+    const platform::FlexGrid &g = w.findChild<GridControl *>("Lista_Linguas")->cells();
     int linha = 0;
     for (int r = 1; r < g.Rows(); ++r)
         linha = g.TextMatrix(r, 1) == lingua ? r : linha;
     ASSERT_GT(linha, 0) << lingua.toStdString();
-    QTest::mouseClick(w.Lista_Linguas->viewport(), Qt::LeftButton, {},
-                      w.Lista_Linguas->cellRect(linha, 1).center());
-    ASSERT_EQ(w.Text_Lingua->text(), lingua);
+    QTest::mouseClick(w.findChild<GridControl *>("Lista_Linguas")->viewport(), Qt::LeftButton, {},
+                      w.findChild<GridControl *>("Lista_Linguas")->cellRect(linha, 1).center());
+    ASSERT_EQ(w.findChild<QLineEdit *>("Text_Lingua")->text(), lingua);
 }
 
 // The club's back link and plates as laid out now: the back link's width
