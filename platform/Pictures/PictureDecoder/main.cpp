@@ -14,6 +14,7 @@
 // file of its own and ends when its input closes (the program has gone).
 #include "platform/Pictures/PictureDecoder/Protocol.h"
 #include "platform/Pictures/PictureDecoder/UnusedParts.h"
+#include "platform/Pictures/PictureDecoder/WidePictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -29,6 +30,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace wire = platform::pictures::wire;
 
@@ -207,6 +209,19 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
 {
     if (bytes.isEmpty())
         return {};
+    namespace decoder = platform::pictures::decoder;
+    if (const std::optional<decoder::WideRead> wide =
+            decoder::readWide(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
+        switch (wide->result) {
+        case decoder::WideRead::Result::Picture:
+            return {wide->image, wire::Status::Picture};
+        case decoder::WideRead::Result::TooLarge:
+            return {QImage(), wire::Status::TooLarge};
+        case decoder::WideRead::Result::NotAPicture:
+            break;
+        }
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
