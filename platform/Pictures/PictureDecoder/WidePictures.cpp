@@ -297,6 +297,12 @@ WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
         PngInput input{reinterpret_cast<const unsigned char *>(bytes.constData()),
                        std::size_t(bytes.size()), 0};
         png_set_read_fn(png, &input, readPngBytes);
+        // No checksums: a damaged picture shows damaged or not at all, and
+        // its checksums cost a tenth of the read.
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
         png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         RowReducer reducer(stored, target);
         if (info && readPngRows(png, info, &reducer, row.data(),
