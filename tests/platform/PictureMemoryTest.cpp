@@ -3,6 +3,7 @@
 // allocations move the figures.
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/WorkerThreads.h"
+#include "tests/support/SanitizerHeap.h"
 
 #include <QDir>
 #include <QFile>
@@ -28,6 +29,17 @@ qint64 residentBytes(const QString &pid = QStringLiteral("self"))
         return -1;
     const QList<QByteArray> fields = statm.readAll().split(' ');
     return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : -1;
+}
+
+// What this process holds: its resident memory; under AddressSanitizer,
+// whose quarantine keeps freed blocks resident, the heap in use.
+qint64 programBytes()
+{
+#ifdef QUORLEN_TEST_ASAN
+    return sanitizer_heap::live.load();
+#else
+    return residentBytes();
+#endif
 }
 
 // The process ids of the decoders this process runs: its children that
@@ -94,7 +106,7 @@ TEST(PictureMemory, LargeCoverFilesLeaveNothingBehind)
     };
     // The decoders and the threads started, the code paths run once.
     ASSERT_EQ(showAll(std::vector<QString>(8, small), {90, 130}), 8);
-    const qint64 before = residentBytes();
+    const qint64 before = programBytes();
     qint64 decodersBefore = 0;
     for (const QString &pid : decoderIds())
         decodersBefore = std::max(decodersBefore, residentBytes(pid));
@@ -103,7 +115,7 @@ TEST(PictureMemory, LargeCoverFilesLeaveNothingBehind)
 
     EXPECT_EQ(showAll(covers, {90, 130}), 10);
     EXPECT_EQ(showAll(covers, {400, 600}), 10);
-    const qint64 after = residentBytes();
+    const qint64 after = programBytes();
     EXPECT_LT(after - before, 8 * kMegabyte)
         << "before " << before / kMegabyte << " MB, after " << after / kMegabyte << " MB";
     // Idle again: each decoder holds about what it held when it started.
