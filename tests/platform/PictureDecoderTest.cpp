@@ -11,7 +11,9 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -21,11 +23,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -86,9 +90,11 @@ public:
     bool started() const { return pid_ > 0; }
 
     // Sends the picture and reads the whole answer; nothing when the
-    // decoder ended instead.
+    // decoder ended instead. With a `file` (not -1) the picture is the open
+    // file, passed over with the request, of at most `maxFileBytes`.
     std::optional<wire::Answer> ask(const QByteArray &bytes, QSize size,
-                                    QByteArray *pixelsTo = nullptr)
+                                    QByteArray *pixelsTo = nullptr, int file = -1,
+                                    std::uint64_t maxFileBytes = 0)
     {
         wire::Request request;
         request.width = size.width();
@@ -98,10 +104,15 @@ public:
         request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
         request.cpuSeconds = platform::pictures::decoders::kDecodeCpuSeconds;
         request.wallSeconds = platform::pictures::decoders::kDecodeTimeMs / 1000;
-        request.byteCount = std::uint64_t(bytes.size());
+        request.byteCount = file >= 0 ? maxFileBytes : std::uint64_t(bytes.size());
+        request.fromFile = file >= 0 ? 1 : 0;
         wire::Answer answer;
-        if (!send(&request, sizeof request) ||
-            !send(bytes.constData(), std::size_t(bytes.size())) || !receive(&answer, sizeof answer))
+        if (file >= 0) {
+            if (!sendWithFile(&request, sizeof request, file) || !receive(&answer, sizeof answer))
+                return std::nullopt;
+        } else if (!send(&request, sizeof request) ||
+                   !send(bytes.constData(), std::size_t(bytes.size())) ||
+                   !receive(&answer, sizeof answer))
             return std::nullopt;
         QByteArray pixels(qsizetype(answer.byteCount), Qt::Uninitialized);
         if (answer.byteCount > (1u << 30) || !receive(pixels.data(), std::size_t(pixels.size())))
@@ -129,6 +140,25 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    // Sends it all, `fd` attached to the first byte.
+    bool sendWithFile(const void *from, std::size_t size, int fd)
+    {
+        iovec piece{const_cast<void *>(from), size};
+        alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &piece;
+        message.msg_iovlen = 1;
+        message.msg_control = room;
+        message.msg_controllen = sizeof room;
+        cmsghdr *attached = CMSG_FIRSTHDR(&message);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
+        const ssize_t put = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+        return put > 0 && send(static_cast<const char *>(from) + put, size - std::size_t(put));
+    }
+
     bool send(const void *from, std::size_t size)
     {
         const auto *at = static_cast<const char *>(from);
@@ -311,6 +341,59 @@ TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
         if (show)
             std::printf("%-45s %6lld ms\n", c.name, processorMs(decoder.pid()) - before);
     }
+}
+
+// A file passed over open is trusted no more than a picture's bytes: the
+// decoder checks what it is and how large, and reads no more than its
+// bound. A FIFO or a device is answered at once, refused, whatever the
+// program checked before (it might have been swapped in between).
+TEST(PictureDecoder, FilesPassedOverAreCheckedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("cover.png"));
+    {
+        QImage cover(40, 30, QImage::Format_RGB32);
+        cover.fill(Qt::blue);
+        ASSERT_TRUE(cover.save(picture, "PNG"));
+    }
+    const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const qint64 size = QFileInfo(picture).size();
+    const struct Case
+    {
+        const char *name;
+        QByteArray path;
+        std::uint64_t maxBytes;
+        wire::Status status;
+    } cases[] = {
+        {"regular file", QFile::encodeName(picture), 1 << 20, wire::Status::Picture},
+        {"regular file of exactly the bound", QFile::encodeName(picture), std::uint64_t(size),
+         wire::Status::Picture},
+        {"regular file over the bound", QFile::encodeName(picture), std::uint64_t(size - 1),
+         wire::Status::TooLarge},
+        {"FIFO with no writer", fifo, 1 << 20, wire::Status::NotAPicture},
+        {"endless device", "/dev/zero", 1 << 20, wire::Status::NotAPicture},
+        {"folder", QFile::encodeName(folder.path()), 1 << 20, wire::Status::NotAPicture},
+    };
+    Decoder decoder(QUORLEN_FED_DECODER);
+    ASSERT_TRUE(decoder.started()) << QUORLEN_FED_DECODER;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open(c.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.path.constData();
+        const std::optional<wire::Answer> answer =
+            decoder.ask({}, {20, 15}, nullptr, fd, c.maxBytes);
+        ::close(fd);
+        ASSERT_TRUE(answer) << "the decoder ended with status " << decoder.end();
+        EXPECT_EQ(statusName(answer->status), std::string(statusName(c.status)));
+    }
+    // Still serving pictures sent as bytes.
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<wire::Answer> answer = decoder.ask(file.readAll(), {20, 15});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, wire::Status::Picture);
 }
 
 } // namespace
