@@ -7,6 +7,7 @@
 #include "platform/Pictures/PictureDecoders.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
+#include "tests/support/SanitizerHeap.h"
 
 #include <QBuffer>
 #include <QByteArray>
@@ -318,13 +319,31 @@ TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
          {0, 0}},
     };
     const bool show = qEnvironmentVariableIsSet("QUORLEN_SHOW_HOSTILE");
-    Decoder decoder(QUORLEN_FED_DECODER);
-    ASSERT_TRUE(decoder.started()) << QUORLEN_FED_DECODER;
+    std::optional<Decoder> fed;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
+        if (!fed) {
+            fed.emplace(QUORLEN_FED_DECODER);
+            ASSERT_TRUE(fed->started()) << QUORLEN_FED_DECODER;
+        }
+        Decoder &decoder = *fed;
         const qint64 before = processorMs(decoder.pid());
         QByteArray pixels;
         const std::optional<wire::Answer> answer = decoder.ask(c.bytes, c.shown, &pixels);
+#ifdef QUORLEN_TEST_ASAN
+        // The sanitizers' decoder works several times slower: a whole
+        // picture of 40 megapixels may meet the processor-time bound
+        // there, which ends it as it should. What is sought there is a
+        // memory fault, which ends it otherwise.
+        if (!answer) {
+            const int status = decoder.end();
+            fed.reset();
+            EXPECT_TRUE(WIFSIGNALED(status) &&
+                        (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))
+                << "ended with status " << status;
+            continue;
+        }
+#endif
         ASSERT_TRUE(answer) << "the decoder ended with status " << decoder.end();
         EXPECT_EQ(statusName(answer->status), std::string(statusName(c.status)));
         EXPECT_EQ(QSize(answer->width, answer->height), c.size);
