@@ -7,6 +7,7 @@
 #include <QFile>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -38,6 +40,19 @@ namespace {
 constexpr std::size_t kKeptDecoders = 4;
 // Requests up to this size are sent in one piece.
 constexpr qsizetype kOneSend = 256 * 1024;
+// A decoder kept waiting holds about 18 MB once its readers are loaded
+// (Debian 12, Qt 6.4), and gives back what a picture took (it trims its
+// allocator). One that holds more than this after a picture, its
+// allocator's pieces scattered or a library's cache grown, is ended and
+// a new one started in its place, so that idle decoders cost what fresh
+// ones do.
+constexpr qint64 kRecycledResidentBytes = 40 * 1024 * 1024;
+// Blocks from this size up are mapped on their own and given back to the
+// system when freed. By default the allocator raises this bound to the
+// size of the largest block freed (up to 32 MB), and then keeps blocks of
+// every size below it: a cover's answer of a few megabytes, a web cover's
+// bytes, stayed with the program after use.
+constexpr int kMappedFromBytes = 1024 * 1024;
 
 // One decoder process and the program's end of the socket joined to its
 // standard input and output.
@@ -62,6 +77,16 @@ bool hasEnded(const Decoder &decoder)
     return ::poll(&state, 1, 0) > 0;
 }
 
+// The decoder's resident memory, in bytes; 0 when it cannot be read.
+qint64 residentBytes(pid_t pid)
+{
+    QFile statm(QStringLiteral("/proc/%1/statm").arg(pid));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.read(128).split(' ');
+    return fields.size() > 1 ? fields[1].toLongLong() * ::sysconf(_SC_PAGESIZE) : 0;
+}
+
 // Waits for the decoder's end; the status it ended with.
 int reap(pid_t pid)
 {
@@ -78,7 +103,10 @@ public:
     {
         // Never destroyed: worker threads may still ask at exit. The
         // decoders end when the program does, as their input closes.
-        static Pool *const pool = new Pool;
+        static Pool *const pool = [] {
+            ::mallopt(M_MMAP_THRESHOLD, kMappedFromBytes);
+            return new Pool;
+        }();
         return *pool;
     }
 
@@ -130,9 +158,21 @@ public:
         return started;
     }
 
-    // The decoder answered well: kept for the next picture, or ended.
-    void giveBack(Decoder decoder)
+    // The decoder answered well: kept for the next picture, or ended. After
+    // a `large` picture, one that kept too much of it is ended and another
+    // started in its place (which costs the caller the start alone: the
+    // new decoder loads its readers while the caller goes on).
+    void giveBack(Decoder decoder, bool large = false)
     {
+        if (large && residentBytes(decoder.pid) > kRecycledResidentBytes) {
+            discard(decoder);
+            const std::optional<Decoder> fresh = start(QFile::encodeName(program()));
+            if (!fresh)
+                return;
+            decoder = *fresh;
+            std::unique_lock lock(mutex_);
+            busy_.insert(decoder.pid);
+        }
         std::unique_lock lock(mutex_);
         busy_.erase(decoder.pid);
         if (!ended_ && idle_.size() < kKeptDecoders) {
@@ -360,6 +400,34 @@ Exchange sendAll(int socket, const char *from, std::size_t size, const DecodeDea
     return Exchange::Done;
 }
 
+// Sends the request's header with a copy of the descriptor `fd` attached
+// (to its first byte), then the rest of the header, before the deadline.
+Exchange sendWithDescriptor(int socket, const char *from, std::size_t size, int fd,
+                            const DecodeDeadline &deadline)
+{
+    for (;;) {
+        iovec piece{const_cast<char *>(from), size};
+        alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &piece;
+        message.msg_iovlen = 1;
+        message.msg_control = room;
+        message.msg_controllen = sizeof room;
+        cmsghdr *attached = CMSG_FIRSTHDR(&message);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
+        const ssize_t put = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+        if (put > 0)
+            return sendAll(socket, from + put, size - std::size_t(put), deadline);
+        if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)
+            return Exchange::Broken;
+        if (const Exchange waited = waitReady(socket, POLLOUT, deadline); waited != Exchange::Done)
+            return waited;
+    }
+}
+
 // Receives exactly `size` bytes before the deadline.
 Exchange receiveAll(int socket, char *to, std::size_t size, const DecodeDeadline &deadline)
 {
@@ -399,7 +467,9 @@ bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
            answer.byteCount <= std::uint64_t(limits.maxDecodedMegabytes) * 1024 * 1024;
 }
 
-Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &limits)
+// Asks `decoder` for the picture in `bytes`, or in the open file `fd` when
+// it is not -1.
+Decoded ask(Decoder decoder, const QByteArray &bytes, int fd, QSize size, const Limits &limits)
 {
     Pool &pool = Pool::instance();
     const DecodeDeadline deadline(decoder.pid);
@@ -412,7 +482,8 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
     request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
     request.cpuSeconds = kDecodeCpuSeconds;
     request.wallSeconds = (kDecodeWallMs + 999) / 1000;
-    request.byteCount = std::uint64_t(bytes.size());
+    request.byteCount = fd >= 0 ? std::uint64_t(limits.maxBytes) : std::uint64_t(bytes.size());
+    request.fromFile = fd >= 0 ? 1 : 0;
     const auto failed = [&](Exchange how) {
         const int status = pool.discard(decoder);
         const bool outOfTime =
@@ -424,7 +495,10 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
     // for it.
     const QByteArray head(reinterpret_cast<const char *>(&request), sizeof request);
     Exchange how = Exchange::Done;
-    if (bytes.size() <= kOneSend) {
+    if (fd >= 0) {
+        how = sendWithDescriptor(decoder.socket, head.constData(), std::size_t(head.size()), fd,
+                                 deadline);
+    } else if (bytes.size() <= kOneSend) {
         const QByteArray whole = head + bytes;
         how = sendAll(decoder.socket, whole.constData(), std::size_t(whole.size()), deadline);
     } else {
@@ -440,8 +514,12 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
         return failed(how);
     if (!plausible(answer, size.isEmpty() ? QSize() : size, limits))
         return failed(Exchange::Broken);
+    // What the decoder held for this picture: its file or bytes, and the
+    // pixels as read.
+    const bool large =
+        fd >= 0 || bytes.size() > kOneSend || answer.byteCount > std::uint64_t(kOneSend);
     if (answer.status != wire::Status::Picture) {
-        pool.giveBack(decoder);
+        pool.giveBack(decoder, large);
         return {QImage(),
                 answer.status == wire::Status::TooLarge ? Refusal::TooLarge : Refusal::NotAPicture};
     }
@@ -454,7 +532,7 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, QSize size, const Limits &
                      std::size_t(answer.byteCount), deadline);
     if (how != Exchange::Done)
         return failed(how);
-    pool.giveBack(decoder);
+    pool.giveBack(decoder, large);
     return {image, Refusal::None};
 }
 
@@ -472,7 +550,25 @@ Decoded decode(const QByteArray &bytes, QSize size, const Limits &limits)
     const std::optional<Decoder> decoder = Pool::instance().take(why);
     if (!decoder)
         return {QImage(), why};
-    return ask(*decoder, bytes, size, limits);
+    return ask(*decoder, bytes, -1, size, limits);
+}
+
+Decoded decodeFile(int fd, QSize size, const Limits &limits)
+{
+    if (const InProcessDecoder decoder = inProcess.load()) {
+        // Benchmarks: the bytes read here, as they were before.
+        QFile file;
+        if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::DontCloseHandle))
+            return {};
+        return decoder(file.read(limits.maxBytes), size, limits);
+    }
+    if (fd < 0)
+        return {};
+    Refusal why = Refusal::None;
+    const std::optional<Decoder> decoder = Pool::instance().take(why);
+    if (!decoder)
+        return {QImage(), why};
+    return ask(*decoder, {}, fd, size, limits);
 }
 
 QString program()

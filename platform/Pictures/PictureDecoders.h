@@ -46,6 +46,11 @@ inline constexpr int kDecodeWallMs = 300000;
 // the program's worker threads; any thread may call it.
 Decoded decode(const QByteArray &bytes, QSize size, const Limits &limits);
 
+// The same for the open file `fd` (a regular file the caller has checked):
+// the decoder reads it with a copy of the descriptor, within the limits'
+// size, so that its bytes never pass through the program.
+Decoded decodeFile(int fd, QSize size, const Limits &limits);
+
 // The decoder program used: "lib/quorlen-picture-decoder" beside the
 // program, unless one was set.
 QString program();

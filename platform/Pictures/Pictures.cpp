@@ -20,6 +20,7 @@
 #include <optional>
 #include <set>
 #include <unordered_map>
+#include <utility>
 
 namespace platform::pictures {
 
@@ -37,6 +38,8 @@ public:
     }
     FileDescriptor(const FileDescriptor &) = delete;
     FileDescriptor &operator=(const FileDescriptor &) = delete;
+    FileDescriptor(FileDescriptor &&other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
+    FileDescriptor &operator=(FileDescriptor &&) = delete;
     int get() const { return fd_; }
 
 private:
@@ -56,17 +59,18 @@ QString localPath(const QString &source)
                : source;
 }
 
-// Reads a regular file of at most maxBytes. The file is opened without
-// blocking (a FIFO would otherwise wait for a writer) and checked to be a
-// regular file on the open descriptor, so a swapped path cannot slip through.
-// The stamp is taken on that descriptor too: it belongs to the bytes read.
-std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
-                                          Stamp *stamp = nullptr)
+// Opens a regular file of at most maxBytes for reading. The file is opened
+// without blocking (a FIFO would otherwise wait for a writer) and checked to
+// be a regular file on the open descriptor, so a swapped path cannot slip
+// through. The stamp is taken on that descriptor too: it belongs to the
+// bytes read from it.
+std::optional<FileDescriptor> openRegularFile(const QString &path, qint64 maxBytes,
+                                              Stamp *stamp = nullptr)
 {
     if (path.isEmpty())
         return std::nullopt;
-    const FileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    FileDescriptor fd(
+        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     if (fd.get() < 0)
         return std::nullopt;
     struct stat info
@@ -78,11 +82,21 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
         *stamp = stampFrom(info);
     if (info.st_size > maxBytes)
         return std::nullopt;
+    return fd;
+}
+
+// Reads a regular file of at most maxBytes, opened as openRegularFile()
+// opens it.
+std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
+                                          Stamp *stamp = nullptr)
+{
+    const std::optional<FileDescriptor> fd = openRegularFile(path, maxBytes, stamp);
+    if (!fd)
+        return std::nullopt;
     QByteArray bytes;
-    bytes.reserve(static_cast<qsizetype>(info.st_size));
     char block[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd.get(), block, sizeof block);
+        const ssize_t got = ::read(fd->get(), block, sizeof block);
         if (got < 0)
             return std::nullopt;
         if (got == 0)
@@ -119,6 +133,28 @@ std::optional<QByteArray> readSource(const QString &source, const Limits &limits
         return url.isValid() ? download(url, limits) : std::nullopt;
     }
     return readRegularFile(localPath(source), limits.maxBytes, stamp);
+}
+
+// The picture at `source` decoded to `size` (as it is when empty): a local
+// file is opened and checked here and passed to the decoder, which reads
+// it, so that its bytes never pass through the program (a cover file of
+// 32 MB cost the program 32 MB it kept); a web address is downloaded.
+Decoded decodeSource(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
+{
+    if (isWebAddress(source)) {
+        const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
+        if (!bytes || bytes->isEmpty())
+            return {};
+        return decodePictureStretched(*bytes, size, limits);
+    }
+    Stamp opened;
+    const std::optional<FileDescriptor> fd =
+        openRegularFile(localPath(source), limits.maxBytes, &opened);
+    if (stamp)
+        *stamp = opened;
+    if (!fd || opened.size == 0)
+        return {};
+    return decoders::decodeFile(fd->get(), size, limits);
 }
 
 // The answers of the decodes asked for from the window thread: each job's
@@ -288,10 +324,7 @@ Decoded loadPictureStretched(const QString &source, QSize size, const Limits &li
         *stamp = {};
     if (size.isEmpty())
         return {};
-    const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
-    if (!bytes || bytes->isEmpty())
-        return {};
-    return decodePictureStretched(*bytes, size, limits);
+    return decodeSource(source, size, limits, stamp);
 }
 
 QImage decode(const QByteArray &bytes, const Limits &limits)
@@ -301,8 +334,7 @@ QImage decode(const QByteArray &bytes, const Limits &limits)
 
 QImage load(const QString &source, const Limits &limits)
 {
-    const std::optional<QByteArray> bytes = readSource(source, limits, nullptr);
-    return bytes ? decode(*bytes, limits) : QImage();
+    return decodeSource(source, QSize(), limits, nullptr).image;
 }
 
 QImage loadStretched(const QString &source, QSize size, const Limits &limits, Stamp *stamp)

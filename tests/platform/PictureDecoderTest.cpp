@@ -6,11 +6,15 @@
 #include "platform/Pictures/PictureDecoder/Protocol.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/LargePictures.h"
+#include "tests/support/SanitizerHeap.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -20,11 +24,13 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -85,8 +91,11 @@ public:
     bool started() const { return pid_ > 0; }
 
     // Sends the picture and reads the whole answer; nothing when the
-    // decoder ended instead.
-    std::optional<wire::Answer> ask(const QByteArray &bytes, QSize size)
+    // decoder ended instead. With a `file` (not -1) the picture is the open
+    // file, passed over with the request, of at most `maxFileBytes`.
+    std::optional<wire::Answer> ask(const QByteArray &bytes, QSize size,
+                                    QByteArray *pixelsTo = nullptr, int file = -1,
+                                    std::uint64_t maxFileBytes = 0)
     {
         wire::Request request;
         request.width = size.width();
@@ -96,14 +105,21 @@ public:
         request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
         request.cpuSeconds = platform::pictures::decoders::kDecodeCpuSeconds;
         request.wallSeconds = platform::pictures::decoders::kDecodeTimeMs / 1000;
-        request.byteCount = std::uint64_t(bytes.size());
+        request.byteCount = file >= 0 ? maxFileBytes : std::uint64_t(bytes.size());
+        request.fromFile = file >= 0 ? 1 : 0;
         wire::Answer answer;
-        if (!send(&request, sizeof request) ||
-            !send(bytes.constData(), std::size_t(bytes.size())) || !receive(&answer, sizeof answer))
+        if (file >= 0) {
+            if (!sendWithFile(&request, sizeof request, file) || !receive(&answer, sizeof answer))
+                return std::nullopt;
+        } else if (!send(&request, sizeof request) ||
+                   !send(bytes.constData(), std::size_t(bytes.size())) ||
+                   !receive(&answer, sizeof answer))
             return std::nullopt;
         QByteArray pixels(qsizetype(answer.byteCount), Qt::Uninitialized);
         if (answer.byteCount > (1u << 30) || !receive(pixels.data(), std::size_t(pixels.size())))
             return std::nullopt;
+        if (pixelsTo)
+            *pixelsTo = pixels;
         return answer;
     }
 
@@ -125,6 +141,25 @@ public:
     pid_t pid() const { return pid_; }
 
 private:
+    // Sends it all, `fd` attached to the first byte.
+    bool sendWithFile(const void *from, std::size_t size, int fd)
+    {
+        iovec piece{const_cast<void *>(from), size};
+        alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
+        msghdr message{};
+        message.msg_iov = &piece;
+        message.msg_iovlen = 1;
+        message.msg_control = room;
+        message.msg_controllen = sizeof room;
+        cmsghdr *attached = CMSG_FIRSTHDR(&message);
+        attached->cmsg_level = SOL_SOCKET;
+        attached->cmsg_type = SCM_RIGHTS;
+        attached->cmsg_len = CMSG_LEN(sizeof(int));
+        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
+        const ssize_t put = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+        return put > 0 && send(static_cast<const char *>(from) + put, size - std::size_t(put));
+    }
+
     bool send(const void *from, std::size_t size)
     {
         const auto *at = static_cast<const char *>(from);
@@ -223,6 +258,161 @@ TEST(PictureDecoder, EveryHostilePictureEndsItsDecodeWell)
         const int status = decoder->end();
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
     }
+}
+
+// Pictures of 16-bit channels are read by the decoder's own row-by-row
+// readers: a camera's 40 megapixels show, shrunk or whole, far within the
+// bounds (they were refused); cut, interlaced, past the pixel bound or in a
+// strip too large to hold, each gets its true answer. Fed to the
+// sanitizers' decoder too. QUORLEN_SHOW_HOSTILE=1 prints each row's
+// processor time.
+TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
+{
+    const QRgba64 red = QRgba64::fromRgba64(0xFFFF, 0, 0, 0xFFFF);
+    const QRgba64 clear = QRgba64::fromRgba64(0, 0, 0xFFFF, 0x8000);
+    const QSize camera(6000, 6600);
+    const QByteArray png = test_support::twoColourPng16(camera, red, clear);
+    const QByteArray tiff = test_support::twoColourTiff16(camera, red, clear);
+    const QByteArray smallPng = test_support::twoColourPng16({300, 200}, red, clear);
+    const QByteArray smallTiff = test_support::twoColourTiff16({300, 200}, red, clear);
+    const QByteArray interlaced = test_support::zeroPng({1000, 800}, 16, true);
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        QSize shown;
+        wire::Status status;
+        QSize size;            // of the answer
+        QByteArray plain = {}; // the bytes again when they are not two colours
+    } cases[] = {
+        {"PNG 6000 x 6600 shown", png, {90, 130}, wire::Status::Picture, {90, 130}},
+        {"PNG 6000 x 6600 whole", png, {0, 0}, wire::Status::Picture, camera},
+        {"TIFF 6000 x 6600 shown", tiff, {90, 130}, wire::Status::Picture, {90, 130}},
+        {"TIFF 6000 x 6600 whole", tiff, {0, 0}, wire::Status::Picture, camera},
+        {"PNG 300 x 200 stretched larger", smallPng, {600, 500}, wire::Status::Picture, {600, 500}},
+        {"TIFF 300 x 200 stretched larger",
+         smallTiff,
+         {600, 500},
+         wire::Status::Picture,
+         {600, 500}},
+        {"interlaced 16-bit PNG",
+         interlaced,
+         {90, 130},
+         wire::Status::Picture,
+         {90, 130},
+         interlaced},
+        {"PNG cut in half", png.left(png.size() / 2), {90, 130}, wire::Status::NotAPicture, {0, 0}},
+        {"TIFF cut in half",
+         tiff.left(tiff.size() / 2),
+         {90, 130},
+         wire::Status::NotAPicture,
+         {0, 0}},
+        {"PNG 6400 x 6400",
+         test_support::twoColourPng16({6400, 6400}, red, clear),
+         {90, 130},
+         wire::Status::TooLarge,
+         {0, 0}},
+        {"TIFF 6400 x 6400",
+         test_support::twoColourTiff16({6400, 6400}, red, clear),
+         {90, 130},
+         wire::Status::TooLarge,
+         {0, 0}},
+    };
+    const bool show = qEnvironmentVariableIsSet("QUORLEN_SHOW_HOSTILE");
+    std::optional<Decoder> fed;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (!fed) {
+            fed.emplace(QUORLEN_FED_DECODER);
+            ASSERT_TRUE(fed->started()) << QUORLEN_FED_DECODER;
+        }
+        Decoder &decoder = *fed;
+        const qint64 before = processorMs(decoder.pid());
+        QByteArray pixels;
+        const std::optional<wire::Answer> answer = decoder.ask(c.bytes, c.shown, &pixels);
+#ifdef QUORLEN_TEST_ASAN
+        // The sanitizers' decoder works several times slower: a whole
+        // picture of 40 megapixels may meet the processor-time bound
+        // there, which ends it as it should. What is sought there is a
+        // memory fault, which ends it otherwise.
+        if (!answer) {
+            const int status = decoder.end();
+            fed.reset();
+            EXPECT_TRUE(WIFSIGNALED(status) &&
+                        (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))
+                << "ended with status " << status;
+            continue;
+        }
+#endif
+        ASSERT_TRUE(answer) << "the decoder ended with status " << decoder.end();
+        EXPECT_EQ(statusName(answer->status), std::string(statusName(c.status)));
+        EXPECT_EQ(QSize(answer->width, answer->height), c.size);
+        if (answer->status == wire::Status::Picture && c.bytes != c.plain) {
+            // Red on the left, blue at half alpha on the right, premultiplied.
+            const auto *at = reinterpret_cast<const QRgb *>(pixels.constData());
+            const QRgb last = at[answer->width * answer->height - 1];
+            EXPECT_EQ(answer->format, int(QImage::Format_ARGB32_Premultiplied));
+            EXPECT_EQ(at[0], qRgba(255, 0, 0, 255)) << std::hex << at[0];
+            EXPECT_TRUE(qAbs(qBlue(last) - 128) <= 1 && qAbs(qAlpha(last) - 128) <= 1 &&
+                        qRed(last) == 0 && qGreen(last) == 0)
+                << std::hex << last;
+        }
+        if (show)
+            std::printf("%-45s %6lld ms\n", c.name, processorMs(decoder.pid()) - before);
+    }
+}
+
+// A file passed over open is trusted no more than a picture's bytes: the
+// decoder checks what it is and how large, and reads no more than its
+// bound. A FIFO or a device is answered at once, refused, whatever the
+// program checked before (it might have been swapped in between).
+TEST(PictureDecoder, FilesPassedOverAreCheckedAgain)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString picture = folder.filePath(QStringLiteral("cover.png"));
+    {
+        QImage cover(40, 30, QImage::Format_RGB32);
+        cover.fill(Qt::blue);
+        ASSERT_TRUE(cover.save(picture, "PNG"));
+    }
+    const QByteArray fifo = QFile::encodeName(folder.filePath(QStringLiteral("fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const qint64 size = QFileInfo(picture).size();
+    const struct Case
+    {
+        const char *name;
+        QByteArray path;
+        std::uint64_t maxBytes;
+        wire::Status status;
+    } cases[] = {
+        {"regular file", QFile::encodeName(picture), 1 << 20, wire::Status::Picture},
+        {"regular file of exactly the bound", QFile::encodeName(picture), std::uint64_t(size),
+         wire::Status::Picture},
+        {"regular file over the bound", QFile::encodeName(picture), std::uint64_t(size - 1),
+         wire::Status::TooLarge},
+        {"FIFO with no writer", fifo, 1 << 20, wire::Status::NotAPicture},
+        {"endless device", "/dev/zero", 1 << 20, wire::Status::NotAPicture},
+        {"folder", QFile::encodeName(folder.path()), 1 << 20, wire::Status::NotAPicture},
+    };
+    Decoder decoder(QUORLEN_FED_DECODER);
+    ASSERT_TRUE(decoder.started()) << QUORLEN_FED_DECODER;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int fd = ::open(c.path.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(fd, 0) << c.path.constData();
+        const std::optional<wire::Answer> answer =
+            decoder.ask({}, {20, 15}, nullptr, fd, c.maxBytes);
+        ::close(fd);
+        ASSERT_TRUE(answer) << "the decoder ended with status " << decoder.end();
+        EXPECT_EQ(statusName(answer->status), std::string(statusName(c.status)));
+    }
+    // Still serving pictures sent as bytes.
+    QFile file(picture);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const std::optional<wire::Answer> answer = decoder.ask(file.readAll(), {20, 15});
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, wire::Status::Picture);
 }
 
 } // namespace

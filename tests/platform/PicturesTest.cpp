@@ -524,6 +524,52 @@ TEST(Pictures, SixteenBitPicturesShowAndSizeRefusalsSaySo)
     }
 }
 
+// A camera's 40 megapixels at 16 bits a channel, as PNG and as deflated
+// TIFF, show at a cover's size and whole, with the real limits: the decoder
+// reads them at 8 bits a channel (317 MB as stored, 158 MB read) and shrinks
+// them while it reads. They were refused. A picture past the bound on
+// pixels is refused as too large, not as damaged or slow.
+TEST(Pictures, FortyMegapixelsOfSixteenBitChannelsShow)
+{
+    using platform::pictures::Refusal;
+    const QRgba64 left = QRgba64::fromRgba64(0xFFFF, 0x0000, 0x0000, 0xFFFF);
+    const QRgba64 right = QRgba64::fromRgba64(0x0000, 0x0000, 0xFFFF, 0xFFFF);
+    const QSize camera(6000, 6600);
+    const QSize over(6400, 6400); // 40.96 megapixels
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+        Refusal why;
+    } cases[] = {
+        {"PNG", test_support::twoColourPng16(camera, left, right), Refusal::None},
+        {"TIFF", test_support::twoColourTiff16(camera, left, right), Refusal::None},
+        {"PNG over the bound", test_support::twoColourPng16(over, left, right), Refusal::TooLarge},
+        {"TIFF over the bound", test_support::twoColourTiff16(over, left, right),
+         Refusal::TooLarge},
+    };
+    const QSize box(90, 130);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::pictures::Decoded shown =
+            platform::pictures::decodePictureStretched(c.bytes, box);
+        EXPECT_EQ(shown.refusal, c.why);
+        if (c.why == Refusal::None) {
+            ASSERT_EQ(shown.image.size(), box);
+            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(10, 65), Qt::red));
+            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(80, 65), Qt::blue));
+        }
+        const platform::pictures::Decoded whole =
+            platform::pictures::decodePictureStretched(c.bytes, {});
+        EXPECT_EQ(whole.refusal, c.why);
+        if (c.why == Refusal::None) {
+            ASSERT_EQ(whole.image.size(), camera);
+            EXPECT_EQ(whole.image.pixel(0, 0), qRgb(255, 0, 0));
+            EXPECT_EQ(whole.image.pixel(5999, 6599), qRgb(0, 0, 255));
+        }
+    }
+}
+
 // The processes this one started that have ended and not been reaped
 // (zombies), and those still running, by the threads that started them.
 struct Children

@@ -18,3 +18,9 @@ else()
   target_compile_definitions(platform_picture_decoder_tests PRIVATE
     QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder>")
 endif()
+
+# What large cover files leave in the program and its decoders: a program
+# of its own, so that no other test's memory moves its figures.
+quorlen_test(platform_picture_memory_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureMemoryTest.cpp
+  LIBS quorlen_platform)

@@ -178,6 +178,116 @@ QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &
            pngChunk("IDAT", zlibOfMany('\0', raw)) + pngChunk("IEND", {});
 }
 
+namespace {
+
+// One row of `width` pixels of 16-bit RGBA, big-endian as PNG and this
+// TIFF store them: `left` on the left half, `right` on the right.
+QByteArray rowOf16(int width, QRgba64 left, QRgba64 right)
+{
+    QByteArray row;
+    row.reserve(qsizetype(width) * 8);
+    for (int x = 0; x < width; ++x) {
+        const QRgba64 colour = x < width / 2 ? left : right;
+        for (const quint16 value : {colour.red(), colour.green(), colour.blue(), colour.alpha()}) {
+            row += char(value >> 8);
+            row += char(value & 0xFF);
+        }
+    }
+    return row;
+}
+
+} // namespace
+
+QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right)
+{
+    QByteArray header;
+    appendBigEndian(header, quint32(size.width()));
+    appendBigEndian(header, quint32(size.height()));
+    header += QByteArray("\x10\x06\x00\x00\x00", 5); // 16-bit RGBA, no interlace
+    const QByteArray row = '\0' + rowOf16(size.width(), left, right);
+    const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
+    Deflated data;
+    data.add(row.repeated(std::min(rowsPerPiece, size.height())), size.height() / rowsPerPiece);
+    data.add(row.repeated(size.height() % rowsPerPiece));
+    QByteArray zlib("\x78\xDA", 2);
+    zlib += data.finished();
+    appendBigEndian(zlib, quint32(data.adler));
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
+
+QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right)
+{
+    // Big-endian ("MM"), one directory after the header, strips of 32 rows
+    // each compressed with deflate (the zlib format), the same bytes for
+    // every full strip.
+    constexpr int kRowsPerStrip = 32;
+    const QByteArray row = rowOf16(size.width(), left, right);
+    const auto zlibOf = [](const QByteArray &raw) {
+        uLongf packed = compressBound(uLong(raw.size()));
+        QByteArray out(qsizetype(packed), Qt::Uninitialized);
+        compress2(reinterpret_cast<Bytef *>(out.data()), &packed,
+                  reinterpret_cast<const Bytef *>(raw.constData()), uLong(raw.size()), 6);
+        out.resize(qsizetype(packed));
+        return out;
+    };
+    const QByteArray fullStrip = zlibOf(row.repeated(kRowsPerStrip));
+    const int strips = (size.height() + kRowsPerStrip - 1) / kRowsPerStrip;
+    const int lastRows = size.height() - (strips - 1) * kRowsPerStrip;
+    const QByteArray lastStrip = zlibOf(row.repeated(lastRows));
+
+    const auto big16 = [](QByteArray &bytes, quint16 value) {
+        const quint16 big = qToBigEndian(value);
+        bytes.append(reinterpret_cast<const char *>(&big), 2);
+    };
+    struct Entry
+    {
+        quint16 tag, type;
+        quint32 count, value; // the value itself, or where its values are
+    };
+    // Where the parts go: header, directory, then the arrays and strips.
+    constexpr int kEntries = 11;
+    const quint32 directoryAt = 8;
+    const quint32 bitsAt = directoryAt + 2 + kEntries * 12 + 4;
+    const quint32 offsetsAt = bitsAt + 8;
+    const quint32 countsAt = offsetsAt + 4 * quint32(strips);
+    quint32 stripAt = countsAt + 4 * quint32(strips);
+    QByteArray offsets, counts, data;
+    for (int i = 0; i < strips; ++i) {
+        const QByteArray &strip = i + 1 < strips ? fullStrip : lastStrip;
+        appendBigEndian(offsets, stripAt);
+        appendBigEndian(counts, quint32(strip.size()));
+        data += strip;
+        stripAt += quint32(strip.size());
+    }
+    const Entry entries[kEntries] = {
+        {256, 4, 1, quint32(size.width())},  // width
+        {257, 4, 1, quint32(size.height())}, // height
+        {258, 3, 4, bitsAt},                 // 16 bits a sample
+        {259, 3, 1, 8u << 16},               // deflate
+        {262, 3, 1, 2u << 16},               // RGB
+        {273, 4, quint32(strips), offsetsAt},
+        {277, 3, 1, 4u << 16}, // samples a pixel
+        {278, 4, 1, quint32(kRowsPerStrip)},
+        {279, 4, quint32(strips), countsAt},
+        {284, 3, 1, 1u << 16}, // samples together
+        {338, 3, 1, 2u << 16}, // the fourth is alpha, not premultiplied
+    };
+    QByteArray file("MM\0\x2A", 4);
+    appendBigEndian(file, directoryAt);
+    big16(file, kEntries);
+    for (const Entry &entry : entries) {
+        big16(file, entry.tag);
+        big16(file, entry.type);
+        appendBigEndian(file, entry.count);
+        appendBigEndian(file, entry.value);
+    }
+    appendBigEndian(file, 0); // no next directory
+    for (int i = 0; i < 4; ++i)
+        big16(file, 16);
+    return file + offsets + counts + data;
+}
+
 QByteArray zTxtChunk(qint64 textBytes)
 {
     return pngChunk("zTXt", QByteArray("Comment\0\0", 9) + zlibOfMany(' ', textBytes));

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QColor>
+#include <QRgba64>
 #include <QSize>
 
 // Pictures with huge dimensions in small files, as a hostile server or a
@@ -24,6 +25,13 @@ QByteArray pngChunkOf(const char *type, const QByteArray &data);
 // A black RGB PNG of `size` with `bitDepth` 8 or 16 bits a sample, Adam7
 // interlaced or not, the chunks `extra` before its data.
 QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra = {});
+
+// Pictures of 16-bit RGBA channels (8 bytes a pixel), `left` on the left
+// half and `right` on the right, of any size: a PNG, and a TIFF compressed
+// with deflate in strips. Made without holding their pixels (6000 x 6600
+// takes a fraction of a second and a few megabytes).
+QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right);
+QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right);
 
 // A compressed text chunk (zTXt) whose text is `textBytes` blanks: 8 MB of
 // text takes about 8 KB.

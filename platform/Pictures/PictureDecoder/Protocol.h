@@ -3,9 +3,10 @@
 #include <cstdint>
 
 // What the program and its picture decoder processes say to each other over
-// the decoder's standard input and output: one request (a header, then the
-// encoded bytes), one answer (a header, then the pixels), and again. Both
-// ends are built from the same tree, so the layout is the machine's own.
+// the decoder's standard input and output (one socket): one request (a
+// header, then the encoded bytes, or a header that carries an open file),
+// one answer (a header, then the pixels), and again. Both ends are built
+// from the same tree, so the layout is the machine's own.
 namespace platform::pictures::wire {
 
 inline constexpr std::uint32_t kRequestMagic = 0x51504431; // "QPD1"
@@ -27,7 +28,13 @@ struct Request
     // Processor time the decode may use, in whole seconds.
     std::int32_t cpuSeconds = 0;
     std::int32_t wallSeconds = 0; // and time on the clock
-    std::uint64_t byteCount = 0;  // encoded bytes that follow
+    // The encoded bytes that follow; for a file, the most it may hold.
+    std::uint64_t byteCount = 0;
+    // Nonzero: no bytes follow; the header carries an open file (a
+    // descriptor passed over the socket) that the decoder reads itself,
+    // so that a large cover file never passes through the program.
+    std::int32_t fromFile = 0;
+    std::int32_t unused = 0;
 };
 
 enum class Status : std::int32_t {

@@ -9,11 +9,14 @@
 // program ends this process when a picture takes longer than it allows.
 //
 // It reads requests on its standard input (Protocol.h): the encoded bytes,
-// already read and bounded by the program, the size wanted and the bounds;
-// it answers each on its standard output with the shrunk pixels. It opens no
-// file of its own and ends when its input closes (the program has gone).
+// already read and bounded by the program, or a cover file the program has
+// opened and passed over, which it reads itself within the same bounds; the
+// size wanted and the bounds; it answers each on its standard output with
+// the shrunk pixels. It opens no file of its own and ends when its input
+// closes (the program has gone).
 #include "platform/Pictures/PictureDecoder/Protocol.h"
 #include "platform/Pictures/PictureDecoder/UnusedParts.h"
+#include "platform/Pictures/PictureDecoder/WidePictures.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -24,11 +27,16 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <malloc.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <optional>
 
 namespace wire = platform::pictures::wire;
 
@@ -58,6 +66,104 @@ bool readAll(int fd, void *to, std::size_t size)
         size -= std::size_t(got);
     }
     return true;
+}
+
+// Closes a descriptor when it goes.
+class OwnedDescriptor
+{
+public:
+    OwnedDescriptor() = default;
+    ~OwnedDescriptor() { reset(); }
+    OwnedDescriptor(const OwnedDescriptor &) = delete;
+    OwnedDescriptor &operator=(const OwnedDescriptor &) = delete;
+    int get() const { return fd_; }
+    void reset(int fd = -1)
+    {
+        if (fd_ >= 0)
+            ::close(fd_);
+        fd_ = fd;
+    }
+
+private:
+    int fd_ = -1;
+};
+
+// Reads the request's header, and the descriptors that came with it: a
+// file passed over is kept in `file`, any other descriptor closed.
+bool readRequest(wire::Request &request, OwnedDescriptor &file)
+{
+    auto *at = reinterpret_cast<char *>(&request);
+    std::size_t size = sizeof request;
+    while (size > 0) {
+        iovec piece{at, size};
+        alignas(cmsghdr) char room[CMSG_SPACE(4 * sizeof(int))];
+        msghdr message{};
+        message.msg_iov = &piece;
+        message.msg_iovlen = 1;
+        message.msg_control = room;
+        message.msg_controllen = sizeof room;
+        const ssize_t got = ::recvmsg(STDIN_FILENO, &message, MSG_CMSG_CLOEXEC);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        for (cmsghdr *part = CMSG_FIRSTHDR(&message); part; part = CMSG_NXTHDR(&message, part)) {
+            if (part->cmsg_level != SOL_SOCKET || part->cmsg_type != SCM_RIGHTS)
+                continue;
+            const std::size_t count = (part->cmsg_len - CMSG_LEN(0)) / sizeof(int);
+            for (std::size_t i = 0; i < count; ++i) {
+                int fd = -1;
+                std::memcpy(&fd, CMSG_DATA(part) + i * sizeof(int), sizeof fd);
+                if (file.get() < 0)
+                    file.reset(fd);
+                else
+                    ::close(fd);
+            }
+        }
+        at += got;
+        size -= std::size_t(got);
+    }
+    return true;
+}
+
+// What reading a file passed over gave.
+enum class FileRead { Read, TooLarge, NotRead };
+
+// Reads the file at `fd` into `bytes`: a regular file of at most
+// `maxBytes`, checked here again (the program checked it, but what it
+// passed is trusted no more than any picture). A file that grows past the
+// bound while it is read is refused; one that shrinks is read as it is
+// (a cut picture). The read is bounded in time by the alarm set before.
+FileRead readFile(int fd, std::uint64_t maxBytes, QByteArray &bytes)
+{
+    struct stat info = {};
+    if (fd < 0 || ::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+        return FileRead::NotRead;
+    if (info.st_size < 0 || std::uint64_t(info.st_size) > maxBytes)
+        return FileRead::TooLarge;
+    // One byte more than the file's size shows whether it grew.
+    bytes = QByteArray(qsizetype(info.st_size) + 1, Qt::Uninitialized);
+    std::uint64_t done = 0;
+    for (;;) {
+        if (done == std::uint64_t(bytes.size())) {
+            if (done > maxBytes)
+                return FileRead::TooLarge;
+            bytes.resize(qsizetype(std::min<std::uint64_t>(done + (1 << 20), maxBytes + 1)));
+        }
+        const ssize_t got =
+            ::pread(fd, bytes.data() + done, std::size_t(bytes.size()) - done, off_t(done));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0)
+            return FileRead::NotRead;
+        if (got == 0)
+            break;
+        done += std::uint64_t(got);
+    }
+    if (done > maxBytes)
+        return FileRead::TooLarge;
+    bytes.resize(qsizetype(done));
+    return FileRead::Read;
 }
 
 bool writeAll(int fd, const void *from, std::size_t size)
@@ -207,6 +313,19 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
 {
     if (bytes.isEmpty())
         return {};
+    namespace decoder = platform::pictures::decoder;
+    if (const std::optional<decoder::WideRead> wide =
+            decoder::readWide(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
+        switch (wide->result) {
+        case decoder::WideRead::Result::Picture:
+            return {wide->image, wire::Status::Picture};
+        case decoder::WideRead::Result::TooLarge:
+            return {QImage(), wire::Status::TooLarge};
+        case decoder::WideRead::Result::NotAPicture:
+            break;
+        }
+        return {};
+    }
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
@@ -280,19 +399,27 @@ Decoded answer(const wire::Request &request, const QByteArray &bytes)
     return decoded;
 }
 
-bool serve(const wire::Request &request)
+bool serve(const wire::Request &request, OwnedDescriptor &file)
 {
     if (request.magic != wire::kRequestMagic || request.byteCount > wire::kMaxRequestBytes ||
         request.width < 0 || request.height < 0 || request.cpuSeconds <= 0 ||
-        request.wallSeconds <= 0)
-        return false;
-    QByteArray bytes(qsizetype(request.byteCount), Qt::Uninitialized);
-    if (!readAll(STDIN_FILENO, bytes.data(), std::size_t(bytes.size())))
+        request.wallSeconds <= 0 || (request.fromFile != 0) != (file.get() >= 0))
         return false;
     // The program ends this process at its deadline; the alarm is a
     // backstop should the program be held (in a debugger, say).
     ::alarm(unsigned(request.wallSeconds) + 1);
     limitProcessorTime(rlim_t(request.cpuSeconds));
+    QByteArray bytes;
+    FileRead read = FileRead::Read;
+    if (request.fromFile) {
+        read = readFile(file.get(), request.byteCount, bytes);
+        file.reset();
+    } else {
+        bytes = QByteArray(qsizetype(request.byteCount), Qt::Uninitialized);
+        if (!readAll(STDIN_FILENO, bytes.data(), std::size_t(bytes.size())))
+            return false;
+    }
+    const bool large = bytes.size() > qsizetype(kOneWrite);
     // Text, comments and colour profiles are never shown: their unpacking
     // alone took a PNG of one pixel seconds.
     qint64 heldPixels = 0;
@@ -301,9 +428,10 @@ bool serve(const wire::Request &request)
     // decoders read inside pictures (an icon's entries) with readers of their
     // own.
     QImageReader::setAllocationLimit(megabytesFor(request.maxDecodedBytes));
-    const Decoded decoded = heldPixels > request.maxPixels
-                                ? Decoded{QImage(), wire::Status::TooLarge}
-                                : answer(request, bytes);
+    Decoded decoded = read == FileRead::TooLarge || heldPixels > request.maxPixels
+                          ? Decoded{QImage(), wire::Status::TooLarge}
+                      : read == FileRead::NotRead ? Decoded{}
+                                                  : answer(request, bytes);
     bytes = QByteArray();
     wire::Answer head;
     head.status = decoded.image.isNull() && decoded.status == wire::Status::Picture
@@ -329,6 +457,12 @@ bool serve(const wire::Request &request)
                writeAll(STDOUT_FILENO, pixels, std::size_t(head.byteCount));
     }
     ::alarm(0);
+    if (large || head.byteCount > kOneWrite) {
+        // Given back at once, so that a decoder waiting for its next
+        // picture holds what it held before this one.
+        decoded = Decoded{};
+        ::malloc_trim(0);
+    }
     return sent;
 }
 
@@ -336,9 +470,11 @@ bool serve(const wire::Request &request)
 int serveRequests()
 {
     wire::Request request;
-    while (readAll(STDIN_FILENO, &request, sizeof request)) {
-        if (!serve(request))
+    OwnedDescriptor file;
+    while (readRequest(request, file)) {
+        if (!serve(request, file))
             return 1;
+        file.reset();
     }
     return 0;
 }
@@ -373,6 +509,15 @@ int main(int argc, char **argv)
     // A program that went away leaves a closed pipe: writing to it ends the
     // write with an error, and this process with it.
     std::signal(SIGPIPE, SIG_IGN);
+    // Blocks of 8 MB and more (a large picture's bytes, its pixels) are
+    // mapped on their own and given back when freed; by default the
+    // allocator keeps blocks up to the largest size freed (32 MB). Smaller
+    // ones are reused while a picture is read (a TIFF's strips: each one
+    // mapped anew took more time than its decoding) and trimmed after it.
+    // The heap is not shrunk at each free either (a strip freed and taken
+    // again faulted its pages in anew), only trimmed after a picture.
+    ::mallopt(M_MMAP_THRESHOLD, 8 * 1024 * 1024);
+    ::mallopt(M_TRIM_THRESHOLD, 64 * 1024 * 1024);
     QCoreApplication application(argc, argv);
     loadUsualDecoders();
     return serveOnPoolThread();

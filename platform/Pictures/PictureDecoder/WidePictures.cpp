@@ -1,0 +1,483 @@
+#include "platform/Pictures/PictureDecoder/WidePictures.h"
+
+#include <png.h>
+#include <tiffio.h>
+
+#include <sys/mman.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
+#include <optional>
+#include <vector>
+
+namespace platform::pictures::decoder {
+
+namespace {
+
+using Result = WideRead::Result;
+
+// A picture read whole fills up to a few hundred megabytes, and each first
+// touch of a page costs a fault: 40,000 of them took most of the
+// processor time of a 40-megapixel read (in a virtual machine). Asks the
+// system for large pages there instead, where it gives them on request.
+void preferLargePages(void *start, std::size_t size)
+{
+    constexpr std::uintptr_t kLarge = 2 * 1024 * 1024;
+    if (size < 4 * kLarge)
+        return;
+    const auto from = (reinterpret_cast<std::uintptr_t>(start) + kLarge - 1) & ~(kLarge - 1);
+    const auto to = (reinterpret_cast<std::uintptr_t>(start) + size) & ~(kLarge - 1);
+    if (to > from)
+        ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
+}
+
+// Averages rows of 8-bit RGBA pixels, given top to bottom, into a picture
+// of `target` (no larger than the picture on either side): each pixel of
+// the answer is the mean of the stored pixels that fall in it, in
+// premultiplied values so that transparent pixels lend no colour. At the
+// stored size each row is copied as it comes.
+class RowReducer
+{
+public:
+    RowReducer(QSize stored, QSize target) : stored_(stored), target_(target) {}
+
+    // Makes the answer; false when there is no room for it.
+    bool start(bool alpha)
+    {
+        image_ =
+            QImage(target_, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        if (image_.isNull())
+            return false;
+        preferLargePages(image_.bits(), std::size_t(image_.sizeInBytes()));
+        if (target_ != stored_) {
+            columnOf_.resize(std::size_t(stored_.width()));
+            columnsIn_.assign(std::size_t(target_.width()), 0);
+            for (int x = 0; x < stored_.width(); ++x) {
+                columnOf_[std::size_t(x)] = int(qint64(x) * target_.width() / stored_.width());
+                ++columnsIn_[std::size_t(columnOf_[std::size_t(x)])];
+            }
+            sums_.assign(std::size_t(target_.width()) * 4, 0);
+        }
+        return true;
+    }
+
+    // The next stored row: `width` pixels of R, G, B, A bytes.
+    void add(const unsigned char *rgba, bool premultiplied)
+    {
+        if (row_ >= stored_.height())
+            return;
+        if (target_ == stored_) {
+            copy(rgba, premultiplied, reinterpret_cast<QRgb *>(image_.scanLine(row_)));
+            ++row_;
+            return;
+        }
+        const int into = int(qint64(row_) * target_.height() / stored_.height());
+        if (into != rowInto_)
+            flush();
+        rowInto_ = into;
+        ++rowsIn_;
+        for (int x = 0; x < stored_.width(); ++x, rgba += 4) {
+            std::uint64_t *sum = &sums_[std::size_t(columnOf_[std::size_t(x)]) * 4];
+            const unsigned alpha = rgba[3];
+            if (premultiplied || alpha == 255) {
+                sum[0] += rgba[0];
+                sum[1] += rgba[1];
+                sum[2] += rgba[2];
+            } else {
+                sum[0] += (rgba[0] * alpha + 127) / 255;
+                sum[1] += (rgba[1] * alpha + 127) / 255;
+                sum[2] += (rgba[2] * alpha + 127) / 255;
+            }
+            sum[3] += alpha;
+        }
+        ++row_;
+    }
+
+    // The answer, once every row is in.
+    QImage finish()
+    {
+        if (row_ < stored_.height())
+            return {};
+        if (target_ != stored_)
+            flush();
+        return std::move(image_);
+    }
+
+private:
+    // A row at the stored size, made premultiplied ARGB as the window draws.
+    void copy(const unsigned char *rgba, bool premultiplied, QRgb *to) const
+    {
+        for (int x = 0; x < stored_.width(); ++x, rgba += 4) {
+            const unsigned alpha = rgba[3];
+            if (premultiplied || alpha == 255)
+                to[x] = qRgba(rgba[0], rgba[1], rgba[2], int(alpha));
+            else
+                to[x] =
+                    qRgba(int((rgba[0] * alpha + 127) / 255), int((rgba[1] * alpha + 127) / 255),
+                          int((rgba[2] * alpha + 127) / 255), int(alpha));
+        }
+    }
+
+    void flush()
+    {
+        if (rowsIn_ == 0)
+            return;
+        auto *to = reinterpret_cast<QRgb *>(image_.scanLine(rowInto_));
+        for (int x = 0; x < target_.width(); ++x) {
+            std::uint64_t *sum = &sums_[std::size_t(x) * 4];
+            const std::uint64_t count = std::uint64_t(columnsIn_[std::size_t(x)]) * rowsIn_;
+            const auto mean = [count](std::uint64_t total) {
+                return int(count ? (total + count / 2) / count : 0);
+            };
+            const int alpha = mean(sum[3]);
+            // Rounding may leave a colour a step above its alpha.
+            to[x] = qRgba(std::min(mean(sum[0]), alpha), std::min(mean(sum[1]), alpha),
+                          std::min(mean(sum[2]), alpha), alpha);
+            std::fill(sum, sum + 4, 0);
+        }
+        rowsIn_ = 0;
+    }
+
+    QSize stored_;
+    QSize target_;
+    QImage image_;
+    int row_ = 0;     // stored rows taken
+    int rowInto_ = 0; // the answer's row they go into
+    int rowsIn_ = 0;  // stored rows summed into it so far
+    std::vector<int> columnOf_;
+    std::vector<int> columnsIn_;
+    std::vector<std::uint64_t> sums_;
+};
+
+// The size the rows are averaged into: `shown` when the picture is at
+// least that large both ways, the picture's own otherwise (it is then
+// stretched afterwards, as any picture is).
+QSize targetOf(QSize stored, QSize shown)
+{
+    return shown.isValid() && !shown.isEmpty() && stored.width() >= shown.width() &&
+                   stored.height() >= shown.height()
+               ? shown
+               : stored;
+}
+
+// Whether a picture of `stored` pixels, read into `target`, keeps to the
+// bounds; `heldBytes` is what the read holds besides the answer.
+Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const WideBounds &bounds)
+{
+    const qint64 pixels = qint64(stored.width()) * stored.height();
+    if (stored.isEmpty())
+        return Result::NotAPicture;
+    if (pixels > bounds.maxPixels ||
+        qint64(target.width()) * target.height() * 4 + heldBytes > bounds.maxDecodedBytes)
+        return Result::TooLarge;
+    return Result::Picture;
+}
+
+// ---- PNG, with libpng ----------------------------------------------------
+
+quint32 bigEndian32(const unsigned char *at)
+{
+    return quint32(at[0]) << 24 | quint32(at[1]) << 16 | quint32(at[2]) << 8 | quint32(at[3]);
+}
+
+struct PngInput
+{
+    const unsigned char *data;
+    std::size_t size;
+    std::size_t at;
+};
+
+void readPngBytes(png_structp png, png_bytep to, png_size_t count)
+{
+    auto *input = static_cast<PngInput *>(png_get_io_ptr(png));
+    if (count > input->size - input->at)
+        png_error(png, "cut short");
+    std::memcpy(to, input->data + input->at, count);
+    input->at += count;
+}
+
+// What libpng warns of is a damaged picture's business: it is read or not.
+void ignorePngWarning(png_structp, png_const_charp) {}
+
+// An error ends the read where readPngRows() set its jump, unsaid.
+[[noreturn]] void endPngRead(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+// The part that libpng may leave by its long jump on an error: nothing here
+// or in libpng's own frames has a destructor to skip, and the buffers live
+// in the caller. The rows come out as 8-bit RGBA.
+bool readPngRows(png_structp png, png_infop info, RowReducer *reducer, unsigned char *row,
+                 unsigned char **wholeRows, int height)
+{
+    if (setjmp(png_jmpbuf(png)))
+        return false;
+    png_read_info(png, info);
+    const int type = png_get_color_type(png, info);
+    const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
+    // High bytes only: the low ones are finer than the 8 bits shown.
+    png_set_strip_16(png);
+    png_set_expand(png);
+    if (!(type & PNG_COLOR_MASK_COLOR))
+        png_set_gray_to_rgb(png);
+    if (!alpha)
+        png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    if (png_get_rowbytes(png, info) != png_size_t(png_get_image_width(png, info)) * 4 ||
+        !reducer->start(alpha))
+        return false;
+    if (wholeRows) {
+        // Interlaced: the passes fill the whole picture before any row is
+        // complete.
+        png_read_image(png, wholeRows);
+        for (int y = 0; y < height; ++y)
+            reducer->add(wholeRows[y], false);
+        return true;
+    }
+    for (int y = 0; y < height; ++y) {
+        png_read_row(png, row, nullptr);
+        reducer->add(row, false);
+    }
+    return true;
+}
+
+// The PNG's header, when it is a PNG of 16-bit channels: its size and
+// whether it is interlaced.
+struct PngHeader
+{
+    QSize size;
+    bool interlaced = false;
+};
+
+std::optional<PngHeader> wideHeaderOfPng(const QByteArray &bytes)
+{
+    const auto *at = reinterpret_cast<const unsigned char *>(bytes.constData());
+    if (bytes.size() < 33 || std::memcmp(at, "\x89PNG\r\n\x1A\n", 8) != 0 ||
+        std::memcmp(at + 12, "IHDR", 4) != 0 || at[24] != 16)
+        return std::nullopt;
+    const quint32 width = bigEndian32(at + 16);
+    const quint32 height = bigEndian32(at + 20);
+    if (width > quint32(PNG_UINT_31_MAX) || height > quint32(PNG_UINT_31_MAX))
+        return PngHeader{};
+    return PngHeader{QSize(int(width), int(height)), at[28] != 0};
+}
+
+WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
+                 const WideBounds &bounds)
+{
+    const QSize stored = header.size;
+    const QSize target = targetOf(stored, shown);
+    const qint64 rowBytes = qint64(stored.width()) * 4;
+    const qint64 held = header.interlaced ? rowBytes * stored.height() : rowBytes;
+    if (const Result verdict = sizeVerdict(stored, target, held, bounds);
+        verdict != Result::Picture)
+        return {verdict, {}};
+    png_structp png =
+        png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, endPngRead, ignorePngWarning);
+    if (!png)
+        return {Result::TooLarge, {}};
+    png_infop info = png_create_info_struct(png);
+    WideRead read;
+    try {
+        std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
+        // Left as it is allocated: the passes write every byte.
+        std::unique_ptr<unsigned char[]> whole;
+        std::vector<unsigned char *> wholeRows;
+        if (header.interlaced) {
+            whole.reset(new unsigned char[std::size_t(held)]);
+            for (int y = 0; y < stored.height(); ++y)
+                wholeRows.push_back(whole.get() + std::size_t(rowBytes) * std::size_t(y));
+        }
+        PngInput input{reinterpret_cast<const unsigned char *>(bytes.constData()),
+                       std::size_t(bytes.size()), 0};
+        png_set_read_fn(png, &input, readPngBytes);
+        // No checksums: a damaged picture shows damaged or not at all, and
+        // its checksums cost a tenth of the read.
+        png_set_crc_action(png, PNG_CRC_QUIET_USE, PNG_CRC_QUIET_USE);
+#ifdef PNG_IGNORE_ADLER32
+        png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
+        png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
+        RowReducer reducer(stored, target);
+        if (info && readPngRows(png, info, &reducer, row.data(),
+                                header.interlaced ? wholeRows.data() : nullptr, stored.height())) {
+            read.image = reducer.finish();
+            read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
+        }
+    } catch (const std::bad_alloc &) {
+        read = {Result::TooLarge, {}};
+    }
+    png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
+    return read;
+}
+
+// ---- TIFF, with libtiff --------------------------------------------------
+
+struct TiffInput
+{
+    const char *data;
+    toff_t size;
+    toff_t at;
+};
+
+tmsize_t readTiffBytes(thandle_t handle, void *to, tmsize_t count)
+{
+    auto *input = static_cast<TiffInput *>(handle);
+    const toff_t left = input->size - std::min(input->at, input->size);
+    const tmsize_t got = tmsize_t(std::min<toff_t>(left, toff_t(std::max<tmsize_t>(count, 0))));
+    std::memcpy(to, input->data + input->at, std::size_t(got));
+    input->at += toff_t(got);
+    return got;
+}
+
+tmsize_t writeNoTiffBytes(thandle_t, void *, tmsize_t)
+{
+    return -1;
+}
+
+toff_t seekTiff(thandle_t handle, toff_t offset, int whence)
+{
+    auto *input = static_cast<TiffInput *>(handle);
+    const toff_t from = whence == SEEK_CUR ? input->at : whence == SEEK_END ? input->size : 0;
+    input->at = from + offset;
+    return input->at;
+}
+
+int closeTiff(thandle_t)
+{
+    return 0;
+}
+
+toff_t sizeOfTiff(thandle_t handle)
+{
+    return static_cast<TiffInput *>(handle)->size;
+}
+
+// The bytes are in memory already: libtiff reads them where they are.
+int mapTiff(thandle_t handle, void **base, toff_t *size)
+{
+    auto *input = static_cast<TiffInput *>(handle);
+    *base = const_cast<char *>(input->data);
+    *size = input->size;
+    return 1;
+}
+
+void unmapTiff(thandle_t, void *, toff_t) {}
+
+// What libtiff says of a damaged picture reaches nobody.
+int ignoreTiffMessage(TIFF *, void *, const char *, const char *, va_list)
+{
+    return 1;
+}
+
+bool isTiff(const QByteArray &bytes)
+{
+    return bytes.startsWith(QByteArray("II*\0", 4)) || bytes.startsWith(QByteArray("MM\0*", 4));
+}
+
+// Reads the first picture of an open TIFF of 16-bit channels, a strip (or
+// a row of tiles) at a time, 8-bit as libtiff gives them.
+// Nothing when libtiff's RGBA reading does not take its kind of pixels:
+// Qt's reader tries it then, as before.
+std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBounds &bounds)
+{
+    std::uint32_t width = 0;
+    std::uint32_t height = 0;
+    TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
+    TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
+    if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
+        return WideRead{};
+    const QSize stored{int(width), int(height)};
+    // Rows read at once: a strip, or a row of tiles.
+    std::uint32_t rowsAtOnce = 0;
+    qint64 encodedBlock = 0; // what libtiff holds of it, decoded as stored
+    if (TIFFIsTiled(tiff)) {
+        TIFFGetField(tiff, TIFFTAG_TILELENGTH, &rowsAtOnce);
+        encodedBlock = qint64(TIFFTileSize64(tiff));
+    } else {
+        TIFFGetFieldDefaulted(tiff, TIFFTAG_ROWSPERSTRIP, &rowsAtOnce);
+        encodedBlock = qint64(TIFFStripSize64(tiff));
+    }
+    rowsAtOnce = std::clamp<std::uint32_t>(rowsAtOnce, 1, height);
+    const qint64 raster = qint64(width) * rowsAtOnce * 4;
+    const QSize target = targetOf(stored, shown);
+    if (const Result verdict = sizeVerdict(stored, target, raster + encodedBlock, bounds);
+        verdict != Result::Picture)
+        return WideRead{verdict, {}};
+    char message[1024] = {};
+    if (!TIFFRGBAImageOK(tiff, message))
+        return std::nullopt;
+    TIFFRGBAImage image = {};
+    if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
+        return WideRead{};
+    image.req_orientation = ORIENTATION_TOPLEFT;
+    WideRead read;
+    try {
+        std::vector<std::uint32_t> rows(std::size_t(width) * rowsAtOnce);
+        RowReducer reducer(stored, target);
+        bool good = reducer.start(image.alpha != 0);
+        for (std::uint32_t y = 0; good && y < height; y += rowsAtOnce) {
+            const std::uint32_t count = std::min(rowsAtOnce, height - y);
+            image.row_offset = int(y);
+            image.col_offset = 0;
+            good = TIFFRGBAImageGet(&image, rows.data(), width, count) != 0;
+            // Each pixel is R, G, B, A from its lowest byte up: in memory,
+            // on this machine, the bytes in that order; premultiplied.
+            for (std::uint32_t i = 0; good && i < count; ++i)
+                reducer.add(
+                    reinterpret_cast<const unsigned char *>(rows.data() + std::size_t(i) * width),
+                    true);
+        }
+        if (good) {
+            read.image = reducer.finish();
+            read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
+        }
+    } catch (const std::bad_alloc &) {
+        read = {Result::TooLarge, {}};
+    }
+    TIFFRGBAImageEnd(&image);
+    return read;
+}
+
+std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+{
+    TiffInput input{bytes.constData(), toff_t(bytes.size()), 0};
+    TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
+    if (!options)
+        return WideRead{Result::TooLarge, {}};
+    // No one block libtiff allocates may pass the bound on the answer.
+    TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(bounds.maxDecodedBytes));
+    TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFFOpenOptionsSetWarningHandlerExtR(options, ignoreTiffMessage, nullptr);
+    TIFF *tiff = TIFFClientOpenExt("picture", "r", &input, readTiffBytes, writeNoTiffBytes,
+                                   seekTiff, closeTiff, sizeOfTiff, mapTiff, unmapTiff, options);
+    TIFFOpenOptionsFree(options);
+    if (!tiff)
+        return std::nullopt;
+    std::uint16_t bits = 0;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    std::optional<WideRead> read;
+    if (bits == 16)
+        read = readTiffPicture(tiff, shown, bounds);
+    TIFFClose(tiff);
+    return read;
+}
+
+} // namespace
+
+std::optional<WideRead> readWide(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+{
+    if (const std::optional<PngHeader> header = wideHeaderOfPng(bytes))
+        return readPng(bytes, *header, shown, bounds);
+    if (isTiff(bytes))
+        return readTiff(bytes, shown, bounds);
+    return std::nullopt;
+}
+
+} // namespace platform::pictures::decoder
