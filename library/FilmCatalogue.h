@@ -99,10 +99,12 @@ public:
     // how the save went.
     catalogue::SaveResult commit();
 
-    // ---- changes of films, in the master and the view (not saved: commit
-    // follows)
+    // ---- changes of films, in the master and the view, each committed (saved,
+    // then the views told) as soon as it is made; a failed save is told
+    // through the host and the change stays in the grids.
     // Appends the film with the next Id; nothing when the catalogue is full.
     std::optional<qint64> add(const Registo_Filme &film);
+    // False (and nothing saved) when no film holds the Id.
     bool rewrite(qint64 id, const Registo_Filme &film);
     bool remove(qint64 id);
     // The film's rating, committed as every change is (the views then show

@@ -39,7 +39,6 @@ void Form_Principal::createEditor()
         Preenche_Lista_Icons();
         Preenche_Lista_Galeria();
     };
-    host.Guardar_a_Bilbioteca_dos_Filmes = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
     host.Lista_Filmes_EnterCell = [this] { Lista_Filmes_EnterCell(); };
     host.libraryMessage = [this](const QString &tipo, const QString &texto) {
         libraryMessage(tipo, texto);
@@ -68,7 +67,6 @@ void Form_Principal::Botao_Eliminar_Click()
                             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
-    Guardar_a_Bilbioteca_dos_Filmes();
     Limpar_Campos();
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();

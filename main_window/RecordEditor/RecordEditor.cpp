@@ -229,7 +229,6 @@ void RecordEditor::Botao_Ok_Click()
     if (seleccionada >= 1 && seleccionada < lista.Rows())
         lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
     closeEditor();
-    host_.Guardar_a_Bilbioteca_dos_Filmes();
     host_.Lista_Filmes_EnterCell();
 }
 

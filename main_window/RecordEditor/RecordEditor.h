@@ -31,7 +31,8 @@ struct RecordEditorHost
     // The visible film list (`Lista_Filmes`): Edit opens its selected film,
     // OK keeps or moves its selection.
     std::function<platform::FlexGrid &()> filmList;
-    // The film catalogue: its master grid, and adding or rewriting a film.
+    // The film catalogue: its master grid, and adding or rewriting a film
+    // (each saved by the catalogue itself).
     std::function<library::FilmCatalogue &()> catalogue;
     // Close the open drop-downs and pop-ups; reset the hover pictures; hide
     // every page with its toolbar and player-bar controls.
@@ -46,9 +47,8 @@ struct RecordEditorHost
     // After a film was added or rewritten: the icon view and the gallery
     // built anew.
     std::function<void()> rebuildTiles;
-    // Save the catalogue; then run the list's selection handling for the row
-    // now selected.
-    std::function<void()> Guardar_a_Bilbioteca_dos_Filmes;
+    // Run the list's selection handling for the row now selected (the
+    // catalogue saved the film itself).
     std::function<void()> Lista_Filmes_EnterCell;
     // A message to the user: kind ("Error", "Information") and text.
     std::function<void(const QString &tipo, const QString &texto)> libraryMessage;

@@ -32,7 +32,6 @@ struct RecordedHost
         host.showEditingButtons = step("OK and Cancel");
         host.showLibrary = step("library");
         host.rebuildTiles = step("tiles");
-        host.Guardar_a_Bilbioteca_dos_Filmes = step("save");
         host.Lista_Filmes_EnterCell = step("selection");
         host.libraryMessage = [this](const QString &kind, const QString &text) {
             steps << kind + ": " + text;
@@ -81,8 +80,8 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
     EXPECT_EQ(h.films.master().TextMatrix(2, ColId), "5");
     EXPECT_EQ(h.films.master().TextMatrix(2, ColRating), "4");
     EXPECT_EQ(Cells(h.list, ColName), QStringList({"Amélie", "Bacurau"}));
-    EXPECT_EQ(h.steps, QStringList({"close pop-ups", "tiles", "hide pages", "library", "save",
-                                    "selection"}));
+    EXPECT_EQ(h.steps,
+              QStringList({"close pop-ups", "tiles", "hide pages", "library", "selection"}));
     EXPECT_FALSE(e.Editando_Registo);
     EXPECT_TRUE(e.Frame_Erro->isHidden());
     EXPECT_EQ(e.Text_Nome->text(), "");
