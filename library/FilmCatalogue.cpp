@@ -197,6 +197,27 @@ bool FilmCatalogue::remove(qint64 id)
     return true;
 }
 
+AppendedFilms FilmCatalogue::addFiles(const QStringList &paths)
+{
+    shownAhead_.reset();
+    const AppendedFilms appended = appendFilms(master_, view(), paths);
+    if (appended.added > 0)
+        commit();
+    return appended;
+}
+
+int FilmCatalogue::setCover(int viewRow, const QString &path)
+{
+    shownAhead_.reset();
+    platform::FlexGrid &shown = view();
+    shown.setTextMatrix(viewRow, ColCover, path);
+    const int masterRow = masterRowOf(master_, shown, viewRow);
+    if (masterRow > 0)
+        master_.setTextMatrix(masterRow, ColCover, path);
+    commit();
+    return masterRow;
+}
+
 bool FilmCatalogue::rate(qint64 id, int rating)
 {
     shownAhead_.reset();

@@ -3,6 +3,7 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/Grid/FlexGrid.h"
 
@@ -31,22 +32,9 @@ void refuseCover(const CatalogueAccess &catalogue)
                           languageText(Lng::Message::Error_Supports_Type, file));
 }
 
-// Writes the cover into the view row and the film's master row; returns the
-// master row (or -1 when the film is not in the master).
-int storeCover(const CatalogueAccess &catalogue, int viewRow, const QString &path)
-{
-    platform::FlexGrid &view = *catalogue.view;
-    platform::FlexGrid &master = *catalogue.master;
-    view.setTextMatrix(viewRow, catalogue::ColCover, path);
-    const int masterRow = masterRowOf(master, view, viewRow);
-    if (masterRow > 0)
-        master.setTextMatrix(masterRow, catalogue::ColCover, path);
-    return masterRow;
-}
-
+// The catalogue saved the cover itself: the views follow.
 void coverStored(const CatalogueAccess &catalogue, const QString &path)
 {
-    call(catalogue.save);
     if (catalogue.coverChanged)
         catalogue.coverChanged(path);
     call(catalogue.syncSelection);
@@ -60,7 +48,7 @@ void refuseOverflow(const CatalogueAccess &catalogue, int refused)
         return;
     catalogue.message(QStringLiteral("Error"),
                       Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
-                                                  catalogue::filmCount(*catalogue.master)));
+                                                  catalogue.films->filmCount()));
 }
 
 int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended)
@@ -82,12 +70,12 @@ bool isCoverPicture(const QString &path)
 
 void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view || files.isEmpty())
+    if (!catalogue.films || files.isEmpty())
         return;
-    platform::FlexGrid &view = *catalogue.view;
-    platform::FlexGrid &master = *catalogue.master;
+    platform::FlexGrid &view = catalogue.films->shown();
+    platform::FlexGrid &master = catalogue.films->master();
     const int firstNewRow = view.Rows();
-    const AppendedFilms appended = appendFilms(master, view, files);
+    const AppendedFilms appended = catalogue.films->addFiles(files);
     if (appended.added == 0) {
         refuseOverflow(catalogue, appended.refused);
         return;
@@ -100,36 +88,35 @@ void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
     // sync as a user's click would.
     view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
     call(catalogue.rebuildTiles);
-    call(catalogue.save);
     refuseOverflow(catalogue, appended.refused);
 }
 
 void dropCoverOnPanel(const CatalogueAccess &catalogue, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view)
+    if (!catalogue.films)
         return;
-    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &view = catalogue.films->shown();
     const int row = view.Row();
     if (row < 1 || row >= view.Rows())
         return;
-    const int masterRow = masterRowOf(*catalogue.master, view, row);
+    const int masterRow = masterRowOf(catalogue.films->master(), view, row);
     if (masterRow > 0)
-        catalogue.master->setRow(masterRow);
+        catalogue.films->master().setRow(masterRow);
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
             refuseCover(catalogue);
             continue;
         }
-        storeCover(catalogue, row, path);
+        catalogue.films->setCover(row, path);
         coverStored(catalogue, path);
     }
 }
 
 void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view)
+    if (!catalogue.films)
         return;
-    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &view = catalogue.films->shown();
     const int row = index + 1;
     // The tile names its film: a drop on it counts even while no film is
     // selected (right after the first films were dropped into an empty
@@ -141,10 +128,10 @@ void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringL
             refuseCover(catalogue);
             continue;
         }
-        const int masterRow = storeCover(catalogue, row, path);
+        const int masterRow = catalogue.films->setCover(row, path);
         view.setRow(row);
         if (masterRow > 0)
-            catalogue.master->setRow(masterRow);
+            catalogue.films->master().setRow(masterRow);
         coverStored(catalogue, path);
     }
     view.setCol(catalogue::ColId);

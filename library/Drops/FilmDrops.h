@@ -15,16 +15,14 @@ class FlexGrid;
 // drops and the folder import share.
 namespace library {
 
-// What the drops and the folder import reach of the catalogue: the master
-// grid (the whole catalogue, held by library::FilmCatalogue in the program)
-// and the view grid (what the list shows), and the main window's steps that
-// follow a change. Plain grids and hooks, so these work on any pair of grids.
+class FilmCatalogue;
+
+// What the drops and the folder import reach of the catalogue: the film
+// catalogue (its master grid and the view grid the list shows), which saves
+// every change itself, and the main window's steps that follow a change.
 struct CatalogueAccess
 {
-    platform::FlexGrid *master = nullptr;
-    platform::FlexGrid *view = nullptr;
-    // Saves the catalogue file and recounts the categories.
-    std::function<void()> save;
+    FilmCatalogue *films = nullptr;
     // Removes and refills the icon and gallery tiles.
     std::function<void()> rebuildTiles;
     // The selection sync (the film list's click).

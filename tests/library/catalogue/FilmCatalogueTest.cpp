@@ -108,13 +108,15 @@ TEST(FilmCatalogue, EveryChangeReachesBothGridsAndSavesItselfThenTells)
          {}},
         {"remove of no film", [&] { return !r.films.remove(1); }, {"Second", "Third"}, {}},
     };
-    for (const Change &c : changes) {
+    const auto make = [&](const Change &c) {
         r.events.clear();
         ASSERT_TRUE(c.make()) << c.what;
         EXPECT_EQ(Cells(r.view, ColName), c.names) << c.what;
         EXPECT_EQ(r.namesOnDisk(), c.names) << c.what;
         EXPECT_EQ(r.events, c.events) << c.what;
-    }
+    };
+    for (const Change &c : changes)
+        make(c);
 
     r.events.clear();
     ASSERT_TRUE(r.films.rate(3, 4));
@@ -123,6 +125,24 @@ TEST(FilmCatalogue, EveryChangeReachesBothGridsAndSavesItselfThenTells)
     FilmCatalogue again;
     again.load(platform::ProgramFolder(r.folder.path()));
     EXPECT_EQ(again.master().TextMatrix(2, ColRating), "4");
+
+    // Films from files, and a cover, as the drops and the folder import make
+    // them.
+    const Change fromFiles[] = {
+        {"files",
+         [&] { return r.films.addFiles({"/v/Fourth.avi"}).added == 1; },
+         {"Second", "Third", "Fourth"},
+         {"changed 3"}},
+        {"cover",
+         [&] { return r.films.setCover(1, "/c/second.jpg") == 1; },
+         {"Second", "Third", "Fourth"},
+         {"changed 3"}},
+    };
+    for (const Change &c : fromFiles)
+        make(c);
+    platform::FlexGrid onDisk;
+    load(onDisk, r.library());
+    EXPECT_EQ(onDisk.TextMatrix(1, ColCover), "/c/second.jpg");
 
     r.events.clear();
     EXPECT_EQ(r.films.clear(), SaveResult::Removed);
