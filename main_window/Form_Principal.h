@@ -351,6 +351,7 @@ private:
     void createToolBar();
     void createLibrary();
     void createEditor();
+    void connectEditor(RecordEditor &editor);
     void createVideo();
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.

@@ -31,27 +31,17 @@ struct RecordedHost
         RecordEditorHost host;
         host.filmList = [this]() -> platform::FlexGrid & { return list; };
         host.catalogue = [this]() -> library::FilmCatalogue & { return films; };
-        const auto step = [this](const char *name) { return [this, name] { steps << name; }; };
-        host.Ocultar_Objectos = step("close pop-ups");
-        host.Repor_Imagens = step("reset hover");
-        host.Ocultar_Frames = step("hide pages");
-        host.showEditingButtons = step("OK and Cancel");
-        host.showLibrary = step("library");
-        host.rebuildTiles = step("tiles");
-        // What the disk holds when the list's selection is handled: the
-        // save comes first.
-        host.Lista_Filmes_EnterCell = [this] {
-            steps << "selection";
-            namesAtSelection = namesOnDisk();
-        };
-        host.libraryMessage = [this](const QString &kind, const QString &text) {
-            steps << kind + ": " + text;
-        };
-        host.tellIfCoverRefused = [this](const QString &path) { steps << "cover " + path; };
         // The key's name stands for its text.
         host.languageTextOf = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
         editor = std::make_unique<RecordEditor>(std::move(host), &window);
         editor->connectEvents();
+        QObject::connect(editor.get(), &RecordEditor::filmWritten, [this] { steps << "tiles"; });
+        // What the disk holds when the list's selection is handled: the
+        // save comes first.
+        QObject::connect(editor.get(), &RecordEditor::filmSelected, [this] {
+            steps << "selection";
+            namesAtSelection = namesOnDisk();
+        });
     }
 
     QString library() const { return folder.file("Data/Library.ini"); }
