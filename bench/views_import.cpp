@@ -12,6 +12,7 @@
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "platform/Grid/FlexGrid.h"
@@ -19,6 +20,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMouseEvent>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -101,30 +103,28 @@ int main(int argc, char **argv)
     // --- import of 10,000 files into an empty catalogue, with the save; the
     // baseline saves the catalogue that import made, to a file that does not
     // exist yet, as the import's own save did
-    Module_Geral::programFolder() = platform::ProgramFolder(dir.path());
-    const QString library = dir.path() + "/Library.ini";
+    const platform::ProgramFolder programFolder(dir.path());
+    Module_Geral::programFolder() = programFolder;
+    const QString library = programFolder.libraryFile();
+    QDir().mkpath(QFileInfo(library).path());
     DialogProvider::setCurrent(std::make_shared<FolderAnswer>(big));
     std::vector<double> imports, saves;
     int imported = 0;
     bool saved = true;
     for (int run = 0; run < kRuns; ++run) {
-        platform::FlexGrid master;
-        platform::FlexGrid view;
-        master.setRows(1);
-        catalogue::shapeGrid(master);
-        catalogue::showAll(master, view);
         QFile::remove(library);
-        bool written = false;
-        Form_Adicionar_Pasta window(library::CatalogueAccess{
-            &master,
-            &view,
-            [&] {
-                written = catalogue::save(master, library, true) == catalogue::SaveResult::Written;
-            },
-            {},
-            {},
-            {},
-            {}});
+        // The catalogue saves the films it is given itself.
+        library::FilmCatalogue films;
+        platform::FlexGrid view;
+        bool written = true;
+        library::CatalogueHost host;
+        host.saveFailed = [&](catalogue::SaveResult) { written = false; };
+        films.setHost(host);
+        films.setView(&view);
+        films.load(programFolder);
+        films.showAll(view);
+        platform::FlexGrid &master = films.master();
+        Form_Adicionar_Pasta window(library::CatalogueAccess{&films, {}, {}, {}, {}});
         window.show();
         window.Botao_Pesquisar_Click();
         imports.push_back(bench::elapsedMs([&] {
@@ -132,6 +132,7 @@ int main(int argc, char **argv)
             while (window.isVisible())
                 QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
         }));
+        written = written && QFile::exists(library);
         QFile::remove(library);
         saves.push_back(bench::elapsedMs([&] { catalogue::save(master, library, true); }));
         imported = catalogue::filmCount(master);

@@ -168,22 +168,54 @@ SaveResult FilmCatalogue::commit()
 
 // ---- changes
 
+// Each change commits itself, so no caller can leave one unsaved; a change
+// that found nothing to change writes nothing.
 std::optional<qint64> FilmCatalogue::add(const Registo_Filme &film)
 {
     shownAhead_.reset();
-    return catalogue::append(master_, view(), film);
+    const std::optional<qint64> id = catalogue::append(master_, view(), film);
+    if (id)
+        commit();
+    return id;
 }
 
 bool FilmCatalogue::rewrite(qint64 id, const Registo_Filme &film)
 {
     shownAhead_.reset();
-    return catalogue::rewrite(master_, view(), id, film);
+    if (!catalogue::rewrite(master_, view(), id, film))
+        return false;
+    commit();
+    return true;
 }
 
 bool FilmCatalogue::remove(qint64 id)
 {
     shownAhead_.reset();
-    return catalogue::remove(master_, view(), id);
+    if (!catalogue::remove(master_, view(), id))
+        return false;
+    commit();
+    return true;
+}
+
+AppendedFilms FilmCatalogue::addFiles(const QStringList &paths)
+{
+    shownAhead_.reset();
+    const AppendedFilms appended = appendFilms(master_, view(), paths);
+    if (appended.added > 0)
+        commit();
+    return appended;
+}
+
+int FilmCatalogue::setCover(int viewRow, const QString &path)
+{
+    shownAhead_.reset();
+    platform::FlexGrid &shown = view();
+    shown.setTextMatrix(viewRow, ColCover, path);
+    const int masterRow = masterRowOf(master_, shown, viewRow);
+    if (masterRow > 0)
+        master_.setTextMatrix(masterRow, ColCover, path);
+    commit();
+    return masterRow;
 }
 
 bool FilmCatalogue::rate(qint64 id, int rating)

@@ -2,6 +2,7 @@
 
 #include "library/Backup.h"
 #include "library/Catalogue.h"
+#include "library/FilmsFromFiles.h"
 #include "platform/Grid/FlexGrid.h"
 #include "platform/System/ProgramFolder.h"
 #include "platform/System/WorkerThreads.h"
@@ -57,6 +58,8 @@ public:
     // The grid of the films shown; additions, rewrites and removals reach
     // it too. May be left unset.
     void setView(platform::FlexGrid *view) { view_ = view; }
+    // That grid (an empty stand-in while none is set).
+    platform::FlexGrid &shown() { return view(); }
 
     platform::FlexGrid &master() { return master_; }
     const platform::FlexGrid &master() const { return master_; }
@@ -99,12 +102,21 @@ public:
     // how the save went.
     catalogue::SaveResult commit();
 
-    // ---- changes of films, in the master and the view (not saved: commit
-    // follows)
+    // ---- changes of films, in the master and the view, each committed (saved,
+    // then the views told) as soon as it is made; a failed save is told
+    // through the host and the change stays in the grids.
     // Appends the film with the next Id; nothing when the catalogue is full.
     std::optional<qint64> add(const Registo_Filme &film);
+    // False (and nothing saved) when no film holds the Id.
     bool rewrite(qint64 id, const Registo_Filme &film);
     bool remove(qint64 id);
+    // One film per file at the end of both grids (see appendFilms), in one
+    // commit; nothing is saved when none fitted.
+    AppendedFilms addFiles(const QStringList &paths);
+    // The cover of the film in row `viewRow` of the view, there and in its
+    // master row, committed. Returns that master row (-1 when the film is not
+    // in the master: the view alone shows the cover).
+    int setCover(int viewRow, const QString &path);
     // The film's rating, committed as every change is (the views then show
     // the category bar again, in the current language). False when no film
     // holds the Id.

@@ -162,7 +162,6 @@ public:
     // ---- film library: catalogue, list, selection, rating, category bar,
     // search, Delete, clear-all and backup (Form_Principal_Library*.cpp,
     // Form_Principal_Editor.cpp).
-    void Guardar_a_Bilbioteca_dos_Filmes();
     void Lista_Filmes_EnterCell();
     void Lista_Filmes_DblClick();
     void Lista_Filmes_KeyDown(int KeyCode, int Shift);
@@ -328,6 +327,7 @@ private:
     void createToolBar();
     void createLibrary();
     void createEditor();
+    void connectEditor(RecordEditor &editor);
     void createVideo();
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.

@@ -18,14 +18,25 @@ void Form_Principal::createEditor()
     RecordEditorHost host;
     host.filmList = [this]() -> platform::FlexGrid & { return Lista_Filmes->cells(); };
     host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
-    host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
-    host.Repor_Imagens = [this] { Repor_Imagens(); };
-    host.Ocultar_Frames = [this] { Ocultar_Frames(); };
-    host.showEditingButtons = [this] {
+    host.languageTextOf = [](const LanguageKey &chave) {
+        return languageText(chave, Module_Geral::Caminho_Idioma);
+    };
+    Editor = std::make_unique<RecordEditor>(std::move(host), this);
+    connectEditor(*Editor);
+}
+
+// What the window does when the editor tells it what happened.
+void Form_Principal::connectEditor(RecordEditor &editor)
+{
+    connect(&editor, &RecordEditor::activated, this, [this] { Ocultar_Objectos(); });
+    connect(&editor, &RecordEditor::hovered, this, [this] { Repor_Imagens(); });
+    connect(&editor, &RecordEditor::opening, this, [this] { Ocultar_Frames(); });
+    connect(&editor, &RecordEditor::opened, this, [this] {
         Botao_Ok->show();
         Botao_Cancelar->show();
-    };
-    host.showLibrary = [this] {
+    });
+    connect(&editor, &RecordEditor::closing, this, [this] { Ocultar_Frames(); });
+    connect(&editor, &RecordEditor::closed, this, [this] {
         bool numero = false;
         const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
         Icon_Visao_Click(numero ? vista : 0);
@@ -33,22 +44,17 @@ void Form_Principal::createEditor()
                  Botao_Novo, Botao_Editar, Botao_Eliminar, Botao_Adicionar_Pasta, Frame_Estrelas,
                  Botao_Mudo, Tempo_Estimado, Label_Duracao})
             c->show();
-    };
-    host.rebuildTiles = [this] {
+    });
+    connect(&editor, &RecordEditor::filmWritten, this, [this] {
         Apagar_Objectos_Criados();
         Preenche_Lista_Icons();
         Preenche_Lista_Galeria();
-    };
-    host.Guardar_a_Bilbioteca_dos_Filmes = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
-    host.Lista_Filmes_EnterCell = [this] { Lista_Filmes_EnterCell(); };
-    host.libraryMessage = [this](const QString &tipo, const QString &texto) {
-        libraryMessage(tipo, texto);
-    };
-    host.tellIfCoverRefused = [this](const QString &caminho) { tellIfCoverRefused(caminho); };
-    host.languageTextOf = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
-    Editor = std::make_unique<RecordEditor>(std::move(host), this);
+    });
+    connect(&editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
+    connect(&editor, &RecordEditor::coverChosen, this,
+            [this](const QString &caminho) { tellIfCoverRefused(caminho); });
+    connect(&editor, &RecordEditor::message, this,
+            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
 }
 
 void Form_Principal::Botao_Eliminar_Click()
@@ -68,7 +74,6 @@ void Form_Principal::Botao_Eliminar_Click()
                             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
-    Guardar_a_Bilbioteca_dos_Filmes();
     Limpar_Campos();
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();

@@ -231,13 +231,6 @@ void Form_Principal::Preenche_Lista_Filmes()
     refreshLibraryViews();
 }
 
-// Saves the catalogue and recounts the categories (the catalogue tells the
-// window through its host).
-void Form_Principal::Guardar_a_Bilbioteca_dos_Filmes()
-{
-    Catalogo_.commit();
-}
-
 // ---- formats
 
 void Form_Principal::Formatar_Lista_Filmes()

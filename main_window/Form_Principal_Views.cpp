@@ -46,9 +46,7 @@ library::TileViews &Form_Principal::tileViews()
 library::CatalogueAccess Form_Principal::filmCatalogueAccess()
 {
     library::CatalogueAccess c;
-    c.master = &Catalogo_.master();
-    c.view = &Lista_Filmes->cells();
-    c.save = [this] { Guardar_a_Bilbioteca_dos_Filmes(); };
+    c.films = &Catalogo_;
     c.rebuildTiles = [this] {
         Apagar_Objectos_Criados();
         Preenche_Lista_Icons();

@@ -3,6 +3,7 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "platform/Grid/FlexGrid.h"
 
@@ -31,22 +32,9 @@ void refuseCover(const CatalogueAccess &catalogue)
                           languageText(Lng::Message::Error_Supports_Type, file));
 }
 
-// Writes the cover into the view row and the film's master row; returns the
-// master row (or -1 when the film is not in the master).
-int storeCover(const CatalogueAccess &catalogue, int viewRow, const QString &path)
-{
-    platform::FlexGrid &view = *catalogue.view;
-    platform::FlexGrid &master = *catalogue.master;
-    view.setTextMatrix(viewRow, catalogue::ColCover, path);
-    const int masterRow = masterRowOf(master, view, viewRow);
-    if (masterRow > 0)
-        master.setTextMatrix(masterRow, catalogue::ColCover, path);
-    return masterRow;
-}
-
+// The catalogue saved the cover itself: the views follow.
 void coverStored(const CatalogueAccess &catalogue, const QString &path)
 {
-    call(catalogue.save);
     if (catalogue.coverChanged)
         catalogue.coverChanged(path);
     call(catalogue.syncSelection);
@@ -54,70 +42,13 @@ void coverStored(const CatalogueAccess &catalogue, const QString &path)
 
 } // namespace
 
-QString filmNameFromPath(const QString &path)
-{
-    QString p = path;
-    while (p.size() > 1 && (p.endsWith(QLatin1Char('/')) || p.endsWith(QLatin1Char('\\'))))
-        p.chop(1);
-    const qsizetype slash =
-        std::max(p.lastIndexOf(QLatin1Char('/')), p.lastIndexOf(QLatin1Char('\\')));
-    const QString fileName = p.mid(slash + 1);
-    const qsizetype dot = fileName.lastIndexOf(QLatin1Char('.'));
-    // A name that is all extension (".hidden") keeps it whole.
-    return dot <= 0 ? fileName : fileName.left(dot);
-}
-
-QStringList filmFromFile(qint64 id, const QString &path)
-{
-    Registo_Filme film;
-    film.Id = QString::number(id);
-    film.Nome = filmNameFromPath(path);
-    film.Categoria = QStringLiteral("Another");
-    film.Tipo = QStringLiteral("Filme");
-    film.Classificacao = QStringLiteral("0");
-    film.Directorio = path;
-    return catalogue::cleanFilm(film).cells();
-}
-
-AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
-                          const QStringList &paths)
-{
-    const int room = std::max(0, catalogue::kMaxFilms - catalogue::filmCount(master));
-    const int count = std::min<int>(room, static_cast<int>(paths.size()));
-    const AppendedFilms result{count, static_cast<int>(paths.size()) - count};
-    if (count == 0)
-        return result;
-    catalogue::shapeGrid(master);
-    catalogue::shapeGrid(view);
-    qint64 id = catalogue::nextId(master);
-    const int masterStart = master.Rows();
-    const int viewStart = view.Rows();
-    const bool masterRedraw = master.Redraw();
-    const bool viewRedraw = view.Redraw();
-    master.setRedraw(false);
-    view.setRedraw(false);
-    master.setRows(masterStart + count);
-    view.setRows(viewStart + count);
-    // A grid that held only its header gets its fixed header row back.
-    catalogue::shapeGrid(master);
-    catalogue::shapeGrid(view);
-    for (int i = 0; i < count; ++i, ++id) {
-        const QStringList cells = filmFromFile(id, paths.at(i));
-        master.setRowTexts(masterStart + i, cells);
-        view.setRowTexts(viewStart + i, cells);
-    }
-    master.setRedraw(masterRedraw);
-    view.setRedraw(viewRedraw);
-    return result;
-}
-
 void refuseOverflow(const CatalogueAccess &catalogue, int refused)
 {
     if (refused <= 0 || !catalogue.message)
         return;
     catalogue.message(QStringLiteral("Error"),
                       Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
-                                                  catalogue::filmCount(*catalogue.master)));
+                                                  catalogue.films->filmCount()));
 }
 
 int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended)
@@ -139,12 +70,12 @@ bool isCoverPicture(const QString &path)
 
 void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view || files.isEmpty())
+    if (!catalogue.films || files.isEmpty())
         return;
-    platform::FlexGrid &view = *catalogue.view;
-    platform::FlexGrid &master = *catalogue.master;
+    platform::FlexGrid &view = catalogue.films->shown();
+    platform::FlexGrid &master = catalogue.films->master();
     const int firstNewRow = view.Rows();
-    const AppendedFilms appended = appendFilms(master, view, files);
+    const AppendedFilms appended = catalogue.films->addFiles(files);
     if (appended.added == 0) {
         refuseOverflow(catalogue, appended.refused);
         return;
@@ -157,36 +88,35 @@ void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
     // sync as a user's click would.
     view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
     call(catalogue.rebuildTiles);
-    call(catalogue.save);
     refuseOverflow(catalogue, appended.refused);
 }
 
 void dropCoverOnPanel(const CatalogueAccess &catalogue, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view)
+    if (!catalogue.films)
         return;
-    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &view = catalogue.films->shown();
     const int row = view.Row();
     if (row < 1 || row >= view.Rows())
         return;
-    const int masterRow = masterRowOf(*catalogue.master, view, row);
+    const int masterRow = masterRowOf(catalogue.films->master(), view, row);
     if (masterRow > 0)
-        catalogue.master->setRow(masterRow);
+        catalogue.films->master().setRow(masterRow);
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
             refuseCover(catalogue);
             continue;
         }
-        storeCover(catalogue, row, path);
+        catalogue.films->setCover(row, path);
         coverStored(catalogue, path);
     }
 }
 
 void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringList &files)
 {
-    if (!catalogue.master || !catalogue.view)
+    if (!catalogue.films)
         return;
-    platform::FlexGrid &view = *catalogue.view;
+    platform::FlexGrid &view = catalogue.films->shown();
     const int row = index + 1;
     // The tile names its film: a drop on it counts even while no film is
     // selected (right after the first films were dropped into an empty
@@ -198,10 +128,10 @@ void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringL
             refuseCover(catalogue);
             continue;
         }
-        const int masterRow = storeCover(catalogue, row, path);
+        const int masterRow = catalogue.films->setCover(row, path);
         view.setRow(row);
         if (masterRow > 0)
-            catalogue.master->setRow(masterRow);
+            catalogue.films->master().setRow(masterRow);
         coverStored(catalogue, path);
     }
     view.setCol(catalogue::ColId);

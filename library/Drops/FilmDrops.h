@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/FilmsFromFiles.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,16 +15,14 @@ class FlexGrid;
 // drops and the folder import share.
 namespace library {
 
-// What the drops and the folder import reach of the catalogue: the master
-// grid (the whole catalogue, held by library::FilmCatalogue in the program)
-// and the view grid (what the list shows), and the main window's steps that
-// follow a change. Plain grids and hooks, so these work on any pair of grids.
+class FilmCatalogue;
+
+// What the drops and the folder import reach of the catalogue: the film
+// catalogue (its master grid and the view grid the list shows), which saves
+// every change itself, and the main window's steps that follow a change.
 struct CatalogueAccess
 {
-    platform::FlexGrid *master = nullptr;
-    platform::FlexGrid *view = nullptr;
-    // Saves the catalogue file and recounts the categories.
-    std::function<void()> save;
+    FilmCatalogue *films = nullptr;
     // Removes and refills the icon and gallery tiles.
     std::function<void()> rebuildTiles;
     // The selection sync (the film list's click).
@@ -33,27 +33,6 @@ struct CatalogueAccess
     std::function<void(const QString &kind, const QString &text)> message;
 };
 
-// The film name of a file path: its last part up to (not including) its
-// last "."; the whole last part when it has no "."; a trailing separator is
-// ignored, so a dropped folder is named after the folder.
-QString filmNameFromPath(const QString &path);
-// The nine cells of a film made from a file: Id, name, "Another", "Filme",
-// "0", "", "", the path as given, "" (cells cleaned as every catalogue
-// text is, so a file name with a TAB or a line break cannot break a row).
-QStringList filmFromFile(qint64 id, const QString &path);
-// Appends one film per path to the end of both grids, with the same Id in
-// both, counting on from the catalogue's next Id (one more than the
-// highest, so no Id is given twice after deletions). Stops at the
-// catalogue's capacity: the films that fit are appended, the rest refused,
-// and the caller tells the user (see refuseOverflow). One pass for the
-// whole batch: an import of thousands of files costs one Id scan.
-struct AppendedFilms
-{
-    int added = 0;
-    int refused = 0;
-};
-AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
-                          const QStringList &paths);
 // The view row to select after films were appended at `firstNewRow`: the
 // film selected before (`noted`), or the first new film when none was, so
 // that Play, Edit and the stars never act on the heading row.

@@ -9,6 +9,7 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "platform/Grid/FlexGrid.h"
 #include "platform/Text/PlainText.h"
 #include "platform/Window/Colors.h"
@@ -287,7 +288,7 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
     Label_Contador->hide();
     Label_Ficheiro->hide();
     Label_Adicionando->show();
-    platform::FlexGrid *view = catalogue_.view;
+    platform::FlexGrid *view = catalogue_.films ? &catalogue_.films->shown() : nullptr;
     const int remembered = view ? view->Row() : 0;
     const int firstNewRow = view ? view->Rows() : 0;
     ProgressBar1->setMax(n - 1);
@@ -312,14 +313,12 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
             sinceRepaint.restart();
         }
     }
-    if (catalogue_.master && view) {
-        const library::AppendedFilms appended =
-            library::appendFilms(*catalogue_.master, *view, present);
+    if (view) {
+        // Saved by the catalogue as the films are added.
+        const library::AppendedFilms appended = catalogue_.films->addFiles(present);
         ProgressBar1->hide();
         const int chosen = library::rowAfterAppend(remembered, firstNewRow, appended);
         view->select(chosen, catalogue::ColId, chosen, view->Cols() - 1);
-        if (catalogue_.save)
-            catalogue_.save();
         if (catalogue_.rebuildTiles)
             catalogue_.rebuildTiles();
         if (catalogue_.syncSelection)

@@ -95,9 +95,9 @@ void RecordEditor::releaseKeptTexts()
 
 void RecordEditor::openEditor()
 {
-    host_.Ocultar_Frames();
+    Q_EMIT opening();
     Frame_Dados->show();
-    host_.showEditingButtons();
+    Q_EMIT opened();
     Text_Nome->setFocus();
 }
 
@@ -106,10 +106,10 @@ void RecordEditor::openEditor()
 // empty. The rating stays for the next New.
 void RecordEditor::closeEditor()
 {
-    host_.Ocultar_Frames();
+    Q_EMIT closing();
     Editando_Registo = false;
     Id_Filme_Editado.clear();
-    host_.showLibrary();
+    Q_EMIT closed();
     Frame_Erro->hide();
     for (QLineEdit *t :
          {Text_Nome, Text_Categoria, Text_Tipo, Text_Actores, Text_Directorio, Text_Capa})
@@ -129,8 +129,8 @@ void RecordEditor::showEditorStars(int n)
 
 void RecordEditor::Botao_Novo_Click()
 {
-    host_.Ocultar_Objectos();
-    host_.Repor_Imagens();
+    Q_EMIT activated();
+    Q_EMIT hovered();
     setLabelText(Label_Registo, host_.languageTextOf(Lng::Main::Title_New));
     releaseKeptTexts();
     Mode = QStringLiteral("novo");
@@ -141,8 +141,8 @@ void RecordEditor::Botao_Novo_Click()
 
 void RecordEditor::Botao_Editar_Click()
 {
-    host_.Ocultar_Objectos();
-    host_.Repor_Imagens();
+    Q_EMIT activated();
+    Q_EMIT hovered();
     const platform::FlexGrid &lista = host_.filmList();
     platform::FlexGrid &mestre = host_.catalogue().master();
     const auto id = idOfRow(lista, lista.Row());
@@ -172,13 +172,13 @@ void RecordEditor::Botao_Editar_Click()
 
 void RecordEditor::Botao_Cancelar_Click()
 {
-    host_.Ocultar_Objectos();
+    Q_EMIT activated();
     closeEditor();
 }
 
 void RecordEditor::Botao_Ok_Click()
 {
-    host_.Ocultar_Objectos();
+    Q_EMIT activated();
     Frame_Erro->hide();
     Registo_Filme filme{
         QString(),        textOf(Text_Nome),    textOf(Text_Categoria),   textOf(Text_Tipo),
@@ -216,21 +216,20 @@ void RecordEditor::Botao_Ok_Click()
             catalogo.rewrite(*id, filme);
     } else {
         if (!catalogo.add(filme)) {
-            host_.libraryMessage(QStringLiteral("Error"),
-                                 Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
-                                                             catalogo.filmCount()));
+            Q_EMIT message(QStringLiteral("Error"),
+                           Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
+                                                       catalogo.filmCount()));
             return;
         }
         // With no film selected before, the new one is.
         if (seleccionada < 1)
             seleccionada = lista.Rows() - 1;
     }
-    host_.rebuildTiles();
+    Q_EMIT filmWritten();
     if (seleccionada >= 1 && seleccionada < lista.Rows())
         lista.select(seleccionada, ColId, seleccionada, lista.Cols() - 1);
     closeEditor();
-    host_.Guardar_a_Bilbioteca_dos_Filmes();
-    host_.Lista_Filmes_EnterCell();
+    Q_EMIT filmSelected();
 }
 
 // ---- rating stars of the editor
@@ -275,7 +274,7 @@ void RecordEditor::Seta_Capa_Click()
     chooseFile(QStringLiteral("Selecionar capa"),
                QStringLiteral("Vizurezov (*.jpg;*.jpeg;*.bmp)|*.jpg;*.jpeg;*.bmp|"), Text_Capa);
     if (Text_Capa->text() != antes)
-        host_.tellIfCoverRefused(Text_Capa->text());
+        Q_EMIT coverChosen(Text_Capa->text());
 }
 
 void RecordEditor::Seta_Directorio_Click()

@@ -24,37 +24,16 @@ namespace platform {
 class FlexGrid;
 }
 
-// What the record editor needs of the main window. The window fills every
-// member.
+// What the record editor asks of the main window. The window fills every
+// member; what the editor tells, it tells by its signals.
 struct RecordEditorHost
 {
     // The visible film list (`Lista_Filmes`): Edit opens its selected film,
     // OK keeps or moves its selection.
     std::function<platform::FlexGrid &()> filmList;
-    // The film catalogue: its master grid, and adding or rewriting a film.
+    // The film catalogue: its master grid, and adding or rewriting a film
+    // (each saved by the catalogue itself).
     std::function<library::FilmCatalogue &()> catalogue;
-    // Close the open drop-downs and pop-ups; reset the hover pictures; hide
-    // every page with its toolbar and player-bar controls.
-    std::function<void()> Ocultar_Objectos;
-    std::function<void()> Repor_Imagens;
-    std::function<void()> Ocultar_Frames;
-    // The toolbar's OK and Cancel, shown while the page is open.
-    std::function<void()> showEditingButtons;
-    // Back from the page: the stored library view with its toolbar buttons
-    // and the player bar's rating and captions.
-    std::function<void()> showLibrary;
-    // After a film was added or rewritten: the icon view and the gallery
-    // built anew.
-    std::function<void()> rebuildTiles;
-    // Save the catalogue; then run the list's selection handling for the row
-    // now selected.
-    std::function<void()> Guardar_a_Bilbioteca_dos_Filmes;
-    std::function<void()> Lista_Filmes_EnterCell;
-    // A message to the user: kind ("Error", "Information") and text.
-    std::function<void(const QString &tipo, const QString &texto)> libraryMessage;
-    // Decode a chosen cover as the cover panel will, and tell the user once
-    // why it cannot be shown, if it cannot.
-    std::function<void(const QString &caminho)> tellIfCoverRefused;
     // A text of the current language file.
     std::function<QString(const LanguageKey &chave)> languageTextOf;
 };
@@ -68,6 +47,8 @@ struct RecordEditorHost
 // its other pages.
 class RecordEditor : public QObject
 {
+    Q_OBJECT
+
 public:
     RecordEditor(RecordEditorHost host, QWidget *janela);
     ~RecordEditor() override;
@@ -109,6 +90,33 @@ public:
     // it whatever film is selected by then.
     QString Id_Filme_Editado;
 
+Q_SIGNALS:
+    // The user acted on the page or a record button: open drop-downs and
+    // pop-ups close.
+    void activated();
+    // The pointer moved over the page: hover pictures elsewhere go back.
+    void hovered();
+    // The page is about to show (the window's other pages hide), and is shown
+    // (the toolbar's OK and Cancel with it).
+    void opening();
+    void opened();
+    // The page is about to close (the window's pages hide), and closed: the
+    // library comes back with its toolbar and player-bar controls.
+    void closing();
+    void closed();
+    // A film was added or rewritten, and saved by the catalogue: the views
+    // built on the films follow.
+    void filmWritten();
+    // After OK, the list's row now selected (the film written, or the one
+    // selected before) is to be shown as selected.
+    void filmSelected();
+    // A cover file was chosen: it is to be checked as the cover panel will
+    // show it.
+    void coverChosen(const QString &caminho);
+    // A message to the user: kind ("Error", "Information") and text.
+    void message(const QString &tipo, const QString &texto);
+
+public:
     // ---- controls
     QWidget *Frame_Dados = nullptr;
     QWidget *Frame_Erro = nullptr;

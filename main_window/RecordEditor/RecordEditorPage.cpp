@@ -314,8 +314,8 @@ void RecordEditor::connectPageEvents()
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Dados, Text_Nome, Text_Categoria,
                                                        Text_Tipo, Text_Actores, Text_Directorio,
                                                        Text_Observacoes->viewport()})
-        onMouse(w, MouseEvent::Clicked, [this] { host_.Ocultar_Objectos(); });
-    onMouse(Frame_Dados, MouseEvent::Moved, [this] { host_.Repor_Imagens(); });
+        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT activated(); });
+    onMouse(Frame_Dados, MouseEvent::Moved, [this] { Q_EMIT hovered(); });
 }
 
 void RecordEditor::connectEvents()
@@ -328,6 +328,7 @@ void RecordEditor::connectEvents()
         caixa->setReadOnly(false);
     onMouse(Seta_Capa, MouseEvent::Clicked, [this] { Seta_Capa_Click(); });
     onMouse(Seta_Directorio, MouseEvent::Clicked, [this] { Seta_Directorio_Click(); });
-    connectDropDown(this, host_.Ocultar_Objectos, Combo_Categorias, Text_Categoria);
-    connectDropDown(this, host_.Ocultar_Objectos, Combo_Tipo, Text_Tipo);
+    const auto activate = [this] { Q_EMIT activated(); };
+    connectDropDown(this, activate, Combo_Categorias, Text_Categoria);
+    connectDropDown(this, activate, Combo_Tipo, Text_Tipo);
 }

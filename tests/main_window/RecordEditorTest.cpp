@@ -1,9 +1,10 @@
-// The record editor on a bare window, driven through a host that records
-// what the editor asks of it: what it needs of the main window is all in
-// its host.
+// The record editor on a bare window, driven through its host alone: what
+// it does shows in the catalogue (in memory and on disk), in the film list
+// and on its page.
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "library/FilmCatalogue.h"
 #include "tests/library/catalogue/Fixtures.h"
+#include "tests/support/TempProgramFolder.h"
 
 #include <QWidget>
 
@@ -17,44 +18,54 @@ struct RecordedHost
 {
     RecordedHost()
     {
-        Fill(films.master(), {Film("4", "Amélie", "Comedy", "3")});
-        Fill(list, {Film("4", "Amélie", "Comedy", "3")});
+        // A catalogue file of one film, loaded, so that every save reaches
+        // the disk.
+        platform::FlexGrid onDisk;
+        Fill(onDisk, {Film("4", "Amélie", "Comedy", "3")});
+        EXPECT_EQ(save(onDisk, library(), true), SaveResult::Written);
+        films.load(platform::ProgramFolder(folder.path()));
         films.setView(&list);
+        films.showAll(list);
         list.setRow(1);
 
         RecordEditorHost host;
         host.filmList = [this]() -> platform::FlexGrid & { return list; };
         host.catalogue = [this]() -> library::FilmCatalogue & { return films; };
-        const auto step = [this](const char *name) { return [this, name] { steps << name; }; };
-        host.Ocultar_Objectos = step("close pop-ups");
-        host.Repor_Imagens = step("reset hover");
-        host.Ocultar_Frames = step("hide pages");
-        host.showEditingButtons = step("OK and Cancel");
-        host.showLibrary = step("library");
-        host.rebuildTiles = step("tiles");
-        host.Guardar_a_Bilbioteca_dos_Filmes = step("save");
-        host.Lista_Filmes_EnterCell = step("selection");
-        host.libraryMessage = [this](const QString &kind, const QString &text) {
-            steps << kind + ": " + text;
-        };
-        host.tellIfCoverRefused = [this](const QString &path) { steps << "cover " + path; };
         // The key's name stands for its text.
         host.languageTextOf = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
         editor = std::make_unique<RecordEditor>(std::move(host), &window);
         editor->connectEvents();
+        QObject::connect(editor.get(), &RecordEditor::filmWritten, [this] { steps << "tiles"; });
+        // What the disk holds when the list's selection is handled: the
+        // save comes first.
+        QObject::connect(editor.get(), &RecordEditor::filmSelected, [this] {
+            steps << "selection";
+            namesAtSelection = namesOnDisk();
+        });
     }
 
+    QString library() const { return folder.file("Data/Library.ini"); }
+    QStringList namesOnDisk() const
+    {
+        platform::FlexGrid grid;
+        load(grid, library());
+        return Cells(grid, ColName);
+    }
+
+    TempProgramFolder folder;
     QWidget window;
     library::FilmCatalogue films;
     platform::FlexGrid list;
     QStringList steps;
+    QStringList namesAtSelection;
     std::unique_ptr<RecordEditor> editor;
 };
 
 } // namespace
 
-// New, a missing field, OK, then Edit and OK: the films reach the catalogue
-// and the list, and every other step is asked of the host, in order.
+// New, a missing field, OK, then Edit and OK: the page opens and closes,
+// a missing field adds nothing, and each film reaches the catalogue, the
+// disk and the list, saved before the list's selection is handled.
 TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
 {
     RecordedHost h;
@@ -62,16 +73,16 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
     e.Botao_Novo_Click();
     EXPECT_FALSE(e.Frame_Dados->isHidden());
     EXPECT_TRUE(e.Editando_Registo);
-    EXPECT_EQ(h.steps,
-              QStringList({"close pop-ups", "reset hover", "hide pages", "OK and Cancel"}));
+    EXPECT_EQ(e.Mode, "novo");
 
-    h.steps.clear();
     e.Botao_Ok_Click();
     EXPECT_FALSE(e.Frame_Erro->isHidden());
     EXPECT_EQ(e.Label_Erro->text(), "Error_Name");
-    EXPECT_EQ(h.steps, QStringList({"close pop-ups"}));
+    EXPECT_TRUE(e.Editando_Registo);
+    EXPECT_EQ(h.films.filmCount(), 1);
+    EXPECT_EQ(h.namesOnDisk(), QStringList({"Amélie"}));
+    EXPECT_FALSE(h.steps.contains("selection"));
 
-    h.steps.clear();
     e.Text_Nome->setText(" Bacurau ");
     e.Text_Categoria->setText("Western");
     e.Text_Tipo->setText("Film");
@@ -81,8 +92,9 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
     EXPECT_EQ(h.films.master().TextMatrix(2, ColId), "5");
     EXPECT_EQ(h.films.master().TextMatrix(2, ColRating), "4");
     EXPECT_EQ(Cells(h.list, ColName), QStringList({"Amélie", "Bacurau"}));
-    EXPECT_EQ(h.steps, QStringList({"close pop-ups", "tiles", "hide pages", "library", "save",
-                                    "selection"}));
+    EXPECT_EQ(h.namesAtSelection, QStringList({"Amélie", "Bacurau"}));
+    EXPECT_EQ(h.list.Row(), 1); // the film selected before stays selected
+    EXPECT_TRUE(h.steps.contains("tiles"));
     EXPECT_FALSE(e.Editando_Registo);
     EXPECT_TRUE(e.Frame_Erro->isHidden());
     EXPECT_EQ(e.Text_Nome->text(), "");
@@ -94,9 +106,12 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
     EXPECT_EQ(e.Text_Nome->text(), "Amélie");
     EXPECT_EQ(e.Text3->text(), "3");
     e.Text_Nome->setText("Le Fabuleux Destin d'Amélie Poulain");
+    h.namesAtSelection.clear();
     e.Botao_Ok_Click();
-    EXPECT_EQ(Cells(h.films.master(), ColName),
-              QStringList({"Le Fabuleux Destin d'Amélie Poulain", "Bacurau"}));
+    const QStringList rewritten({"Le Fabuleux Destin d'Amélie Poulain", "Bacurau"});
+    EXPECT_EQ(Cells(h.films.master(), ColName), rewritten);
     EXPECT_EQ(h.films.master().TextMatrix(1, ColId), "4");
     EXPECT_EQ(h.list.TextMatrix(1, ColName), "Le Fabuleux Destin d'Amélie Poulain");
+    EXPECT_EQ(h.namesAtSelection, rewritten);
+    EXPECT_EQ(h.namesOnDisk(), rewritten);
 }

@@ -9,6 +9,8 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 using namespace catalogue;
@@ -72,9 +74,10 @@ struct Recorded
 
 } // namespace
 
-// Load, change, save: each change reaches the master and the view, the
-// commit writes the file and then tells the views, a rating's as well.
-TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
+// Load, change: each change reaches the master and the view and is on disk
+// with no other call (saved, then the views told), a rating's as well; a
+// change that finds no film writes nothing.
+TEST(FilmCatalogue, EveryChangeReachesBothGridsAndSavesItselfThenTells)
 {
     Recorded r;
     r.write(2);
@@ -82,19 +85,38 @@ TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
     EXPECT_TRUE(r.films.loaded());
     showAll(r.films.master(), r.view);
 
-    const auto id = r.films.add(Film("", "Third", "Comedy"));
-    ASSERT_EQ(id, 3);
-    EXPECT_EQ(Cells(r.view, ColName), QStringList({"Film 1", "Film 2", "Third"}));
-    EXPECT_EQ(r.namesOnDisk(), QStringList({"Film 1", "Film 2"})); // not saved before the commit
-    r.films.commit();
-    EXPECT_EQ(r.namesOnDisk(), QStringList({"Film 1", "Film 2", "Third"}));
-    EXPECT_EQ(r.events, QStringList({"changed 3"}));
-
-    ASSERT_TRUE(r.films.remove(1));
-    ASSERT_TRUE(r.films.rewrite(2, Film("", "Second", "Drama")));
-    r.films.commit();
-    EXPECT_EQ(Cells(r.view, ColName), QStringList({"Second", "Third"}));
-    EXPECT_EQ(r.namesOnDisk(), QStringList({"Second", "Third"}));
+    struct Change
+    {
+        const char *what;
+        std::function<bool()> make;
+        QStringList names; // in the view and on disk after it
+        QStringList events;
+    };
+    const Change changes[] = {
+        {"add",
+         [&] { return r.films.add(Film("", "Third", "Comedy")) == 3; },
+         {"Film 1", "Film 2", "Third"},
+         {"changed 3"}},
+        {"rewrite",
+         [&] { return r.films.rewrite(2, Film("", "Second", "Drama")); },
+         {"Film 1", "Second", "Third"},
+         {"changed 3"}},
+        {"remove", [&] { return r.films.remove(1); }, {"Second", "Third"}, {"changed 2"}},
+        {"rewrite of no film",
+         [&] { return !r.films.rewrite(9, Film("", "None", "Drama")); },
+         {"Second", "Third"},
+         {}},
+        {"remove of no film", [&] { return !r.films.remove(1); }, {"Second", "Third"}, {}},
+    };
+    const auto make = [&](const Change &c) {
+        r.events.clear();
+        ASSERT_TRUE(c.make()) << c.what;
+        EXPECT_EQ(Cells(r.view, ColName), c.names) << c.what;
+        EXPECT_EQ(r.namesOnDisk(), c.names) << c.what;
+        EXPECT_EQ(r.events, c.events) << c.what;
+    };
+    for (const Change &c : changes)
+        make(c);
 
     r.events.clear();
     ASSERT_TRUE(r.films.rate(3, 4));
@@ -103,6 +125,24 @@ TEST(FilmCatalogue, ChangesReachBothGridsAndEachCommitSavesThenTells)
     FilmCatalogue again;
     again.load(platform::ProgramFolder(r.folder.path()));
     EXPECT_EQ(again.master().TextMatrix(2, ColRating), "4");
+
+    // Films from files, and a cover, as the drops and the folder import make
+    // them.
+    const Change fromFiles[] = {
+        {"files",
+         [&] { return r.films.addFiles({"/v/Fourth.avi"}).added == 1; },
+         {"Second", "Third", "Fourth"},
+         {"changed 3"}},
+        {"cover",
+         [&] { return r.films.setCover(1, "/c/second.jpg") == 1; },
+         {"Second", "Third", "Fourth"},
+         {"changed 3"}},
+    };
+    for (const Change &c : fromFiles)
+        make(c);
+    platform::FlexGrid onDisk;
+    load(onDisk, r.library());
+    EXPECT_EQ(onDisk.TextMatrix(1, ColCover), "/c/second.jpg");
 
     r.events.clear();
     EXPECT_EQ(r.films.clear(), SaveResult::Removed);
@@ -133,7 +173,6 @@ TEST(FilmCatalogue, NothingIsSavedBeforeTheLoadAndADamagedFileIsKeptFirst)
 
     r.events.clear();
     ASSERT_TRUE(r.films.add(Film("", "New", "Drama")));
-    r.films.commit();
     EXPECT_EQ(r.events, QStringList({"changed 3"}));
     const QStringList kept = r.backups();
     ASSERT_EQ(kept.size(), 1);

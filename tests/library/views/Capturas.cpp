@@ -3,6 +3,7 @@
 // to look at. Usage: library_views_capturas <output folder>
 #include "controls/Q_ProgressBar/q_progressbar.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
@@ -97,8 +98,9 @@ int main(int argc, char **argv)
 
     // The folder import window, idle with a folder chosen, and adding.
     Module_Geral::Lingua_Actual = "English";
-    platform::FlexGrid mestre;
-    Form_Adicionar_Pasta importar(library::CatalogueAccess{&mestre, &vista, {}, {}, {}, {}, {}});
+    library::FilmCatalogue mestre;
+    mestre.setView(&vista);
+    Form_Adicionar_Pasta importar(library::CatalogueAccess{&mestre, {}, {}, {}, {}});
     importar.setAccent(janela.Cor_Tema());
     importar.show();
     importar.Text_Pesquisar_Musica->setText(QDir::homePath() + "/Videos");

@@ -1,5 +1,6 @@
 #include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"
+#include "library/FilmCatalogue.h"
 #include "platform/Grid/FlexGrid.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -11,11 +12,13 @@ using namespace library;
 
 namespace {
 
-// A master grid holding films with the given Ids (category "Drama" for odd
-// Ids, "Comedy" for even ones) and a view showing one category.
+// A catalogue whose master holds films with the given Ids (category "Drama"
+// for odd Ids, "Comedy" for even ones) and a view showing one category; its
+// saves (never loaded, it writes nothing) are counted through its host.
 struct Catalogue
 {
-    platform::FlexGrid master;
+    FilmCatalogue films;
+    platform::FlexGrid &master = films.master();
     platform::FlexGrid view;
     int saves = 0;
     int rebuilds = 0;
@@ -25,6 +28,10 @@ struct Catalogue
 
     explicit Catalogue(const QList<int> &ids)
     {
+        CatalogueHost host;
+        host.filmsChanged = [this] { ++saves; };
+        films.setHost(host);
+        films.setView(&view);
         master.setRows(1);
         catalogue::shapeGrid(master);
         for (int id : ids) {
@@ -41,11 +48,7 @@ struct Catalogue
     CatalogueAccess hooks()
     {
         return {
-            &master,
-            &view,
-            [this] { ++saves; },
-            [this] { ++rebuilds; },
-            [this] { ++syncs; },
+            &films, [this] { ++rebuilds; }, [this] { ++syncs; },
             [this](const QString &path) { changedCovers << path; },
             [this](const QString &kind, const QString &text) { messages << kind + ": " + text; }};
     }

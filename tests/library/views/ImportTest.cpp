@@ -3,6 +3,7 @@
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
 #include "library/Form_Adicionar_Pasta/FolderScan.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "platform/Grid/FlexGrid.h"
@@ -71,7 +72,10 @@ using test_support::FolderAnswer;
 struct ImportFixture : testing::Test
 {
     TempProgramFolder program;
-    platform::FlexGrid master;
+    // Never loaded, the catalogue writes nothing; its saves are counted
+    // through its host.
+    library::FilmCatalogue films;
+    platform::FlexGrid &master = films.master();
     platform::FlexGrid view;
     int saves = 0;
     int rebuilds = 0;
@@ -82,6 +86,10 @@ struct ImportFixture : testing::Test
     {
         Module_Geral::programFolder() = platform::ProgramFolder(program.path());
         Module_Geral::Lingua_Actual = "English";
+        library::CatalogueHost host;
+        host.filmsChanged = [this] { ++saves; };
+        films.setHost(host);
+        films.setView(&view);
         master.setRows(1);
         catalogue::shapeGrid(master);
         for (int id = 1; id <= 10; ++id) {
@@ -92,13 +100,8 @@ struct ImportFixture : testing::Test
         catalogue::shapeGrid(master);
         catalogue::showAll(master, view);
         view.select(4, 0, 4, 8);
-        window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{&master,
-                                                                        &view,
-                                                                        [this] { ++saves; },
-                                                                        [this] { ++rebuilds; },
-                                                                        [this] { ++syncs; },
-                                                                        {},
-                                                                        {}});
+        window = std::make_unique<Form_Adicionar_Pasta>(
+            CatalogueAccess{&films, [this] { ++rebuilds; }, [this] { ++syncs; }, {}, {}});
         window->show();
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
@@ -193,14 +196,10 @@ TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
             id, {QString::number(id), "Old", "Drama", "Filme", "0", "", "", "/v.avi", ""});
     catalogue::showAll(master, view);
     QStringList messages;
-    window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{
-        &master,
-        &view,
-        [this] { ++saves; },
-        {},
-        {},
-        {},
-        [&messages](const QString &kind, const QString &text) { messages << kind << text; }});
+    window = std::make_unique<Form_Adicionar_Pasta>(
+        CatalogueAccess{&films, {}, {}, {}, [&messages](const QString &kind, const QString &text) {
+                            messages << kind << text;
+                        }});
     window->show();
 
     QTemporaryDir dir;
@@ -269,8 +268,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     };
     for (const auto &close : closers) {
         saves = 0;
-        window = std::make_unique<Form_Adicionar_Pasta>(
-            CatalogueAccess{&master, &view, [this] { ++saves; }, {}, {}, {}, {}});
+        window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{&films, {}, {}, {}, {}});
         window->show();
         EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
         chooseFolder(dir.path());
