@@ -43,6 +43,8 @@ public:
     static constexpr int kPermissionDenied = 70;
     static constexpr int kPathAccessError = 75;
     static constexpr int kDeviceIoError = 57;
+    // A writer in Windows-1252 was given text that it cannot hold.
+    static constexpr int kNotWindows1252 = 1252;
 
     // False, adding nothing, when a section of that name exists.
     bool AddSection(const QString &SectionKey, SectionPtr cSection);

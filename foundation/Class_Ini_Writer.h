@@ -66,6 +66,12 @@ public:
     void appendTab();
     // Items an ItemEncoder has built, after those written so far.
     void appendEncoded(const QByteArray &bytes);
+    // Writes what follows in Windows-1252, the older program's letters,
+    // rather than UTF-8. Text that would not read back as it is written
+    // (a character outside that code page, a line break, or letters whose
+    // bytes also form a UTF-8 sequence, which would make the file read as
+    // UTF-8) is written nowhere: it fails the writer with kNotWindows1252.
+    void setWindows1252(bool windows1252) { windows1252_ = windows1252; }
     // 0 while all is well, otherwise the error number of the failure.
     int error() const { return error_; }
     // Ends the text, flushes it to the disk and renames the file over the
@@ -76,6 +82,8 @@ public:
 private:
     enum class Mend { LineBreaks, TabsAndLineBreaks };
     void put(QStringView text, Mend mend);
+    void putWindows1252(QStringView text, Mend mend);
+    void putBytes(const char *bytes, qsizetype size);
     void putAscii(const char *text);
     void room(qsizetype bytes);
     void flush();
@@ -91,4 +99,5 @@ private:
     qint64 written_ = 0;
     qint64 writebackFrom_ = 0;
     bool firstSection_ = true;
+    bool windows1252_ = false;
 };

@@ -367,9 +367,10 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 class Class_Save_Grid::RowBlocks
 {
 public:
-    explicit RowBlocks(const Grid &g) : source_(g), rows_(g.Rows())
+    // `useThreads` false: row by row, as the writer encodes them itself.
+    RowBlocks(const Grid &g, bool useThreads) : source_(g), rows_(g.Rows())
     {
-        if (rows_ < kRowsWorthThreads)
+        if (rows_ < kRowsWorthThreads || !useThreads)
             return;
         platform::WorkerThreads &threads = platform::WorkerThreads::shared();
         const int runs = threads.capacity();
@@ -527,9 +528,12 @@ int Class_Save_Grid::writeFile(const QString &sFileName, bool bSaveGeneral, bool
     // The sections go straight from the grid into the file: a catalogue is
     // never held a second time as sections or as one large text.
     Class_Ini::FileWriter out(sFileName, QString());
+    out.setWindows1252(windows1252_);
     std::optional<RowBlocks> rows;
+    // The worker threads encode UTF-8 only; the older program's code page
+    // is written by the writer itself.
     if (bSaveData && out.error() == 0)
-        rows.emplace(*grid_);
+        rows.emplace(*grid_, !windows1252_);
     if (bSaveGeneral)
         SaveGeneral(out);
     if (bSaveLayout)
@@ -617,6 +621,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     repeatedRows_ = 0;
     mendedRows_ = 0;
     textDamaged_ = false;
+    windows1252Read_ = false;
     if (!FileExists(sFileName)) {
         outcome_ = LoadOutcome::Missing;
         return false;
@@ -654,6 +659,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     grid.setRedraw(redraw);
 
     textDamaged_ = document_->encoding() == platform::text_encoding::Encoding::DamagedUtf8;
+    windows1252Read_ = document_->encoding() == platform::text_encoding::Encoding::Windows1252;
     if (document_->ParseFailed())
         outcome_ = LoadOutcome::ParseFailed;
     else if (!dataComplete)
@@ -859,7 +865,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // no film, and its line is no film lost. A grid of no set width counts
     // every such line.
     const int rowTabs = dataColumns_ > 0 ? dataColumns_ - 1 : 0;
-    int unreadFilms = !hasData          ? 0
+    int unreadFilms = !hasData           ? 0
                       : dataColumns_ > 0 ? document_->unreadRowLines(QStringLiteral("Data"))
                                          : unreadRows;
     const auto otherInData = [&](const QString &key, const QString &value) {
@@ -932,8 +938,8 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // are counted lost by the smaller (a file cut short loses lines at its
     // end, never the counts above them), so a count damaged upwards loses
     // no film.
-    const int countedRows = declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows)
-                                                           : expected;
+    const int countedRows =
+        declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows) : expected;
     const int missingFilms = int(std::max<qint64>(0, qint64(countedRows) - qint64(rowLines)));
     const int headingMissing = header ? 0 : 1;
     skippedRows_ = std::max(std::max(0, missingFilms - headingMissing),

@@ -80,6 +80,14 @@ public:
     // Reads every Data row as this many cells, whatever the file's own
     // count says; a file that says otherwise has been damaged. 0: the file's.
     void setDataColumns(int cols) { dataColumns_ = cols; }
+    // True when the file the last LoadSettings read is wholly in the older
+    // program's Windows-1252 letters (no UTF-8 sequence in it).
+    bool readAsWindows1252() const { return windows1252Read_; }
+    // Saves write Windows-1252 rather than UTF-8; a save with a text that
+    // code page cannot hold (or that would read back as UTF-8) writes
+    // nothing and fails with kNotWindows1252.
+    void setWindows1252(bool windows1252) { windows1252_ = windows1252; }
+    static constexpr int kNotWindows1252 = Class_Ini::kNotWindows1252;
     // The error number of the last save's write (0 when it succeeded).
     int lastSaveError() const { return saveError_; }
     // Error numbers of a save that could not build the file's text: no
@@ -117,6 +125,8 @@ private:
     int blankRows_ = 0;
     int mendedRows_ = 0;
     bool textDamaged_ = false;
+    bool windows1252Read_ = false;
+    bool windows1252_ = false;
     int dataColumns_ = 0;
     int saveError_ = 0;
 };

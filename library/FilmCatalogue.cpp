@@ -129,7 +129,7 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
         removeStaleTemporaries(folder);
         report = catalogue::load(master_, folder.libraryFile());
     }
-    guard_ = guardAfter(report.result);
+    guard_ = guardAfter(report);
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
     return report;
 }
@@ -151,8 +151,12 @@ void FilmCatalogue::showAll(platform::FlexGrid &view)
 
 SaveResult FilmCatalogue::save()
 {
-    const SaveResult result =
-        catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder());
+    bool windows1252Kept = false;
+    const SaveResult result = catalogue::save(master_, folder_.libraryFile(), guard_,
+                                              folder_.backupsFolder(), &windows1252Kept);
+    // Once only: the guard then leaves Windows1252 for good.
+    if (windows1252Kept && host_.windows1252Kept)
+        host_.windows1252Kept();
     if (!saved(result) && host_.saveFailed)
         host_.saveFailed(result);
     return result;

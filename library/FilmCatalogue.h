@@ -33,6 +33,10 @@ struct CatalogueHost
     // Films were added, rewritten or removed and the catalogue saved: the
     // category counts may have moved.
     std::function<void()> filmsChanged;
+    // The catalogue file was in the older program's Windows-1252 letters and
+    // a text came that they cannot hold: the file was kept in the backups
+    // as it was, and the catalogue is written in UTF-8 from now on. Told once.
+    std::function<void()> windows1252Kept;
     // Every film is gone (clear-all): the cover panel and the tiles empty
     // themselves before the empty catalogue is saved.
     std::function<void()> cleared;
