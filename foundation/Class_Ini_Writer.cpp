@@ -171,18 +171,11 @@ void Class_Ini::FileWriter::appendTab()
     putAscii("\t");
 }
 
-void Class_Ini::FileWriter::appendEncoded(const QByteArray &bytes)
+void Class_Ini::FileWriter::appendEncoded(QByteArrayView bytes)
 {
     if (error_ != 0)
         return;
-    // Large pieces go straight to the file rather than through the buffer.
-    if (bytes.size() > end_ - out_) {
-        flush();
-        write(bytes.constData(), bytes.size());
-        return;
-    }
-    std::memcpy(out_, bytes.constData(), std::size_t(bytes.size()));
-    out_ += bytes.size();
+    putBytes(bytes.data(), bytes.size());
 }
 
 void Class_Ini::FileWriter::putAscii(const char *text)

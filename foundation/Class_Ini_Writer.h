@@ -3,6 +3,7 @@
 #include "foundation/Class_Ini.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,8 @@ public:
     void appendField(QStringView text);
     void appendTab();
     QByteArray take();
+    // The bytes encoded so far.
+    qsizetype size() const { return used_; }
     // Room for `bytes` in all, so a block sized ahead never grows.
     void reserve(qsizetype bytes);
 
@@ -65,7 +68,7 @@ public:
     void appendField(QStringView text);
     void appendTab();
     // Items an ItemEncoder has built, after those written so far.
-    void appendEncoded(const QByteArray &bytes);
+    void appendEncoded(QByteArrayView bytes);
     // Writes what follows in Windows-1252, the older program's letters,
     // rather than UTF-8. Text that would not read back as it is written
     // (a character outside that code page, a line break, or letters whose

@@ -288,6 +288,7 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
         report.windows1252 = saver.readAsWindows1252();
+        report.savedRows = saver.takeSavedRows();
     }
     if (report.result != LoadResult::Loaded && report.result != LoadResult::Damaged)
         master.setRows(1); // the designed empty grid: its header row alone
@@ -329,7 +330,7 @@ SaveGuard guardAfter(const LoadReport &report)
 }
 
 SaveResult save(FlexGrid &master, const QString &file, SaveGuard &guard,
-                const QString &backupsFolder, bool *windows1252Kept)
+                const QString &backupsFolder, bool *windows1252Kept, SavedRows *rows)
 {
     if (guard == SaveGuard::Refuse || classify(file) == LoadResult::NotAFile)
         return SaveResult::NotLoaded;
@@ -347,6 +348,7 @@ SaveResult save(FlexGrid &master, const QString &file, SaveGuard &guard,
         Class_Save_Grid saver;
         saver.setFlexGrid(&master);
         saver.setWindows1252(guard == SaveGuard::Windows1252);
+        saver.setSavedRows(rows);
         if (saver.SaveSettings(file, true, true, true, true))
             return SaveResult::Written;
         if (saver.lastSaveError() != Class_Save_Grid::kNotWindows1252)

@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class SavedRows;
 
 namespace platform {
 class FlexGrid;
@@ -140,6 +143,9 @@ struct LoadReport
                               // end, or kept as a line break in a cell
     bool windows1252 = false; // the file is wholly in the older program's
                               // Windows-1252 letters
+    // The rows as read, for the saves after the load to write each film
+    // that is still as read without encoding it again (pass to save).
+    std::shared_ptr<SavedRows> savedRows;
 };
 
 // Loads the catalogue file into the master grid (appearance, layout, cell
@@ -197,8 +203,11 @@ inline bool saved(SaveResult result)
 // `backupsFolder` (backup::keepWindows1252), the guard becomes None and the
 // file is written in UTF-8.
 // `windows1252Kept`, when given, is set true when that copy was made.
+// `rows`, the load's savedRows when given, makes the save write every film
+// still as read from the bytes an earlier save left there.
 SaveResult save(platform::FlexGrid &master, const QString &file, SaveGuard &guard,
-                const QString &backupsFolder, bool *windows1252Kept = nullptr);
+                const QString &backupsFolder, bool *windows1252Kept = nullptr,
+                SavedRows *rows = nullptr);
 // The same for a catalogue that needs no original kept: written when
 // `loaded`, refused (NotLoaded) when not.
 SaveResult save(platform::FlexGrid &master, const QString &file, bool loaded);

@@ -1,5 +1,7 @@
 #include "library/FilmCatalogue.h"
 
+#include "foundation/Class_Save_Grid.h"
+
 #include "platform/System/AtomicFile.h"
 #include "platform/System/WorkerThreads.h"
 
@@ -130,6 +132,7 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
         report = catalogue::load(master_, folder.libraryFile());
     }
     guard_ = guardAfter(report);
+    savedRows_ = report.savedRows;
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
     return report;
 }
@@ -152,8 +155,9 @@ void FilmCatalogue::showAll(platform::FlexGrid &view)
 SaveResult FilmCatalogue::save()
 {
     bool windows1252Kept = false;
-    const SaveResult result = catalogue::save(master_, folder_.libraryFile(), guard_,
-                                              folder_.backupsFolder(), &windows1252Kept);
+    const SaveResult result =
+        catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder(),
+                        &windows1252Kept, savedRows_.get());
     // Once only: the guard then leaves Windows1252 for good.
     if (windows1252Kept && host_.windows1252Kept)
         host_.windows1252Kept();

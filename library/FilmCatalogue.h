@@ -147,6 +147,8 @@ private:
     platform::ProgramFolder folder_;
     bool loaded_ = false;
     catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
+    // The films as the load read them, and the bytes saves left for them.
+    std::shared_ptr<SavedRows> savedRows_;
     // The films as the views show them, from a load started ahead, until the
     // first showAll takes them or a change makes them stale.
     std::unique_ptr<platform::FlexGrid> shownAhead_;

@@ -407,3 +407,58 @@ TEST(FilmCatalogue, AWindows1252FileThatCannotBeKeptIsNotWrittenOver)
     ASSERT_EQ(r.backups().size(), 1);
     EXPECT_EQ(ReadAll(r.folder.file("Data/Backups/" + r.backups()[0])), original);
 }
+
+// Saves after the first write each film still as the load read it from the
+// bytes an earlier save left, and encode only the films changed since: every
+// unchanged film line keeps its bytes, and what is read back is always the
+// catalogue as held, through ratings, rewrites, removals (which move the
+// films after them to other row keys) and additions, on a catalogue large
+// enough to be encoded on the worker threads.
+TEST(FilmCatalogue, SavesWriteUnchangedFilmLinesAsReadAndEveryChangeAsMade)
+{
+    Recorded r;
+    const QByteArray original = r.write(4200);
+    ASSERT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
+    showAll(r.films.master(), r.view);
+
+    const auto expectReadBackAsHeld = [&r] {
+        FilmCatalogue again;
+        ASSERT_EQ(again.load(platform::ProgramFolder(r.folder.path())).result,
+                  LoadResult::Loaded);
+        ASSERT_EQ(again.master().Rows(), r.films.master().Rows());
+        for (int c = 0; c < ColumnCount; ++c)
+            EXPECT_EQ(Cells(again.master(), c), Cells(r.films.master(), c)) << c;
+    };
+    // The lines of `bytes` that differ from the original file's.
+    const auto changedLines = [&original](const QByteArray &bytes) {
+        const QList<QByteArray> before = LinesAfterBanner(original);
+        const QList<QByteArray> after = LinesAfterBanner(bytes);
+        QStringList changed;
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changed << QString::fromUtf8(i < after.size() ? after[i] : before[i]).trimmed();
+        return changed;
+    };
+
+    // The first save encodes every film; the ones after it reuse its bytes.
+    for (const auto &[id, rating] : {std::pair{10, 3}, std::pair{20, 4}, std::pair{10, 5}}) {
+        ASSERT_TRUE(r.films.rate(id, rating));
+        expectReadBackAsHeld();
+    }
+    const QStringList changed = changedLines(ReadAll(r.library()));
+    ASSERT_EQ(changed.size(), 2) << changed.join('\n').toStdString();
+    EXPECT_TRUE(changed[0].startsWith("row:10=10\tFilm 10\tDrama\tFilme\t5\t"));
+    EXPECT_TRUE(changed[1].startsWith("row:20=20\tFilm 20\tDrama\tFilme\t4\t"));
+
+    ASSERT_TRUE(r.films.remove(5));
+    ASSERT_TRUE(r.films.rewrite(30, Film("", "Thirty", "Comédia")));
+    ASSERT_TRUE(r.films.add(Film("", "Last", "Drama")));
+    r.films.commit();
+    expectReadBackAsHeld();
+    ASSERT_TRUE(r.films.rate(4200, 1));
+    expectReadBackAsHeld();
+    const QByteArray last = ReadAll(r.library());
+    EXPECT_TRUE(last.contains("\r\nrow:4=4\tFilm 4\t"));
+    EXPECT_TRUE(last.contains("\r\nrow:5=6\tFilm 6\t")); // moved up a row key
+    EXPECT_TRUE(last.contains("\r\nrow:4200=4201\tLast\t"));
+}
