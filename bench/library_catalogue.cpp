@@ -71,13 +71,17 @@ QString categoryOfRun(int run)
 }
 
 // The catalogue as the program holds it: written to `file` and loaded back.
-bool loadCatalogue(FlexGrid &master, const QString &file)
+// `rows` gets the rows as read, which the program's saves reuse.
+bool loadCatalogue(FlexGrid &master, const QString &file, std::shared_ptr<SavedRows> &rows)
 {
     FlexGrid made;
     shapeGrid(made);
     bench::fillFilms(made, kMaxFilms, kWords, bench::kEnglishCategories);
-    return save(made, file, true) == SaveResult::Written &&
-           load(master, file).result == LoadResult::Loaded && filmCount(master) == kMaxFilms;
+    if (save(made, file, true) != SaveResult::Written)
+        return false;
+    const LoadReport report = load(master, file);
+    rows = report.savedRows;
+    return report.result == LoadResult::Loaded && filmCount(master) == kMaxFilms;
 }
 
 double medianMs(const std::function<void()> &work)
@@ -216,7 +220,8 @@ int main(int argc, char **argv)
     QTemporaryDir dir;
     const QString file = dir.filePath("Library.ini");
     FlexGrid master, view;
-    if (!loadCatalogue(master, file)) {
+    std::shared_ptr<SavedRows> savedRows;
+    if (!loadCatalogue(master, file, savedRows)) {
         std::fprintf(stderr, "cannot write and load the catalogue in %s\n", qPrintable(dir.path()));
         return 1;
     }
@@ -250,13 +255,17 @@ int main(int argc, char **argv)
                            // bar's refill that follows every save.
                            setCell(master, view, kMaxFilms / 2, ColRating,
                                    QString::number(++rating % 6));
-                           save(master, file, true);
+                           SaveGuard guard = SaveGuard::None;
+                           save(master, file, guard, QString(), nullptr, savedRows.get());
                        },
                        [&](int) { bareWrite(bare, bytes); }));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         std::printf("  set %.2f ms, save %.2f ms\n",
                     medianMs([&] { setCell(master, view, kMaxFilms / 2, ColRating, "1"); }),
-                    medianMs([&] { save(master, file, true); }));
+                    medianMs([&] {
+                        SaveGuard guard = SaveGuard::None;
+                        save(master, file, guard, QString(), nullptr, savedRows.get());
+                    }));
     }
 
     // select: find the last film by Id, read its rating, draw its cover

@@ -43,6 +43,8 @@ public:
     static constexpr int kPermissionDenied = 70;
     static constexpr int kPathAccessError = 75;
     static constexpr int kDeviceIoError = 57;
+    // A writer in Windows-1252 was given text that it cannot hold.
+    static constexpr int kNotWindows1252 = 1252;
 
     // False, adding nothing, when a section of that name exists.
     bool AddSection(const QString &SectionKey, SectionPtr cSection);
@@ -134,6 +136,8 @@ public:
     {
         return platform::text_pieces::inPlace(value, text_);
     }
+    // The buffer those pieces share.
+    const QString &text() const { return text_; }
 
 private:
     SectionPtr CreateSection(const QString &name);
@@ -150,7 +154,7 @@ private:
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
     std::vector<MendedLine> mended_;
-    QHash<QString, int> unread_; // lower-case section name -> lines
+    QHash<QString, int> unread_;     // lower-case section name -> lines
     QHash<QString, int> unreadRows_; // the same, lines of rowTabs_ TABs or more
     int rowTabs_ = 0;
     platform::text_encoding::Encoding encoding_ = platform::text_encoding::Encoding::Utf8;

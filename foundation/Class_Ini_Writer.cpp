@@ -1,6 +1,7 @@
 #include "foundation/Class_Ini_Writer.h"
 
 #include "platform/System/AtomicFile.h"
+#include "platform/Text/TextEncoding.h"
 #include "platform/Text/TextScan.h"
 
 #include <QDateTime>
@@ -170,18 +171,11 @@ void Class_Ini::FileWriter::appendTab()
     putAscii("\t");
 }
 
-void Class_Ini::FileWriter::appendEncoded(const QByteArray &bytes)
+void Class_Ini::FileWriter::appendEncoded(QByteArrayView bytes)
 {
     if (error_ != 0)
         return;
-    // Large pieces go straight to the file rather than through the buffer.
-    if (bytes.size() > end_ - out_) {
-        flush();
-        write(bytes.constData(), bytes.size());
-        return;
-    }
-    std::memcpy(out_, bytes.constData(), std::size_t(bytes.size()));
-    out_ += bytes.size();
+    putBytes(bytes.data(), bytes.size());
 }
 
 void Class_Ini::FileWriter::putAscii(const char *text)
@@ -196,6 +190,10 @@ void Class_Ini::FileWriter::putAscii(const char *text)
 
 void Class_Ini::FileWriter::put(QStringView text, Mend mend)
 {
+    if (windows1252_) {
+        putWindows1252(text, mend);
+        return;
+    }
     // In slices the buffer can hold; a slice never ends between the two
     // halves of a surrogate pair or of a CR LF, which encode together.
     constexpr qsizetype kSlice = kWriteBuffer / 4;
@@ -212,6 +210,50 @@ void Class_Ini::FileWriter::put(QStringView text, Mend mend)
         out_ = encodeLine(out_, p, stop, mend == Mend::TabsAndLineBreaks);
         p = stop;
     }
+}
+
+// Each piece stands between ASCII characters ('=', a TAB, a line end), so a
+// UTF-8 sequence could only form within one piece: a piece whose letters are
+// all in Windows-1252 and whose bytes form none reads back as written.
+void Class_Ini::FileWriter::putWindows1252(QStringView text, Mend mend)
+{
+    namespace encoding = platform::text_encoding;
+    if (error_ != 0)
+        return;
+    QString mended = text.toString();
+    // A line break would be written as U+2028, which this code page lacks.
+    if (mended.contains(QLatin1Char('\r')) || mended.contains(QLatin1Char('\n'))) {
+        error_ = kNotWindows1252;
+        file_->cancel();
+        return;
+    }
+    if (mend == Mend::TabsAndLineBreaks)
+        mended.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    const std::optional<QByteArray> bytes = encoding::toWindows1252(mended);
+    encoding::Encoding found = encoding::Encoding::Utf8;
+    if (bytes && !std::all_of(bytes->begin(), bytes->end(), [](char c) { return c >= 0; }))
+        encoding::decode(*bytes, &found);
+    else if (bytes)
+        found = encoding::Encoding::Windows1252; // plain ASCII reads alike either way
+    if (found != encoding::Encoding::Windows1252) {
+        error_ = kNotWindows1252;
+        file_->cancel();
+        return;
+    }
+    putBytes(bytes->constData(), bytes->size());
+}
+
+void Class_Ini::FileWriter::putBytes(const char *bytes, qsizetype size)
+{
+    if (size > end_ - out_) {
+        flush();
+        if (size > end_ - out_) {
+            write(bytes, size);
+            return;
+        }
+    }
+    std::memcpy(out_, bytes, std::size_t(size));
+    out_ += size;
 }
 
 void Class_Ini::FileWriter::room(qsizetype bytes)

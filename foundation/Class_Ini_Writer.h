@@ -3,6 +3,7 @@
 #include "foundation/Class_Ini.h"
 
 #include <QByteArray>
+#include <QByteArrayView>
 #include <QString>
 #include <QStringView>
 
@@ -26,6 +27,8 @@ public:
     void appendField(QStringView text);
     void appendTab();
     QByteArray take();
+    // The bytes encoded so far.
+    qsizetype size() const { return used_; }
     // Room for `bytes` in all, so a block sized ahead never grows.
     void reserve(qsizetype bytes);
 
@@ -65,7 +68,13 @@ public:
     void appendField(QStringView text);
     void appendTab();
     // Items an ItemEncoder has built, after those written so far.
-    void appendEncoded(const QByteArray &bytes);
+    void appendEncoded(QByteArrayView bytes);
+    // Writes what follows in Windows-1252, the older program's letters,
+    // rather than UTF-8. Text that would not read back as it is written
+    // (a character outside that code page, a line break, or letters whose
+    // bytes also form a UTF-8 sequence, which would make the file read as
+    // UTF-8) is written nowhere: it fails the writer with kNotWindows1252.
+    void setWindows1252(bool windows1252) { windows1252_ = windows1252; }
     // 0 while all is well, otherwise the error number of the failure.
     int error() const { return error_; }
     // Ends the text, flushes it to the disk and renames the file over the
@@ -76,6 +85,8 @@ public:
 private:
     enum class Mend { LineBreaks, TabsAndLineBreaks };
     void put(QStringView text, Mend mend);
+    void putWindows1252(QStringView text, Mend mend);
+    void putBytes(const char *bytes, qsizetype size);
     void putAscii(const char *text);
     void room(qsizetype bytes);
     void flush();
@@ -91,4 +102,5 @@ private:
     qint64 written_ = 0;
     qint64 writebackFrom_ = 0;
     bool firstSection_ = true;
+    bool windows1252_ = false;
 };

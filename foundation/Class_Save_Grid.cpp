@@ -300,7 +300,11 @@ void appendNumber(QString &text, std::int64_t value)
 
 // Data rows [first, last) as items "row:N" with their TAB-separated cells,
 // into a FileWriter or an ItemEncoder.
-template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, int last)
+// An ItemEncoder also marks where each row's value starts and ends in
+// `marks`, two entries a row.
+template <typename Out>
+void writeRows(Out &out, const FlexGrid &g, int first, int last,
+               std::vector<qsizetype> *marks = nullptr)
 {
     QString key = QStringLiteral("row:");
     key.reserve(16);
@@ -308,11 +312,17 @@ template <typename Out> void writeRows(Out &out, const FlexGrid &g, int first, i
         key.truncate(4);
         appendNumber(key, r);
         out.beginItem(key);
+        if constexpr (std::is_same_v<Out, Class_Ini::ItemEncoder>)
+            if (marks)
+                marks->push_back(out.size());
         for (int c = 0; c < g.Cols(); ++c) {
             if (c > 0)
                 out.appendTab();
             out.appendField(g.textRef(r, c));
         }
+        if constexpr (std::is_same_v<Out, Class_Ini::ItemEncoder>)
+            if (marks)
+                marks->push_back(out.size());
     }
 }
 
@@ -359,7 +369,12 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 // under way while the other sections are written; writeTo then writes the
 // runs in order, each as soon as it is done. The grid is only read, and
 // nothing changes it until the save returns. A small grid, or a machine with
-// one core, is written row by row.
+// one core, is encoded in one run here.
+//
+// With the rows of an earlier save at hand (SavedRows), every row still as
+// the load read it is written as the bytes that save left, and only the
+// others are encoded, row by row: no threads are worth starting for them.
+// Without any yet, the runs' bytes are left there for the saves to come.
 //
 // One run per thread, each into one block sized ahead from its texts: blocks
 // handed from thread to thread and grown as they fill cost more in memory
@@ -367,30 +382,34 @@ void applyList(const QString &list, const std::function<int()> &limit, Convert c
 class Class_Save_Grid::RowBlocks
 {
 public:
-    explicit RowBlocks(const Grid &g) : source_(g), rows_(g.Rows())
+    // `useThreads` false: row by row, as the writer encodes them itself,
+    // and nothing is kept.
+    RowBlocks(const Grid &g, bool useThreads, SavedRows *saved)
+        : source_(g), rows_(g.Rows()), saved_(useThreads ? saved : nullptr)
     {
-        if (rows_ < kRowsWorthThreads)
+        if (saved_ && saved_->encoded())
+            return; // written from the saved bytes
+        if (!useThreads || (rows_ < kRowsWorthThreads && !saved_))
             return;
         platform::WorkerThreads &threads = platform::WorkerThreads::shared();
-        const int runs = threads.capacity();
-        if (runs < 2)
+        const int runs = rows_ < kRowsWorthThreads ? 1 : threads.capacity();
+        if (runs < 2 && !saved_)
             return;
+        const bool marked = saved_ != nullptr;
         // Runs already handed out are waited for whatever happens (their
         // places are made first, so none is lost on the way); one that cannot
         // be handed out fails the save.
         try {
+            if (runs < 2) {
+                inline_ = encodeRun(g, 0, rows_, marked, 0);
+                return;
+            }
             runs_.resize(std::size_t(runs));
             for (int i = 0; i < runs; ++i) {
                 const int first = int(std::int64_t(rows_) * i / runs);
                 const int last = int(std::int64_t(rows_) * (i + 1) / runs);
-                runs_[std::size_t(i)] = threads.run([&g, first, last, i] {
-                    Class_Ini::ItemEncoder run;
-                    run.reserve(expectedBytes(g, first, last));
-                    writeRows(run, g, first, last);
-                    if (const RowRunHook &hook = rowRunHook())
-                        hook(i);
-                    return run.take();
-                });
+                runs_[std::size_t(i)] = threads.run(
+                    [&g, first, last, i, marked] { return encodeRun(g, first, last, marked, i); });
             }
         } catch (...) {
             failure_ = failureNumber();
@@ -402,7 +421,7 @@ public:
     // (or whose failure was) is over.
     ~RowBlocks()
     {
-        for (const platform::WorkerThreads::Job<QByteArray> &run : runs_)
+        for (const platform::WorkerThreads::Job<Run> &run : runs_)
             if (run.valid())
                 run.wait();
     }
@@ -415,17 +434,35 @@ public:
     {
         if (failure_ != 0)
             return failure_;
+        if (saved_ && saved_->encoded()) {
+            writeSaved(out);
+            return 0;
+        }
+        if (inline_) {
+            out.appendEncoded(inline_->bytes);
+            keep({std::move(*inline_)}, {0});
+            return 0;
+        }
         if (runs_.empty()) {
             writeRows(out, source_, 0, rows_);
             return 0;
         }
-        for (; !runs_.empty(); runs_.pop_front()) {
+        std::vector<Run> done;
+        std::vector<int> firsts;
+        const int total = int(runs_.size());
+        for (int i = 0; !runs_.empty(); runs_.pop_front(), ++i) {
             try {
-                out.appendEncoded(runs_.front().get());
+                Run run = runs_.front().get();
+                out.appendEncoded(run.bytes);
+                if (saved_) {
+                    firsts.push_back(int(std::int64_t(rows_) * i / total));
+                    done.push_back(std::move(run));
+                }
             } catch (...) {
                 return failureNumber();
             }
         }
+        keep(std::move(done), firsts);
         return 0;
     }
 
@@ -438,6 +475,70 @@ public:
 private:
     // Below this many rows a save is over before the threads would be.
     static constexpr int kRowsWorthThreads = 4096;
+
+    struct Run
+    {
+        QByteArray bytes;
+        std::vector<qsizetype> marks; // each row's value: start, end
+    };
+
+    static Run encodeRun(const Grid &g, int first, int last, bool marked, int number)
+    {
+        Class_Ini::ItemEncoder run;
+        run.reserve(expectedBytes(g, first, last));
+        Run done;
+        if (marked)
+            done.marks.reserve(std::size_t(last - first) * 2);
+        writeRows(run, g, first, last, marked ? &done.marks : nullptr);
+        if (const RowRunHook &hook = rowRunHook())
+            hook(number);
+        done.bytes = run.take();
+        return done;
+    }
+
+    // Every row as the saved bytes have it, or encoded when it changed.
+    void writeSaved(Class_Ini::FileWriter &out) const
+    {
+        QString key = QStringLiteral("row:");
+        key.reserve(16);
+        std::size_t hint = 0;
+        for (int r = 0; r < rows_; ++r) {
+            const qsizetype found = saved_->match(source_, r, hint);
+            const SavedRows::Bytes *bytes =
+                found >= 0 ? &saved_->bytes_[std::size_t(found)] : nullptr;
+            if (!bytes || bytes->block < 0) {
+                writeRows(out, source_, r, r + 1);
+                continue;
+            }
+            key.truncate(4);
+            appendNumber(key, r);
+            out.beginItem(key);
+            out.appendEncoded(QByteArrayView(saved_->blocks_[std::size_t(bytes->block)])
+                                  .sliced(bytes->at, bytes->size));
+        }
+    }
+
+    // The runs' bytes, for each row still as read, into the saved rows.
+    void keep(std::vector<Run> done, const std::vector<int> &firsts)
+    {
+        if (!saved_)
+            return;
+        std::size_t hint = 0;
+        for (std::size_t i = 0; i < done.size(); ++i) {
+            const int first = firsts[i];
+            const int last = i + 1 < firsts.size() ? firsts[i + 1] : rows_;
+            for (int r = first; r < last; ++r) {
+                const qsizetype found = saved_->match(source_, r, hint);
+                if (found < 0)
+                    continue;
+                const std::size_t k = std::size_t(r - first) * 2;
+                saved_->bytes_[std::size_t(found)] = {int(i), done[i].marks[k],
+                                                      done[i].marks[k + 1] - done[i].marks[k]};
+            }
+        }
+        for (Run &run : done)
+            saved_->blocks_.push_back(std::move(run.bytes));
+    }
 
     // The error number of the failure being handled.
     static int failureNumber()
@@ -466,9 +567,47 @@ private:
 
     const Grid &source_;
     const int rows_;
-    std::deque<platform::WorkerThreads::Job<QByteArray>> runs_;
+    SavedRows *const saved_;
+    std::deque<platform::WorkerThreads::Job<Run>> runs_;
+    std::optional<Run> inline_;
     int failure_ = 0;
 };
+
+qsizetype SavedRows::match(const Grid &g, int row, std::size_t &hint) const
+{
+    if (spans_.empty())
+        return -1;
+    const QString &first = g.textRef(row, 0);
+    if (first.isEmpty())
+        return -1;
+    const char16_t *const base = reinterpret_cast<const char16_t *>(text_.constData());
+    const auto *at = reinterpret_cast<const char16_t *>(first.constData());
+    if (at < base || at >= base + text_.size())
+        return -1;
+    const qsizetype start = at - base;
+    std::size_t i = hint;
+    if (i >= spans_.size() || spans_[i].start != start) {
+        const auto found =
+            std::lower_bound(spans_.begin(), spans_.end(), start,
+                             [](const Span &span, qsizetype value) { return span.start < value; });
+        if (found == spans_.end() || found->start != start)
+            return -1;
+        i = std::size_t(found - spans_.begin());
+    }
+    // Each cell where the load cut it, one TAB after the one before; an
+    // empty cell is the same text wherever it stands.
+    qsizetype pos = start;
+    for (int c = 0; c < g.Cols(); ++c) {
+        const QString &cell = g.textRef(row, c);
+        if (!cell.isEmpty() && reinterpret_cast<const char16_t *>(cell.constData()) != base + pos)
+            return -1;
+        pos += cell.size() + 1;
+    }
+    if (pos - 1 != start + spans_[i].size)
+        return -1;
+    hint = i + 1;
+    return qsizetype(i);
+}
 
 Class_Save_Grid::Class_Save_Grid() = default;
 Class_Save_Grid::~Class_Save_Grid() = default;
@@ -527,9 +666,12 @@ int Class_Save_Grid::writeFile(const QString &sFileName, bool bSaveGeneral, bool
     // The sections go straight from the grid into the file: a catalogue is
     // never held a second time as sections or as one large text.
     Class_Ini::FileWriter out(sFileName, QString());
+    out.setWindows1252(windows1252_);
     std::optional<RowBlocks> rows;
+    // The worker threads encode UTF-8 only; the older program's code page
+    // is written by the writer itself.
     if (bSaveData && out.error() == 0)
-        rows.emplace(*grid_);
+        rows.emplace(*grid_, !windows1252_, rows_);
     if (bSaveGeneral)
         SaveGeneral(out);
     if (bSaveLayout)
@@ -613,10 +755,12 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
                                    bool bLoadData, bool bLoadCellSettings)
 {
     skippedRows_ = 0;
+    savedRows_.reset();
     blankRows_ = 0;
     repeatedRows_ = 0;
     mendedRows_ = 0;
     textDamaged_ = false;
+    windows1252Read_ = false;
     if (!FileExists(sFileName)) {
         outcome_ = LoadOutcome::Missing;
         return false;
@@ -632,6 +776,10 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
         outcome_ = LoadOutcome::Unreadable;
         return false;
     }
+
+    // Rows cut from the file's text are remembered for the saves to come.
+    savedRows_ = std::make_shared<SavedRows>();
+    savedRows_->text_ = document_->text();
 
     Grid &grid = *grid_;
     const bool redraw = grid.Redraw();
@@ -654,6 +802,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     grid.setRedraw(redraw);
 
     textDamaged_ = document_->encoding() == platform::text_encoding::Encoding::DamagedUtf8;
+    windows1252Read_ = document_->encoding() == platform::text_encoding::Encoding::Windows1252;
     if (document_->ParseFailed())
         outcome_ = LoadOutcome::ParseFailed;
     else if (!dataComplete)
@@ -664,6 +813,15 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
         outcome_ = LoadOutcome::Loaded;
     // The rows' texts now belong to the grid's cells.
     document_.reset();
+    auto &spans = savedRows_->spans_;
+    const auto byStart = [](const SavedRows::Span &a, const SavedRows::Span &b) {
+        return a.start < b.start;
+    };
+    if (!std::is_sorted(spans.begin(), spans.end(), byStart))
+        std::sort(spans.begin(), spans.end(), byStart);
+    savedRows_->bytes_.resize(spans.size());
+    if (spans.empty())
+        savedRows_.reset();
     return outcome_ == LoadOutcome::Loaded;
 }
 
@@ -859,7 +1017,7 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // no film, and its line is no film lost. A grid of no set width counts
     // every such line.
     const int rowTabs = dataColumns_ > 0 ? dataColumns_ - 1 : 0;
-    int unreadFilms = !hasData          ? 0
+    int unreadFilms = !hasData           ? 0
                       : dataColumns_ > 0 ? document_->unreadRowLines(QStringLiteral("Data"))
                                          : unreadRows;
     const auto otherInData = [&](const QString &key, const QString &value) {
@@ -932,8 +1090,8 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     // are counted lost by the smaller (a file cut short loses lines at its
     // end, never the counts above them), so a count damaged upwards loses
     // no film.
-    const int countedRows = declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows)
-                                                           : expected;
+    const int countedRows =
+        declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows) : expected;
     const int missingFilms = int(std::max<qint64>(0, qint64(countedRows) - qint64(rowLines)));
     const int headingMissing = header ? 0 : 1;
     skippedRows_ = std::max(std::max(0, missingFilms - headingMissing),
@@ -991,6 +1149,10 @@ bool Class_Save_Grid::applyRow(int r, const QString &row, int cols, std::vector<
 
     cells.resize(std::size_t(cols));
     if (char16_t *const text = document_->charsInPlace(row)) {
+        if (savedRows_)
+            savedRows_->spans_.push_back(
+                {text - reinterpret_cast<const char16_t *>(document_->text().constData()),
+                 row.size()});
         // The row is a piece of the file's text, read by nothing else from
         // now on: its cells become pieces of that text too (no copy, no
         // allocation), each ended by a null where its TAB stood, and a line

@@ -14,6 +14,44 @@ namespace platform {
 class FlexGrid;
 }
 
+// The Data rows of a grid's last full save, kept so that later saves write
+// each row that is still as the load read it as those bytes, rather than
+// encoding it again (a star click changes one film of tens of thousands).
+// A row is still as read only while every cell is the very piece of the
+// loaded file's text that the load cut for it: the same place in that text
+// and the same size. The text is held here, so no other string can come to
+// stand where it is, and a piece is never changed in place (a change of a
+// cell gives it another string), so the check cannot be fooled. Rows that
+// fail it, and every row of a Windows-1252 save, are encoded as before.
+class SavedRows
+{
+public:
+    // The row of `g` that is a loaded row as read, as an index of spans_,
+    // or -1. `hint` is where the search starts and, after a find, the index
+    // after the one found: rows mostly keep their order.
+    qsizetype match(const platform::FlexGrid &g, int row, std::size_t &hint) const;
+    // True once a full save has left its bytes here.
+    bool encoded() const { return !blocks_.empty(); }
+
+private:
+    friend class Class_Save_Grid;
+    struct Span
+    {
+        qsizetype start; // the row's first character in text_
+        qsizetype size;  // the row's characters, TABs included
+    };
+    struct Bytes
+    {
+        int block = -1; // none yet
+        qsizetype at = 0;
+        qsizetype size = 0;
+    };
+    QString text_;
+    std::vector<Span> spans_; // in the order of start
+    std::vector<Bytes> bytes_;
+    std::vector<QByteArray> blocks_;
+};
+
 // Copies a grid into the catalogue file and back: appearance (General),
 // rows and columns (layout), cell formats that differ from the grid's own
 // (CellLayout) and every cell text (Data).
@@ -80,6 +118,20 @@ public:
     // Reads every Data row as this many cells, whatever the file's own
     // count says; a file that says otherwise has been damaged. 0: the file's.
     void setDataColumns(int cols) { dataColumns_ = cols; }
+    // True when the file the last LoadSettings read is wholly in the older
+    // program's Windows-1252 letters (no UTF-8 sequence in it).
+    bool readAsWindows1252() const { return windows1252Read_; }
+    // Saves write Windows-1252 rather than UTF-8; a save with a text that
+    // code page cannot hold (or that would read back as UTF-8) writes
+    // nothing and fails with kNotWindows1252.
+    void setWindows1252(bool windows1252) { windows1252_ = windows1252; }
+    static constexpr int kNotWindows1252 = Class_Ini::kNotWindows1252;
+    // The rows the last LoadSettings read, for the saves after it (null when
+    // its rows are no pieces of the file's text).
+    std::shared_ptr<SavedRows> takeSavedRows() { return std::move(savedRows_); }
+    // Saves write the rows that are still as read from `rows` and leave
+    // their bytes there; null: every row is encoded.
+    void setSavedRows(SavedRows *rows) { rows_ = rows; }
     // The error number of the last save's write (0 when it succeeded).
     int lastSaveError() const { return saveError_; }
     // Error numbers of a save that could not build the file's text: no
@@ -117,6 +169,10 @@ private:
     int blankRows_ = 0;
     int mendedRows_ = 0;
     bool textDamaged_ = false;
+    bool windows1252Read_ = false;
+    bool windows1252_ = false;
     int dataColumns_ = 0;
     int saveError_ = 0;
+    std::shared_ptr<SavedRows> savedRows_;
+    SavedRows *rows_ = nullptr;
 };

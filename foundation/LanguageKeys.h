@@ -222,6 +222,10 @@ inline constexpr LanguageKey Error_Library_Not_Utf8{kMessage, "Error_Library_Not
 inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_Not_A_File"};
 inline constexpr LanguageKey Error_Library_Original_Not_Kept{kMessage,
                                                              "Error_Library_Original_Not_Kept"};
+inline constexpr LanguageKey Info_Library_Windows1252_Kept{kMessage,
+                                                           "Info_Library_Windows1252_Kept"};
+inline constexpr LanguageKey Error_Library_Windows1252_Not_Kept{
+    kMessage, "Error_Library_Windows1252_Not_Kept"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
 // The start: a lock that keeps a second copy off the catalogue cannot be
 // taken; a preferences file kept as it is because it is UTF-16.
@@ -428,7 +432,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 56> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 58> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -465,6 +469,8 @@ inline constexpr std::array<LanguageKey, 56> kMessageKeys = {
     Message::Error_Library_Not_Utf8,
     Message::Error_Library_Not_A_File,
     Message::Error_Library_Original_Not_Kept,
+    Message::Info_Library_Windows1252_Kept,
+    Message::Error_Library_Windows1252_Not_Kept,
     Message::Error_Update_Not_Started,
     Message::Error_Lock_Refused,
     Message::Error_Preferences_Utf16,

@@ -55,9 +55,14 @@ Result copyFile(const QString &from, const QString &to, const std::function<bool
     return {Outcome::Copied, copied};
 }
 
-Result keepDamaged(const QString &file, const QString &backupsFolder, const QDateTime &when)
+namespace {
+
+// A byte copy of `file` named after why it is kept and when, never over an
+// earlier copy.
+Result keepUnder(const QString &reason, const QString &file, const QString &backupsFolder,
+                 const QDateTime &when)
 {
-    const QString stem = backupsFolder + QStringLiteral("/Library(damaged ") +
+    const QString stem = backupsFolder + QStringLiteral("/Library(") + reason + QLatin1Char(' ') +
                          when.toString(QStringLiteral("yyyy-MM-dd HH-mm-ss"));
     for (int n = 1; n < 1000; ++n) {
         const QString suffix = n == 1 ? QString() : QLatin1Char(' ') + QString::number(n);
@@ -66,6 +71,18 @@ Result keepDamaged(const QString &file, const QString &backupsFolder, const QDat
             return copy;
     }
     return {Outcome::Failed, 0};
+}
+
+} // namespace
+
+Result keepDamaged(const QString &file, const QString &backupsFolder, const QDateTime &when)
+{
+    return keepUnder(QStringLiteral("damaged"), file, backupsFolder, when);
+}
+
+Result keepWindows1252(const QString &file, const QString &backupsFolder, const QDateTime &when)
+{
+    return keepUnder(QStringLiteral("Windows-1252"), file, backupsFolder, when);
 }
 
 } // namespace backup

@@ -41,4 +41,9 @@ Result copyFile(const QString &from, const QString &to,
 // missing.
 Result keepDamaged(const QString &file, const QString &backupsFolder, const QDateTime &when);
 
+// The same for a file in the older program's Windows-1252 letters, before
+// it is first written in UTF-8: "Library(Windows-1252 yyyy-MM-dd
+// HH-mm-ss).ini".
+Result keepWindows1252(const QString &file, const QString &backupsFolder, const QDateTime &when);
+
 } // namespace backup

@@ -287,6 +287,8 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.emptyRows = saver.blankDataRows();
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
+        report.windows1252 = saver.readAsWindows1252();
+        report.savedRows = saver.takeSavedRows();
     }
     if (report.result != LoadResult::Loaded && report.result != LoadResult::Damaged)
         master.setRows(1); // the designed empty grid: its header row alone
@@ -321,8 +323,14 @@ SaveGuard guardAfter(LoadResult result)
     return SaveGuard::Refuse;
 }
 
+SaveGuard guardAfter(const LoadReport &report)
+{
+    const SaveGuard guard = guardAfter(report.result);
+    return guard == SaveGuard::None && report.windows1252 ? SaveGuard::Windows1252 : guard;
+}
+
 SaveResult save(FlexGrid &master, const QString &file, SaveGuard &guard,
-                const QString &backupsFolder)
+                const QString &backupsFolder, bool *windows1252Kept, SavedRows *rows)
 {
     if (guard == SaveGuard::Refuse || classify(file) == LoadResult::NotAFile)
         return SaveResult::NotLoaded;
@@ -339,6 +347,22 @@ SaveResult save(FlexGrid &master, const QString &file, SaveGuard &guard,
     if (master.Rows() > 1) {
         Class_Save_Grid saver;
         saver.setFlexGrid(&master);
+        saver.setWindows1252(guard == SaveGuard::Windows1252);
+        saver.setSavedRows(rows);
+        if (saver.SaveSettings(file, true, true, true, true))
+            return SaveResult::Written;
+        if (saver.lastSaveError() != Class_Save_Grid::kNotWindows1252)
+            return SaveResult::Failed;
+        // A text the older program's letters cannot hold: its file is kept
+        // as it is before it is first written in UTF-8.
+        const backup::Outcome kept =
+            backup::keepWindows1252(file, backupsFolder, QDateTime::currentDateTime()).outcome;
+        if (kept != backup::Outcome::Copied && kept != backup::Outcome::SourceMissing)
+            return SaveResult::Windows1252NotKept;
+        guard = SaveGuard::None;
+        if (windows1252Kept)
+            *windows1252Kept = kept == backup::Outcome::Copied;
+        saver.setWindows1252(false);
         return saver.SaveSettings(file, true, true, true, true) ? SaveResult::Written
                                                                 : SaveResult::Failed;
     }

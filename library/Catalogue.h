@@ -7,7 +7,10 @@
 #include <QStringList>
 
 #include <array>
+#include <memory>
 #include <optional>
+
+class SavedRows;
 
 namespace platform {
 class FlexGrid;
@@ -138,6 +141,11 @@ struct LoadReport
                               // each is read once
     int lineEndsMended = 0;   // films whose line held a stray CR: read as a line
                               // end, or kept as a line break in a cell
+    bool windows1252 = false; // the file is wholly in the older program's
+                              // Windows-1252 letters
+    // The rows as read, for the saves after the load to write each film
+    // that is still as read without encoding it again (pass to save).
+    std::shared_ptr<SavedRows> savedRows;
 };
 
 // Loads the catalogue file into the master grid (appearance, layout, cell
@@ -145,7 +153,8 @@ struct LoadReport
 // caller's to write. Loaded only when a save straight after would write
 // every film line back as it stands: any film the reader drops, joins,
 // repeats, renumbers or changes, and a blank row it leaves out before a film
-// (which moves that film to another row key), makes the load Damaged, so the original is kept before the first save.
+// (which moves that film to another row key), makes the load Damaged, so the original is kept
+// before the first save.
 LoadReport load(platform::FlexGrid &master, const QString &file);
 
 // Blank rows go; rows whose Id is missing, not a number or a repeat get the
@@ -159,15 +168,25 @@ enum class SaveGuard {
     None,         // the file holds what was loaded (or nothing): write it
     KeepOriginal, // damaged or unreadable: first keep it, as it is, in the backups
     Refuse,       // not a file: never write over it
+    // A clean file of the older program, wholly in Windows-1252: written
+    // back in that code page while every text fits it, so every unchanged
+    // line keeps its bytes and the older program still reads it. Before the
+    // first save with a text it cannot hold, the file as it is is kept in
+    // the backups; from then on the file is written in UTF-8 (None).
+    Windows1252,
 };
 SaveGuard guardAfter(LoadResult result);
+// The same, knowing the file's letters.
+SaveGuard guardAfter(const LoadReport &report);
 
 enum class SaveResult {
-    Written,         // the catalogue was written whole (atomically)
-    Removed,         // the catalogue is empty: its file is gone
-    NotLoaded,       // the file's place holds no file: nothing written
-    OriginalNotKept, // the damaged file could not be kept first: nothing written
-    Failed,          // the write or the removal failed: the file is as it was
+    Written,            // the catalogue was written whole (atomically)
+    Removed,            // the catalogue is empty: its file is gone
+    NotLoaded,          // the file's place holds no file: nothing written
+    OriginalNotKept,    // the damaged file could not be kept first: nothing written
+    Windows1252NotKept, // a text needs UTF-8, and the Windows-1252 file could not
+                        // be kept first: nothing written
+    Failed,             // the write or the removal failed: the file is as it was
 };
 // True when the file now holds the catalogue (written, or removed as empty).
 inline bool saved(SaveResult result)
@@ -179,8 +198,16 @@ inline bool saved(SaveResult result)
 // when it holds none. With `guard` KeepOriginal, the file as it is is first
 // copied into `backupsFolder` under a name of its own (see
 // backup::keepDamaged); once that copy is whole the guard becomes None.
+// With `guard` Windows1252 the file is written in that code page; when a
+// text does not fit it, the file as it is is first copied into
+// `backupsFolder` (backup::keepWindows1252), the guard becomes None and the
+// file is written in UTF-8.
+// `windows1252Kept`, when given, is set true when that copy was made.
+// `rows`, the load's savedRows when given, makes the save write every film
+// still as read from the bytes an earlier save left there.
 SaveResult save(platform::FlexGrid &master, const QString &file, SaveGuard &guard,
-                const QString &backupsFolder);
+                const QString &backupsFolder, bool *windows1252Kept = nullptr,
+                SavedRows *rows = nullptr);
 // The same for a catalogue that needs no original kept: written when
 // `loaded`, refused (NotLoaded) when not.
 SaveResult save(platform::FlexGrid &master, const QString &file, bool loaded);

@@ -1,5 +1,7 @@
 #include "library/FilmCatalogue.h"
 
+#include "foundation/Class_Save_Grid.h"
+
 #include "platform/System/AtomicFile.h"
 #include "platform/System/WorkerThreads.h"
 
@@ -129,7 +131,8 @@ LoadReport FilmCatalogue::load(const platform::ProgramFolder &folder)
         removeStaleTemporaries(folder);
         report = catalogue::load(master_, folder.libraryFile());
     }
-    guard_ = guardAfter(report.result);
+    guard_ = guardAfter(report);
+    savedRows_ = report.savedRows;
     loaded_ = report.result == LoadResult::Empty || report.result == LoadResult::Loaded;
     return report;
 }
@@ -151,8 +154,13 @@ void FilmCatalogue::showAll(platform::FlexGrid &view)
 
 SaveResult FilmCatalogue::save()
 {
+    bool windows1252Kept = false;
     const SaveResult result =
-        catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder());
+        catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder(),
+                        &windows1252Kept, savedRows_.get());
+    // Once only: the guard then leaves Windows1252 for good.
+    if (windows1252Kept && host_.windows1252Kept)
+        host_.windows1252Kept();
     if (!saved(result) && host_.saveFailed)
         host_.saveFailed(result);
     return result;

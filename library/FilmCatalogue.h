@@ -34,6 +34,10 @@ struct CatalogueHost
     // Films were added, rewritten or removed and the catalogue saved: the
     // category counts may have moved.
     std::function<void()> filmsChanged;
+    // The catalogue file was in the older program's Windows-1252 letters and
+    // a text came that they cannot hold: the file was kept in the backups
+    // as it was, and the catalogue is written in UTF-8 from now on. Told once.
+    std::function<void()> windows1252Kept;
     // Every film is gone (clear-all): the cover panel and the tiles empty
     // themselves before the empty catalogue is saved.
     std::function<void()> cleared;
@@ -155,6 +159,8 @@ private:
     platform::ProgramFolder folder_;
     bool loaded_ = false;
     catalogue::SaveGuard guard_ = catalogue::SaveGuard::Refuse;
+    // The films as the load read them, and the bytes saves left for them.
+    std::shared_ptr<SavedRows> savedRows_;
     // The films as the views show them, from a load started ahead, until the
     // first showAll takes them or a change makes them stale.
     std::unique_ptr<platform::FlexGrid> shownAhead_;

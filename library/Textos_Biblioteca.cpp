@@ -113,6 +113,14 @@ const FixedMessage kMensagens[] = {
      "This change was not saved: the damaged catalogue file could not first "
      "be kept in Data/Backups (the disk may be full), so it is left as it "
      "was."},
+    {Windows1252Kept, Lng::Message::Info_Library_Windows1252_Kept,
+     "Data/Library.ini was in the older program's Windows-1252 letters, which "
+     "cannot hold a letter of this change: it was kept as it was in "
+     "Data/Backups, and the catalogue is saved in UTF-8 from now on."},
+    {Windows1252NotKept, Lng::Message::Error_Library_Windows1252_Not_Kept,
+     "This change was not saved: it holds a letter that the catalogue file's "
+     "Windows-1252 letters cannot hold, and the file could not first be kept in "
+     "Data/Backups (the disk may be full), so it is left as it was."},
 };
 
 const FixedMessage *Procurar(OwnMessage qual)

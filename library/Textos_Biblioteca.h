@@ -40,16 +40,18 @@ enum OwnMessage {
     DamagedOneRow,       // one film could not be read
     DamagedAllRead,      // damaged, but every film was read
     // Added to one of the three above, in this order:
-    DamagedIds,         // films given Ids anew (%1: how many)
-    DamagedIdsOne,      // one film given an Id anew
-    DamagedRepeated,    // films that stood twice, read once (%1)
-    DamagedRepeatedOne, // one film that stood twice
-    DamagedLineEnds,    // films whose lines held stray CRs (%1)
-    DamagedLineEndsOne, // one film whose line held stray CRs
-    DamagedBlankRows,   // rows with no text left out (%1)
+    DamagedIds,          // films given Ids anew (%1: how many)
+    DamagedIdsOne,       // one film given an Id anew
+    DamagedRepeated,     // films that stood twice, read once (%1)
+    DamagedRepeatedOne,  // one film that stood twice
+    DamagedLineEnds,     // films whose lines held stray CRs (%1)
+    DamagedLineEndsOne,  // one film whose line held stray CRs
+    DamagedBlankRows,    // rows with no text left out (%1)
     DamagedBlankRowsOne, // one row with no text left out
-    DamagedKept,        // the damaged file is kept before the next save
-    DamagedNotUtf8,     // bytes that are not UTF-8
+    DamagedKept,         // the damaged file is kept before the next save
+    DamagedNotUtf8,      // bytes that are not UTF-8
+    Windows1252Kept,     // the Windows-1252 file kept, UTF-8 from now on
+    Windows1252NotKept,  // a change not saved: the Windows-1252 file not kept first
 };
 QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.

@@ -196,8 +196,14 @@ library::CatalogueHost Form_Principal::catalogueHost()
         const auto qual = gravacao == SaveResult::NotLoaded ? Textos_Biblioteca::ChangeNotSaved
                           : gravacao == SaveResult::OriginalNotKept
                               ? Textos_Biblioteca::DamagedNotKept
+                          : gravacao == SaveResult::Windows1252NotKept
+                              ? Textos_Biblioteca::Windows1252NotKept
                               : Textos_Biblioteca::SaveFailed;
         libraryMessage(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+    };
+    host.windows1252Kept = [this] {
+        libraryMessage(QStringLiteral("Information"),
+                       Textos_Biblioteca::Mensagem(Textos_Biblioteca::Windows1252Kept));
     };
     host.backupDone = [this](backup::Outcome copia) {
         if (copia == backup::Outcome::Copied)

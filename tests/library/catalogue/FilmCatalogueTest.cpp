@@ -2,6 +2,7 @@
 // change saves and tells its host, and the damaged file kept before the
 // first save writes over it.
 #include "library/FilmCatalogue.h"
+#include "platform/Text/TextEncoding.h"
 #include "tests/library/catalogue/Fixtures.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -36,6 +37,7 @@ struct Recorded
         };
         host.filmsChanged = [this] { events << "changed " + QString::number(films.filmCount()); };
         host.cleared = [this] { events << "cleared"; };
+        host.windows1252Kept = [this] { events << "Windows-1252 kept"; };
         films.setHost(host);
         films.setView(&view);
     }
@@ -321,4 +323,181 @@ TEST(FilmCatalogue, ALoadOfAnotherFolderIsNotTheOneStartedAhead)
     EXPECT_EQ(started.films.load(platform::ProgramFolder(asked.folder.path())).result,
               LoadResult::Loaded);
     EXPECT_EQ(started.films.filmCount(), 5);
+}
+
+namespace {
+
+// The lines of a catalogue file after its banner (whose date and time are
+// the save's own).
+QList<QByteArray> LinesAfterBanner(const QByteArray &bytes)
+{
+    return bytes.mid(bytes.indexOf("\r\n\r\n[")).split('\n');
+}
+
+} // namespace
+
+// A file wholly in the older program's Windows-1252 letters is written back
+// in them: unchanged lines keep their bytes, a change that fits is written
+// in that code page too. A change it cannot hold (a letter beyond it, a line
+// break, letters whose bytes would read as UTF-8) first keeps the file as it
+// is in the backups, is told once, and the file is UTF-8 from then on.
+TEST(FilmCatalogue, AWindows1252FileIsWrittenInItsOwnLettersUntilAChangeCannotBe)
+{
+    struct Case
+    {
+        const char *name;
+        const char *comments; // film 2's new comments; nullptr: no change
+        bool staysWindows1252;
+    };
+    const Case cases[] = {
+        {"unchanged", nullptr, true},
+        {"letters of the code page", "Café – €5, naïve", true},
+        {"a letter beyond it", "Łódź", false},
+        {"letters whose bytes are UTF-8", "Ã©tÃ©", false},
+        {"a line break", "one\ntwo", false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        Recorded r;
+        platform::FlexGrid grid;
+        Fill(grid, {Film("1", "Cidade de Deus", "Ação"), Film("2", "Amélie", "Comédia"),
+                    Film("3", "Les Misérables", "Drama")});
+        ASSERT_EQ(save(grid, r.library(), true), SaveResult::Written);
+        const QByteArray original =
+            *platform::text_encoding::toWindows1252(QString::fromUtf8(ReadAll(r.library())));
+        r.folder.write("Data/Library.ini", original);
+        const LoadReport report = r.films.load(platform::ProgramFolder(r.folder.path()));
+        ASSERT_EQ(report.result, LoadResult::Loaded);
+        EXPECT_TRUE(report.windows1252);
+        showAll(r.films.master(), r.view);
+
+        Registo_Filme film = Registo_Filme::fromCells(r.films.master().rowTexts(2));
+        if (c.comments) {
+            film.Observacoes = QString::fromUtf8(c.comments);
+            ASSERT_TRUE(r.films.rewrite(2, film));
+        }
+        EXPECT_EQ(r.films.commit(), SaveResult::Written);
+        const QByteArray written = ReadAll(r.library());
+
+        // Every film reads back as it is held, in whichever letters.
+        FilmCatalogue again;
+        const LoadReport reread = again.load(platform::ProgramFolder(r.folder.path()));
+        EXPECT_EQ(reread.result, LoadResult::Loaded);
+        EXPECT_EQ(reread.windows1252, c.staysWindows1252);
+        for (int col = 0; col < ColumnCount; ++col)
+            EXPECT_EQ(Cells(again.master(), col), Cells(r.films.master(), col)) << col;
+
+        if (c.staysWindows1252) {
+            EXPECT_TRUE(r.backups().isEmpty());
+            EXPECT_EQ(r.events, QStringList({"changed 3"}));
+            const QList<QByteArray> before = LinesAfterBanner(original);
+            const QList<QByteArray> after = LinesAfterBanner(written);
+            ASSERT_EQ(after.size(), before.size());
+            for (qsizetype i = 0; i < before.size(); ++i) {
+                if (!before[i].startsWith("row:2=")) {
+                    EXPECT_EQ(after[i], before[i]) << i;
+                }
+            }
+            if (!c.comments) {
+                EXPECT_EQ(after, before);
+            }
+            continue;
+        }
+        // The copy, byte for byte, under a name that says why; told once.
+        const QStringList kept = r.backups();
+        ASSERT_EQ(kept.size(), 1);
+        EXPECT_TRUE(kept[0].startsWith("Library(Windows-1252 ")) << kept[0].toStdString();
+        EXPECT_EQ(ReadAll(r.folder.file("Data/Backups/" + kept[0])), original);
+        EXPECT_EQ(r.events, QStringList({"Windows-1252 kept", "changed 3"}));
+        EXPECT_TRUE(platform::text_encoding::isValidUtf8(written));
+        EXPECT_TRUE(written.contains(film.Nome.toUtf8()));
+
+        r.events.clear();
+        ASSERT_TRUE(r.films.rate(1, 5));
+        EXPECT_EQ(r.events, QStringList({"changed 3"}));
+        EXPECT_EQ(r.backups().size(), 1);
+    }
+}
+
+// When the Windows-1252 file cannot be kept first, nothing is written and
+// the user is told; the next save tries again.
+TEST(FilmCatalogue, AWindows1252FileThatCannotBeKeptIsNotWrittenOver)
+{
+    Recorded r;
+    platform::FlexGrid grid;
+    Fill(grid, {Film("1", "Amélie", "Comédia")});
+    ASSERT_EQ(save(grid, r.library(), true), SaveResult::Written);
+    const QByteArray original =
+        *platform::text_encoding::toWindows1252(QString::fromUtf8(ReadAll(r.library())));
+    r.folder.write("Data/Library.ini", original);
+    ASSERT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
+    r.folder.write("Data/Backups", "a file where the folder should be");
+
+    ASSERT_TRUE(r.films.rewrite(1, Film("", "Łódź", "Drama")));
+    EXPECT_EQ(r.films.commit(), SaveResult::Windows1252NotKept);
+    EXPECT_EQ(r.events, QStringList({"not saved", "changed 1"}));
+    EXPECT_EQ(ReadAll(r.library()), original);
+    EXPECT_EQ(r.films.saveGuard(), SaveGuard::Windows1252);
+
+    QFile::remove(r.folder.file("Data/Backups"));
+    r.events.clear();
+    EXPECT_EQ(r.films.commit(), SaveResult::Written);
+    EXPECT_EQ(r.events, QStringList({"Windows-1252 kept", "changed 1"}));
+    ASSERT_EQ(r.backups().size(), 1);
+    EXPECT_EQ(ReadAll(r.folder.file("Data/Backups/" + r.backups()[0])), original);
+}
+
+// Saves after the first write each film still as the load read it from the
+// bytes an earlier save left, and encode only the films changed since: every
+// unchanged film line keeps its bytes, and what is read back is always the
+// catalogue as held, through ratings, rewrites, removals (which move the
+// films after them to other row keys) and additions, on a catalogue large
+// enough to be encoded on the worker threads.
+TEST(FilmCatalogue, SavesWriteUnchangedFilmLinesAsReadAndEveryChangeAsMade)
+{
+    Recorded r;
+    const QByteArray original = r.write(4200);
+    ASSERT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
+    showAll(r.films.master(), r.view);
+
+    const auto expectReadBackAsHeld = [&r] {
+        FilmCatalogue again;
+        ASSERT_EQ(again.load(platform::ProgramFolder(r.folder.path())).result,
+                  LoadResult::Loaded);
+        ASSERT_EQ(again.master().Rows(), r.films.master().Rows());
+        for (int c = 0; c < ColumnCount; ++c)
+            EXPECT_EQ(Cells(again.master(), c), Cells(r.films.master(), c)) << c;
+    };
+    // The lines of `bytes` that differ from the original file's.
+    const auto changedLines = [&original](const QByteArray &bytes) {
+        const QList<QByteArray> before = LinesAfterBanner(original);
+        const QList<QByteArray> after = LinesAfterBanner(bytes);
+        QStringList changed;
+        for (qsizetype i = 0; i < std::max(before.size(), after.size()); ++i)
+            if (i >= before.size() || i >= after.size() || before[i] != after[i])
+                changed << QString::fromUtf8(i < after.size() ? after[i] : before[i]).trimmed();
+        return changed;
+    };
+
+    // The first save encodes every film; the ones after it reuse its bytes.
+    for (const auto &[id, rating] : {std::pair{10, 3}, std::pair{20, 4}, std::pair{10, 5}}) {
+        ASSERT_TRUE(r.films.rate(id, rating));
+        expectReadBackAsHeld();
+    }
+    const QStringList changed = changedLines(ReadAll(r.library()));
+    ASSERT_EQ(changed.size(), 2) << changed.join('\n').toStdString();
+    EXPECT_TRUE(changed[0].startsWith("row:10=10\tFilm 10\tDrama\tFilme\t5\t"));
+    EXPECT_TRUE(changed[1].startsWith("row:20=20\tFilm 20\tDrama\tFilme\t4\t"));
+
+    ASSERT_TRUE(r.films.remove(5));
+    ASSERT_TRUE(r.films.rewrite(30, Film("", "Thirty", "Comédia")));
+    ASSERT_TRUE(r.films.add(Film("", "Last", "Drama")));
+    r.films.commit();
+    expectReadBackAsHeld();
+    ASSERT_TRUE(r.films.rate(4200, 1));
+    expectReadBackAsHeld();
+    const QByteArray last = ReadAll(r.library());
+    EXPECT_TRUE(last.contains("\r\nrow:4=4\tFilm 4\t"));
+    EXPECT_TRUE(last.contains("\r\nrow:5=6\tFilm 6\t")); // moved up a row key
+    EXPECT_TRUE(last.contains("\r\nrow:4200=4201\tLast\t"));
 }
