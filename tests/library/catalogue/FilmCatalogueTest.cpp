@@ -372,11 +372,13 @@ TEST(FilmCatalogue, AWindows1252FileIsWrittenInItsOwnLettersUntilAChangeCannotBe
         showAll(r.films.master(), r.view);
 
         Registo_Filme film = Registo_Filme::fromCells(r.films.master().rowTexts(2));
+        // A rewrite saves itself; an unchanged catalogue is saved as such.
         if (c.comments) {
             film.Observacoes = QString::fromUtf8(c.comments);
             ASSERT_TRUE(r.films.rewrite(2, film));
+        } else {
+            EXPECT_EQ(r.films.commit(), SaveResult::Written);
         }
-        EXPECT_EQ(r.films.commit(), SaveResult::Written);
         const QByteArray written = ReadAll(r.library());
 
         // Every film reads back as it is held, in whichever letters.
@@ -433,12 +435,13 @@ TEST(FilmCatalogue, AWindows1252FileThatCannotBeKeptIsNotWrittenOver)
     ASSERT_EQ(r.films.load(platform::ProgramFolder(r.folder.path())).result, LoadResult::Loaded);
     r.folder.write("Data/Backups", "a file where the folder should be");
 
+    // The rewrite's own save is refused...
     ASSERT_TRUE(r.films.rewrite(1, Film("", "Łódź", "Drama")));
-    EXPECT_EQ(r.films.commit(), SaveResult::Windows1252NotKept);
     EXPECT_EQ(r.events, QStringList({"not saved", "changed 1"}));
     EXPECT_EQ(ReadAll(r.library()), original);
     EXPECT_EQ(r.films.saveGuard(), SaveGuard::Windows1252);
 
+    // ...and the next one is made.
     QFile::remove(r.folder.file("Data/Backups"));
     r.events.clear();
     EXPECT_EQ(r.films.commit(), SaveResult::Written);
