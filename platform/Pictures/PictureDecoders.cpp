@@ -406,19 +406,7 @@ Exchange sendWithDescriptor(int socket, const char *from, std::size_t size, int 
                             const DecodeDeadline &deadline)
 {
     for (;;) {
-        iovec piece{const_cast<char *>(from), size};
-        alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
-        msghdr message{};
-        message.msg_iov = &piece;
-        message.msg_iovlen = 1;
-        message.msg_control = room;
-        message.msg_controllen = sizeof room;
-        cmsghdr *attached = CMSG_FIRSTHDR(&message);
-        attached->cmsg_level = SOL_SOCKET;
-        attached->cmsg_type = SCM_RIGHTS;
-        attached->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
-        const ssize_t put = ::sendmsg(socket, &message, MSG_NOSIGNAL);
+        const ssize_t put = wire::sendWithFile(socket, from, size, fd);
         if (put > 0)
             return sendAll(socket, from + put, size - std::size_t(put), deadline);
         if (put < 0 && errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR)

@@ -144,19 +144,8 @@ private:
     // Sends it all, `fd` attached to the first byte.
     bool sendWithFile(const void *from, std::size_t size, int fd)
     {
-        iovec piece{const_cast<void *>(from), size};
-        alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
-        msghdr message{};
-        message.msg_iov = &piece;
-        message.msg_iovlen = 1;
-        message.msg_control = room;
-        message.msg_controllen = sizeof room;
-        cmsghdr *attached = CMSG_FIRSTHDR(&message);
-        attached->cmsg_level = SOL_SOCKET;
-        attached->cmsg_type = SCM_RIGHTS;
-        attached->cmsg_len = CMSG_LEN(sizeof(int));
-        std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
-        const ssize_t put = ::sendmsg(socket_, &message, MSG_NOSIGNAL);
+        const ssize_t put = platform::pictures::wire::sendWithFile(
+            socket_, static_cast<const char *>(from), size, fd);
         return put > 0 && send(static_cast<const char *>(from) + put, size - std::size_t(put));
     }
 

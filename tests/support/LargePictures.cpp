@@ -92,15 +92,30 @@ QByteArray gzipOf(const Deflated &deflated)
     return file;
 }
 
-} // namespace
-
-QByteArray flatPng(QSize size, QColor colour)
+// A PNG of `height` rows that are all `row` (its filter byte first), with
+// the header's own fields after width and height in `fields`: the rows are
+// deflated a megabyte at a time, so a picture of gigabytes costs little.
+QByteArray pngOfRows(QSize size, const QByteArray &fields, const QByteArray &row)
 {
     QByteArray header;
     appendBigEndian(header, quint32(size.width()));
     appendBigEndian(header, quint32(size.height()));
-    header += QByteArray("\x08\x02\x00\x00\x00", 5); // 8-bit RGB, no interlace
+    header += fields;
+    const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
+    Deflated data;
+    data.add(row.repeated(std::min(rowsPerPiece, size.height())), size.height() / rowsPerPiece);
+    data.add(row.repeated(size.height() % rowsPerPiece));
+    QByteArray zlib("\x78\xDA", 2);
+    zlib += data.finished();
+    appendBigEndian(zlib, quint32(data.adler));
+    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
+           pngChunk("IEND", {});
+}
 
+} // namespace
+
+QByteArray flatPng(QSize size, QColor colour)
+{
     QByteArray row(1 + 3 * qsizetype(std::max(size.width(), 0)), '\0');
     row[0] = 1; // "Sub": each byte is the difference to the pixel on its left
     if (size.width() > 0) {
@@ -108,17 +123,7 @@ QByteArray flatPng(QSize size, QColor colour)
         row[2] = char(colour.green());
         row[3] = char(colour.blue());
     }
-    const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
-    const QByteArray piece = row.repeated(std::min(rowsPerPiece, size.height()));
-    Deflated data;
-    data.add(piece, size.height() / rowsPerPiece);
-    data.add(row.repeated(size.height() % rowsPerPiece));
-
-    QByteArray zlib("\x78\xDA", 2);
-    zlib += data.finished();
-    appendBigEndian(zlib, quint32(data.adler));
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
-           pngChunk("IEND", {});
+    return pngOfRows(size, QByteArray("\x08\x02\x00\x00\x00", 5), row); // 8-bit RGB
 }
 
 namespace {
@@ -200,20 +205,9 @@ QByteArray rowOf16(int width, QRgba64 left, QRgba64 right)
 
 QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right)
 {
-    QByteArray header;
-    appendBigEndian(header, quint32(size.width()));
-    appendBigEndian(header, quint32(size.height()));
-    header += QByteArray("\x10\x06\x00\x00\x00", 5); // 16-bit RGBA, no interlace
-    const QByteArray row = '\0' + rowOf16(size.width(), left, right);
-    const int rowsPerPiece = std::max<int>(1, int((1 << 20) / row.size()));
-    Deflated data;
-    data.add(row.repeated(std::min(rowsPerPiece, size.height())), size.height() / rowsPerPiece);
-    data.add(row.repeated(size.height() % rowsPerPiece));
-    QByteArray zlib("\x78\xDA", 2);
-    zlib += data.finished();
-    appendBigEndian(zlib, quint32(data.adler));
-    return QByteArray("\x89PNG\r\n\x1A\n", 8) + pngChunk("IHDR", header) + pngChunk("IDAT", zlib) +
-           pngChunk("IEND", {});
+    // 16-bit RGBA, no interlace
+    return pngOfRows(size, QByteArray("\x10\x06\x00\x00\x00", 5),
+                     '\0' + rowOf16(size.width(), left, right));
 }
 
 QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right)

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <sys/socket.h>
+#include <sys/uio.h>
+
 #include <cstdint>
+#include <cstring>
 
 // What the program and its picture decoder processes say to each other over
 // the decoder's standard input and output (one socket): one request (a
@@ -55,5 +59,25 @@ struct Answer
     std::int32_t bytesPerLine = 0;
     std::uint64_t byteCount = 0; // pixel bytes that follow
 };
+
+// Sends what of `size` bytes the socket takes at once, with a copy of the
+// open file `fd` attached to the first byte (how a cover file is handed
+// over); as sendmsg, the count sent or -1.
+inline ssize_t sendWithFile(int socket, const char *from, std::size_t size, int fd)
+{
+    iovec piece{const_cast<char *>(from), size};
+    alignas(cmsghdr) char room[CMSG_SPACE(sizeof(int))] = {};
+    msghdr message{};
+    message.msg_iov = &piece;
+    message.msg_iovlen = 1;
+    message.msg_control = room;
+    message.msg_controllen = sizeof room;
+    cmsghdr *attached = CMSG_FIRSTHDR(&message);
+    attached->cmsg_level = SOL_SOCKET;
+    attached->cmsg_type = SCM_RIGHTS;
+    attached->cmsg_len = CMSG_LEN(sizeof(int));
+    std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
+    return ::sendmsg(socket, &message, MSG_NOSIGNAL);
+}
 
 } // namespace platform::pictures::wire
