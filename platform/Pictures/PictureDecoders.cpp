@@ -340,17 +340,14 @@ private:
 
 enum class Exchange { Done, Late, Broken };
 
-// The time one decode has had (kDecodeTimeMs): the wall clock less the
-// longer of the decoder's and the asking thread's waits for a processor,
-// so that neither side's starving counts against it, and the wall clock
-// alone past kDecodeWallMs.
+// The time one decode has had (kDecodeTimeMs): the time the decoder was
+// held (stopped, or blocked on the exchange) as long as the asking thread
+// was not kept waiting for a processor itself, so that neither side's
+// starving counts against it, and the wall clock alone past kDecodeWallMs.
 class DecodeDeadline
 {
 public:
-    explicit DecodeDeadline(pid_t decoder)
-        : decoder_(OwnClock::ofProcess(decoder)), asker_(OwnClock::ofThisThread())
-    {
-    }
+    explicit DecodeDeadline(pid_t decoder) : decoder_(decoder), asker_(OwnClock::ofThisThread()) {}
 
     // How long a wait may last before the deadline is looked at again; 0
     // once it has passed.
@@ -365,7 +362,7 @@ public:
 private:
     // Often enough that a starved decoder's extra time is seen soon.
     static constexpr qint64 kLookAgainMs = 250;
-    OwnClock decoder_;
+    HeldClock decoder_;
     OwnClock asker_;
 };
 

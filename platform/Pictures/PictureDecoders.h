@@ -25,9 +25,9 @@ namespace platform::pictures::decoders {
 // it), so a busy machine does not refuse good pictures.
 inline constexpr int kDecodeCpuSeconds = 3;
 // Longest a decode may take, from the request to the last pixel of the
-// answer, counted on its own clock: the wall clock less the time the
-// decoder, or the thread that asked, was ready to run but waited for a
-// processor (platform::OwnClock). Past it the decoder is ended and the
+// answer, counted as the time the decoder was stopped or blocked
+// (platform::HeldClock) while the thread that asked was not kept waiting
+// for a processor (platform::OwnClock). Past it the decoder is ended and the
 // picture shows as no cover. A decoder opens nothing and cannot wait on
 // anything but its answer's reader, so this clock only ends one that is
 // stuck (stopped, or held by a broken exchange); the bound on the work is

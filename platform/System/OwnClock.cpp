@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 namespace platform {
 
@@ -30,11 +31,6 @@ OwnClock OwnClock::ofThisThread()
 {
     return OwnClock("/proc/self/task/" + QByteArray::number(qint64(::syscall(SYS_gettid))) +
                     "/schedstat");
-}
-
-OwnClock OwnClock::ofProcess(pid_t pid)
-{
-    return OwnClock("/proc/" + QByteArray::number(qint64(pid)) + "/schedstat");
 }
 
 qint64 OwnClock::elapsedMs() const
@@ -90,6 +86,32 @@ qint64 OwnClock::waitedNs() const
     if (got <= 0 || std::sscanf(line, "%lld %lld", &onProcessor, &waited) != 2)
         return -1;
     return waited;
+}
+
+HeldClock::HeldClock(pid_t pid)
+    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/stat"), lastNs_(monotonicNs())
+{
+}
+
+qint64 HeldClock::elapsedMs() const
+{
+    const qint64 now = monotonicNs();
+    // The state is the field after the command's name, which is in
+    // parentheses and may hold any character: read after the last ')'.
+    // A process that is gone, or unreadable, counts as held.
+    bool ready = false;
+    const int file = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
+    if (file >= 0) {
+        char line[512] = {};
+        const ssize_t got = ::read(file, line, sizeof line - 1);
+        ::close(file);
+        const char *end = got > 0 ? std::strrchr(line, ')') : nullptr;
+        ready = end && end[1] == ' ' && end[2] == 'R';
+    }
+    if (!ready)
+        heldNs_ += now - lastNs_;
+    lastNs_ = now;
+    return heldNs_ / 1000000;
 }
 
 } // namespace platform

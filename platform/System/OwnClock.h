@@ -17,10 +17,9 @@ namespace platform {
 class OwnClock
 {
 public:
-    // The calling thread's clock.
+    // The calling thread's clock. Only that thread reads it truly: the
+    // kernel adds a wait to its account when the wait ends.
     static OwnClock ofThisThread();
-    // The clock of a process's main thread (a decoder that runs on it).
-    static OwnClock ofProcess(pid_t pid);
 
     // The own time since the start, in ms.
     qint64 elapsedMs() const;
@@ -44,6 +43,26 @@ private:
 
     QByteArray path_;
     Mark start_;
+};
+
+// The time another process has been held, stopped or blocked, rather than
+// running or ready to run: its state is looked at each time the clock is
+// read, and the time since the last look counts when the process is not
+// ready to run. A process that a busy machine keeps waiting for a processor
+// (which the kernel's account shows only once the wait has ended) does not
+// move it; one that is stopped, or waits on something, does.
+class HeldClock
+{
+public:
+    explicit HeldClock(pid_t pid);
+
+    // The held time since the start, in ms.
+    qint64 elapsedMs() const;
+
+private:
+    QByteArray path_;
+    mutable qint64 lastNs_ = 0;
+    mutable qint64 heldNs_ = 0;
 };
 
 } // namespace platform

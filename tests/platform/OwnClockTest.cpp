@@ -1,7 +1,7 @@
-// A process's own clock, which bounds the work of a picture decoder: it must
-// count a process that is held (stopped, asleep) in full, or a stuck decoder
-// would never end, and must not count the time a busy machine keeps it off
-// the processor, or a starved machine would refuse good pictures.
+// The clock of the time a process is held, which bounds a picture decoder:
+// it must count a process that is stopped or asleep in full, or a stuck
+// decoder would never end, and must not count the time a busy machine keeps
+// it off the processor, or a starved machine would refuse good pictures.
 #include "platform/System/OwnClock.h"
 
 #include <gtest/gtest.h>
@@ -22,25 +22,37 @@ void sleepMs(int ms)
     }
 }
 
-// A child process that spins, pinned to `cpu` at `niceness`; ended and
+// A child process that spins, pinned to `cpu`, at `niceness` (-1: at this
+// process's own, which a user who is not root cannot lower); ended and
 // reaped with the object.
 class Spinner
 {
 public:
+    // Returns once the child is pinned and at its priority: a machine
+    // busy with other work may be slow to run a new child.
     Spinner(int cpu, int niceness)
     {
+        int ready[2];
+        if (::pipe(ready) != 0)
+            return;
         pid_ = ::fork();
         if (pid_ == 0) {
             cpu_set_t one;
             CPU_ZERO(&one);
             CPU_SET(cpu, &one);
-            ::sched_setaffinity(0, sizeof one, &one);
-            ::setpriority(PRIO_PROCESS, 0, niceness);
+            const bool set = ::sched_setaffinity(0, sizeof one, &one) == 0 &&
+                             (niceness < 0 || ::setpriority(PRIO_PROCESS, 0, niceness) == 0);
+            const char told = set ? '1' : '0';
+            (void)!::write(ready[1], &told, 1);
             // (A loop without effects may be removed by the compiler.)
             volatile unsigned long turns = 0;
             for (;;)
                 turns = turns + 1;
         }
+        ::close(ready[1]);
+        char told = '0';
+        ready_ = ::read(ready[0], &told, 1) == 1 && told == '1';
+        ::close(ready[0]);
     }
     ~Spinner()
     {
@@ -52,37 +64,42 @@ public:
     Spinner(const Spinner &) = delete;
     Spinner &operator=(const Spinner &) = delete;
     pid_t pid() const { return pid_; }
+    bool ready() const { return ready_; }
 
 private:
     pid_t pid_ = -1;
+    bool ready_ = false;
 };
 
 } // namespace
 
-TEST(OwnClock, CountsAHeldProcessInFullAndNotItsWaitForAProcessor)
+TEST(HeldClock, CountsAHeldProcessInFullAndNotItsWaitForAProcessor)
 {
     const int cpu = ::sched_getcpu();
     ASSERT_GE(cpu, 0);
     {
         // Stopped, as a decoder someone halted: every moment counts.
-        Spinner held(cpu, 0);
-        ASSERT_GT(held.pid(), 0);
+        Spinner held(cpu, -1);
+        ASSERT_TRUE(held.ready());
         ASSERT_EQ(::kill(held.pid(), SIGSTOP), 0);
-        const platform::OwnClock clock = platform::OwnClock::ofProcess(held.pid());
-        ASSERT_TRUE(clock.accounted());
+        int status = 0;
+        ASSERT_EQ(::waitpid(held.pid(), &status, WUNTRACED), held.pid()); // stopped by now
+        ASSERT_TRUE(WIFSTOPPED(status));
+        const platform::HeldClock clock(held.pid());
         sleepMs(400);
         EXPECT_GE(clock.elapsedMs(), 390);
     }
     {
         // Ready to run all along, at the lowest priority beside a busy
         // process on the same processor: it gets a few per cent of it.
-        Spinner busy(cpu, 0);
+        Spinner busy(cpu, -1);
         Spinner starved(cpu, 19);
-        ASSERT_GT(starved.pid(), 0);
-        sleepMs(100); // both have begun spinning
-        const platform::OwnClock clock = platform::OwnClock::ofProcess(starved.pid());
-        sleepMs(800);
-        EXPECT_LT(clock.elapsedMs(), clock.wallElapsedMs() / 2);
-        EXPECT_GE(clock.wallElapsedMs(), 800);
+        ASSERT_TRUE(busy.ready() && starved.ready());
+        const platform::HeldClock clock(starved.pid());
+        for (int look = 0; look < 8; ++look) {
+            sleepMs(100);
+            (void)clock.elapsedMs();
+        }
+        EXPECT_LT(clock.elapsedMs(), 100);
     }
 }
