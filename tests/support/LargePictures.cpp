@@ -210,7 +210,7 @@ QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right)
                      '\0' + rowOf16(size.width(), left, right));
 }
 
-QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right)
+QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orientation)
 {
     // Big-endian ("MM"), one directory after the header, strips of 32 rows
     // each compressed with deflate (the zlib format), the same bytes for
@@ -240,7 +240,7 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right)
         quint32 count, value; // the value itself, or where its values are
     };
     // Where the parts go: header, directory, then the arrays and strips.
-    constexpr int kEntries = 11;
+    constexpr int kEntries = 12;
     const quint32 directoryAt = 8;
     const quint32 bitsAt = directoryAt + 2 + kEntries * 12 + 4;
     const quint32 offsetsAt = bitsAt + 8;
@@ -261,6 +261,7 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right)
         {259, 3, 1, 8u << 16},               // deflate
         {262, 3, 1, 2u << 16},               // RGB
         {273, 4, quint32(strips), offsetsAt},
+        {274, 3, 1, quint32(orientation) << 16},
         {277, 3, 1, 4u << 16}, // samples a pixel
         {278, 4, 1, quint32(kRowsPerStrip)},
         {279, 4, quint32(strips), countsAt},

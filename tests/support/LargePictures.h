@@ -29,9 +29,11 @@ QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &
 // Pictures of 16-bit RGBA channels (8 bytes a pixel), `left` on the left
 // half and `right` on the right, of any size: a PNG, and a TIFF compressed
 // with deflate in strips. Made without holding their pixels (6000 x 6600
-// takes a fraction of a second and a few megabytes).
+// takes a fraction of a second and a few megabytes). The TIFF's
+// `orientation` is its tag's value (1: as stored; 6: to be turned a quarter
+// clockwise).
 QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right);
-QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right);
+QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orientation = 1);
 
 // A compressed text chunk (zTXt) whose text is `textBytes` blanks: 8 MB of
 // text takes about 8 KB.

@@ -462,8 +462,12 @@ std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const Wid
         return std::nullopt;
     std::uint16_t bits = 0;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_BITSPERSAMPLE, &bits);
+    // A quarter turn swaps the rows and columns that this reading shrinks
+    // as it goes: such a picture is left to Qt's reader, which turns it.
+    std::uint16_t orientation = ORIENTATION_TOPLEFT;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     std::optional<WideRead> read;
-    if (bits == 16)
+    if (bits == 16 && orientation < ORIENTATION_LEFTTOP)
         read = readTiffPicture(tiff, shown, bounds);
     TIFFClose(tiff);
     return read;
