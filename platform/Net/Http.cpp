@@ -321,13 +321,8 @@ private:
     // bound is cut off before a byte of its body is read.
     void checkHeaders()
     {
-        if (ended_)
+        if (ended_ || followedRedirect())
             return;
-        const QUrl next = redirectTarget(*reply_);
-        if (next.isValid()) {
-            follow(next);
-            return;
-        }
         if (!prepareBody(body_, *reply_, maxBytes_)) {
             fail(QStringLiteral("answer too large"));
             return;
@@ -356,15 +351,10 @@ private:
 
     void onFinished()
     {
-        if (ended_)
-            return;
-        // A redirect that came with the whole answer at once (no header
+        // A redirect may come with the whole answer at once (no header
         // signal was needed to see it).
-        const QUrl next = redirectTarget(*reply_);
-        if (next.isValid()) {
-            follow(next);
+        if (ended_ || followedRedirect())
             return;
-        }
         if (!takeArrived())
             return;
         const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
@@ -394,6 +384,16 @@ private:
         body_ = QByteArray();
         end();
         tell(response);
+    }
+
+    // True when the reply is a redirect, which is then followed (or refused).
+    bool followedRedirect()
+    {
+        const QUrl next = redirectTarget(*reply_);
+        if (!next.isValid())
+            return false;
+        follow(next);
+        return true;
     }
 
     void follow(const QUrl &next)
