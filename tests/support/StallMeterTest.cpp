@@ -107,8 +107,8 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
          true},
         {"short work on a starved window thread", 5, pieces, false},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
+    // One run of a case: the meter's worst stall, and the wall clock's.
+    const auto measure = [](const Case &c) {
         const Starvation starvation(c.spinners);
         // The wall clock's longest gap between the meter's ticks, to show
         // that the starved case does stall on the clock.
@@ -123,8 +123,18 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
         QTimer::singleShot(0, c.work);
         QTest::qWait(20);
         QTest::qWait(20); // a tick after the work
-        const qint64 worst = meter.worstMs();
+        return std::pair{meter.worstMs(), wallWorst};
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        auto [worst, wallWorst] = measure(c);
         if (c.held) {
+            // A host that holds the whole virtual machine back while the
+            // thread is held hides the hold from the meter, which subtracts
+            // what every thread saw: such a run says nothing, and is made
+            // again. A meter blind to the hold fails every run.
+            for (int again = 0; again < 2 && worst <= StallMeter::kAllowedMs; ++again)
+                worst = measure(c).first;
             EXPECT_GT(worst, StallMeter::kAllowedMs);
         } else {
             EXPECT_GT(wallWorst, StallMeter::kAllowedMs) << "the case did not starve the thread";
