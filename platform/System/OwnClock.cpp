@@ -1,5 +1,6 @@
 #include "platform/System/OwnClock.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
 #include <time.h>
@@ -89,26 +90,61 @@ qint64 OwnClock::waitedNs() const
 }
 
 HeldClock::HeldClock(pid_t pid)
-    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/stat"), lastNs_(monotonicNs())
+    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/task"), lastNs_(monotonicNs())
 {
 }
+
+namespace {
+
+// Whether the thread whose stat file is `path` is running or ready to run.
+// The state is the field after the command's name, which is in parentheses
+// and may hold any character: read after the last ')'.
+bool threadReady(const QByteArray &path)
+{
+    const int file = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (file < 0)
+        return false;
+    char line[512] = {};
+    const ssize_t got = ::read(file, line, sizeof line - 1);
+    ::close(file);
+    const char *end = got > 0 ? std::strrchr(line, ')') : nullptr;
+    return end && end[1] == ' ' && end[2] == 'R';
+}
+
+// Whether any thread of the process whose task folder is `tasks` is running
+// or ready to run: a process may do its work on one thread while another
+// (its first one, which the process's own state shows) waits for it. Only
+// the first threads are looked at, so that a process cannot make the look
+// long; ours have a few.
+bool anyThreadReady(const QByteArray &tasks)
+{
+    constexpr int kMostThreads = 64;
+    DIR *folder = ::opendir(tasks.constData());
+    if (!folder)
+        return false;
+    bool ready = false;
+    int looked = 0;
+    while (const dirent *entry = ::readdir(folder)) {
+        if (entry->d_name[0] == '.')
+            continue;
+        if (++looked > kMostThreads)
+            break;
+        if (threadReady(tasks + '/' + entry->d_name + "/stat")) {
+            ready = true;
+            break;
+        }
+    }
+    ::closedir(folder);
+    return ready;
+}
+
+} // namespace
 
 qint64 HeldClock::elapsedMs() const
 {
     const qint64 now = monotonicNs();
-    // The state is the field after the command's name, which is in
-    // parentheses and may hold any character: read after the last ')'.
     // A process that is gone, or unreadable, counts as held.
-    bool ready = false;
-    const int file = ::open(path_.constData(), O_RDONLY | O_CLOEXEC);
-    if (file >= 0) {
-        char line[512] = {};
-        const ssize_t got = ::read(file, line, sizeof line - 1);
-        ::close(file);
-        const char *end = got > 0 ? std::strrchr(line, ')') : nullptr;
-        ready = end && end[1] == ' ' && end[2] == 'R';
-    }
-    if (!ready)
+    if (!anyThreadReady(path_))
         heldNs_ += now - lastNs_;
     lastNs_ = now;
     return heldNs_ / 1000000;

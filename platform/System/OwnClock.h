@@ -46,9 +46,9 @@ private:
 };
 
 // The time another process has been held, stopped or blocked, rather than
-// running or ready to run: its state is looked at each time the clock is
-// read, and the time since the last look counts when the process is not
-// ready to run. A process that a busy machine keeps waiting for a processor
+// running or ready to run: its threads' states are looked at each time the
+// clock is read, and the time since the last look counts when none of them
+// is ready to run. A process that a busy machine keeps waiting for a processor
 // (which the kernel's account shows only once the wait has ended) does not
 // move it; one that is stopped, or waits on something, does.
 class HeldClock
