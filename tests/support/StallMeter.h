@@ -7,11 +7,18 @@
 
 #include <QTimer>
 
+#include <dirent.h>
+#include <sys/syscall.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "platform/System/OwnClock.h"
@@ -50,14 +57,98 @@ private:
     platform::OwnClock clock_;
 };
 
+// What one thread of this process has had since it began: the wall clock,
+// its time on a processor, and its time ready to run but waiting for one
+// (the kernel's account in /proc, kept per thread).
+struct ThreadTimes
+{
+    qint64 wallNs = 0;
+    qint64 runNs = 0;
+    qint64 waitNs = 0;
+
+    // The calling thread's. Where the system keeps no account, the
+    // processor's times stay 0: the whole wall clock counts.
+    static ThreadTimes ofThisThread()
+    {
+        ThreadTimes now;
+        timespec wall{};
+        ::clock_gettime(CLOCK_MONOTONIC, &wall);
+        now.wallNs = qint64(wall.tv_sec) * 1000000000 + wall.tv_nsec;
+        readSchedstat("/proc/thread-self/schedstat", now.runNs, now.waitNs);
+        return now;
+    }
+
+    static bool readSchedstat(const char *path, qint64 &runNs, qint64 &waitNs)
+    {
+        FILE *file = std::fopen(path, "re");
+        if (!file)
+            return false;
+        long long run = 0;
+        long long wait = 0;
+        const bool read = std::fscanf(file, "%lld %lld", &run, &wait) == 2;
+        std::fclose(file);
+        if (read) {
+            runNs = run;
+            waitNs = wait;
+        }
+        return read;
+    }
+};
+
+// The time each thread of this process has waited for a processor, looked
+// at again and again: how much the longest-waiting one waited between two
+// looks.
+class ProcessWaits
+{
+public:
+    // The longest wait of any thread but `skipped` since the last look, in
+    // ns; `keep`: whether this look becomes the last one.
+    qint64 longestSinceLastNs(const std::set<pid_t> &skipped, bool keep)
+    {
+        std::map<pid_t, qint64> now;
+        qint64 longest = 0;
+        DIR *tasks = ::opendir("/proc/self/task");
+        if (!tasks)
+            return 0;
+        while (const dirent *entry = ::readdir(tasks)) {
+            const pid_t tid = pid_t(std::atoll(entry->d_name));
+            if (tid <= 0 || skipped.count(tid))
+                continue;
+            const std::string path = std::string("/proc/self/task/") + entry->d_name + "/schedstat";
+            qint64 run = 0;
+            qint64 wait = 0;
+            if (!ThreadTimes::readSchedstat(path.c_str(), run, wait))
+                continue;
+            now[tid] = wait;
+            const auto before = last_.find(tid);
+            longest = std::max(longest, wait - (before == last_.end() ? 0 : before->second));
+        }
+        ::closedir(tasks);
+        if (keep)
+            last_ = std::move(now);
+        return longest;
+    }
+
+private:
+    std::map<pid_t, qint64> last_;
+};
+
 // The longest the window thread's event loop went without serving a timer
-// of 10 ms, from its making on, counted on that thread's ThreadClock, beyond
+// of 10 ms, from its making on, counted in that thread's own time, beyond
 // what a quiet thread of the same process saw meanwhile: a window that
 // stalls longer holds every click and paint that long, whatever the
-// machine. The time a starved or busy processor gave to others is not the
-// window's stall, nor are the delays that the system imposes on every
-// thread alike (a sleep that ends late, a virtual processor the host holds
-// back), which the quiet thread measures.
+// machine. Not the window's stall:
+// - the time a starved or busy processor gave to others (the thread's own
+//   time leaves out its waits for a processor);
+// - the time it was blocked while another thread of this process was kept
+//   waiting for a processor, up to that thread's wait: on a starved
+//   processor a thread that holds a lock the window thread takes (a queue
+//   of events, the allocator's) is put off for a long while before it lets
+//   go. A real hold of the window is its work or a wait for something that
+//   is not starved, which still counts;
+// - the delays that the system imposes on every thread alike (a sleep
+//   that ends late, a virtual processor the host holds back), which the
+//   quiet thread measures.
 class StallMeter
 {
 public:
@@ -73,13 +164,19 @@ public:
     static constexpr qint64 kAllowedMs = 100 * kWindowSlowdown;
 
     // Made on the thread it measures.
-    StallMeter()
+    StallMeter() : window_(pid_t(::syscall(SYS_gettid)))
     {
+        tellIfUnaccounted();
+        skipped_.insert(window_);
+        waits_.longestSinceLastNs(skipped_, true);
+        last_ = ThreadTimes::ofThisThread();
         timer_.setInterval(10);
         QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { worst_ = std::max(worst_, clock_.restart()); });
+                         [this] { worst_ = std::max(worst_, stallSinceLastMs(true)); });
         timer_.start();
-        quiet_ = std::thread([this] {
+        std::atomic<pid_t> quietTid{0};
+        quiet_ = std::thread([this, &quietTid] {
+            quietTid = pid_t(::syscall(SYS_gettid));
             ThreadClock clock;
             while (!stop_.load()) {
                 const timespec tick{0, 10 * 1000 * 1000};
@@ -87,6 +184,9 @@ public:
                 quietWorst_ = std::max(quietWorst_.load(), clock.restart());
             }
         });
+        while (quietTid.load() == 0)
+            std::this_thread::yield();
+        skipped_.insert(quietTid.load());
     }
     ~StallMeter()
     {
@@ -100,12 +200,41 @@ public:
     // asked on the thread it measures.
     qint64 worstMs() const
     {
-        return std::max<qint64>(0, std::max(worst_, clock_.elapsed()) - quietWorst_.load());
+        return std::max<qint64>(0, std::max(worst_, stallSinceLastMs(false)) - quietWorst_.load());
     }
 
 private:
+    static void tellIfUnaccounted()
+    {
+        static bool told = false;
+        qint64 run = 0;
+        qint64 wait = 0;
+        if (!told && !ThreadTimes::readSchedstat("/proc/thread-self/schedstat", run, wait)) {
+            told = true;
+            std::fprintf(stderr, "StallMeter: the system keeps no account of the time a thread "
+                                 "waits for a processor; stalls are measured on the wall clock, "
+                                 "which counts a busy machine's delays\n");
+        }
+    }
+
+    // The window thread's stall since the last look, in ms; `keep`:
+    // whether this look becomes the last one.
+    qint64 stallSinceLastMs(bool keep) const
+    {
+        const ThreadTimes now = ThreadTimes::ofThisThread();
+        const qint64 own = (now.wallNs - last_.wallNs) - (now.waitNs - last_.waitNs);
+        const qint64 blocked = std::max<qint64>(0, own - (now.runNs - last_.runNs));
+        const qint64 othersWaited = waits_.longestSinceLastNs(skipped_, keep);
+        if (keep)
+            last_ = now;
+        return std::max<qint64>(0, own - std::min(blocked, othersWaited)) / 1000000;
+    }
+
     QTimer timer_;
-    ThreadClock clock_;
+    pid_t window_;
+    std::set<pid_t> skipped_;
+    mutable ProcessWaits waits_;
+    mutable ThreadTimes last_;
     qint64 worst_ = 0;
     std::atomic<bool> stop_{false};
     std::atomic<qint64> quietWorst_{0};

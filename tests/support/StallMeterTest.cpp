@@ -3,6 +3,7 @@
 // and must not take a thread that merely waits for a shared processor for a
 // held one.
 #include "tests/support/StallMeter.h"
+#include "tests/support/Spinner.h"
 
 #include <QElapsedTimer>
 #include <QTest>
@@ -11,9 +12,14 @@
 
 #include <pthread.h>
 #include <sched.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <functional>
+#include <memory>
+#include <semaphore>
 #include <thread>
 #include <vector>
 
@@ -35,7 +41,7 @@ void spin(qint64 ms)
     }
 }
 
-// Threads that spin on the calling thread's processor, the calling thread
+// Programs that spin on the calling thread's processor, the calling thread
 // pinned to it meanwhile: the calling thread gets about one share in
 // count + 1 of it, as on a machine busy with other work.
 class Starvation
@@ -46,22 +52,20 @@ public:
         if (count == 0)
             return;
         ::pthread_getaffinity_np(::pthread_self(), sizeof saved_, &saved_);
+        const int cpu = ::sched_getcpu();
         cpu_set_t one;
         CPU_ZERO(&one);
-        CPU_SET(::sched_getcpu(), &one);
+        CPU_SET(cpu, &one);
         EXPECT_EQ(::pthread_setaffinity_np(::pthread_self(), sizeof one, &one), 0);
         pinned_ = true;
-        for (int i = 0; i < count; ++i)
-            spinners_.emplace_back([this] {
-                while (!stop_.load(std::memory_order_relaxed)) {
-                }
-            });
+        for (int i = 0; i < count; ++i) {
+            spinners_.push_back(std::make_unique<test_support::Spinner>(cpu, -1));
+            EXPECT_TRUE(spinners_.back()->ready());
+        }
     }
     ~Starvation()
     {
-        stop_ = true;
-        for (std::thread &spinner : spinners_)
-            spinner.join();
+        spinners_.clear();
         if (pinned_)
             ::pthread_setaffinity_np(::pthread_self(), sizeof saved_, &saved_);
     }
@@ -71,8 +75,43 @@ public:
 private:
     cpu_set_t saved_{};
     bool pinned_ = false;
-    std::atomic<bool> stop_{false};
-    std::vector<std::thread> spinners_;
+    std::vector<std::unique_ptr<test_support::Spinner>> spinners_;
+};
+
+// Another thread of the program that works for the calling thread while
+// it waits, as a pool's thread does; it stays until the object ends, as a
+// pool's threads stay (the meter sees the threads that are there).
+class Helper
+{
+public:
+    Helper() = default;
+    ~Helper()
+    {
+        if (thread_.joinable()) {
+            stay_.release();
+            thread_.join();
+        }
+    }
+    Helper(const Helper &) = delete;
+    Helper &operator=(const Helper &) = delete;
+
+    // Has it work for `ms` of its processor time, at `niceness`, and waits
+    // until it is done.
+    void runAndWait(qint64 ms, int niceness = 0)
+    {
+        thread_ = std::thread([this, ms, niceness] {
+            ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), niceness);
+            spin(ms);
+            done_.release();
+            stay_.acquire();
+        });
+        done_.acquire();
+    }
+
+private:
+    std::binary_semaphore done_{0};
+    std::binary_semaphore stay_{0};
+    std::thread thread_;
 };
 
 } // namespace
@@ -91,6 +130,7 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
     // four times longer: a held case is well past it, a starved piece well
     // under it.
     constexpr qint64 kUnit = StallMeter::kWindowSlowdown;
+    std::vector<std::unique_ptr<Helper>> helpers;
     // Three pieces of work of 25 ms each, from the event loop, the meter's
     // timer served between them; beside five spinners each piece takes about
     // 150 ms on the clock.
@@ -106,9 +146,20 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
         {"a blocking wait on a starved window thread", 5, [] { QThread::msleep(300 * kUnit); },
          true},
         {"short work on a starved window thread", 5, pieces, false},
+        // A wait for another thread of the program (a lock it holds, a
+        // join): its work holds the window as long as it lasts, but its
+        // waits for a starved processor do not.
+        {"a wait for long work of another thread", 0,
+         [&helpers] { helpers.emplace_back(std::make_unique<Helper>())->runAndWait(250 * kUnit); },
+         true},
+        {"a wait for short work of a starved thread", 5,
+         [&helpers] {
+             helpers.emplace_back(std::make_unique<Helper>())->runAndWait(20 * kUnit, 5);
+         },
+         false},
     };
     // One run of a case: the meter's worst stall, and the wall clock's.
-    const auto measure = [](const Case &c) {
+    const auto measure = [&helpers](const Case &c) {
         const Starvation starvation(c.spinners);
         // The wall clock's longest gap between the meter's ticks, to show
         // that the starved case does stall on the clock.
@@ -123,7 +174,9 @@ TEST(StallMeter, SeesAHeldThreadAndNotAStarvedOne)
         QTimer::singleShot(0, c.work);
         QTest::qWait(20);
         QTest::qWait(20); // a tick after the work
-        return std::pair{meter.worstMs(), wallWorst};
+        const std::pair measured{meter.worstMs(), wallWorst};
+        helpers.clear();
+        return measured;
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

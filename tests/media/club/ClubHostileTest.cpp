@@ -11,6 +11,10 @@
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 
+#include <QElapsedTimer>
+
+#include <algorithm>
+
 namespace {
 
 struct Hostile
@@ -94,15 +98,31 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
 // spent the rest are skipped, and the window keeps painting meanwhile.
 TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
 {
-    constexpr int kBudget = 1500;
-    constexpr int kPictureDelay = 700;
-    view->setServer(club::ClubServer(server.root(), 5000, kBudget));
-    server.setHandler([this](const QByteArray &target) {
+    // The budget is the user's wait, on the wall clock, and includes the
+    // page's own making before the first picture is asked for, which a
+    // starved processor stretches. So the page's time is seen first, on a
+    // click whose pictures come at once, and the budget and the pictures'
+    // delay follow it: the budget ends while the third picture is on its
+    // way, and a page made up to three times slower still asks for one.
+    QElapsedTimer sinceClick;
+    qint64 pageMs = -1;
+    int pictureDelay = 0;
+    server.setHandler([&](const QByteArray &target) {
         TestHttpServer::Reply reply = club.reply(target);
-        if (target.contains("/capas/"))
-            reply.delayMs = kPictureDelay;
+        if (target.contains("/capas/")) {
+            if (pageMs < 0)
+                pageMs = sinceClick.elapsed();
+            reply.delayMs = pictureDelay;
+        }
         return reply;
     });
+    sinceClick.start();
+    clickHeader(4);
+    ASSERT_GE(pageMs, 0);
+    pictureDelay = int(std::max<qint64>(700, pageMs));
+    const int budget = int(pageMs + pictureDelay * 5 / 2);
+    view->setServer(club::ClubServer(server.root(), 5 * budget, budget));
+    server.clearRequests();
     // Counted in the window thread's own time, so that a starved processor
     // does not stretch the click beyond the budget, nor hide a held window.
     const test_support::StallMeter meter;
@@ -110,10 +130,13 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     clickHeader(2);
     const qint64 elapsed = clock.elapsed();
     EXPECT_EQ(shownTiles(), 6);
-    EXPECT_LT(elapsed, kBudget + 1000);
+    EXPECT_LT(elapsed, budget + 1000);
     const int asked = int(requestsUnder("/quorlen/videoclub/capas/").size());
     EXPECT_GE(asked, 1);
     EXPECT_LT(asked, 6);
+    // The box skipped gets no picture (nor keeps the last page's), once
+    // what was decoded is handed over.
+    ASSERT_TRUE(allPicturesDelivered());
     EXPECT_TRUE(view->tileImage(5).isNull());
     EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
     // The next click has a budget of its own.
