@@ -63,12 +63,20 @@ bool OwnClock::accounted() const
 
 OwnClock::Mark OwnClock::mark() const
 {
+    // The wall clock is read between two reads of the account that agree:
+    // a thread put off between the two clocks would count that wait at one
+    // mark and not at the other (on a starved processor, a fifth of a
+    // second). Unreadable (no account, or the thread has ended): no waiting
+    // counted since the start.
     Mark m;
-    m.wallNs = monotonicNs();
-    // Unreadable (no account, or the thread has ended): no waiting counted
-    // since the start.
-    const qint64 waited = waitedNs();
-    m.waitedNs = waited >= 0 ? waited : start_.waitedNs;
+    for (int attempt = 0; attempt < 4; ++attempt) {
+        const qint64 before = waitedNs();
+        m.wallNs = monotonicNs();
+        const qint64 waited = waitedNs();
+        m.waitedNs = waited >= 0 ? waited : start_.waitedNs;
+        if (waited == before)
+            break;
+    }
     return m;
 }
 

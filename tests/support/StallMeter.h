@@ -67,14 +67,24 @@ struct ThreadTimes
     qint64 waitNs = 0;
 
     // The calling thread's. Where the system keeps no account, the
-    // processor's times stay 0: the whole wall clock counts.
+    // processor's times stay 0: the whole wall clock counts. The wall clock
+    // is read between two reads of the account that agree: a thread put off
+    // between the two clocks would count that wait in one look and not in
+    // the other (on a starved processor, a fifth of a second).
     static ThreadTimes ofThisThread()
     {
         ThreadTimes now;
-        timespec wall{};
-        ::clock_gettime(CLOCK_MONOTONIC, &wall);
-        now.wallNs = qint64(wall.tv_sec) * 1000000000 + wall.tv_nsec;
-        readSchedstat("/proc/thread-self/schedstat", now.runNs, now.waitNs);
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            qint64 waitBefore = 0;
+            qint64 run = 0;
+            readSchedstat("/proc/thread-self/schedstat", run, waitBefore);
+            timespec wall{};
+            ::clock_gettime(CLOCK_MONOTONIC, &wall);
+            now.wallNs = qint64(wall.tv_sec) * 1000000000 + wall.tv_nsec;
+            readSchedstat("/proc/thread-self/schedstat", now.runNs, now.waitNs);
+            if (now.waitNs == waitBefore)
+                break;
+        }
         return now;
     }
 

@@ -17,9 +17,10 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
-#include <semaphore>
+#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -80,7 +81,9 @@ private:
 
 // Another thread of the program that works for the calling thread while
 // it waits, as a pool's thread does; it stays until the object ends, as a
-// pool's threads stay (the meter sees the threads that are there).
+// pool's threads stay (the meter sees the threads that are there). The
+// waits block at once (a semaphore's first spins and yields would keep a
+// starved thread waiting for a processor instead).
 class Helper
 {
 public:
@@ -88,29 +91,45 @@ public:
     ~Helper()
     {
         if (thread_.joinable()) {
-            stay_.release();
+            set(leave_);
             thread_.join();
         }
     }
     Helper(const Helper &) = delete;
     Helper &operator=(const Helper &) = delete;
 
-    // Has it work for `ms` of its processor time, at `niceness`, and waits
-    // until it is done.
-    void runAndWait(qint64 ms, int niceness = 0)
+    // Has it work for `ms` of its processor time, at `lower` steps of
+    // priority below this thread's, and waits until it is done.
+    void runAndWait(qint64 ms, int lower = 0)
     {
-        thread_ = std::thread([this, ms, niceness] {
-            ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)), niceness);
+        const int niceness = ::getpriority(PRIO_PROCESS, 0);
+        thread_ = std::thread([this, ms, niceness, lower] {
+            ::setpriority(PRIO_PROCESS, pid_t(::syscall(SYS_gettid)),
+                          std::min(niceness + lower, 19));
             spin(ms);
-            done_.release();
-            stay_.acquire();
+            set(done_);
+            waitFor(leave_);
         });
-        done_.acquire();
+        waitFor(done_);
     }
 
 private:
-    std::binary_semaphore done_{0};
-    std::binary_semaphore stay_{0};
+    void set(bool &flag)
+    {
+        const std::lock_guard lock(mutex_);
+        flag = true;
+        changed_.notify_all();
+    }
+    void waitFor(const bool &flag)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&flag] { return flag; });
+    }
+
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    bool done_ = false;
+    bool leave_ = false;
     std::thread thread_;
 };
 
