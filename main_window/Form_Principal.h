@@ -28,6 +28,7 @@
 #include <memory>
 
 class VideoScreen;
+class TitleBar;
 class AboutPage;
 class PreferencesPage;
 namespace club {
@@ -212,14 +213,7 @@ public:
     // tells the user once why it cannot be shown, if it cannot.
     void tellIfCoverRefused(const QString &caminho);
 
-    // ---- title bar
-    QWidget *Barra_ControlBox = nullptr;
-    QLabel *Label_Titulo = nullptr;
-    QLabel *Label_Faixa = nullptr;
-    controls::Q_Image *Botao_Fechar = nullptr;
-    controls::Q_Image *Botao_Maximizar = nullptr;
-    controls::Q_Image *Botao_Restaurar = nullptr;
-    controls::Q_Image *Botao_Minimizar = nullptr;
+    // ---- on the title bar
     QWidget *Barra_Pesquisa = nullptr;
     QLineEdit *Text_Pesquisa = nullptr;
     QLabel *Image_Lupa = nullptr;
@@ -376,6 +370,8 @@ private:
     QPoint inicio_redimensionar_;
     QSize tamanho_inicial_;
     QString skin_aplicado_;
+    // The title bar with the window's buttons.
+    TitleBar *titleBar_ = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.

@@ -1,6 +1,7 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
@@ -8,7 +9,6 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
-#include "platform/System/Version.h"
 #include "platform/Window/Colors.h"
 
 using namespace widget_making;
@@ -23,12 +23,6 @@ controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &
     b->setPictureHover(sobre.isNull() ? normal : sobre);
     b->setPictureDown(premido.isNull() ? normal : premido);
     return b;
-}
-
-controls::Q_Image *windowButton(QWidget *pai, const char *nome, const QString &base)
-{
-    return pictureButton(pai, nome, skinPicture(base + "_Normal"), skinPicture(base + "_Over"),
-                         skinPicture(base + "_Down"));
 }
 
 const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
@@ -48,23 +42,13 @@ void Form_Principal::createTitleBar()
     Linha_Lateral_Esquerda = makePanel(this, "Linha_Lateral_Esquerda", window_colours::kLine);
     Linha_Lateral_Direita = makePanel(this, "Linha_Lateral_Direita", window_colours::kLine);
 
-    Barra_ControlBox = makePanel(this, "Barra_ControlBox", window_colours::kTitleBar);
-    Label_Titulo = makeCaption(Barra_ControlBox, "Label_Titulo", Qt::white);
-    setLabelText(Label_Titulo, platform::Version::productName());
-    Label_Faixa = makeCaption(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
-    Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
-    Botao_Fechar = windowButton(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
-    Botao_Maximizar = windowButton(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
-    Botao_Restaurar = windowButton(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
-    Botao_Restaurar->hide();
-    Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
-
-    Barra_Pesquisa = makePanel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
+    titleBar_ = new TitleBar(this);
+    Barra_Pesquisa = makePanel(titleBar_, "Barra_Pesquisa", Qt::white);
     Text_Pesquisa = named(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
     Text_Pesquisa->setFrame(false);
     Image_Lupa = makePicture(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
     for (int i = 0; i < 3; ++i) {
-        Icon_Visao[i] = makePicture(Barra_ControlBox, "Icon_Visao",
+        Icon_Visao[i] = makePicture(titleBar_, "Icon_Visao",
                                     skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
         Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
     }
@@ -75,7 +59,7 @@ void Form_Principal::createTitleBar()
     for (int i = 0; i < 5; ++i) {
         const bool seleccionado = i == 0;
         Separadores[i] =
-            makePanel(Barra_ControlBox, Nomes_Separadores[i],
+            makePanel(titleBar_, Nomes_Separadores[i],
                       seleccionado ? window_colours::kTabSelected : window_colours::kTabResting);
         const QString icone =
             QStringLiteral("Icon_%1_%2")

@@ -3,6 +3,7 @@
 // screen's widgets (so the layout pass, the tabs and the pop-up handling act
 // on them as on any control), and the player bar's buttons and the window's
 // calls are handed to it.
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -14,9 +15,6 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Text/ShownText.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -54,13 +52,7 @@ void Form_Principal::createVideo()
     h.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    // The film's name, elided where it would reach the window's buttons:
-    // no more of it is measured than that room can show.
-    h.Label_Faixa = [this](const QString &t) {
-        const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
-        setLabelText(Label_Faixa,
-                     platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
-    };
+    h.Label_Faixa = [this](const QString &t) { titleBar_->showTrack(t); };
     h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;

@@ -124,8 +124,8 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
     auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     const Alvo alvos[] = {
         {0, &w},
-        {0, w.Barra_ControlBox},
-        {0, w.Label_Titulo},
+        {0, test_support::Control(w, "Barra_ControlBox")},
+        {0, test_support::Control<QLabel>(w, "Label_Titulo")},
         {0, w.Barra_Menu},
         {0, w.Barra_Botoes},
         {0, w.Frame_Centro},
@@ -304,20 +304,22 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     EXPECT_EQ(w.geometry().size(), QSize(793, 600));
-    Clicar(w.Botao_Maximizar, {3, 3});
+    Clicar(test_support::Control(w, "Botao_Maximizar"), {3, 3});
     EXPECT_TRUE(w.Maximizado);
     EXPECT_EQ(w.geometry(), w.workArea());
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
-    EXPECT_TRUE(w.Botao_Restaurar->isVisible());
-    EXPECT_FALSE(w.Botao_Maximizar->isVisible());
-    EXPECT_EQ(w.Botao_Restaurar->pos(), w.Botao_Maximizar->pos());
+    EXPECT_TRUE(test_support::Control(w, "Botao_Restaurar")->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Botao_Maximizar")->isVisible());
+    EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),
+              test_support::Control(w, "Botao_Maximizar")->pos());
     // No saved geometry: 11900 by 9000 twips, centred on the screen.
-    QTest::mouseDClick(w.Barra_ControlBox, Qt::LeftButton, {}, {300, 40});
+    QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
     EXPECT_FALSE(w.Maximizado);
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "False");
-    QTest::mouseDClick(w.Label_Titulo, Qt::LeftButton, {}, {2, 2});
+    QTest::mouseDClick(test_support::Control<QLabel>(w, "Label_Titulo"), Qt::LeftButton, {},
+                       {2, 2});
     EXPECT_TRUE(w.Maximizado);
 }
 
@@ -336,8 +338,10 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
         QCoreApplication::processEvents();
     };
     const QPoint antes = w.pos();
-    arrastar(w.Barra_ControlBox, {300, 40}, {310, 45});
-    if (QCursor::pos() != w.Barra_ControlBox->mapToGlobal(QPoint(310, 45)) + QPoint(0, 0) &&
+    arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {310, 45});
+    if (QCursor::pos() !=
+            test_support::Control(w, "Barra_ControlBox")->mapToGlobal(QPoint(310, 45)) +
+                QPoint(0, 0) &&
         w.pos() == antes)
         QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not move the cursor");
     EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
@@ -356,7 +360,7 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     // Maximised: no drag, no grip, geometry not recorded.
     w.Botao_Maximizar_Click();
     const QRect maximo = w.geometry();
-    arrastar(w.Barra_ControlBox, {300, 40}, {360, 80});
+    arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {360, 80});
     arrastar(w.Botao_Redimensionar, pega, pega - QPoint(100, 100));
     EXPECT_EQ(w.geometry(), maximo);
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");

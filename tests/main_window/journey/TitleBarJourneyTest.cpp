@@ -25,7 +25,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
             // children), whatever the strips around it.
             for (int y = r.top(); y <= r.bottom(); y += 2)
                 for (int x = r.left(); x <= r.right(); x += 2) {
-                    QWidget *topo = w.Barra_ControlBox->childAt(x, y);
+                    QWidget *topo = test_support::Control(w, "Barra_ControlBox")->childAt(x, y);
                     ASSERT_TRUE(topo == controlo || controlo->isAncestorOf(topo))
                         << "(" << x << ", " << y << ") belongs to "
                         << (topo ? topo->objectName().toStdString() : "nothing");

@@ -500,7 +500,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_TRUE(w().Barra_Progresso->isVisible());
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
     EXPECT_FALSE(w().Botao_Play->isVisible());
-    EXPECT_EQ(w().Label_Faixa->text(), " (Test film)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Test film)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     EXPECT_EQ(player().URL(), filme) << "a '#' in the path does not cut it";
 
@@ -544,11 +544,11 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Seguinte);
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 2);
-    EXPECT_EQ(w().Label_Faixa->text(), " (Second)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Second)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Anterior);
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 1);
-    EXPECT_EQ(w().Label_Faixa->text(), " (First)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 }
 
@@ -560,12 +560,14 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
     Linhas({{longName, filme}});
     w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
-    const QString shown = w().Label_Faixa->text();
+    const QString shown = test_support::Control<QLabel>(w(), "Label_Faixa")->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
-    EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(w().Barra_ControlBox->width()));
-    EXPECT_LE(w().Label_Faixa->geometry().right(), w().Botao_Minimizar->x());
+    EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(
+                                test_support::Control(w(), "Barra_ControlBox")->width()));
+    EXPECT_LE(test_support::Control<QLabel>(w(), "Label_Faixa")->geometry().right(),
+              test_support::Control(w(), "Botao_Minimizar")->x());
     EXPECT_EQ(shown.back(), QChar(0x2026));
-    EXPECT_EQ(w().Label_Faixa->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->textFormat(), Qt::PlainText);
 }
 
 // A row whose film is not on disk gives the window's message and leaves the

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+namespace controls {
+class Q_Image;
+}
+
+// The window's title bar: the program's name, the film playing, and the
+// minimise, maximise, restore and close buttons. It owns them and says
+// what the user did with signals; the window decides what happens to
+// itself. The window places its own controls on the bar too (they are made
+// after the bar's, so they stand in front of it).
+class TitleBar : public QWidget
+{
+    Q_OBJECT
+public:
+    explicit TitleBar(QWidget *parent);
+
+    // The buttons' tips in the language of `languageFile`.
+    void loadTexts(const QString &languageFile);
+    // Takes the top of the parent, `width` wide, and lays the bar out.
+    void place(int width);
+    // The maximise button shows in the normal state, the restore button
+    // in the maximised one, in the same place.
+    void showMaximized(bool maximized);
+    // The film playing, after the program's name, cut where it would reach
+    // the window's buttons.
+    void showTrack(const QString &text);
+    // Where the window's buttons end, downwards.
+    int buttonsBottom() const;
+
+Q_SIGNALS:
+    void closeClicked();
+    void minimizeClicked();
+    void maximizeClicked();
+    void restoreClicked();
+    // A press on the bar or on the program's name starts a drag of the
+    // window; `onBar` when it was on the bar itself.
+    void dragStarted(bool onBar);
+    void dragMoved();
+    void dragEnded();
+    // A double click on the bar or the name: maximise or restore.
+    void doubleClicked();
+    // A click on the bar or the name: the window closes its pop-ups.
+    void clicked();
+    // The pointer moved over the bar or the name.
+    void pointerMoved();
+
+private:
+    QLabel *Label_Titulo = nullptr;
+    QLabel *Label_Faixa = nullptr;
+    controls::Q_Image *Botao_Fechar = nullptr;
+    controls::Q_Image *Botao_Maximizar = nullptr;
+    controls::Q_Image *Botao_Restaurar = nullptr;
+    controls::Q_Image *Botao_Minimizar = nullptr;
+};
