@@ -88,7 +88,6 @@ public:
     void Label_Loja_Click();
     void Label_Preferencias_Click();
     void Label_Sobre_Click();
-    void Repor_Separadores();
     void Ocultar_Frames();
     void Posicionar_Frames();
     void Ocultar_Objectos();
@@ -218,16 +217,6 @@ public:
     QLineEdit *Text_Pesquisa = nullptr;
     QLabel *Image_Lupa = nullptr;
     std::array<QLabel *, 3> Icon_Visao{};
-    // Tabs: library, video, club, preferences, about; by name and in order.
-    QWidget *Separador_Biblioteca = nullptr, *Separador_Video = nullptr, *Separador_Loja = nullptr,
-            *Separador_Preferencias = nullptr, *Separador_Sobre = nullptr;
-    QLabel *Icon_Biblioteca = nullptr, *Icon_Video = nullptr, *Icon_Loja = nullptr,
-           *Icon_Preferencias = nullptr, *Icon_Sobre = nullptr;
-    QLabel *Label_Biblioteca = nullptr, *Label_Video = nullptr, *Label_Loja = nullptr,
-           *Label_Preferencias = nullptr, *Label_Sobre = nullptr;
-    std::array<QWidget *, 5> Separadores{};
-    std::array<QLabel *, 5> Icones_Separadores{};
-    std::array<QLabel *, 5> Legendas_Separadores{};
 
     // ---- toolbar
     QWidget *Barra_Menu = nullptr;
@@ -351,11 +340,9 @@ private:
     // Whether the title bar of a window at `janela` can be taken with the mouse.
     bool titleBarReachable(const QRect &janela) const;
     void endResize();
-    void selectTab(int indice);
     // The steps every tab click starts with; false when the tab was already
     // the selected one (its page stays as it is).
     bool openTab(int indice);
-    bool tabSelected(int indice) const;
     void showLibraryPlayer();
     void showUpdaterFailure();
 
@@ -370,7 +357,7 @@ private:
     QPoint inicio_redimensionar_;
     QSize tamanho_inicial_;
     QString skin_aplicado_;
-    // The title bar with the window's buttons.
+    // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;

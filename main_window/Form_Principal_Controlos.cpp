@@ -25,16 +25,6 @@ controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &
     return b;
 }
 
-const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
-                                          "Separador_Loja", "Separador_Preferencias",
-                                          "Separador_Sobre"};
-const char *const Nomes_Icones[5] = {"Icon_Biblioteca", "Icon_Video", "Icon_Loja",
-                                     "Icon_Preferencias", "Icon_Sobre"};
-const char *const Nomes_Legendas[5] = {"Label_Biblioteca", "Label_Video", "Label_Loja",
-                                       "Label_Preferencias", "Label_Sobre"};
-const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "Preferencias",
-                                               "Sobre"};
-
 } // namespace
 
 void Form_Principal::createTitleBar()
@@ -54,37 +44,6 @@ void Form_Principal::createTitleBar()
     }
     Icon_Visao[0]->setPixmap(skinPicture("Icon_Visao_Down(0)"));
 
-    // The library tab is selected in the design; no code runs the tab rule at
-    // start-up.
-    for (int i = 0; i < 5; ++i) {
-        const bool seleccionado = i == 0;
-        Separadores[i] =
-            makePanel(titleBar_, Nomes_Separadores[i],
-                      seleccionado ? window_colours::kTabSelected : window_colours::kTabResting);
-        const QString icone =
-            QStringLiteral("Icon_%1_%2")
-                .arg(QLatin1String(Nomes_Loja_Separadores[i]), seleccionado ? "Over" : "Normal");
-        Icones_Separadores[i] = makePicture(Separadores[i], Nomes_Icones[i], skinPicture(icone));
-        // Clicks on the icon fall through to the strip.
-        Icones_Separadores[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Legendas_Separadores[i] =
-            makeCaption(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
-    }
-    Separador_Biblioteca = Separadores[0];
-    Separador_Video = Separadores[1];
-    Separador_Loja = Separadores[2];
-    Separador_Preferencias = Separadores[3];
-    Separador_Sobre = Separadores[4];
-    Icon_Biblioteca = Icones_Separadores[0];
-    Icon_Video = Icones_Separadores[1];
-    Icon_Loja = Icones_Separadores[2];
-    Icon_Preferencias = Icones_Separadores[3];
-    Icon_Sobre = Icones_Separadores[4];
-    Label_Biblioteca = Legendas_Separadores[0];
-    Label_Video = Legendas_Separadores[1];
-    Label_Loja = Legendas_Separadores[2];
-    Label_Preferencias = Legendas_Separadores[3];
-    Label_Sobre = Legendas_Separadores[4];
     // On a narrow window with long captions (Portuguese at the minimum
     // width) the last tab strip reaches under the view icons and the search
     // box; they stay in front so they are whole and take their own clicks.

@@ -125,37 +125,7 @@ void Form_Principal::layOutTitleBar(int W)
 
 void Form_Principal::layOutTabs()
 {
-    const int altura = Form_Skin::instance().height("Fundo_Separadores");
-    // Each strip holds 15 pixels, its icon, 10 pixels, its caption and 15
-    // pixels. Long captions on a narrow window (Portuguese at the smallest
-    // width) would run the last strip under the view icons: the room around
-    // the captions then gives way, the same on every strip, first after the
-    // caption, then before the icon, then between them.
-    int conteudo = 0;
-    for (int i = 0; i < 5; ++i)
-        conteudo += Icones_Separadores[i]->width() + Legendas_Separadores[i]->width();
-    const int limite = Icon_Visao[0]->x() - 4;
-    const int excesso = 1 + conteudo + 5 * (15 + 10 + 15) - limite;
-    int corte = excesso > 0 ? (excesso + 4) / 5 : 0;
-    const auto ceder = [&corte](int espaco, int minimo) {
-        const int cedido = std::min(corte, espaco - minimo);
-        corte -= cedido;
-        return espaco - cedido;
-    };
-    const int depois = ceder(15, 4);
-    const int antes = ceder(15, 6);
-    const int entre = ceder(10, 5);
-
-    int esquerda = 1;
-    for (int i = 0; i < 5; ++i) {
-        QLabel *icone = Icones_Separadores[i];
-        QLabel *legenda = Legendas_Separadores[i];
-        const int largura = antes + icone->width() + entre + legenda->width() + depois;
-        Separadores[i]->setGeometry(esquerda, titleBar_->height() - altura, largura, altura);
-        icone->move(antes, (altura - icone->height()) / 2);
-        legenda->move(icone->x() + icone->width() + entre, (altura - legenda->height()) / 2);
-        esquerda += largura;
-    }
+    titleBar_->placeTabs(Icon_Visao[0]->x() - 4);
 }
 
 void Form_Principal::layOutMenuBar(int W)

@@ -24,11 +24,6 @@ void Form_Principal::Carregar_Idioma()
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
 
     titleBar_->loadTexts(ficheiro);
-    rotulo(Legendas_Separadores[0], Lng::Main::Tab_Library);
-    rotulo(Legendas_Separadores[1], Lng::Main::Tab_Screen_Video);
-    rotulo(Legendas_Separadores[3], Lng::Main::Tab_Preferences);
-    rotulo(Legendas_Separadores[2], Lng::Main::Tab_Club);
-    rotulo(Legendas_Separadores[4], Lng::Main::Tab_About);
     Botao_Novo->setCaption(T(Lng::Main::Button_New));
     Botao_Editar->setCaption(T(Lng::Main::Button_Edit));
     Botao_Eliminar->setCaption(T(Lng::Main::Button_Delete));

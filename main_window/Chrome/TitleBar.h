@@ -2,14 +2,17 @@
 
 #include <QWidget>
 
+#include <array>
+
 class QLabel;
 namespace controls {
 class Q_Image;
 }
 
-// The window's title bar: the program's name, the film playing, and the
-// minimise, maximise, restore and close buttons. It owns them and says
-// what the user did with signals; the window decides what happens to
+// The window's title bar: the program's name, the film playing, the
+// minimise, maximise, restore and close buttons, and the five tabs (library,
+// video, club, preferences, about). It owns them and says what the user did
+// with signals; the window decides what happens to
 // itself. The window places its own controls on the bar too (they are made
 // after the bar's, so they stand in front of it).
 class TitleBar : public QWidget
@@ -31,6 +34,17 @@ public:
     // Where the window's buttons end, downwards.
     int buttonsBottom() const;
 
+    // Lays the tab strips out along the bottom of the bar from its left
+    // end; when their captions are long, the room around them gives way so
+    // that the last strip ends before `right`.
+    void placeTabs(int right);
+    bool tabSelected(int index) const;
+    // Every tab back to its resting look (a property is written only when
+    // it differs).
+    void resetTabs();
+    // Tab `index` in its selected look.
+    void selectTab(int index);
+
 Q_SIGNALS:
     void closeClicked();
     void minimizeClicked();
@@ -45,8 +59,11 @@ Q_SIGNALS:
     void doubleClicked();
     // A click on the bar or the name: the window closes its pop-ups.
     void clicked();
-    // The pointer moved over the bar or the name.
+    // The pointer moved over the bar, the name, or the library, video or
+    // preferences tab.
     void pointerMoved();
+    // A click anywhere on a tab's strip.
+    void tabChosen(int index);
 
 private:
     QLabel *Label_Titulo = nullptr;
@@ -55,4 +72,10 @@ private:
     controls::Q_Image *Botao_Maximizar = nullptr;
     controls::Q_Image *Botao_Restaurar = nullptr;
     controls::Q_Image *Botao_Minimizar = nullptr;
+    // The tabs' strips, icons and captions, in the tabs' order.
+    std::array<QWidget *, 5> Separadores{};
+    std::array<QLabel *, 5> Icones_Separadores{};
+    std::array<QLabel *, 5> Legendas_Separadores{};
+
+    void createTabs();
 };
