@@ -29,6 +29,7 @@
 
 class VideoScreen;
 class TitleBar;
+class ResizeGrip;
 class AboutPage;
 class PreferencesPage;
 namespace club {
@@ -239,7 +240,6 @@ public:
 
     // ---- player bar
     QWidget *Barra_Botoes = nullptr;
-    QLabel *Botao_Redimensionar = nullptr;
     // The seek bar, its knob and played part, the time captions and the
     // volume pop-up are the video screen's widgets.
     QWidget *Barra_Progresso = nullptr;
@@ -353,12 +353,13 @@ private:
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;
-    bool a_redimensionar_ = false;
-    QPoint inicio_redimensionar_;
+    // The window's size when a drag of the resize grip began.
     QSize tamanho_inicial_;
     QString skin_aplicado_;
     // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
+    // The resize grip on the player bar.
+    ResizeGrip *resizeGrip_ = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.

@@ -1,6 +1,7 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
+#include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/WidgetMaking.h"
@@ -120,7 +121,7 @@ void Form_Principal::createMenuBar()
 void Form_Principal::createToolBar()
 {
     Barra_Botoes = makePanel(this, "Barra_Botoes", window_colours::kButtonBar);
-    Botao_Redimensionar = makePicture(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
+    resizeGrip_ = new ResizeGrip(Barra_Botoes);
     // The seek bar and the time captions come with the video screen.
     Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
     Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));

@@ -2,6 +2,7 @@
 // client size and the skin store's picture sizes. This file holds the pass
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
+#include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
@@ -89,8 +90,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutMenuBarGroups();
     layOutTabs();
     Posicionar_Frames();
-    Botao_Redimensionar->move(Barra_Botoes->width() - Botao_Redimensionar->width() - 2,
-                              Barra_Botoes->height() - Botao_Redimensionar->height() - 2);
+    resizeGrip_->place();
     layOutVideo(W);
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);

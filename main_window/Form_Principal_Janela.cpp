@@ -1,6 +1,7 @@
 // Window chrome: maximise into the work area (without the system's maximised
 // state), restore with its defaults, minimise, close, title-bar drag and the
 // resize grip with its minimum size.
+#include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
@@ -61,6 +62,7 @@ void Form_Principal::Botao_Maximizar_Click()
     Maximizado = true;
     Form_Skin::instance().Text_Tela_Cheia = QStringLiteral("True");
     titleBar_->showMaximized(true);
+    resizeGrip_->setLocked(true);
 }
 
 bool Form_Principal::titleBarReachable(const QRect &janela) const
@@ -111,6 +113,7 @@ void Form_Principal::Botao_Restaurar_Click()
     Maximizado = false;
     loja.Text_Tela_Cheia = QStringLiteral("False");
     titleBar_->showMaximized(false);
+    resizeGrip_->setLocked(false);
 }
 
 void Form_Principal::Botao_Minimizar_Click()
@@ -137,7 +140,6 @@ void Form_Principal::Capturar_Dimensoes_e_Posicoes_Form()
 
 void Form_Principal::endResize()
 {
-    a_redimensionar_ = false;
     const int altura_min = Altura_Minima_Twips / twipsY();
     const int largura_min = Largura_Minima_Twips / twipsX();
     resize(qMax(width(), largura_min), qMax(height(), altura_min));
@@ -191,28 +193,18 @@ void Form_Principal::connectWindowEvents()
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
-    onMouseAt(Botao_Redimensionar, MouseEvent::Pressed, [this](QPoint, Qt::MouseButton b) {
-        if (b != Qt::LeftButton || Maximizado)
-            return;
-        a_redimensionar_ = true;
-        inicio_redimensionar_ = QCursor::pos();
-        tamanho_inicial_ = size();
-    });
-    onMouse(Botao_Redimensionar, MouseEvent::Moved, [this] {
-        Botao_Redimensionar->setCursor(Maximizado ? Qt::ArrowCursor : Qt::SizeFDiagCursor);
-        if (!a_redimensionar_)
-            return;
-        const QPoint d = QCursor::pos() - inicio_redimensionar_;
+    connect(resizeGrip_, &ResizeGrip::resizeStarted, this, [this] { tamanho_inicial_ = size(); });
+    connect(resizeGrip_, &ResizeGrip::resizeDragged, this, [this](QPoint d) {
         // Below this size the layout has no room at all; the real minimum
         // is applied when the button is released.
         resize(qMax(230, tamanho_inicial_.width() + d.x()),
                qMax(442, tamanho_inicial_.height() + d.y()));
     });
-    onMouse(Botao_Redimensionar, MouseEvent::Released, [this] {
-        if (a_redimensionar_)
+    connect(resizeGrip_, &ResizeGrip::resizeEnded, this, [this](bool dragged) {
+        if (dragged)
             endResize();
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    onMouse(Botao_Redimensionar, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    connect(resizeGrip_, &ResizeGrip::clicked, this, [this] { Ocultar_Objectos(); });
 }

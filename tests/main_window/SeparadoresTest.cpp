@@ -352,7 +352,7 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     w.resize(900, 700);
     QCoreApplication::processEvents();
     const QPoint pega(3, 3);
-    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(300, 250));
+    arrastar(test_support::Control(w, "Botao_Redimensionar"), pega, pega - QPoint(300, 250));
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
     EXPECT_EQ(Form_Skin::instance().Label_Width, "11895"); // 793 pixels
@@ -361,7 +361,7 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     w.Botao_Maximizar_Click();
     const QRect maximo = w.geometry();
     arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {360, 80});
-    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(100, 100));
+    arrastar(test_support::Control(w, "Botao_Redimensionar"), pega, pega - QPoint(100, 100));
     EXPECT_EQ(w.geometry(), maximo);
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
     w.Botao_Restaurar_Click();
