@@ -312,6 +312,7 @@ private:
     void createEditor();
     void connectEditor(RecordEditor &editor);
     void createVideo();
+    void connectVideo(VideoScreen &screen);
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.
     void paintVideoButtons(const QColor &acento);

@@ -32,28 +32,34 @@ constexpr VideoButton Botoes_Video[] = {
 
 } // namespace
 
+void Form_Principal::connectVideo(VideoScreen &screen)
+{
+    connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
+    connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
+    connect(&screen, &VideoScreen::rowStepped, this, [this](int r) {
+        platform::FlexGrid &g = Lista_Filmes->cells();
+        g.setRow(r);
+        g.setCol(catalogue::ColId);
+        g.setColSel(g.Cols() - 1);
+        Lista_Filmes_Click();
+    });
+    connect(&screen, &VideoScreen::userMessage, this,
+            [this](const QString &k, const QString &t) { showMainMessage(k, t); });
+    connect(&screen, &VideoScreen::trackChanged, this,
+            [this](const QString &t) { titleBar_->showTrack(t); });
+    connect(&screen, &VideoScreen::fillingWindow, this, [this] { Botao_Maximizar_Click(); });
+}
+
 void Form_Principal::createVideo()
 {
     VideoHost h;
     h.Rows = [this] { return Lista_Filmes->cells().Rows(); };
     h.Row = [this] { return Lista_Filmes->cells().Row(); };
     h.TextMatrix = [this](int r, int c) { return Lista_Filmes->cells().TextMatrix(r, c); };
-    h.selectRow = [this](int r) {
-        platform::FlexGrid &g = Lista_Filmes->cells();
-        g.setRow(r);
-        g.setCol(catalogue::ColId);
-        g.setColSel(g.Cols() - 1);
-        Lista_Filmes_Click();
-    };
-    h.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
-    h.Repor_Imagens = [this] { Repor_Imagens(); };
-    h.Label_Video_Click = [this] { Label_Video_Click(); };
-    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
     h.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    h.Label_Faixa = [this](const QString &t) { titleBar_->showTrack(t); };
-    h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;
     // The transport buttons belong to the video tab and to the library's
@@ -64,6 +70,7 @@ void Form_Principal::createVideo()
     };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+    connectVideo(*Video);
 
     auto nomear = [](QWidget *w, const char *nome) {
         w->setObjectName(QString::fromLatin1(nome));
