@@ -28,6 +28,8 @@
 #include <memory>
 
 class VideoScreen;
+class TitleBar;
+class ResizeGrip;
 class AboutPage;
 class PreferencesPage;
 namespace club {
@@ -87,7 +89,6 @@ public:
     void Label_Loja_Click();
     void Label_Preferencias_Click();
     void Label_Sobre_Click();
-    void Repor_Separadores();
     void Ocultar_Frames();
     void Posicionar_Frames();
     void Ocultar_Objectos();
@@ -212,28 +213,11 @@ public:
     // tells the user once why it cannot be shown, if it cannot.
     void tellIfCoverRefused(const QString &caminho);
 
-    // ---- title bar
-    QWidget *Barra_ControlBox = nullptr;
-    QLabel *Label_Titulo = nullptr;
-    QLabel *Label_Faixa = nullptr;
-    controls::Q_Image *Botao_Fechar = nullptr;
-    controls::Q_Image *Botao_Maximizar = nullptr;
-    controls::Q_Image *Botao_Restaurar = nullptr;
-    controls::Q_Image *Botao_Minimizar = nullptr;
+    // ---- on the title bar
     QWidget *Barra_Pesquisa = nullptr;
     QLineEdit *Text_Pesquisa = nullptr;
     QLabel *Image_Lupa = nullptr;
     std::array<QLabel *, 3> Icon_Visao{};
-    // Tabs: library, video, club, preferences, about; by name and in order.
-    QWidget *Separador_Biblioteca = nullptr, *Separador_Video = nullptr, *Separador_Loja = nullptr,
-            *Separador_Preferencias = nullptr, *Separador_Sobre = nullptr;
-    QLabel *Icon_Biblioteca = nullptr, *Icon_Video = nullptr, *Icon_Loja = nullptr,
-           *Icon_Preferencias = nullptr, *Icon_Sobre = nullptr;
-    QLabel *Label_Biblioteca = nullptr, *Label_Video = nullptr, *Label_Loja = nullptr,
-           *Label_Preferencias = nullptr, *Label_Sobre = nullptr;
-    std::array<QWidget *, 5> Separadores{};
-    std::array<QLabel *, 5> Icones_Separadores{};
-    std::array<QLabel *, 5> Legendas_Separadores{};
 
     // ---- toolbar
     QWidget *Barra_Menu = nullptr;
@@ -256,7 +240,6 @@ public:
 
     // ---- player bar
     QWidget *Barra_Botoes = nullptr;
-    QLabel *Botao_Redimensionar = nullptr;
     // The seek bar, its knob and played part, the time captions and the
     // volume pop-up are the video screen's widgets.
     QWidget *Barra_Progresso = nullptr;
@@ -329,6 +312,7 @@ private:
     void createEditor();
     void connectEditor(RecordEditor &editor);
     void createVideo();
+    void connectVideo(VideoScreen &screen);
     void createClub();
     // The player bar's picture buttons and the video screen in the accent.
     void paintVideoButtons(const QColor &acento);
@@ -357,11 +341,9 @@ private:
     // Whether the title bar of a window at `janela` can be taken with the mouse.
     bool titleBarReachable(const QRect &janela) const;
     void endResize();
-    void selectTab(int indice);
     // The steps every tab click starts with; false when the tab was already
     // the selected one (its page stays as it is).
     bool openTab(int indice);
-    bool tabSelected(int indice) const;
     void showLibraryPlayer();
     void showUpdaterFailure();
 
@@ -372,10 +354,13 @@ private:
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;
-    bool a_redimensionar_ = false;
-    QPoint inicio_redimensionar_;
+    // The window's size when a drag of the resize grip began.
     QSize tamanho_inicial_;
     QString skin_aplicado_;
+    // The title bar with the window's buttons and the tabs.
+    TitleBar *titleBar_ = nullptr;
+    // The resize grip on the player bar.
+    ResizeGrip *resizeGrip_ = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.

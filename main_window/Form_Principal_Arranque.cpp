@@ -156,6 +156,6 @@ void Form_Principal::closeEvent(QCloseEvent *e)
 
 void Form_Principal::resizeEvent(QResizeEvent *)
 {
-    if (!isMinimized() && Barra_ControlBox)
+    if (!isMinimized() && titleBar_)
         Desenhar_Formulario();
 }

@@ -1,6 +1,8 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
+#include "main_window/Chrome/ResizeGrip.h"
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
@@ -8,7 +10,6 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
-#include "platform/System/Version.h"
 #include "platform/Window/Colors.h"
 
 using namespace widget_making;
@@ -25,22 +26,6 @@ controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &
     return b;
 }
 
-controls::Q_Image *windowButton(QWidget *pai, const char *nome, const QString &base)
-{
-    return pictureButton(pai, nome, skinPicture(base + "_Normal"), skinPicture(base + "_Over"),
-                         skinPicture(base + "_Down"));
-}
-
-const char *const Nomes_Separadores[5] = {"Separador_Biblioteca", "Separador_Video",
-                                          "Separador_Loja", "Separador_Preferencias",
-                                          "Separador_Sobre"};
-const char *const Nomes_Icones[5] = {"Icon_Biblioteca", "Icon_Video", "Icon_Loja",
-                                     "Icon_Preferencias", "Icon_Sobre"};
-const char *const Nomes_Legendas[5] = {"Label_Biblioteca", "Label_Video", "Label_Loja",
-                                       "Label_Preferencias", "Label_Sobre"};
-const char *const Nomes_Loja_Separadores[5] = {"Biblioteca", "Video", "Loja", "Preferencias",
-                                               "Sobre"};
-
 } // namespace
 
 void Form_Principal::createTitleBar()
@@ -48,59 +33,18 @@ void Form_Principal::createTitleBar()
     Linha_Lateral_Esquerda = makePanel(this, "Linha_Lateral_Esquerda", window_colours::kLine);
     Linha_Lateral_Direita = makePanel(this, "Linha_Lateral_Direita", window_colours::kLine);
 
-    Barra_ControlBox = makePanel(this, "Barra_ControlBox", window_colours::kTitleBar);
-    Label_Titulo = makeCaption(Barra_ControlBox, "Label_Titulo", Qt::white);
-    setLabelText(Label_Titulo, platform::Version::productName());
-    Label_Faixa = makeCaption(Barra_ControlBox, "Label_Faixa", QColor(0xAA, 0xAA, 0xAA));
-    Label_Faixa->setTextFormat(Qt::PlainText); // a film's name, never read as markup
-    Botao_Fechar = windowButton(Barra_ControlBox, "Botao_Fechar", "Botao_Fechar");
-    Botao_Maximizar = windowButton(Barra_ControlBox, "Botao_Maximizar", "Botao_Maximizar");
-    Botao_Restaurar = windowButton(Barra_ControlBox, "Botao_Restaurar", "Botao_Restaurar");
-    Botao_Restaurar->hide();
-    Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
-
-    Barra_Pesquisa = makePanel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
+    titleBar_ = new TitleBar(this);
+    Barra_Pesquisa = makePanel(titleBar_, "Barra_Pesquisa", Qt::white);
     Text_Pesquisa = named(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
     Text_Pesquisa->setFrame(false);
     Image_Lupa = makePicture(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
     for (int i = 0; i < 3; ++i) {
-        Icon_Visao[i] = makePicture(Barra_ControlBox, "Icon_Visao",
+        Icon_Visao[i] = makePicture(titleBar_, "Icon_Visao",
                                     skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
         Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
     }
     Icon_Visao[0]->setPixmap(skinPicture("Icon_Visao_Down(0)"));
 
-    // The library tab is selected in the design; no code runs the tab rule at
-    // start-up.
-    for (int i = 0; i < 5; ++i) {
-        const bool seleccionado = i == 0;
-        Separadores[i] =
-            makePanel(Barra_ControlBox, Nomes_Separadores[i],
-                      seleccionado ? window_colours::kTabSelected : window_colours::kTabResting);
-        const QString icone =
-            QStringLiteral("Icon_%1_%2")
-                .arg(QLatin1String(Nomes_Loja_Separadores[i]), seleccionado ? "Over" : "Normal");
-        Icones_Separadores[i] = makePicture(Separadores[i], Nomes_Icones[i], skinPicture(icone));
-        // Clicks on the icon fall through to the strip.
-        Icones_Separadores[i]->setAttribute(Qt::WA_TransparentForMouseEvents);
-        Legendas_Separadores[i] =
-            makeCaption(Separadores[i], Nomes_Legendas[i], seleccionado ? Qt::black : Qt::white);
-    }
-    Separador_Biblioteca = Separadores[0];
-    Separador_Video = Separadores[1];
-    Separador_Loja = Separadores[2];
-    Separador_Preferencias = Separadores[3];
-    Separador_Sobre = Separadores[4];
-    Icon_Biblioteca = Icones_Separadores[0];
-    Icon_Video = Icones_Separadores[1];
-    Icon_Loja = Icones_Separadores[2];
-    Icon_Preferencias = Icones_Separadores[3];
-    Icon_Sobre = Icones_Separadores[4];
-    Label_Biblioteca = Legendas_Separadores[0];
-    Label_Video = Legendas_Separadores[1];
-    Label_Loja = Legendas_Separadores[2];
-    Label_Preferencias = Legendas_Separadores[3];
-    Label_Sobre = Legendas_Separadores[4];
     // On a narrow window with long captions (Portuguese at the minimum
     // width) the last tab strip reaches under the view icons and the search
     // box; they stay in front so they are whole and take their own clicks.
@@ -177,7 +121,7 @@ void Form_Principal::createMenuBar()
 void Form_Principal::createToolBar()
 {
     Barra_Botoes = makePanel(this, "Barra_Botoes", window_colours::kButtonBar);
-    Botao_Redimensionar = makePicture(Barra_Botoes, "Botao_Redimensionar", Desenhos::Pega());
+    resizeGrip_ = new ResizeGrip(Barra_Botoes);
     // The seek bar and the time captions come with the video screen.
     Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
     Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));

@@ -2,6 +2,8 @@
 // client size and the skin store's picture sizes. This file holds the pass
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
+#include "main_window/Chrome/ResizeGrip.h"
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -63,7 +65,7 @@ int Form_Principal::pagesTop() const
 
 int Form_Principal::pagesHeight() const
 {
-    return height() - Barra_ControlBox->height() - Barra_Menu->height() - Barra_Botoes->height();
+    return height() - titleBar_->height() - Barra_Menu->height() - Barra_Botoes->height();
 }
 
 void Form_Principal::Desenhar_Formulario()
@@ -88,8 +90,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutMenuBarGroups();
     layOutTabs();
     Posicionar_Frames();
-    Botao_Redimensionar->move(Barra_Botoes->width() - Botao_Redimensionar->width() - 2,
-                              Barra_Botoes->height() - Botao_Redimensionar->height() - 2);
+    resizeGrip_->place();
     layOutVideo(W);
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);
@@ -106,23 +107,13 @@ void Form_Principal::Desenhar_Formulario()
 
 void Form_Principal::layOutTitleBar(int W)
 {
-    const int faixa = Form_Skin::instance().height("Fundo_Barra_ControlBox");
-    Barra_ControlBox->setGeometry(0, 0, W,
-                                  Form_Skin::instance().height("Fundo_Barra_Ferramentas") + faixa);
-    const int topo_titulo = (faixa - Label_Titulo->height()) / 2;
-    Label_Titulo->move(topo_titulo, topo_titulo);
-    Label_Faixa->move(Label_Titulo->x() + Label_Titulo->width() + 6, Label_Titulo->y());
-    Botao_Fechar->move(Barra_ControlBox->width() - Botao_Fechar->width() - 6, 0);
-    Botao_Maximizar->move(Botao_Fechar->x() - Botao_Maximizar->width() - 1, Botao_Fechar->y());
-    Botao_Restaurar->move(Botao_Maximizar->x(), Botao_Fechar->y());
-    Botao_Minimizar->move(Botao_Maximizar->x() - Botao_Minimizar->width() - 1, Botao_Fechar->y());
-
+    titleBar_->place(W);
+    // The search box is centred in the room below the window's buttons.
     const QSize pesquisa = Form_Skin::instance().size("Text_Pesquisa");
-    Barra_Pesquisa->setGeometry(
-        Barra_ControlBox->width() - pesquisa.width() - 6,
-        Botao_Fechar->y() + Botao_Fechar->height() +
-            (Barra_ControlBox->height() - Botao_Fechar->height() - pesquisa.height()) / 2,
-        pesquisa.width(), pesquisa.height());
+    const int botoes = titleBar_->buttonsBottom();
+    Barra_Pesquisa->setGeometry(titleBar_->width() - pesquisa.width() - 6,
+                                botoes + (titleBar_->height() - botoes - pesquisa.height()) / 2,
+                                pesquisa.width(), pesquisa.height());
     Text_Pesquisa->setGeometry(4, 4, Barra_Pesquisa->width() - Image_Lupa->width() - 4 - 4,
                                Barra_Pesquisa->height() - 8);
     Image_Lupa->move(Barra_Pesquisa->width() - Image_Lupa->width() - 4,
@@ -134,42 +125,12 @@ void Form_Principal::layOutTitleBar(int W)
 
 void Form_Principal::layOutTabs()
 {
-    const int altura = Form_Skin::instance().height("Fundo_Separadores");
-    // Each strip holds 15 pixels, its icon, 10 pixels, its caption and 15
-    // pixels. Long captions on a narrow window (Portuguese at the smallest
-    // width) would run the last strip under the view icons: the room around
-    // the captions then gives way, the same on every strip, first after the
-    // caption, then before the icon, then between them.
-    int conteudo = 0;
-    for (int i = 0; i < 5; ++i)
-        conteudo += Icones_Separadores[i]->width() + Legendas_Separadores[i]->width();
-    const int limite = Icon_Visao[0]->x() - 4;
-    const int excesso = 1 + conteudo + 5 * (15 + 10 + 15) - limite;
-    int corte = excesso > 0 ? (excesso + 4) / 5 : 0;
-    const auto ceder = [&corte](int espaco, int minimo) {
-        const int cedido = std::min(corte, espaco - minimo);
-        corte -= cedido;
-        return espaco - cedido;
-    };
-    const int depois = ceder(15, 4);
-    const int antes = ceder(15, 6);
-    const int entre = ceder(10, 5);
-
-    int esquerda = 1;
-    for (int i = 0; i < 5; ++i) {
-        QLabel *icone = Icones_Separadores[i];
-        QLabel *legenda = Legendas_Separadores[i];
-        const int largura = antes + icone->width() + entre + legenda->width() + depois;
-        Separadores[i]->setGeometry(esquerda, Barra_ControlBox->height() - altura, largura, altura);
-        icone->move(antes, (altura - icone->height()) / 2);
-        legenda->move(icone->x() + icone->width() + entre, (altura - legenda->height()) / 2);
-        esquerda += largura;
-    }
+    titleBar_->placeTabs(Icon_Visao[0]->x() - 4);
 }
 
 void Form_Principal::layOutMenuBar(int W)
 {
-    Barra_Menu->setGeometry(1, Barra_ControlBox->y() + Barra_ControlBox->height(), W - 2,
+    Barra_Menu->setGeometry(1, titleBar_->y() + titleBar_->height(), W - 2,
                             Form_Skin::instance().height("Fundo_Barra_Menu"));
     Linha_Barra_Menu->setGeometry(0, Barra_Menu->height() - 1, Barra_Menu->width(), 1);
 }

@@ -3,6 +3,7 @@
 // editor, main_window/RecordEditor/, the Preferences and About pages by
 // themselves).
 #include "main_window/Form_Principal.h"
+#include "main_window/Chrome/TitleBar.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Video/VideoScreen.h"
@@ -25,7 +26,7 @@ void Form_Principal::layOutList(int W, int H)
     const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
     Frame_Capa->resize(capa);
     const int largura_barra = 200;
-    const int altura_barra = H - Barra_ControlBox->height() - Barra_Menu->height() -
+    const int altura_barra = H - titleBar_->height() - Barra_Menu->height() -
                              Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
     Barra_Lateral->setGeometry(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra,
                                altura_barra);

@@ -1,6 +1,7 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -22,12 +23,8 @@ void Form_Principal::connectPageEvents()
         &Form_Principal::Label_Biblioteca_Click, &Form_Principal::Label_Video_Click,
         &Form_Principal::Label_Loja_Click, &Form_Principal::Label_Preferencias_Click,
         &Form_Principal::Label_Sobre_Click};
-    for (int i = 0; i < 5; ++i) {
-        const auto fn = separadores[i];
-        onMouse(Separadores[i], MouseEvent::Clicked, [this, fn] { (this->*fn)(); });
-        if (i == 0 || i == 1 || i == 3)
-            onMouse(Separadores[i], MouseEvent::Moved, [this] { Repor_Imagens(); });
-    }
+    connect(titleBar_, &TitleBar::tabChosen, this,
+            [this, separadores](int i) { (this->*separadores[i])(); });
     for (int i = 0; i < 3; ++i) {
         onMouse(Icon_Visao[i], MouseEvent::Clicked, [this, i] { Icon_Visao_Click(i); });
         // Pressed look: down while held; on release it stays down only for

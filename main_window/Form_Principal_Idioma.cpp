@@ -1,4 +1,5 @@
 // Interface texts of the main window, from section Main of the language file.
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -22,15 +23,7 @@ void Form_Principal::Carregar_Idioma()
     auto T = [&](const LanguageKey &chave) { return languageText(chave, ficheiro); };
     auto rotulo = [&](QLabel *l, const LanguageKey &chave) { setLabelText(l, T(chave)); };
 
-    platform::plain_text::setTip(Botao_Fechar, T(Lng::Main::Button_Close));
-    platform::plain_text::setTip(Botao_Maximizar, T(Lng::Main::Button_Maximize));
-    platform::plain_text::setTip(Botao_Restaurar, T(Lng::Main::Button_Restore));
-    platform::plain_text::setTip(Botao_Minimizar, T(Lng::Main::Button_Minimize));
-    rotulo(Legendas_Separadores[0], Lng::Main::Tab_Library);
-    rotulo(Legendas_Separadores[1], Lng::Main::Tab_Screen_Video);
-    rotulo(Legendas_Separadores[3], Lng::Main::Tab_Preferences);
-    rotulo(Legendas_Separadores[2], Lng::Main::Tab_Club);
-    rotulo(Legendas_Separadores[4], Lng::Main::Tab_About);
+    titleBar_->loadTexts(ficheiro);
     Botao_Novo->setCaption(T(Lng::Main::Button_New));
     Botao_Editar->setCaption(T(Lng::Main::Button_Edit));
     Botao_Eliminar->setCaption(T(Lng::Main::Button_Delete));

@@ -1,9 +1,10 @@
 // Window chrome: maximise into the work area (without the system's maximised
 // state), restore with its defaults, minimise, close, title-bar drag and the
 // resize grip with its minimum size.
+#include "main_window/Chrome/ResizeGrip.h"
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 
@@ -60,15 +61,15 @@ void Form_Principal::Botao_Maximizar_Click()
     PosFormRelativeTaskBar(this);
     Maximizado = true;
     Form_Skin::instance().Text_Tela_Cheia = QStringLiteral("True");
-    Botao_Maximizar->hide();
-    Botao_Restaurar->show();
+    titleBar_->showMaximized(true);
+    resizeGrip_->setLocked(true);
 }
 
 bool Form_Principal::titleBarReachable(const QRect &janela) const
 {
     // The whole height of the title bar on one screen, and enough of its width
     // to take hold of it with the mouse.
-    const int altura = Barra_ControlBox ? qMax(1, Barra_ControlBox->height()) : 30;
+    const int altura = titleBar_ ? qMax(1, titleBar_->height()) : 30;
     const int largura_minima = qMin(100, janela.width());
     const QRect faixa(janela.left(), janela.top(), janela.width(), altura);
     for (QScreen *ecra : QGuiApplication::screens()) {
@@ -111,8 +112,8 @@ void Form_Principal::Botao_Restaurar_Click()
     applyGeometryTwips(topo, esquerda, altura, largura);
     Maximizado = false;
     loja.Text_Tela_Cheia = QStringLiteral("False");
-    Botao_Maximizar->show();
-    Botao_Restaurar->hide();
+    titleBar_->showMaximized(false);
+    resizeGrip_->setLocked(false);
 }
 
 void Form_Principal::Botao_Minimizar_Click()
@@ -139,7 +140,6 @@ void Form_Principal::Capturar_Dimensoes_e_Posicoes_Form()
 
 void Form_Principal::endResize()
 {
-    a_redimensionar_ = false;
     const int altura_min = Altura_Minima_Twips / twipsY();
     const int largura_min = Largura_Minima_Twips / twipsX();
     resize(qMax(width(), largura_min), qMax(height(), altura_min));
@@ -153,71 +153,58 @@ void Form_Principal::connectWindowEvents()
     onMouse(this, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
-    connect(Botao_Fechar, &controls::Q_Image::Click, this, [this] { Botao_Fechar_Click(); });
-    connect(Botao_Maximizar, &controls::Q_Image::Click, this, [this] { Botao_Maximizar_Click(); });
-    connect(Botao_Restaurar, &controls::Q_Image::Click, this, [this] { Botao_Restaurar_Click(); });
-    connect(Botao_Minimizar, &controls::Q_Image::Click, this, [this] { Botao_Minimizar_Click(); });
+    connect(titleBar_, &TitleBar::closeClicked, this, [this] { Botao_Fechar_Click(); });
+    connect(titleBar_, &TitleBar::maximizeClicked, this, [this] { Botao_Maximizar_Click(); });
+    connect(titleBar_, &TitleBar::restoreClicked, this, [this] { Botao_Restaurar_Click(); });
+    connect(titleBar_, &TitleBar::minimizeClicked, this, [this] { Botao_Minimizar_Click(); });
 
     // Title bar and caption: drag, double click toggles, click closes pop-ups.
-    for (QWidget *w : {Barra_ControlBox, static_cast<QWidget *>(Label_Titulo)}) {
-        const bool barra = w == Barra_ControlBox;
-        onMouse(w, MouseEvent::Pressed, [this, barra] {
-            const QPoint c = QCursor::pos();
-            Cursor_Anterior_X = c.x();
-            Cursor_Anterior_Y = c.y();
-            A_Arrastar_Form = true;
-            if (barra && !Maximizado)
-                setCursor(Qt::SizeAllCursor);
-        });
-        onMouse(w, MouseEvent::Moved, [this] {
-            Repor_Imagens();
-            if (Maximizado || !A_Arrastar_Form || isMinimized())
-                return;
-            const QPoint c = QCursor::pos();
-            const int dx = c.x() - Cursor_Anterior_X;
-            const int dy = c.y() - Cursor_Anterior_Y;
-            Cursor_Anterior_X = c.x();
-            Cursor_Anterior_Y = c.y();
-            move(x() + dx, y() + dy);
-        });
-        onMouse(w, MouseEvent::Released, [this] {
-            A_Arrastar_Form = false;
-            Capturar_Dimensoes_e_Posicoes_Form();
-            unsetCursor();
-        });
-        onMouse(w, MouseEvent::DoubleClicked, [this] {
-            if (Maximizado)
-                Botao_Restaurar_Click();
-            else
-                Botao_Maximizar_Click();
-        });
-        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
-    }
+    connect(titleBar_, &TitleBar::dragStarted, this, [this](bool onBar) {
+        const QPoint c = QCursor::pos();
+        Cursor_Anterior_X = c.x();
+        Cursor_Anterior_Y = c.y();
+        A_Arrastar_Form = true;
+        if (onBar && !Maximizado)
+            setCursor(Qt::SizeAllCursor);
+    });
+    connect(titleBar_, &TitleBar::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(titleBar_, &TitleBar::dragMoved, this, [this] {
+        if (Maximizado || !A_Arrastar_Form || isMinimized())
+            return;
+        const QPoint c = QCursor::pos();
+        const int dx = c.x() - Cursor_Anterior_X;
+        const int dy = c.y() - Cursor_Anterior_Y;
+        Cursor_Anterior_X = c.x();
+        Cursor_Anterior_Y = c.y();
+        move(x() + dx, y() + dy);
+    });
+    connect(titleBar_, &TitleBar::dragEnded, this, [this] {
+        A_Arrastar_Form = false;
+        Capturar_Dimensoes_e_Posicoes_Form();
+        unsetCursor();
+    });
+    connect(titleBar_, &TitleBar::doubleClicked, this, [this] {
+        if (Maximizado)
+            Botao_Restaurar_Click();
+        else
+            Botao_Maximizar_Click();
+    });
+    connect(titleBar_, &TitleBar::clicked, this, [this] { Ocultar_Objectos(); });
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
-    onMouseAt(Botao_Redimensionar, MouseEvent::Pressed, [this](QPoint, Qt::MouseButton b) {
-        if (b != Qt::LeftButton || Maximizado)
-            return;
-        a_redimensionar_ = true;
-        inicio_redimensionar_ = QCursor::pos();
-        tamanho_inicial_ = size();
-    });
-    onMouse(Botao_Redimensionar, MouseEvent::Moved, [this] {
-        Botao_Redimensionar->setCursor(Maximizado ? Qt::ArrowCursor : Qt::SizeFDiagCursor);
-        if (!a_redimensionar_)
-            return;
-        const QPoint d = QCursor::pos() - inicio_redimensionar_;
+    connect(resizeGrip_, &ResizeGrip::resizeStarted, this, [this] { tamanho_inicial_ = size(); });
+    connect(resizeGrip_, &ResizeGrip::resizeDragged, this, [this](QPoint d) {
         // Below this size the layout has no room at all; the real minimum
         // is applied when the button is released.
         resize(qMax(230, tamanho_inicial_.width() + d.x()),
                qMax(442, tamanho_inicial_.height() + d.y()));
     });
-    onMouse(Botao_Redimensionar, MouseEvent::Released, [this] {
-        if (a_redimensionar_)
+    connect(resizeGrip_, &ResizeGrip::resizeEnded, this, [this](bool dragged) {
+        if (dragged)
             endResize();
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    onMouse(Botao_Redimensionar, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    connect(resizeGrip_, &ResizeGrip::clicked, this, [this] { Ocultar_Objectos(); });
 }

@@ -14,18 +14,19 @@
 void Form_Principal::createClub()
 {
     club::ClubHost host;
-    host.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
-    host.Repor_Imagens = [this] { Repor_Imagens(); };
     host.Cor_Tema = [this] { return Cor_Tema(); };
     host.texto = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    host.Mostrar_Mensagem = [this](const QString &t, const QString &x) { showMainMessage(t, x); };
     host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));
+    connect(Clube, &club::ClubView::userActed, this, [this] { Ocultar_Objectos(); });
+    connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(Clube, &club::ClubView::userMessage, this,
+            [this](const QString &t, const QString &x) { showMainMessage(t, x); });
     Frame_Loja = Clube;
     WebBrowser1 = Clube->WebBrowser1();
     Frame_Loja->hide();

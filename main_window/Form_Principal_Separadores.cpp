@@ -1,5 +1,7 @@
-// The five tabs, the routine that hides every page before a tab shows its
-// own, the side of the category bar, and the closing of the pop-ups.
+// The tab switching (the title bar draws the tabs): the routine that hides
+// every page before a tab shows its own, the side of the category bar, and
+// the closing of the pop-ups.
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -9,46 +11,6 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-
-namespace {
-const char *const Nomes_Icones[5] = {"Biblioteca", "Video", "Loja", "Preferencias", "Sobre"};
-
-QPixmap Icone(int indice, const char *estado)
-{
-    return Form_Skin::instance().picture(
-        QStringLiteral("Icon_%1_%2").arg(QLatin1String(Nomes_Icones[indice]), estado));
-}
-} // namespace
-
-bool Form_Principal::tabSelected(int indice) const
-{
-    return backgroundColor(Separadores[indice]) == window_colours::kTabSelected;
-}
-
-void Form_Principal::Repor_Separadores()
-{
-    // In the order library, video, preferences, club, about; each property is
-    // written only when it differs.
-    const int ordem[5] = {0, 1, 3, 2, 4};
-    for (int i : ordem) {
-        const QPixmap normal = Icone(i, "Normal");
-        if (Icones_Separadores[i]->pixmap().cacheKey() != normal.cacheKey())
-            Icones_Separadores[i]->setPixmap(normal);
-    }
-    for (int i : ordem)
-        if (backgroundColor(Separadores[i]) != window_colours::kTabResting)
-            setBackgroundColor(Separadores[i], window_colours::kTabResting);
-    for (int i : ordem)
-        if (textColor(Legendas_Separadores[i]) != QColor(Qt::white))
-            setTextColor(Legendas_Separadores[i], Qt::white);
-}
-
-void Form_Principal::selectTab(int indice)
-{
-    Icones_Separadores[indice]->setPixmap(Icone(indice, "Over"));
-    setBackgroundColor(Separadores[indice], window_colours::kTabSelected);
-    setTextColor(Legendas_Separadores[indice], Qt::black);
-}
 
 void Form_Principal::Ocultar_Frames()
 {
@@ -84,11 +46,11 @@ bool Form_Principal::openTab(int indice)
     // A click on a tab always closes the pop-ups; the selected tab does
     // nothing more.
     Ocultar_Objectos();
-    if (tabSelected(indice))
+    if (titleBar_->tabSelected(indice))
         return false;
-    Repor_Separadores();
+    titleBar_->resetTabs();
     Ocultar_Frames();
-    selectTab(indice);
+    titleBar_->selectTab(indice);
     return true;
 }
 

@@ -2,6 +2,7 @@
 // during start-up, tab switching and skin changes. The ones whose whole
 // behaviour is plain window state are done here; those marked below belong
 // to the library and video code, which fills them.
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
@@ -26,7 +27,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
             QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
                 .arg(i)));
     // Only while the library tab is selected does the view show itself.
-    if (!tabSelected(0) || Editor->Editando_Registo)
+    if (!titleBar_->tabSelected(0) || Editor->Editando_Registo)
         return;
     Ocultar_Frames();
     if (Index == 0) {

@@ -3,6 +3,7 @@
 // screen's widgets (so the layout pass, the tabs and the pop-up handling act
 // on them as on any control), and the player bar's buttons and the window's
 // calls are handed to it.
+#include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -14,9 +15,6 @@
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
-#include "platform/Text/ShownText.h"
-
-#include <algorithm>
 
 namespace {
 
@@ -34,43 +32,45 @@ constexpr VideoButton Botoes_Video[] = {
 
 } // namespace
 
+void Form_Principal::connectVideo(VideoScreen &screen)
+{
+    connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
+    connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
+    connect(&screen, &VideoScreen::rowStepped, this, [this](int r) {
+        platform::FlexGrid &g = Lista_Filmes->cells();
+        g.setRow(r);
+        g.setCol(catalogue::ColId);
+        g.setColSel(g.Cols() - 1);
+        Lista_Filmes_Click();
+    });
+    connect(&screen, &VideoScreen::userMessage, this,
+            [this](const QString &k, const QString &t) { showMainMessage(k, t); });
+    connect(&screen, &VideoScreen::trackChanged, this,
+            [this](const QString &t) { titleBar_->showTrack(t); });
+    connect(&screen, &VideoScreen::fillingWindow, this, [this] { Botao_Maximizar_Click(); });
+}
+
 void Form_Principal::createVideo()
 {
     VideoHost h;
     h.Rows = [this] { return Lista_Filmes->cells().Rows(); };
     h.Row = [this] { return Lista_Filmes->cells().Row(); };
     h.TextMatrix = [this](int r, int c) { return Lista_Filmes->cells().TextMatrix(r, c); };
-    h.selectRow = [this](int r) {
-        platform::FlexGrid &g = Lista_Filmes->cells();
-        g.setRow(r);
-        g.setCol(catalogue::ColId);
-        g.setColSel(g.Cols() - 1);
-        Lista_Filmes_Click();
-    };
-    h.Ocultar_Objectos = [this] { Ocultar_Objectos(); };
-    h.Repor_Imagens = [this] { Repor_Imagens(); };
-    h.Label_Video_Click = [this] { Label_Video_Click(); };
-    h.Mostrar_Mensagem = [this](const QString &k, const QString &t) { showMainMessage(k, t); };
     h.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    // The film's name, elided where it would reach the window's buttons:
-    // no more of it is measured than that room can show.
-    h.Label_Faixa = [this](const QString &t) {
-        const int room = std::max(0, Botao_Minimizar->x() - 6 - Label_Faixa->x());
-        setLabelText(Label_Faixa,
-                     platform::shown_text::elidedRight(t, Label_Faixa->fontMetrics(), room));
-    };
-    h.Botao_Maximizar_Click = [this] { Botao_Maximizar_Click(); };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     h.Botao_Play = Botao_Play;
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
-        return tabSelected(1) || (tabSelected(0) && !Editor->Editando_Registo);
+        return titleBar_->tabSelected(1) ||
+               (titleBar_->tabSelected(0) && !Editor->Editando_Registo);
     };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+    connectVideo(*Video);
 
     auto nomear = [](QWidget *w, const char *nome) {
         w->setObjectName(QString::fromLatin1(nome));

@@ -268,13 +268,12 @@ void ClubView::Label_Like_Click()
     voteRequest_ = server_.start(
         server_.voteAddress(idFilme_), QDeadlineTimer(server_.actionBudgetMs(), Qt::PreciseTimer),
         [this](const platform::HttpResponse &answer) {
-            if (votoAceite(answer) && host_.Mostrar_Mensagem) {
-                host_.Mostrar_Mensagem(QStringLiteral("Information"),
-                                       host_.texto
-                                           ? host_.texto(Lng::Message::Info_Vote_attributed) +
-                                                 kCrLf + host_.texto(Lng::Message::Info_Thank_You)
-                                           : kCrLf);
-            }
+            if (votoAceite(answer))
+                Q_EMIT userMessage(QStringLiteral("Information"),
+                                   host_.texto
+                                       ? host_.texto(Lng::Message::Info_Vote_attributed) + kCrLf +
+                                             host_.texto(Lng::Message::Info_Thank_You)
+                                       : kCrLf);
         });
 }
 
@@ -309,13 +308,13 @@ void ClubView::Label_Assistir_Online_Click()
 void ClubView::tellEngineProblem()
 {
     const platform::engines::Engine *problem = browser_->engineProblem();
-    if (!problem || !host_.Mostrar_Mensagem)
+    if (!problem)
         return;
     const bool missing = problem->problem == platform::engines::Engine::Problem::Missing;
     const QString message = message_text::fill(
         text(missing ? Lng::Message::Error_Browser_Missing : Lng::Message::Error_Browser_Damaged),
         {message_text::bounded(problem->file)});
-    host_.Mostrar_Mensagem(
+    Q_EMIT userMessage(
         QStringLiteral("Error"),
         message_text::withDetails(message, text(Lng::Message::Error_Details), problem->reason));
 }

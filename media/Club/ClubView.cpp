@@ -101,10 +101,9 @@ QString ClubView::text(const LanguageKey &key) const
     return host_.texto ? host_.texto(key) : QString();
 }
 
-void ClubView::closePopups() const
+void ClubView::closePopups()
 {
-    if (host_.Ocultar_Objectos)
-        host_.Ocultar_Objectos();
+    Q_EMIT userActed();
 }
 
 QWidget *ClubView::newPage(const QString &name, QLabel *&heading)
@@ -260,8 +259,7 @@ void ClubView::resizeEvent(QResizeEvent *event)
 void ClubView::mouseMoveEvent(QMouseEvent *event)
 {
     QWidget::mouseMoveEvent(event);
-    if (host_.Repor_Imagens)
-        host_.Repor_Imagens();
+    Q_EMIT pointerMoved();
 }
 
 void ClubView::mousePressEvent(QMouseEvent *event)

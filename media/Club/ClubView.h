@@ -36,17 +36,14 @@ class Carousel;
 class ClickLabel;
 class PictureBox;
 
-// What the club needs of the main window. Every member may be left empty:
-// the club then skips the call (texts read as "", the accent is pink).
+// What the club asks of the main window; what it tells the window goes by
+// its signals. Every member may be left empty: the club then takes a
+// default (texts read as "", the accent is pink).
 struct ClubHost
 {
-    std::function<void()> Ocultar_Objectos;
-    std::function<void()> Repor_Imagens;
     std::function<QColor()> Cor_Tema;
     // A text of the current language file.
     std::function<QString(const LanguageKey &key)> texto;
-    // "Information", "Error" or "Question", and the text.
-    std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // The current skin's picture of a name the club asks for: "Bola" (the
     // carousel marker), "Image_Like", "Image_Assistir_Online" and
     // "Separador_Categoria_Selecionada" (the pages' title strip). A null
@@ -167,6 +164,15 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
+Q_SIGNALS:
+    // The user clicked the page or used one of its links or buttons: the
+    // window closes its drop-downs and pop-ups.
+    void userActed();
+    // The pointer moved over the page.
+    void pointerMoved();
+    // A message for the user: kind ("Information", "Error") and text.
+    void userMessage(const QString &kind, const QString &text);
+
 private:
     struct Tile
     {
@@ -206,7 +212,7 @@ private:
     QString text(const LanguageKey &key) const;
     // The message of a web engine that cannot be loaded.
     void tellEngineProblem();
-    void closePopups() const;
+    void closePopups();
     // Shows the club picture `file` in `box` at the size the box shows it:
     // the box is empty until the picture is decoded (off the window
     // thread), and stays empty when it cannot be.

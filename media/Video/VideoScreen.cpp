@@ -69,12 +69,8 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
 
     connect(frame_, &Frame_Video::Click, this, &VideoScreen::Ocultar);
     connect(wmp_, &Wmp::Click, this, &VideoScreen::Ocultar);
-    auto reporImagens = [this] {
-        if (host_.Repor_Imagens)
-            host_.Repor_Imagens();
-    };
-    connect(frame_, &Frame_Video::MouseMove, this, reporImagens);
-    connect(wmp_, &Wmp::MouseMove, this, reporImagens);
+    connect(frame_, &Frame_Video::MouseMove, this, &VideoScreen::pointerMoved);
+    connect(wmp_, &Wmp::MouseMove, this, &VideoScreen::pointerMoved);
     connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::filmEnded);
     connect(wmp_, &Wmp::mediaError, this, &VideoScreen::playerError);
     // The film's length, for callers that want it; opening a film and the
@@ -109,10 +105,9 @@ VideoScreen::~VideoScreen()
     Timer_Duracao.stop();
 }
 
-void VideoScreen::Ocultar() const
+void VideoScreen::Ocultar()
 {
-    if (host_.Ocultar_Objectos)
-        host_.Ocultar_Objectos();
+    Q_EMIT userActed();
 }
 
 QString VideoScreen::pathOfRow(int row) const
@@ -182,8 +177,7 @@ QString VideoScreen::text(const LanguageKey &key) const
 // the user must mend. It is never said of a file that is there.
 void VideoScreen::noFileMessage(const QString &tipo)
 {
-    if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(tipo, text(Lng::Message::Error_Record_Not_Location));
+    Q_EMIT userMessage(tipo, text(Lng::Message::Error_Record_Not_Location));
 }
 
 // Why the film's file cannot be handed to the player.
@@ -233,8 +227,7 @@ void VideoScreen::playerError(const PlayerFailure &failure)
 void VideoScreen::openFailed(const QString &texto)
 {
     filmEnded();
-    if (host_.Mostrar_Mensagem)
-        host_.Mostrar_Mensagem(QStringLiteral("Error"), texto);
+    Q_EMIT userMessage(QStringLiteral("Error"), texto);
 }
 
 void VideoScreen::Botao_Play_Click()
@@ -255,8 +248,8 @@ void VideoScreen::Botao_Play_Click()
         Faixa_em_Reproducao = caminho;
     }
     if (!wmp_->URL().isEmpty()) {
-        if (!frame_->isVisible() && host_.Label_Video_Click)
-            host_.Label_Video_Click();
+        if (!frame_->isVisible())
+            Q_EMIT playingOffPage();
         frame_->Imagem_Logo()->hide();
         wmp_->show();
         barra_->showKnob(true);
@@ -282,8 +275,8 @@ void VideoScreen::Botao_Play_Click()
 
 void VideoScreen::Tocar_Media()
 {
-    if (!frame_->isVisible() && host_.Label_Video_Click)
-        host_.Label_Video_Click();
+    if (!frame_->isVisible())
+        Q_EMIT playingOffPage();
     frame_->Imagem_Logo()->hide();
     wmp_->show();
     barra_->Image_Progresso()->show();
@@ -304,11 +297,9 @@ void VideoScreen::Tocar_Media()
     Timer_Duracao.start();
     wmp_->play();
     barra_->showKnob(true);
-    if (host_.Label_Faixa) {
-        const int row = host_.Row ? host_.Row() : 1;
-        const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
-        host_.Label_Faixa(QStringLiteral(" (") + nome + QStringLiteral(")"));
-    }
+    const int row = host_.Row ? host_.Row() : 1;
+    const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
+    Q_EMIT trackChanged(QStringLiteral(" (") + nome + QStringLiteral(")"));
     showPlayButton(false);
     wmp_->setMute(Mudo);
     placeDurationLabel();
@@ -368,8 +359,7 @@ void VideoScreen::Mover(int passo)
         setEmptyCaptions();
         return;
     }
-    if (host_.selectRow)
-        host_.selectRow(row + passo);
+    Q_EMIT rowStepped(row + passo);
     Faixa_em_Reproducao = pathOfRow(row + passo);
     if (Faixa_em_Reproducao.isEmpty()) {
         noFileMessage();
@@ -444,8 +434,7 @@ void VideoScreen::Botao_FullScreen_Click()
 {
     if (!telaCheia_) {
         telaCheia_ = true;
-        if (host_.Botao_Maximizar_Click)
-            host_.Botao_Maximizar_Click();
+        Q_EMIT fillingWindow();
     } else {
         telaCheia_ = false;
     }

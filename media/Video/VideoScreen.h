@@ -24,30 +24,18 @@ namespace video {
 struct FileCheck;
 }
 
-// What the video screen needs of the main window. Every member may be left
-// empty; the screen then skips that step.
+// What the video screen asks of the main window; what it tells the window
+// goes by its signals. Every member may be left empty; the screen then
+// takes a default.
 struct VideoHost
 {
     // The visible film list: its row count with the heading row, the
-    // selected row, a cell's text, and moving the selection to a row (the
-    // whole row selected, the list's own selection handling run).
+    // selected row and a cell's text.
     std::function<int()> Rows;
     std::function<int()> Row;
     std::function<QString(int row, int col)> TextMatrix;
-    std::function<void(int row)> selectRow;
-    // Close the open drop-downs and pop-ups; reset the hover pictures.
-    std::function<void()> Ocultar_Objectos;
-    std::function<void()> Repor_Imagens;
-    // Select the video tab.
-    std::function<void()> Label_Video_Click;
-    // The modal message box: kind ("Information", "Error") and text.
-    std::function<void(const QString &tipo, const QString &texto)> Mostrar_Mensagem;
     // A text of the current language file.
     std::function<QString(const LanguageKey &chave)> languageTextOf;
-    // The title bar's film caption (`Label_Faixa`).
-    std::function<void(const QString &texto)> Label_Faixa;
-    // Maximise the window into the work area.
-    std::function<void()> Botao_Maximizar_Click;
     // The video page's place between the toolbar and the player bar, in the
     // coordinates of the page's parent.
     std::function<QRect()> pageBand;
@@ -135,6 +123,24 @@ public:
     // Re-reads the strip's tooltip after a language change.
     void Carregar_Idioma();
 
+Q_SIGNALS:
+    // The user clicked the page, the player or the seek bar, or used the
+    // transport: the window closes its drop-downs and pop-ups.
+    void userActed();
+    // The pointer moved over the page or the player.
+    void pointerMoved();
+    // A film starts while the video page is hidden: the window shows it.
+    void playingOffPage();
+    // Previous or Next went to list row `row`: the window selects it (the
+    // whole row, with the list's own selection handling).
+    void rowStepped(int row);
+    // A message for the user: kind ("Information", "Error") and text.
+    void userMessage(const QString &kind, const QString &text);
+    // A film was opened: its caption for the title bar, " (name)".
+    void trackChanged(const QString &caption);
+    // The page began to fill the window: the window maximises itself.
+    void fillingWindow();
+
 private:
     void setEmptyCaptions();
     void placeDurationLabel();
@@ -147,7 +153,7 @@ private:
     QString failureText(const QString &path, const video::FileCheck &check) const;
     void Seek(float fracao);
     void Mover(int passo);
-    void Ocultar() const;
+    void Ocultar();
     QString pathOfRow(int row) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 

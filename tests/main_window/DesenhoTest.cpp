@@ -109,7 +109,8 @@ TEST(Desenho, SharedPlacementRules)
         EXPECT_EQ(w.Icon_Visao[2]->geometry().right() + 1 + 16, w.Barra_Pesquisa->x());
         EXPECT_EQ(w.Icon_Visao[1]->geometry().right() + 1, w.Icon_Visao[2]->x());
         EXPECT_EQ(w.Icon_Visao[0]->geometry().right() + 1, w.Icon_Visao[1]->x());
-        EXPECT_EQ(w.Botao_Restaurar->pos(), w.Botao_Maximizar->pos());
+        EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),
+                  test_support::Control(w, "Botao_Maximizar")->pos());
         EXPECT_EQ(w.Botao_Pausa->pos(), w.Botao_Play->pos());
         // Theme pop-up right under its button, 2 pixels over it, as wide.
         EXPECT_EQ(w.Frame_Tema->x(), w.Barra_Menu->x() + w.Botao_Tema->x());
@@ -118,9 +119,10 @@ TEST(Desenho, SharedPlacementRules)
         EXPECT_EQ(w.Botao_Tema->geometry().right() + 1, w.Barra_Menu->width() - 8);
         EXPECT_EQ(w.Botao_Actualizar->geometry().right() + 1 + 10, w.Botao_Tema->x());
         // Tabs touch, from Left 1.
-        EXPECT_EQ(w.Separadores[0]->x(), 1);
+        EXPECT_EQ(test_support::Tab(w, 0)->x(), 1);
         for (int i = 1; i < 5; ++i)
-            EXPECT_EQ(w.Separadores[i]->x(), w.Separadores[i - 1]->geometry().right() + 1);
+            EXPECT_EQ(test_support::Tab(w, i)->x(),
+                      test_support::Tab(w, i - 1)->geometry().right() + 1);
         // Toolbar group: 10 pixels between buttons.
         EXPECT_EQ(w.Botao_Novo->x(), w.Botao_Adicionar_Pasta->geometry().right() + 1 + 10);
     }
@@ -157,13 +159,13 @@ TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
 {
     JanelaPrincipal j(Lado_Esquerdo);
     Form_Principal &w = *j.janela;
-    const int antes = w.Separadores[1]->x();
+    const int antes = test_support::Tab(w, 1)->x();
     j.pasta.write("Languages/Longa.lng", "[Main]\nTab_Library=A much longer library caption\n");
     w.findChild<QLineEdit *>("Text_Lingua")->setText("Longa");
     w.Carregar_Idioma();
-    EXPECT_GT(w.Separadores[0]->width(), 100);
-    EXPECT_EQ(w.Separadores[1]->x(), w.Separadores[0]->geometry().right() + 1);
-    EXPECT_GT(w.Separadores[1]->x(), antes);
+    EXPECT_GT(test_support::Tab(w, 0)->width(), 100);
+    EXPECT_EQ(test_support::Tab(w, 1)->x(), test_support::Tab(w, 0)->geometry().right() + 1);
+    EXPECT_GT(test_support::Tab(w, 1)->x(), antes);
 }
 
 // The toolbar lays its buttons out by their captions' widths: on every page

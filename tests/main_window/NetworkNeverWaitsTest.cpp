@@ -183,11 +183,11 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     w.Lista_Filmes->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));
     w.Lista_Filmes->cells().setTextMatrix(2, catalogue::ColCover, QString());
     const auto select = [&w](int row) {
-        click(w.Separadores[0]);
+        click(test_support::Tab(w, 0));
         w.Lista_Filmes->cells().select(row, 0, row, 8);
     };
     const auto toTheClub = [&] {
-        click(w.Separadores[2]);
+        click(test_support::Tab(w, 2));
         ASSERT_TRUE(settle());
     };
 
@@ -197,9 +197,10 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
         {"cover panel", [](const QByteArray &t) { return t.startsWith("/cover/"); },
          [&] { select(2); }, [&] { select(1); }, [&] { select(2); }, pictureBound},
         {"club page", [](const QByteArray &t) { return t.contains("accao.asp"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(w.Separadores[0]); }, pageBound},
+         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); },
+         pageBound},
         {"club picture", [](const QByteArray &t) { return t.contains("/capas/"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(w.Separadores[0]); },
+         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); },
          pictureBound},
         {"vote",
          [](const QByteArray &t) { return t.contains("eugosto.asp"); },

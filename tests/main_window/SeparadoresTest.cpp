@@ -81,17 +81,17 @@ TEST(Separadores, EachTabShowsItsOwnSet)
         SCOPED_TRACE(testing::Message() << "tab " << c.separador << " editing " << c.editando
                                         << " playing " << c.a_tocar);
         w.Editor->Editando_Registo = c.editando;
-        Clicar(w.Separadores[c.separador == 0 ? 4 : 0]); // leave the tab first
-        Clicar(w.Separadores[c.separador]);
+        Clicar(test_support::Tab(w, c.separador == 0 ? 4 : 0)); // leave the tab first
+        Clicar(test_support::Tab(w, c.separador));
         for (const QString &nome : observados)
             EXPECT_EQ(j.Controlo(nome)->isVisible(), c.visiveis.contains(nome))
                 << nome.toStdString();
         // Exactly one strip is selected: toolbar colour, black caption.
         for (int i = 0; i < 5; ++i) {
             const bool este = i == c.separador;
-            EXPECT_EQ(backgroundColor(w.Separadores[i]),
+            EXPECT_EQ(backgroundColor(test_support::Tab(w, i)),
                       este ? QColor(0xF2, 0xF1, 0xEF) : QColor(0x19, 0x19, 0x19));
-            EXPECT_EQ(textColor(w.Legendas_Separadores[i]),
+            EXPECT_EQ(textColor(test_support::TabCaption(w, i)),
                       este ? QColor(Qt::black) : QColor(Qt::white));
         }
     }
@@ -101,11 +101,11 @@ TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     w.findChild<QWidget *>("Frame_Informacao")->show();
     openPopUps(w);
     // A click on the caption acts as a click on the strip.
-    Clicar(w.Legendas_Separadores[3]);
+    Clicar(test_support::TabCaption(w, 3));
     for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
@@ -124,8 +124,8 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
     auto *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     const Alvo alvos[] = {
         {0, &w},
-        {0, w.Barra_ControlBox},
-        {0, w.Label_Titulo},
+        {0, test_support::Control(w, "Barra_ControlBox")},
+        {0, test_support::Control<QLabel>(w, "Label_Titulo")},
         {0, w.Barra_Menu},
         {0, w.Barra_Botoes},
         {0, w.Frame_Centro},
@@ -139,7 +139,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
     };
     for (const Alvo &a : alvos) {
         SCOPED_TRACE(a.controlo->objectName().toStdString());
-        Clicar(w.Separadores[a.separador]);
+        Clicar(test_support::Tab(w, a.separador));
         openPopUps(w);
         const QPoint ponto(a.controlo->width() / 2, a.controlo->height() - 2);
         Clicar(a.controlo, ponto);
@@ -176,8 +176,8 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
 
     // Comments: a click between two letters puts the caret there.
     w.Editor->Editando_Registo = true;
-    Clicar(w.Separadores[4]);
-    Clicar(w.Separadores[0]);
+    Clicar(test_support::Tab(w, 4));
+    Clicar(test_support::Tab(w, 0));
     ASSERT_TRUE(w.Editor->Text_Observacoes->isVisible());
     w.Editor->Text_Observacoes->setFocus();
     QTest::keyClicks(w.Editor->Text_Observacoes, QStringLiteral("abcdefghij"));
@@ -193,7 +193,7 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     w.Editor->Editando_Registo = false;
 
     // About: a drag selects, Ctrl+C copies, a double click selects a word.
-    Clicar(w.Separadores[4]);
+    Clicar(test_support::Tab(w, 4));
     QPlainTextEdit *sobre = w.findChild<QPlainTextEdit *>("Text_About");
     ASSERT_FALSE(sobre->toPlainText().isEmpty());
     QTextCursor inicio(sobre->document());
@@ -225,7 +225,7 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     // The language arrow toggles its list and leaves the others alone.
     w.Barra_Volume->show();
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
@@ -242,7 +242,7 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Clicar(w.Botao_Tema);
     EXPECT_FALSE(w.Frame_Tema->isVisible());
     // The speaker toggles the volume pop-up.
-    Clicar(w.Separadores[1]);
+    Clicar(test_support::Tab(w, 1));
     Clicar(w.Botao_Mudo, {5, 5});
     EXPECT_TRUE(w.Barra_Volume->isVisible());
     Clicar(w.Botao_Mudo, {5, 5});
@@ -255,7 +255,7 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[1]);
+    Clicar(test_support::Tab(w, 1));
     Clicar(w.Botao_Mudo, {5, 5});
     ASSERT_TRUE(w.Barra_Volume->isVisible());
     const struct
@@ -284,7 +284,7 @@ TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[0]);
+    Clicar(test_support::Tab(w, 0));
     controls::Q_Shape *novo = w.Botao_Novo;
     ASSERT_TRUE(novo->isVisible());
     const auto normal = novo->BackColorNormal();
@@ -304,20 +304,22 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     EXPECT_EQ(w.geometry().size(), QSize(793, 600));
-    Clicar(w.Botao_Maximizar, {3, 3});
+    Clicar(test_support::Control(w, "Botao_Maximizar"), {3, 3});
     EXPECT_TRUE(w.Maximizado);
     EXPECT_EQ(w.geometry(), w.workArea());
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
-    EXPECT_TRUE(w.Botao_Restaurar->isVisible());
-    EXPECT_FALSE(w.Botao_Maximizar->isVisible());
-    EXPECT_EQ(w.Botao_Restaurar->pos(), w.Botao_Maximizar->pos());
+    EXPECT_TRUE(test_support::Control(w, "Botao_Restaurar")->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Botao_Maximizar")->isVisible());
+    EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),
+              test_support::Control(w, "Botao_Maximizar")->pos());
     // No saved geometry: 11900 by 9000 twips, centred on the screen.
-    QTest::mouseDClick(w.Barra_ControlBox, Qt::LeftButton, {}, {300, 40});
+    QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
     EXPECT_FALSE(w.Maximizado);
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "False");
-    QTest::mouseDClick(w.Label_Titulo, Qt::LeftButton, {}, {2, 2});
+    QTest::mouseDClick(test_support::Control<QLabel>(w, "Label_Titulo"), Qt::LeftButton, {},
+                       {2, 2});
     EXPECT_TRUE(w.Maximizado);
 }
 
@@ -336,8 +338,10 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
         QCoreApplication::processEvents();
     };
     const QPoint antes = w.pos();
-    arrastar(w.Barra_ControlBox, {300, 40}, {310, 45});
-    if (QCursor::pos() != w.Barra_ControlBox->mapToGlobal(QPoint(310, 45)) + QPoint(0, 0) &&
+    arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {310, 45});
+    if (QCursor::pos() !=
+            test_support::Control(w, "Barra_ControlBox")->mapToGlobal(QPoint(310, 45)) +
+                QPoint(0, 0) &&
         w.pos() == antes)
         QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not move the cursor");
     EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
@@ -348,7 +352,7 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     w.resize(900, 700);
     QCoreApplication::processEvents();
     const QPoint pega(3, 3);
-    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(300, 250));
+    arrastar(test_support::Control(w, "Botao_Redimensionar"), pega, pega - QPoint(300, 250));
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
     EXPECT_EQ(Form_Skin::instance().Label_Width, "11895"); // 793 pixels
@@ -356,8 +360,8 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     // Maximised: no drag, no grip, geometry not recorded.
     w.Botao_Maximizar_Click();
     const QRect maximo = w.geometry();
-    arrastar(w.Barra_ControlBox, {300, 40}, {360, 80});
-    arrastar(w.Botao_Redimensionar, pega, pega - QPoint(100, 100));
+    arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {360, 80});
+    arrastar(test_support::Control(w, "Botao_Redimensionar"), pega, pega - QPoint(100, 100));
     EXPECT_EQ(w.geometry(), maximo);
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
     w.Botao_Restaurar_Click();
@@ -410,7 +414,7 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     // The pictures toggle the choices; the bar moves only on Apply.
     Clicar(w.findChild<QLabel *>("Pic_Direita"), {3, 3});
     Clicar(w.findChild<QLabel *>("Pic_Actualizacoes"), {3, 3});
@@ -448,7 +452,7 @@ TEST(Preferencias, UpdateBoxClicksToggleAndNeverGiveTheDimmedState)
         JanelaPrincipal j("[Preferences]\nLanguage=English\nCheck_For_Updates=" +
                           QByteArray(c.guardado) + "\n[Settings]\nFullScreen=False\n");
         Form_Principal &w = *j.janela;
-        Clicar(w.Separadores[3]);
+        Clicar(test_support::Tab(w, 3));
         QCheckBox *caixa = w.findChild<QCheckBox *>("Check_Actualizacoes");
         // On the caption, to the right of the picture over the square.
         Clicar(caixa, {caixa->width() - 3, caixa->height() / 2});
@@ -469,7 +473,7 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     ASSERT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     const QRect celula = w.findChild<GridControl *>("Lista_Linguas")->cellRect(2, 1);
@@ -479,7 +483,8 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     const QString portugues = j.pasta.file(QString::fromUtf8("Languages/Português.lng"));
     EXPECT_EQ(w.findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
-    EXPECT_EQ(w.Legendas_Separadores[0]->text(), languageText(Lng::Main::Tab_Library, portugues));
+    EXPECT_EQ(test_support::TabCaption(w, 0)->text(),
+              languageText(Lng::Main::Tab_Library, portugues));
     EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
     const QString sobre = w.findChild<QPlainTextEdit *>("Text_About")->toPlainText();
     EXPECT_TRUE(sobre.startsWith("Quorlen\r\n") || sobre.startsWith("Quorlen\n"));
@@ -490,7 +495,7 @@ TEST(Preferencias, LanguageListFollowsTheMouseOverLanguageRowsOnly)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     auto *lista = w.findChild<GridControl *>("Lista_Linguas");
     platform::FlexGrid &g = lista->cells();
@@ -512,8 +517,8 @@ TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     w.Editor->Editando_Registo = true;
-    Clicar(w.Separadores[1]);
-    Clicar(w.Separadores[0]);
+    Clicar(test_support::Tab(w, 1));
+    Clicar(test_support::Tab(w, 0));
     ASSERT_TRUE(w.Editor->Frame_Dados->isVisible());
     Clicar(w.Editor->Seta_Categoria);
     EXPECT_TRUE(w.Editor->Combo_Categorias->isVisible());
@@ -533,14 +538,14 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     EXPECT_FALSE(w.Loja_Carregada);
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     EXPECT_TRUE(w.Loja_Carregada);
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     // A web view left open is shown again with its two buttons and title.
     w.WebBrowser1->show();
-    Clicar(w.Separadores[4]);
+    Clicar(test_support::Tab(w, 4));
     EXPECT_FALSE(w.Frame_Loja->isVisible());
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     for (QWidget *x :
          {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1]),
           static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
@@ -554,7 +559,7 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     const QColor repouso(0x40, 0x40, 0x40);
-    Clicar(w.Separadores[1]);
+    Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
     for (QWidget *area : {w.Frame_Video, w.Barra_Botoes, w.Barra_Menu,
                           static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
@@ -562,9 +567,9 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
         Mover(w.Botao_FullScreen, {20, 2});
         EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
         if (area == w.Lista_Filmes->viewport())
-            Clicar(w.Separadores[0]);
+            Clicar(test_support::Tab(w, 0));
         Mover(area, {area->width() / 2, area->height() / 2});
         EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);
-        Clicar(w.Separadores[1]);
+        Clicar(test_support::Tab(w, 1));
     }
 }

@@ -73,7 +73,7 @@ TEST(Sobre, AboutTextHoldsTheVersionOfTheBuild)
     EXPECT_TRUE(sobre->toPlainText().contains(QUORLEN_LEGAL_COPYRIGHT));
     EXPECT_TRUE(sobre->isReadOnly());
     // The tab strips hold their captions beside their icons and margins.
-    EXPECT_GT(j.janela->Separadores[0]->width(), 15 + 0 + 40);
+    EXPECT_GT(test_support::Tab(*j.janela, 0)->width(), 15 + 0 + 40);
 }
 
 #include "SobreTest.moc"

@@ -44,4 +44,29 @@ WindowMessages RecordMessagesIn(QStringList &log)
     return [&log](const QString &kind, const QString &text) { log << kind + ": " + text; };
 }
 
+namespace {
+const char *const kTabNames[5] = {"Biblioteca", "Video", "Loja", "Preferencias", "Sobre"};
+template <class T> T *tabPart(const QWidget &window, const char *part, int index)
+{
+    if (index < 0 || index >= 5)
+        return nullptr;
+    return window.findChild<T *>(QString::fromLatin1(part) + QLatin1String(kTabNames[index]));
+}
+} // namespace
+
+QWidget *Tab(const QWidget &window, int index)
+{
+    return tabPart<QWidget>(window, "Separador_", index);
+}
+
+QLabel *TabCaption(const QWidget &window, int index)
+{
+    return tabPart<QLabel>(window, "Label_", index);
+}
+
+QLabel *TabIcon(const QWidget &window, int index)
+{
+    return tabPart<QLabel>(window, "Icon_", index);
+}
+
 } // namespace test_support

@@ -6,6 +6,7 @@
 
 #include "main_window/Form_Principal.h"
 
+#include <QLabel>
 #include <QSize>
 #include <QString>
 #include <QStringList>
@@ -37,5 +38,18 @@ QByteArray PicturePreferences(int heightTwips, int widthTwips);
 // Records every message box as "kind: text" in `log`, which must outlive the
 // window.
 WindowMessages RecordMessagesIn(QStringList &log);
+
+// A control of the window by its design name (its objectName); null when
+// there is none.
+template <class T = QWidget> T *Control(const QWidget &window, const QString &name)
+{
+    return window.findChild<T *>(name);
+}
+
+// The window's tab strips in their order (library, video, club,
+// preferences, about), their captions and their icons.
+QWidget *Tab(const QWidget &window, int index);
+QLabel *TabCaption(const QWidget &window, int index);
+QLabel *TabIcon(const QWidget &window, int index);
 
 } // namespace test_support

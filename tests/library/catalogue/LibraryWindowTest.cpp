@@ -883,14 +883,14 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     Janela j(ReadAll(origem.file("Data/Library.ini")));
     EXPECT_EQ(j.Categoria(2), "Action (0)");
 
-    j.Clicar(j.w->Separadores[3]);
+    j.Clicar(test_support::Tab(*j.w, 3));
     j.Clicar(j.w->findChild<QLabel *>("Seta_Lingua"));
     const QRect portugues = j.w->findChild<GridControl *>("Lista_Linguas")->cellRect(2, 1);
     ASSERT_FALSE(portugues.isEmpty());
     QTest::mouseClick(j.w->findChild<GridControl *>("Lista_Linguas")->viewport(), Qt::LeftButton,
                       {}, portugues.center());
     ASSERT_EQ(j.w->findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
-    j.Clicar(j.w->Separadores[0]);
+    j.Clicar(test_support::Tab(*j.w, 0));
     j.Selecionar(4);
     j.Clicar(j.w->Image_Star[2]);
     EXPECT_EQ(j.filmsInFile()[3][ColRating], "3");

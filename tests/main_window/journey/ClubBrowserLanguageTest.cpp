@@ -48,7 +48,7 @@ TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
 
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     Clicar(loja.Label_Cabecalho_Loja(2));
     Clicar(loja.Picture_Resultado_Pesquisa(0));
     ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());

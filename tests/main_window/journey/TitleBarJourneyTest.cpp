@@ -14,7 +14,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
                           "\nCheck_For_Updates=0\n[Settings]\nFullScreen=False\n");
         Form_Principal &w = *j.janela;
         j.Redimensionar({793, 600});
-        QWidget *ultimo = w.Separador_Sobre;
+        QWidget *ultimo = test_support::Tab(w, 4);
         QList<QWidget *> direita{w.Barra_Pesquisa};
         for (QWidget *icone : w.Icon_Visao)
             direita << icone;
@@ -25,7 +25,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
             // children), whatever the strips around it.
             for (int y = r.top(); y <= r.bottom(); y += 2)
                 for (int x = r.left(); x <= r.right(); x += 2) {
-                    QWidget *topo = w.Barra_ControlBox->childAt(x, y);
+                    QWidget *topo = test_support::Control(w, "Barra_ControlBox")->childAt(x, y);
                     ASSERT_TRUE(topo == controlo || controlo->isAncestorOf(topo))
                         << "(" << x << ", " << y << ") belongs to "
                         << (topo ? topo->objectName().toStdString() : "nothing");
@@ -34,12 +34,12 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         // The last strip ends before the view icons, its caption whole inside
         // it; where there is room the strips keep their designed widths.
         EXPECT_LT(ultimo->geometry().right(), w.Icon_Visao[0]->x());
-        QLabel *legenda = w.Legendas_Separadores[4];
+        QLabel *legenda = test_support::TabCaption(w, 4);
         EXPECT_LE(legenda->geometry().right(), ultimo->width() - 4);
         // On a wide window nothing gives way.
         j.Redimensionar({1200, 700});
         EXPECT_EQ(ultimo->width(),
-                  w.Icones_Separadores[4]->width() + legenda->width() + 10 + 10 + 20);
+                  test_support::TabIcon(w, 4)->width() + legenda->width() + 10 + 10 + 20);
         // A click on the lower part of a view icon switches the view, not the tab.
         QTest::mouseClick(w.Icon_Visao[1], Qt::LeftButton, {},
                           {w.Icon_Visao[1]->width() / 2, w.Icon_Visao[1]->height() - 3});

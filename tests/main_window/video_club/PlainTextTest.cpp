@@ -338,7 +338,7 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
 
     // The club: the featured films, a genre's tiles, a film's details and
     // the film online.
-    click(w.Separadores[2]);
+    click(test_support::Tab(w, 2));
     club::ClubView &clubView = *w.Clube;
     // (Here and below a minute only bounds a hang: a starved processor
     // takes long.)

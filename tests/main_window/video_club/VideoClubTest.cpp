@@ -110,7 +110,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_EQ(w.Frame_Loja, &loja);
     EXPECT_TRUE(servidor.requests().isEmpty()) << "nothing is fetched before the tab opens";
 
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     ASSERT_TRUE(loja.isVisible());
     EXPECT_TRUE(w.Loja_Carregada);
     EXPECT_TRUE(loja.Frame_Home()->isVisible());
@@ -149,10 +149,10 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
 
     // Another tab hides the three; coming back shows them with the open
     // page and fetches nothing again.
-    Clicar(w.Separadores[0]);
+    Clicar(test_support::Tab(w, 0));
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     EXPECT_FALSE(w.Label_Video_Stream->isVisible());
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     EXPECT_TRUE(w.Botao_Stream[0]->isVisible());
     EXPECT_TRUE(w.Botao_Stream[1]->isVisible());
     EXPECT_TRUE(w.Label_Video_Stream->isVisible());
@@ -202,7 +202,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     ASSERT_TRUE(loja.Frame_Home()->isVisible());
     const auto genero = [&] {
         int n = 0;
@@ -219,7 +219,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
         ocupado = platform::Http::busy();
         userClick(loja.Label_Cabecalho_Loja(2));
     });
-    QTimer::singleShot(900, [&] { userClick(w.Separadores[0]); });
+    QTimer::singleShot(900, [&] { userClick(test_support::Tab(w, 0)); });
     QTimer::singleShot(1200, [&] {
         separadorMudou = !loja.isVisible();
         pedidosDurante = genero();
@@ -232,7 +232,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
     EXPECT_EQ(pedidosDurante, 2);
     EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }, 10000));
     // Back on the club's tab, the page cut short is asked for again.
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     EXPECT_EQ(genero(), 3);
     EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
     EXPECT_GT(loja.Grelha_Loja().Rows(), 0);
@@ -268,7 +268,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
         return platform::engines::resolveIn(semLib.filePath("lib"), platform::engines::kWebLibrary,
                                             platform::engines::kWebEntry);
     });
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     Clicar(loja.Label_Cabecalho_Loja(2));
     Clicar(loja.Picture_Resultado_Pesquisa(0));
     ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
@@ -298,7 +298,7 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     const hostile::PeakMemory memoria;
-    Clicar(w.Separadores[2]);
+    Clicar(test_support::Tab(w, 2));
     // Decoded off the window thread: once they are in.
     const club::PictureBox &slide = loja.carousel().slideBox(0);
     EXPECT_TRUE(Esperar([&] { return slide.image().size() == slide.pixelSize(); }));
@@ -318,7 +318,7 @@ TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
     clube.setRoot(servidor.root());
     JanelaPrincipal j(Preferencias_Base);
     EXPECT_FALSE(j.janela->Clube->server().isConfigured());
-    Clicar(j.janela->Separadores[2]);
+    Clicar(test_support::Tab(*j.janela, 2));
     EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 0);
     EXPECT_TRUE(servidor.requests().isEmpty());
 
@@ -326,7 +326,7 @@ TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
                   Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() + "\n");
     j.Iniciar();
     EXPECT_EQ(j.janela->Clube->server().root(), servidor.root());
-    Clicar(j.janela->Separadores[2]);
+    Clicar(test_support::Tab(*j.janela, 2));
     EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 5);
 }
 
@@ -336,7 +336,7 @@ namespace {
 // opens the list, a click on the language's row applies it.
 void chooseLanguage(Form_Principal &w, const QString &lingua)
 {
-    Clicar(w.Separadores[3]);
+    Clicar(test_support::Tab(w, 3));
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     ASSERT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     const platform::FlexGrid &g = w.findChild<GridControl *>("Lista_Linguas")->cells();
@@ -419,7 +419,7 @@ TEST(VideoClubWindow, ClubCaptionsFollowTheLanguageAndFitTheirTexts)
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "Action");
 
     chooseLanguage(w, "Partial");
-    EXPECT_EQ(w.Legendas_Separadores[2]->text(), "");
+    EXPECT_EQ(test_support::TabCaption(w, 2)->text(), "");
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(2))->text(), "");
     EXPECT_EQ(qobject_cast<QLabel *>(loja.Label_Cabecalho_Loja(4))->text(), "Animation");
     EXPECT_EQ(loja.findChild<QLabel *>("Label_Home")->text(), "");
@@ -500,7 +500,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_TRUE(w().Barra_Progresso->isVisible());
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
     EXPECT_FALSE(w().Botao_Play->isVisible());
-    EXPECT_EQ(w().Label_Faixa->text(), " (Test film)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Test film)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     EXPECT_EQ(player().URL(), filme) << "a '#' in the path does not cut it";
 
@@ -524,7 +524,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 
     // The library tab keeps the player bar's state.
-    Clicar(w().Separadores[0]);
+    Clicar(test_support::Tab(w(), 0));
     EXPECT_TRUE(w().Botao_Pausa->isVisible());
     EXPECT_FALSE(w().Barra_Progresso->isVisible());
 
@@ -544,11 +544,11 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Seguinte);
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 2);
-    EXPECT_EQ(w().Label_Faixa->text(), " (Second)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Second)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(w().Botao_Anterior);
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 1);
-    EXPECT_EQ(w().Label_Faixa->text(), " (First)");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 }
 
@@ -560,12 +560,14 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
     Linhas({{longName, filme}});
     w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
-    const QString shown = w().Label_Faixa->text();
+    const QString shown = test_support::Control<QLabel>(w(), "Label_Faixa")->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
-    EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(w().Barra_ControlBox->width()));
-    EXPECT_LE(w().Label_Faixa->geometry().right(), w().Botao_Minimizar->x());
+    EXPECT_LE(shown.size(), platform::shown_text::lineCapacity(
+                                test_support::Control(w(), "Barra_ControlBox")->width()));
+    EXPECT_LE(test_support::Control<QLabel>(w(), "Label_Faixa")->geometry().right(),
+              test_support::Control(w(), "Botao_Minimizar")->x());
     EXPECT_EQ(shown.back(), QChar(0x2026));
-    EXPECT_EQ(w().Label_Faixa->textFormat(), Qt::PlainText);
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->textFormat(), Qt::PlainText);
 }
 
 // A row whose film is not on disk gives the window's message and leaves the
@@ -695,7 +697,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
 // the bars. The speaker button opens the volume pop-up above itself.
 TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
 {
-    Clicar(w().Separadores[1]);
+    Clicar(test_support::Tab(w(), 1));
     ASSERT_TRUE(w().Frame_Video->isVisible());
     EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
     EXPECT_EQ(w().Botao_FullScreen->y(), Faixa().y());
@@ -714,6 +716,6 @@ TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
     EXPECT_EQ(w().Barra_Volume->geometry().bottom() + 1, w().Barra_Botoes->y());
     EXPECT_NEAR(w().Barra_Volume->geometry().center().x(), mudo.center().x(), 1);
     // Any other tab click closes it, as every pop-up.
-    Clicar(w().Separadores[0]);
+    Clicar(test_support::Tab(w(), 0));
     EXPECT_FALSE(w().Barra_Volume->isVisible());
 }

@@ -49,10 +49,11 @@ protected:
         club::ClubHost host;
         host.Cor_Tema = [this] { return accent; };
         host.texto = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
-        host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
-            messages.append({kind, text});
-        };
         view = std::make_unique<club::ClubView>(nullptr, host);
+        QObject::connect(view.get(), &club::ClubView::userMessage,
+                         [this](const QString &kind, const QString &text) {
+                             messages.append({kind, text});
+                         });
         useTimeout(kTimeoutMs);
         view->Carregar_Idioma();
         view->resize(900, 600);

@@ -100,20 +100,23 @@ protected:
         host.TextMatrix = [this](int r, int c) {
             return r >= 1 && r <= int(rows.size()) ? rows[r - 1].value(c) : QString();
         };
-        host.selectRow = [this](int r) { row = r; };
-        host.Ocultar_Objectos = [this] { ++closes; };
-        host.Label_Video_Click = [this] { screen->Frame_Video_()->show(); };
-        host.Mostrar_Mensagem = [this](const QString &kind, const QString &text) {
-            messages.append(kind + ":" + text);
-        };
         host.languageTextOf = [this](const LanguageKey &k) { return textos(k); };
-        host.Label_Faixa = [this](const QString &t) { faixa = t; };
-        host.Botao_Maximizar_Click = [this] { ++maximises; };
         host.pageBand = [] { return band; };
         host.transportShown = [this] { return transporteVisivel; };
         host.Botao_Play = play;
         host.Botao_Pausa = pausa;
         screen = std::make_unique<VideoScreen>(host, window.get(), bar);
+        VideoScreen *s = screen.get();
+        QObject::connect(s, &VideoScreen::rowStepped, [this](int r) { row = r; });
+        QObject::connect(s, &VideoScreen::userActed, [this] { ++closes; });
+        QObject::connect(s, &VideoScreen::playingOffPage,
+                         [this] { screen->Frame_Video_()->show(); });
+        QObject::connect(s, &VideoScreen::userMessage,
+                         [this](const QString &kind, const QString &text) {
+                             messages.append(kind + ":" + text);
+                         });
+        QObject::connect(s, &VideoScreen::trackChanged, [this](const QString &t) { faixa = t; });
+        QObject::connect(s, &VideoScreen::fillingWindow, [this] { ++maximises; });
         screen->Barra_Progresso_()->setGeometry(0, 0, 800, Barra_Progresso::Altura);
         screen->Barra_Volume_()->move(700, 400);
         screen->placeVideoFrame(band);
