@@ -136,11 +136,6 @@ public:
     // The club tab's page; the window's Frame_Loja is this widget.
     club::ClubView *Clube = nullptr;
 
-    // ---- record editor (Form_Principal_Editor.cpp): the page where a film
-    // is written or changed, with its controls and its New, Edit, OK and
-    // Cancel; the toolbar's buttons and the window's steps forward to it.
-    std::unique_ptr<RecordEditor> Editor;
-
     // ---- library: icon view, gallery, file drops and folder import
     // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
     // library/Form_Adicionar_Pasta).
@@ -380,6 +375,9 @@ private:
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
     PreferencesPage *preferencesPage_ = nullptr;
+    // The record editor's page (Form_Principal_Editor.cpp), where a film is
+    // written or changed; the toolbar's record buttons forward to it.
+    RecordEditor *Editor = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 

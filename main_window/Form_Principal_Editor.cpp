@@ -21,7 +21,7 @@ void Form_Principal::createEditor()
     host.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    Editor = std::make_unique<RecordEditor>(std::move(host), this);
+    Editor = new RecordEditor(std::move(host), this);
     connectEditor(*Editor);
 }
 

@@ -61,8 +61,8 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
 
     const QColor acento = Cor_Tema();
     setGridAccent(Lista_Categorias, acento);
-    for (GridControl *g : {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo})
-        setGridAccent(g, acento);
+    setGridAccent(Lista_Filmes, acento);
+    Editor->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
