@@ -3,6 +3,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
+#include "library/Drops/FilmDrops.h"
 #include "library/FilmCatalogue.h"
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
@@ -36,7 +37,6 @@ class ClubView;
 
 namespace library {
 class TileViews;
-struct CatalogueAccess;
 } // namespace library
 
 // The main window: a borderless window that draws its own title bar, tabs,
@@ -51,6 +51,9 @@ class Form_Principal : public QWidget
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
+    // Films and covers dropped or imported into the catalogue; the window's
+    // views follow its signals (connectFilmDrops).
+    library::FilmDrops filmDrops_{Catalogo_};
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
@@ -149,8 +152,8 @@ public:
     void Botao_Adicionar_Pasta_Click();
     // The two tile views, made with the window's controls on first use.
     library::TileViews &tileViews();
-    // The catalogue and the window's follow-up steps, for drops and imports.
-    library::CatalogueAccess filmCatalogueAccess();
+    // The views follow what the drops and the folder import tell.
+    void connectFilmDrops();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 

@@ -64,12 +64,12 @@ void Form_Principal::connectLibraryEvents()
     // themselves, Form_Principal_Views.cpp).
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
+    connectFilmDrops();
     library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        library::dropFilms(filmCatalogueAccess(), files);
+        filmDrops_.dropFilms(files);
     });
-    library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
-        library::dropCoverOnPanel(filmCatalogueAccess(), files);
-    });
+    library::FileDropTarget::install(
+        Frame_Capa, [this](const QStringList &files) { filmDrops_.dropCoverOnPanel(files); });
 
     connect(preferencesPage_, &PreferencesPage::resetRequested, this,
             [this] { Botao_Reset_Click(); });

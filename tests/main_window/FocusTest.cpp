@@ -59,7 +59,8 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     pergunta.setKind(QStringLiteral("Question"));
     pergunta.setMessage(QStringLiteral("Delete this film?"));
     Form_Setup setup([](const QString &) {});
-    Form_Adicionar_Pasta importacao(w.filmCatalogueAccess());
+    library::FilmDrops drops(w.Catalogo());
+    Form_Adicionar_Pasta importacao(drops);
     for (FramedDialog *janela :
          std::initializer_list<FramedDialog *>{&pergunta, &setup, &importacao}) {
         janela->show();
@@ -115,7 +116,8 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
     EXPECT_EQ(tabCycle(setup.Text_Lingua),
               QStringList({"Text_Lingua", "Botao_Ok", "Botao_Cancelar"}));
 
-    Form_Adicionar_Pasta importacao(w.filmCatalogueAccess());
+    library::FilmDrops drops(w.Catalogo());
+    Form_Adicionar_Pasta importacao(drops);
     importacao.show();
     EXPECT_EQ(tabCycle(importacao.Text_Pesquisar_Musica),
               QStringList({"Text_Pesquisar_Musica", "Botao_Iniciar_Pesquisa"}));
