@@ -309,7 +309,7 @@ int main(int argc, char **argv)
         folder.path(), [](const QString &, const QString &) {}, {1200, 800});
     Form_Principal &window = *opened;
     const FlexGrid &films = window.MSFlexGrid1;
-    platform::FlexGrid &categories = window.Lista_Categorias->cells();
+    platform::FlexGrid &categories = window.findChild<GridControl *>("Lista_Categorias")->cells();
     PaintCounter listPaints(window.Lista_Filmes->viewport());
     // One step of the window, painted, many times over, for a profiler to
     // look at: BENCH_PROFILE=filter, search, save or select.

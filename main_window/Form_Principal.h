@@ -8,6 +8,7 @@
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
+#include "main_window/Pages/CategoryBar.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
@@ -116,7 +117,6 @@ public:
     void Preenche_Lista_Filmes();
     void Preenche_Lista_Categorias();
     void Formatar_Lista_Filmes();
-    void Formatar_Lista_Categorias();
     void Limpar_Campos();
     void Icon_Visao_Click(int Index);
     void Lista_Filmes_Click();
@@ -279,8 +279,6 @@ public:
     QWidget *Fundo_Percentagem_Som = nullptr;
 
     // ---- library: list view
-    QWidget *Barra_Lateral = nullptr;
-    GridControl *Lista_Categorias = nullptr;
     QWidget *Frame_Centro = nullptr;
     GridControl *Lista_Filmes = nullptr;
     QWidget *Frame_Capa = nullptr;
@@ -381,6 +379,8 @@ private:
     // The record editor's page (Form_Principal_Editor.cpp), where a film is
     // written or changed; the toolbar's record buttons forward to it.
     RecordEditor *Editor = nullptr;
+    // The library page's category bar.
+    CategoryBar *Barra_Lateral = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 
@@ -396,7 +396,6 @@ private:
     controls::Q_Shape *Botao_Favoritos = nullptr;
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    FilledShape *Shape_Lista = nullptr;
     FilledShape *Shape_Centro = nullptr;
     FilledShape *Shape_Capa = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};

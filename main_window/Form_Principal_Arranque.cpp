@@ -56,7 +56,7 @@ void Form_Principal::Form_Load()
     Video->Iniciar();
 
     Limpar_Campos();
-    Formatar_Lista_Categorias();
+    Barra_Lateral->Formatar_Lista_Categorias();
     Carrega_Base_Dados();
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();

@@ -27,10 +27,8 @@ void Form_Principal::layOutList(int W, int H)
     const int largura_barra = 200;
     const int altura_barra = H - Barra_ControlBox->height() - Barra_Menu->height() -
                              Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->setGeometry(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra,
-                               altura_barra);
-    Shape_Lista->setGeometry(0, 0, Barra_Lateral->width(), Barra_Lateral->height());
-    Lista_Categorias->setGeometry(2, 2, Barra_Lateral->width() - 4, Barra_Lateral->height() - 4);
+    Barra_Lateral->place(
+        QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
     Frame_Centro->setGeometry(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
                               W - Barra_Lateral->width() - 10 - 10 - 10,
                               Barra_Lateral->height() + 10 + Frame_Capa->height());

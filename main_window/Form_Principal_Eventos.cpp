@@ -82,8 +82,9 @@ void Form_Principal::connectPageEvents()
     connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    for (GridControl *g : {Lista_Categorias, Lista_Filmes})
-        connect(&g->cells(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
+    connect(Barra_Lateral, &CategoryBar::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(&Lista_Filmes->cells(), &platform::FlexGrid::MouseMove, this,
+            [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
     // page and the editor's page close the pop-ups and reset the hover
     // pictures themselves.

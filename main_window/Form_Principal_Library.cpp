@@ -220,7 +220,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
-        Formatar_Lista_Categorias();
+        Barra_Lateral->Formatar_Lista_Categorias();
         Limpar_Campos();
     };
     return host;
@@ -257,41 +257,17 @@ void Form_Principal::Formatar_Lista_Filmes()
     }
 }
 
-void Form_Principal::Formatar_Lista_Categorias()
-{
-    platform::FlexGrid &g = Lista_Categorias->cells();
-    if (g.Rows() != 20)
-        g.setRows(20);
-    if (g.Cols() != 2)
-        g.setCols(2);
-    g.setTextMatrix(0, 1, Textos_Biblioteca::Main(Lng::Main::Grid_Categories_Title));
-    g.setColWidth(0, 0);
-    g.setColWidth(1, 10000);
-    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main(Lng::Main::Grid_Categories_All), 0));
-    for (int i = 0; i < kCategoryCount; ++i)
-        g.setTextMatrix(i + 2, 1, countText(Textos_Biblioteca::Main(kCategoryKeys[i]), 0));
-}
-
 void Form_Principal::Preenche_Lista_Categorias()
 {
     if (filmCount(MSFlexGrid1) == 0) {
-        Formatar_Lista_Categorias();
+        Barra_Lateral->Formatar_Lista_Categorias();
         return;
     }
     // The texts are read once for the whole count (and kept while the
     // language file stays the same).
     const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
-    const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
-    platform::FlexGrid &g = Lista_Categorias->cells();
-    // Only texts that changed are written: a written cell is painted again,
-    // and after most saves (a star click's among them) no count has moved.
-    const auto write = [&g](int row, const QString &text) {
-        if (g.textRef(row, 1) != text)
-            g.setTextMatrix(row, 1, text);
-    };
-    write(1, countText(textos.todas, contagem.all));
-    for (int i = 0; i < kCategoryCount; ++i)
-        write(i + 2, countText(textos.categorias[i], contagem.perCategory[i]));
+    Barra_Lateral->showCounts(textos.todas, textos.categorias,
+                              countCategories(MSFlexGrid1, textos.categorias));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
@@ -371,7 +347,7 @@ void Form_Principal::Lista_Categorias_Click()
     Ocultar_Objectos();
     BusyCursor ampulheta;
     Text_Pesquisa->clear();
-    const int linha = Lista_Categorias->cells().Row();
+    const int linha = Barra_Lateral->selectedRow();
     if (linha == 1)
         Catalogo_.showAll(Lista_Filmes->cells());
     else if (linha >= 2 && linha <= 19)

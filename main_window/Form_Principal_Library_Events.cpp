@@ -30,12 +30,8 @@ void Form_Principal::connectLibraryEvents()
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
-    platform::FlexGrid *categorias = &Lista_Categorias->cells();
-    connect(categorias, &platform::FlexGrid::Click, this, [this] { Lista_Categorias_Click(); });
-    connect(categorias, &platform::FlexGrid::SelChange, this, [this] {
-        if (!(QApplication::mouseButtons() & Qt::LeftButton))
-            Lista_Categorias_Click();
-    });
+    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
+            [this] { Lista_Categorias_Click(); });
 
     Text_Pesquisa->setMaxLength(20);
     onMouse(Image_Lupa, MouseEvent::Clicked, [this] { Image_Lupa_Click(); });

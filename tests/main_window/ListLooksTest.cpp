@@ -158,7 +158,8 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             JanelaPrincipal j(preferencias);
             Form_Principal &w = *j.janela;
             j.Redimensionar({1100, 700});
-            for (GridControl *lista : {w.Lista_Filmes, w.Lista_Categorias}) {
+            for (GridControl *lista :
+                 {w.Lista_Filmes, test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
                 const platform::FlexGrid &g = lista->cells();
                 ASSERT_GE(g.FixedRows(), 1);
                 for (int c = 0; c < g.Cols(); ++c) {

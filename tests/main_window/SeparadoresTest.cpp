@@ -428,7 +428,8 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
     EXPECT_EQ(w.Frame_Centro->x(), 11);
-    EXPECT_EQ(w.Barra_Lateral->x(), w.Frame_Centro->geometry().right() + 1 + 10);
+    EXPECT_EQ(test_support::NamedChild<QWidget>(w, "Barra_Lateral")->x(),
+              w.Frame_Centro->geometry().right() + 1 + 10);
     Clicar(w.findChild<QLabel *>("Close_Informacao"), {2, 2});
     EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 

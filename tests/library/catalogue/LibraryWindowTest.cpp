@@ -66,7 +66,12 @@ struct Janela
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
     platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
     QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
-    QString Categoria(int linha) { return w->Lista_Categorias->cells().TextMatrix(linha, 1); }
+    // The category bar's list, which its page keeps.
+    GridControl *Categorias() const
+    {
+        return test_support::NamedChild<GridControl>(*w, "Lista_Categorias");
+    }
+    QString Categoria(int linha) { return Categorias()->cells().TextMatrix(linha, 1); }
 
     void Clicar(QWidget *c)
     {
@@ -78,8 +83,8 @@ struct Janela
     // Row `linha` of the category bar clicked (all films 1, Action 2...).
     void clickCategory(int linha)
     {
-        w->Lista_Categorias->cells().select(linha, 0, linha, 1);
-        Q_EMIT w->Lista_Categorias->cells().Click();
+        Categorias()->cells().select(linha, 0, linha, 1);
+        Q_EMIT Categorias()->cells().Click();
     }
     void Escrever(QLineEdit *caixa, const QString &texto)
     {
@@ -904,7 +909,7 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
     EXPECT_EQ(j.Categoria(9), "Drama (1)");
 
-    GridControl *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.Categorias();
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {},
                       QPoint(10, barra->cellRect(2, 1).center().y()));
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"Cidade de Deus", "Tropa de Elite"}));
@@ -1058,7 +1063,7 @@ TEST(LibraryWindow, CategoryBarClickAndSearchBox)
     QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida"}));
 
-    GridControl *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.Categorias();
     // The bar's text column is wider than the bar: a point near its left.
     const auto linha = [barra](int r) { return QPoint(10, barra->cellRect(r, 1).center().y()); };
     const QPoint comedia = linha(5);
