@@ -321,7 +321,8 @@ int main(int argc, char **argv)
                 categories.setRow(2 + i % kCategoryCount);
                 window.Lista_Categorias_Click();
             } else if (profile == "search") {
-                window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[i % kRuns]));
+                window.findChild<QLineEdit *>("Text_Pesquisa")
+                    ->setText(QString::fromLatin1(kSearches[i % kRuns]));
                 window.Image_Lupa_Click();
             } else if (profile == "save") {
                 window.Classificar_Filme(i % 5 + 1);
@@ -344,13 +345,13 @@ int main(int argc, char **argv)
                }),
                [&](int run) { copied += copyCategory(films, categoryOfRun(run)); }, beforeEach));
     const int filterPaints = listPaints.paints;
-    report("search (window)",
-           alike(
-               painted([&](int run) {
-                   window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[run]));
-                   window.Image_Lupa_Click();
-               }),
-               [&](int) { lowered += lowerNames(films); }, beforeEach));
+    report("search (window)", alike(
+                                  painted([&](int run) {
+                                      window.findChild<QLineEdit *>("Text_Pesquisa")
+                                          ->setText(QString::fromLatin1(kSearches[run]));
+                                      window.Image_Lupa_Click();
+                                  }),
+                                  [&](int) { lowered += lowerNames(films); }, beforeEach));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         // Where the window's search spends its time.
         platform::FlexGrid &shown = window.Lista_Filmes->cells();

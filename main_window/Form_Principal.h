@@ -9,6 +9,7 @@
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
 #include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
@@ -218,9 +219,6 @@ public:
     controls::Q_Image *Botao_Maximizar = nullptr;
     controls::Q_Image *Botao_Restaurar = nullptr;
     controls::Q_Image *Botao_Minimizar = nullptr;
-    QWidget *Barra_Pesquisa = nullptr;
-    QLineEdit *Text_Pesquisa = nullptr;
-    QLabel *Image_Lupa = nullptr;
     std::array<QLabel *, 3> Icon_Visao{};
     // Tabs: library, video, club, preferences, about; by name and in order.
     QWidget *Separador_Biblioteca = nullptr, *Separador_Video = nullptr, *Separador_Loja = nullptr,
@@ -381,6 +379,8 @@ private:
     RecordEditor *Editor = nullptr;
     // The library page's category bar.
     CategoryBar *Barra_Lateral = nullptr;
+    // The library page's search box, on the toolbar.
+    SearchBox *Barra_Pesquisa = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 

@@ -59,10 +59,7 @@ void Form_Principal::createTitleBar()
     Botao_Restaurar->hide();
     Botao_Minimizar = windowButton(Barra_ControlBox, "Botao_Minimizar", "Botao_Minimizar");
 
-    Barra_Pesquisa = makePanel(Barra_ControlBox, "Barra_Pesquisa", Qt::white);
-    Text_Pesquisa = named(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
-    Text_Pesquisa->setFrame(false);
-    Image_Lupa = makePicture(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
+    Barra_Pesquisa = new SearchBox(Barra_ControlBox);
     for (int i = 0; i < 3; ++i) {
         Icon_Visao[i] = makePicture(Barra_ControlBox, "Icon_Visao",
                                     skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));

@@ -118,15 +118,11 @@ void Form_Principal::layOutTitleBar(int W)
     Botao_Minimizar->move(Botao_Maximizar->x() - Botao_Minimizar->width() - 1, Botao_Fechar->y());
 
     const QSize pesquisa = Form_Skin::instance().size("Text_Pesquisa");
-    Barra_Pesquisa->setGeometry(
-        Barra_ControlBox->width() - pesquisa.width() - 6,
-        Botao_Fechar->y() + Botao_Fechar->height() +
-            (Barra_ControlBox->height() - Botao_Fechar->height() - pesquisa.height()) / 2,
-        pesquisa.width(), pesquisa.height());
-    Text_Pesquisa->setGeometry(4, 4, Barra_Pesquisa->width() - Image_Lupa->width() - 4 - 4,
-                               Barra_Pesquisa->height() - 8);
-    Image_Lupa->move(Barra_Pesquisa->width() - Image_Lupa->width() - 4,
-                     (Barra_Pesquisa->height() - Image_Lupa->height()) / 2);
+    Barra_Pesquisa->place(
+        QRect(Barra_ControlBox->width() - pesquisa.width() - 6,
+              Botao_Fechar->y() + Botao_Fechar->height() +
+                  (Barra_ControlBox->height() - Botao_Fechar->height() - pesquisa.height()) / 2,
+              pesquisa.width(), pesquisa.height()));
     Icon_Visao[2]->move(Barra_Pesquisa->x() - Icon_Visao[2]->width() - 16, Barra_Pesquisa->y());
     Icon_Visao[1]->move(Icon_Visao[2]->x() - Icon_Visao[1]->width(), Barra_Pesquisa->y());
     Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), Barra_Pesquisa->y());

@@ -346,7 +346,7 @@ void Form_Principal::Lista_Categorias_Click()
 {
     Ocultar_Objectos();
     BusyCursor ampulheta;
-    Text_Pesquisa->clear();
+    Barra_Pesquisa->clear();
     const int linha = Barra_Lateral->selectedRow();
     if (linha == 1)
         Catalogo_.showAll(Lista_Filmes->cells());
@@ -365,7 +365,7 @@ void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
 void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
-    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Text_Pesquisa->text()))
+    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Barra_Pesquisa->text()))
         refreshLibraryViews();
 }
 

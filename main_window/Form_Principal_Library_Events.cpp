@@ -33,9 +33,8 @@ void Form_Principal::connectLibraryEvents()
     connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
             [this] { Lista_Categorias_Click(); });
 
-    Text_Pesquisa->setMaxLength(20);
-    onMouse(Image_Lupa, MouseEvent::Clicked, [this] { Image_Lupa_Click(); });
-    connect(Text_Pesquisa, &QLineEdit::returnPressed, this, [this] { Image_Lupa_Click(); });
+    Barra_Pesquisa->connectEvents();
+    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] { Image_Lupa_Click(); });
 
     for (int i = 0; i < 5; ++i) {
         onMouse(Image_Star[i], MouseEvent::Clicked, [this, i] {

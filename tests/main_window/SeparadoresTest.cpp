@@ -133,7 +133,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, w.Barra_Menu},
         {0, w.Barra_Botoes},
         {0, w.Frame_Centro},
-        {0, w.Text_Pesquisa},
+        {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
         {1, w.Frame_Video},
         {2, w.Frame_Loja},
         {3, w.findChild<QWidget *>("Frame_Preferencias")},

@@ -71,6 +71,7 @@ struct Janela
     {
         return test_support::NamedChild<GridControl>(*w, "Lista_Categorias");
     }
+    QLineEdit *Pesquisa() const { return test_support::NamedChild<QLineEdit>(*w, "Text_Pesquisa"); }
     QString Categoria(int linha) { return Categorias()->cells().TextMatrix(linha, 1); }
 
     void Clicar(QWidget *c)
@@ -243,8 +244,8 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColId), "8");
 
     // Delete from a search: "Nao" and a closed box keep it, "Sim" removes it.
-    j.Escrever(j.w->Text_Pesquisa, "MIS");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "MIS");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"Les Misérables"}));
     j.respostas = {"Nao", "", "Sim"};
     for (int i = 0; i < 3; ++i) {
@@ -1056,11 +1057,11 @@ TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
 TEST(LibraryWindow, CategoryBarClickAndSearchBox)
 {
     Janela j(Antigo());
-    j.Escrever(j.w->Text_Pesquisa, "e");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "e");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(j.Lista().Rows(), 6); // "e" is in every name
-    j.Escrever(j.w->Text_Pesquisa, "auto");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "auto");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida"}));
 
     GridControl *barra = j.Categorias();
@@ -1069,12 +1070,12 @@ TEST(LibraryWindow, CategoryBarClickAndSearchBox)
     const QPoint comedia = linha(5);
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, comedia);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
-    EXPECT_EQ(j.w->Text_Pesquisa->text(), "");
+    EXPECT_EQ(j.Pesquisa()->text(), "");
     EXPECT_EQ(j.Lista().Row(), 1);
     EXPECT_EQ(j.Mestre().Row(), 2); // the selected film's master row
 
-    j.Escrever(j.w->Text_Pesquisa, "zzz");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "zzz");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(j.Lista().Rows(), 1);
     EXPECT_EQ(j.Mestre().Row(), 2); // nothing selected: the display stays
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, linha(1));

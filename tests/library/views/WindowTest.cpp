@@ -196,8 +196,8 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
     } ways[] = {
         {"search with no match",
          [this] {
-             w->Text_Pesquisa->setText(QStringLiteral("no such film"));
-             QTest::mouseClick(w->Image_Lupa, Qt::LeftButton, {}, {4, 4});
+             w->findChild<QLineEdit *>("Text_Pesquisa")->setText(QStringLiteral("no such film"));
+             QTest::mouseClick(w->findChild<QWidget *>("Image_Lupa"), Qt::LeftButton, {}, {4, 4});
          }},
         {"clear", [this] { w->Limpar_Campos(); }},
     };
