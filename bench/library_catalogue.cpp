@@ -388,7 +388,7 @@ int main(int argc, char **argv)
     // the cover (or, should it never come, for 30 s, and the run counts as
     // failed).
     const auto selectedRow = [](int run) { return kMaxFilms - kRuns + run; };
-    PaintedPicture panel(window.Imagem_Capa);
+    PaintedPicture panel(window.findChild<QLabel *>("Imagem_Capa"));
     int coversShown = 0;
     report("select (window)",
            alike(
@@ -396,9 +396,11 @@ int main(int argc, char **argv)
                    const int row = selectedRow(run);
                    list.select(row, 0, row, ColumnCount - 1);
                    Q_EMIT list.Click();
-                   const qint64 noCover = window.Imagem_Capa->pixmap().cacheKey();
+                   const qint64 noCover =
+                       window.findChild<QLabel *>("Imagem_Capa")->pixmap().cacheKey();
                    const auto coverPainted = [&] {
-                       const qint64 shown = window.Imagem_Capa->pixmap().cacheKey();
+                       const qint64 shown =
+                           window.findChild<QLabel *>("Imagem_Capa")->pixmap().cacheKey();
                        return shown != noCover && panel.key == shown;
                    };
                    bool late = false;

@@ -9,6 +9,7 @@
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
 #include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
@@ -209,7 +210,6 @@ public:
     void showMainMessage(const QString &Tipo, const QString &Texto);
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
-    void tellIfCoverRefused(const QString &caminho);
 
     // ---- title bar
     QWidget *Barra_ControlBox = nullptr;
@@ -279,8 +279,6 @@ public:
     // ---- library: list view
     QWidget *Frame_Centro = nullptr;
     GridControl *Lista_Filmes = nullptr;
-    QWidget *Frame_Capa = nullptr;
-    QLabel *Imagem_Capa = nullptr;
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
@@ -381,6 +379,8 @@ private:
     CategoryBar *Barra_Lateral = nullptr;
     // The library page's search box, on the toolbar.
     SearchBox *Barra_Pesquisa = nullptr;
+    // The library page's cover panel.
+    CoverPanel *Frame_Capa = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 
@@ -397,7 +397,6 @@ private:
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
     FilledShape *Shape_Centro = nullptr;
-    FilledShape *Shape_Capa = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
     QLabel *Janela_Icon_0 = nullptr;
     QLabel *Label_Icon_0 = nullptr;

@@ -204,9 +204,9 @@ void Form_Principal::createLibrary()
     Frame_Centro = makePanel(this, "Frame_Centro", branco);
     Shape_Centro = makeOutline(Frame_Centro, "Shape_Centro", window_colours::kOutline);
     Lista_Filmes = named(new GridControl(Frame_Centro), "Lista_Filmes");
-    Frame_Capa = makePanel(this, "Frame_Capa", branco);
-    Imagem_Capa = makePicture(Frame_Capa, "Imagem_Capa", skinPicture("Image_Sem_Capa"));
-    Shape_Capa = makeOutline(Frame_Capa, "Shape_Capa", window_colours::kOutline);
+    Frame_Capa = new CoverPanel(this);
+    connect(Frame_Capa, &CoverPanel::message, this,
+            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
     Lista_Filmes->cells().setBackColorBkg(platform::fromQColor(Qt::white));
     Lista_Filmes->cells().setCols(9);
     Lista_Filmes->cells().setRows(1);

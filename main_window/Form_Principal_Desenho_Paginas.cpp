@@ -23,7 +23,7 @@ int scrollMaximum(int conteudo, int vista)
 void Form_Principal::layOutList(int W, int H)
 {
     const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
-    Frame_Capa->resize(capa);
+    Frame_Capa->setPanelSize(capa);
     const int largura_barra = 200;
     const int altura_barra = H - Barra_ControlBox->height() - Barra_Menu->height() -
                              Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
@@ -35,8 +35,6 @@ void Form_Principal::layOutList(int W, int H)
     Shape_Centro->setGeometry(0, 0, Frame_Centro->width(), Frame_Centro->height());
     Lista_Filmes->setGeometry(2, 2, Frame_Centro->width() - 4, Frame_Centro->height() - 4);
     Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
-    Shape_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
-    Imagem_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
 }
 
 void Form_Principal::layOutIcons(int W)

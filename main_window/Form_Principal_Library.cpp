@@ -36,70 +36,6 @@ struct BusyCursor
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Why a cover cannot be shown, in the user's words; empty when there is
-// nothing to tell (the program is ending).
-QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
-{
-    using platform::pictures::Refusal;
-    const QString &idioma = Module_Geral::Caminho_Idioma;
-    const QString ficheiro = QDir::toNativeSeparators(caminho);
-    switch (why) {
-    case Refusal::None:
-    case Refusal::Ended:
-        return {};
-    case Refusal::TooLarge:
-        return languageText(Lng::Message::Error_Cover_Too_Large, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
-    case Refusal::TooSlow:
-        return languageText(Lng::Message::Error_Cover_Too_Slow, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
-    case Refusal::NoDecoder:
-        return languageText(Lng::Message::Error_Pictures_Missing, idioma)
-            .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
-    case Refusal::NotRead:
-    case Refusal::NotAPicture:
-        break;
-    }
-    return languageText(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
-}
-
-// The cover panel's picture: the cover stretched over the whole panel, or
-// the no-cover picture when there is none or it cannot be read. What was
-// drawn last is remembered by path, panel size and the file's stamp (size,
-// modification time), so the several cell events of one click load the
-// picture once, while a cover written again under the same path is drawn
-// anew at the next selection.
-void showCover(QLabel *painel, const QString &caminho)
-{
-    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
-    // The key is a string of its own from the start: the path is a cell of
-    // the catalogue, which may be a piece of the whole file's text, and
-    // appending to a copy of a piece makes Qt reallocate it with room for
-    // the text before it too (megabytes, mapped and unmapped on every
-    // selection).
-    QString chave;
-    chave.reserve(caminho.size() + 48);
-    chave.append(caminho);
-    chave += QLatin1Char('|') + QString::number(painel->width()) + QLatin1Char('x') +
-             QString::number(painel->height()) + QLatin1Char('|') + QString::number(marca.size) +
-             QLatin1Char('|') + QString::number(marca.modifiedNs);
-    if (painel->property("capa_mostrada").toString() == chave)
-        return;
-    painel->setProperty("capa_mostrada", chave);
-    painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
-    // Decoded off the window thread; the no-cover picture stays until it is
-    // in, and for good when it cannot be shown. An installation without the
-    // decoder program shows no picture at all: that is told once.
-    library::RedimPicture(painel, caminho, [painel](platform::pictures::Refusal why) {
-        static bool told = false;
-        if (why != platform::pictures::Refusal::NoDecoder || told)
-            return;
-        told = true;
-        if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
-            janela->libraryMessage(QStringLiteral("Error"), refusalMessage(why, {}));
-    });
-}
-
 // Lights the first `n` of five star pictures; any other text than "0" to
 // "5" leaves them as they are.
 template <std::size_t N>
@@ -130,23 +66,6 @@ bool Form_Principal::askLibraryQuestion(const QString &texto)
 {
     libraryMessage(QStringLiteral("Question"), texto);
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
-}
-
-void Form_Principal::tellIfCoverRefused(const QString &caminho)
-{
-    if (caminho.isEmpty() || !Imagem_Capa || Imagem_Capa->size().isEmpty())
-        return;
-    // A receiver of its own: every cover chosen or dropped is told about,
-    // not only the last one.
-    auto *pedido = new QObject(this);
-    platform::pictures::deliverStretched(
-        caminho, Imagem_Capa->size(), pedido,
-        [this, pedido, caminho](const platform::pictures::Decoded &decoded) {
-            pedido->deleteLater();
-            const QString texto = refusalMessage(decoded.refusal, caminho);
-            if (decoded.image.isNull() && !texto.isEmpty())
-                libraryMessage(QStringLiteral("Error"), texto);
-        });
 }
 
 // ---- load, fill and save
@@ -276,8 +195,7 @@ void Form_Principal::Preenche_Lista_Categorias()
 
 void Form_Principal::Limpar_Campos()
 {
-    Imagem_Capa->setProperty("capa_mostrada", QVariant());
-    Imagem_Capa->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+    Frame_Capa->showNoCover();
     Apagar_Objectos_Criados();
 }
 
@@ -296,7 +214,7 @@ void Form_Principal::Lista_Filmes_Click()
         MSFlexGrid1.setRow(linha);
     lightStars(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
                "Estrela_Normal_2");
-    showCover(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
+    Frame_Capa->showCover(lista.TextMatrix(lista.Row(), ColCover));
 }
 
 void Form_Principal::Lista_Filmes_EnterCell()

@@ -56,8 +56,8 @@ void Form_Principal::connectFilmDrops()
     // selection sync that follows the drop.
     connect(&filmDrops_, &FilmDrops::coverChanged, this, [this](const QString &path) {
         tileViews().coverChanged(path);
-        Imagem_Capa->setProperty("capa_mostrada", QVariant());
-        tellIfCoverRefused(path);
+        Frame_Capa->forgetShownCover();
+        Frame_Capa->checkCover(path);
     });
     connect(&filmDrops_, &FilmDrops::message, this,
             [this](const QString &kind, const QString &text) { libraryMessage(kind, text); });
