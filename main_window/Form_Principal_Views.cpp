@@ -31,14 +31,16 @@ library::TileViews &Form_Principal::tileViews()
                                          vazia,
                                          clique};
     Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->cells(), this);
-    Tiles_->setActions({[this] { Ocultar_Objectos(); },
-                        // A double click or Enter on a tile plays as the list's double
-                        // click does.
-                        [this] { Lista_Filmes_DblClick(); },
-                        [this](const QStringList &files) { filmDrops_.dropFilms(files); },
-                        [this](int index, const QStringList &files) {
-                            filmDrops_.dropCoverOnTile(index, files);
-                        }});
+    using library::TileViews;
+    connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });
+    // A double click or Enter on a tile plays as the list's double click
+    // does.
+    connect(Tiles_, &TileViews::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Tiles_, &TileViews::filmsDropped, this,
+            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
+    connect(Tiles_, &TileViews::coverDropped, this, [this](int index, const QStringList &files) {
+        filmDrops_.dropCoverOnTile(index, files);
+    });
     return *Tiles_;
 }
 
