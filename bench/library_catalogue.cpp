@@ -309,7 +309,7 @@ int main(int argc, char **argv)
         folder.path(), [](const QString &, const QString &) {}, {1200, 800});
     Form_Principal &window = *opened;
     const FlexGrid &films = window.MSFlexGrid1;
-    platform::FlexGrid &categories = window.Lista_Categorias->cells();
+    platform::FlexGrid &categories = window.findChild<GridControl *>("Lista_Categorias")->cells();
     PaintCounter listPaints(window.Lista_Filmes->viewport());
     // One step of the window, painted, many times over, for a profiler to
     // look at: BENCH_PROFILE=filter, search, save or select.
@@ -321,7 +321,8 @@ int main(int argc, char **argv)
                 categories.setRow(2 + i % kCategoryCount);
                 window.Lista_Categorias_Click();
             } else if (profile == "search") {
-                window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[i % kRuns]));
+                window.findChild<QLineEdit *>("Text_Pesquisa")
+                    ->setText(QString::fromLatin1(kSearches[i % kRuns]));
                 window.Image_Lupa_Click();
             } else if (profile == "save") {
                 window.Classificar_Filme(i % 5 + 1);
@@ -344,13 +345,13 @@ int main(int argc, char **argv)
                }),
                [&](int run) { copied += copyCategory(films, categoryOfRun(run)); }, beforeEach));
     const int filterPaints = listPaints.paints;
-    report("search (window)",
-           alike(
-               painted([&](int run) {
-                   window.Text_Pesquisa->setText(QString::fromLatin1(kSearches[run]));
-                   window.Image_Lupa_Click();
-               }),
-               [&](int) { lowered += lowerNames(films); }, beforeEach));
+    report("search (window)", alike(
+                                  painted([&](int run) {
+                                      window.findChild<QLineEdit *>("Text_Pesquisa")
+                                          ->setText(QString::fromLatin1(kSearches[run]));
+                                      window.Image_Lupa_Click();
+                                  }),
+                                  [&](int) { lowered += lowerNames(films); }, beforeEach));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         // Where the window's search spends its time.
         platform::FlexGrid &shown = window.Lista_Filmes->cells();
@@ -387,7 +388,7 @@ int main(int argc, char **argv)
     // the cover (or, should it never come, for 30 s, and the run counts as
     // failed).
     const auto selectedRow = [](int run) { return kMaxFilms - kRuns + run; };
-    PaintedPicture panel(window.Imagem_Capa);
+    PaintedPicture panel(window.findChild<QLabel *>("Imagem_Capa"));
     int coversShown = 0;
     report("select (window)",
            alike(
@@ -395,9 +396,11 @@ int main(int argc, char **argv)
                    const int row = selectedRow(run);
                    list.select(row, 0, row, ColumnCount - 1);
                    Q_EMIT list.Click();
-                   const qint64 noCover = window.Imagem_Capa->pixmap().cacheKey();
+                   const qint64 noCover =
+                       window.findChild<QLabel *>("Imagem_Capa")->pixmap().cacheKey();
                    const auto coverPainted = [&] {
-                       const qint64 shown = window.Imagem_Capa->pixmap().cacheKey();
+                       const qint64 shown =
+                           window.findChild<QLabel *>("Imagem_Capa")->pixmap().cacheKey();
                        return shown != noCover && panel.key == shown;
                    };
                    bool late = false;

@@ -124,7 +124,8 @@ int main(int argc, char **argv)
         films.load(programFolder);
         films.showAll(view);
         platform::FlexGrid &master = films.master();
-        Form_Adicionar_Pasta window(library::CatalogueAccess{&films, {}, {}, {}, {}});
+        library::FilmDrops drops(films);
+        Form_Adicionar_Pasta window(drops);
         window.show();
         window.Botao_Pesquisar_Click();
         imports.push_back(bench::elapsedMs([&] {

@@ -3,10 +3,14 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
+#include "library/Drops/FilmDrops.h"
 #include "library/FilmCatalogue.h"
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/CoverPanel.h"
+#include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
@@ -38,7 +42,6 @@ class ClubView;
 
 namespace library {
 class TileViews;
-struct CatalogueAccess;
 } // namespace library
 
 // The main window: a borderless window that draws its own title bar, tabs,
@@ -53,6 +56,9 @@ class Form_Principal : public QWidget
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
+    // Films and covers dropped or imported into the catalogue; the window's
+    // views follow its signals (connectFilmDrops).
+    library::FilmDrops filmDrops_{Catalogo_};
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
@@ -114,7 +120,6 @@ public:
     void Preenche_Lista_Filmes();
     void Preenche_Lista_Categorias();
     void Formatar_Lista_Filmes();
-    void Formatar_Lista_Categorias();
     void Limpar_Campos();
     void Icon_Visao_Click(int Index);
     void Lista_Filmes_Click();
@@ -137,11 +142,6 @@ public:
     // The club tab's page; the window's Frame_Loja is this widget.
     club::ClubView *Clube = nullptr;
 
-    // ---- record editor (Form_Principal_Editor.cpp): the page where a film
-    // is written or changed, with its controls and its New, Edit, OK and
-    // Cancel; the toolbar's buttons and the window's steps forward to it.
-    std::unique_ptr<RecordEditor> Editor;
-
     // ---- library: icon view, gallery, file drops and folder import
     // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
     // library/Form_Adicionar_Pasta).
@@ -155,8 +155,8 @@ public:
     void Botao_Adicionar_Pasta_Click();
     // The two tile views, made with the window's controls on first use.
     library::TileViews &tileViews();
-    // The catalogue and the window's follow-up steps, for drops and imports.
-    library::CatalogueAccess filmCatalogueAccess();
+    // The views follow what the drops and the folder import tell.
+    void connectFilmDrops();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
@@ -211,12 +211,7 @@ public:
     void showMainMessage(const QString &Tipo, const QString &Texto);
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
-    void tellIfCoverRefused(const QString &caminho);
 
-    // ---- on the title bar
-    QWidget *Barra_Pesquisa = nullptr;
-    QLineEdit *Text_Pesquisa = nullptr;
-    QLabel *Image_Lupa = nullptr;
     std::array<QLabel *, 3> Icon_Visao{};
 
     // ---- toolbar
@@ -264,12 +259,8 @@ public:
     QWidget *Fundo_Percentagem_Som = nullptr;
 
     // ---- library: list view
-    QWidget *Barra_Lateral = nullptr;
-    GridControl *Lista_Categorias = nullptr;
     QWidget *Frame_Centro = nullptr;
     GridControl *Lista_Filmes = nullptr;
-    QWidget *Frame_Capa = nullptr;
-    QLabel *Imagem_Capa = nullptr;
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
@@ -365,6 +356,15 @@ private:
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
     PreferencesPage *preferencesPage_ = nullptr;
+    // The record editor's page (Form_Principal_Editor.cpp), where a film is
+    // written or changed; the toolbar's record buttons forward to it.
+    RecordEditor *Editor = nullptr;
+    // The library page's category bar.
+    CategoryBar *Barra_Lateral = nullptr;
+    // The library page's search box, on the toolbar.
+    SearchBox *Barra_Pesquisa = nullptr;
+    // The library page's cover panel.
+    CoverPanel *Frame_Capa = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 
@@ -380,9 +380,7 @@ private:
     controls::Q_Shape *Botao_Favoritos = nullptr;
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    FilledShape *Shape_Lista = nullptr;
     FilledShape *Shape_Centro = nullptr;
-    FilledShape *Shape_Capa = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
     QLabel *Janela_Icon_0 = nullptr;
     QLabel *Label_Icon_0 = nullptr;

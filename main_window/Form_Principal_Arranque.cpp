@@ -56,7 +56,7 @@ void Form_Principal::Form_Load()
     Video->Iniciar();
 
     Limpar_Campos();
-    Formatar_Lista_Categorias();
+    Barra_Lateral->Formatar_Lista_Categorias();
     Carrega_Base_Dados();
     Preenche_Lista_Filmes();
     Preenche_Lista_Categorias();
@@ -64,11 +64,7 @@ void Form_Principal::Form_Load()
     preferencesPage_->listLanguages();
     if (preferencesPage_->updateCheck() == Qt::Checked)
         Verificar_Actualizacoes();
-    Editor->Formatar_Combo_Categorias();
-    Editor->Preenche_Combo_Categorias();
-    Editor->Formatar_Combo_Tipo();
-    Editor->Preenche_Combo_Tipo();
-    Editor->Editando_Registo = false;
+    Editor->loadLists();
     preferencesPage_->setCatalogueLocation(programFolder().libraryFile());
     const platform::FlexGrid &lista = Lista_Filmes->cells();
     Video->Faixa_em_Reproducao =

@@ -34,10 +34,7 @@ void Form_Principal::createTitleBar()
     Linha_Lateral_Direita = makePanel(this, "Linha_Lateral_Direita", window_colours::kLine);
 
     titleBar_ = new TitleBar(this);
-    Barra_Pesquisa = makePanel(titleBar_, "Barra_Pesquisa", Qt::white);
-    Text_Pesquisa = named(new QLineEdit(Barra_Pesquisa), "Text_Pesquisa");
-    Text_Pesquisa->setFrame(false);
-    Image_Lupa = makePicture(Barra_Pesquisa, "Image_Lupa", Desenhos::Lupa());
+    Barra_Pesquisa = new SearchBox(titleBar_);
     for (int i = 0; i < 3; ++i) {
         Icon_Visao[i] = makePicture(titleBar_, "Icon_Visao",
                                     skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
@@ -147,31 +144,20 @@ void Form_Principal::createToolBar()
 void Form_Principal::createLibrary()
 {
     const QColor branco = Qt::white;
-    Barra_Lateral = makePanel(this, "Barra_Lateral", branco);
-    Shape_Lista = makeOutline(Barra_Lateral, "Shape_Lista", window_colours::kOutline);
-    Lista_Categorias = named(new GridControl(Barra_Lateral), "Lista_Categorias");
-    // The bar's one visible column is wider than the bar (10000 twips), so a
-    // horizontal bar would only scroll empty space: like the drop-downs and
-    // the language list, it scrolls vertically only.
-    Lista_Categorias->cells().setScrollBars(platform::FlexGrid::ScrollVertical);
+    Barra_Lateral = new CategoryBar(this);
     Frame_Centro = makePanel(this, "Frame_Centro", branco);
     Shape_Centro = makeOutline(Frame_Centro, "Shape_Centro", window_colours::kOutline);
     Lista_Filmes = named(new GridControl(Frame_Centro), "Lista_Filmes");
-    Frame_Capa = makePanel(this, "Frame_Capa", branco);
-    Imagem_Capa = makePicture(Frame_Capa, "Imagem_Capa", skinPicture("Image_Sem_Capa"));
-    Shape_Capa = makeOutline(Frame_Capa, "Shape_Capa", window_colours::kOutline);
-    for (GridControl *g : {Lista_Categorias, Lista_Filmes}) {
-        g->cells().setBackColorBkg(platform::fromQColor(Qt::white));
-        g->cells().setCols(9);
-        g->cells().setRows(1);
-        g->cells().setFixedRows(1);
-        g->cells().setFixedCols(1);
-    }
+    Frame_Capa = new CoverPanel(this);
+    connect(Frame_Capa, &CoverPanel::message, this,
+            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
+    Lista_Filmes->cells().setBackColorBkg(platform::fromQColor(Qt::white));
+    Lista_Filmes->cells().setCols(9);
+    Lista_Filmes->cells().setRows(1);
+    Lista_Filmes->cells().setFixedRows(1);
+    Lista_Filmes->cells().setFixedCols(1);
     Catalogo_.setView(&Lista_Filmes->cells());
     Catalogo_.setHost(catalogueHost());
-    // Pink is the design's accent, before any skin is applied.
-    Lista_Categorias->cells().setBackColorSel(platform::fromQColor(window_colours::kPinkAccent));
-    Lista_Categorias->cells().setFixedCols(0);
 
     Frame_Icons = makePanel(this, "Frame_Icons", window_colours::kWindowBack);
     Frame_Lista_Icons = makePanel(Frame_Icons, "Frame_Lista_Icons", window_colours::kWindowBack);

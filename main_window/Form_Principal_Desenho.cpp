@@ -111,13 +111,9 @@ void Form_Principal::layOutTitleBar(int W)
     // The search box is centred in the room below the window's buttons.
     const QSize pesquisa = Form_Skin::instance().size("Text_Pesquisa");
     const int botoes = titleBar_->buttonsBottom();
-    Barra_Pesquisa->setGeometry(titleBar_->width() - pesquisa.width() - 6,
+    Barra_Pesquisa->place(QRect(titleBar_->width() - pesquisa.width() - 6,
                                 botoes + (titleBar_->height() - botoes - pesquisa.height()) / 2,
-                                pesquisa.width(), pesquisa.height());
-    Text_Pesquisa->setGeometry(4, 4, Barra_Pesquisa->width() - Image_Lupa->width() - 4 - 4,
-                               Barra_Pesquisa->height() - 8);
-    Image_Lupa->move(Barra_Pesquisa->width() - Image_Lupa->width() - 4,
-                     (Barra_Pesquisa->height() - Image_Lupa->height()) / 2);
+                                pesquisa.width(), pesquisa.height()));
     Icon_Visao[2]->move(Barra_Pesquisa->x() - Icon_Visao[2]->width() - 16, Barra_Pesquisa->y());
     Icon_Visao[1]->move(Icon_Visao[2]->x() - Icon_Visao[1]->width(), Barra_Pesquisa->y());
     Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), Barra_Pesquisa->y());

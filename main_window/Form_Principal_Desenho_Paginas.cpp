@@ -24,22 +24,18 @@ int scrollMaximum(int conteudo, int vista)
 void Form_Principal::layOutList(int W, int H)
 {
     const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
-    Frame_Capa->resize(capa);
+    Frame_Capa->setPanelSize(capa);
     const int largura_barra = 200;
     const int altura_barra = H - titleBar_->height() - Barra_Menu->height() -
                              Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->setGeometry(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra,
-                               altura_barra);
-    Shape_Lista->setGeometry(0, 0, Barra_Lateral->width(), Barra_Lateral->height());
-    Lista_Categorias->setGeometry(2, 2, Barra_Lateral->width() - 4, Barra_Lateral->height() - 4);
+    Barra_Lateral->place(
+        QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
     Frame_Centro->setGeometry(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
                               W - Barra_Lateral->width() - 10 - 10 - 10,
                               Barra_Lateral->height() + 10 + Frame_Capa->height());
     Shape_Centro->setGeometry(0, 0, Frame_Centro->width(), Frame_Centro->height());
     Lista_Filmes->setGeometry(2, 2, Frame_Centro->width() - 4, Frame_Centro->height() - 4);
     Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
-    Shape_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
-    Imagem_Capa->setGeometry(0, 0, Frame_Capa->width(), Frame_Capa->height());
 }
 
 void Form_Principal::layOutIcons(int W)

@@ -21,7 +21,7 @@ void Form_Principal::createEditor()
     host.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    Editor = std::make_unique<RecordEditor>(std::move(host), this);
+    Editor = new RecordEditor(std::move(host), this);
     connectEditor(*Editor);
 }
 
@@ -52,7 +52,7 @@ void Form_Principal::connectEditor(RecordEditor &editor)
     });
     connect(&editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
     connect(&editor, &RecordEditor::coverChosen, this,
-            [this](const QString &caminho) { tellIfCoverRefused(caminho); });
+            [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
     connect(&editor, &RecordEditor::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
 }

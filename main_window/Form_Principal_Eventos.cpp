@@ -67,20 +67,23 @@ void Form_Principal::connectPageEvents()
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Barra_Pesquisa, Frame_Capa, Frame_Centro,
              Frame_Icons, Frame_Lista_Icons, Frame_Galeria, Frame_Lista_Galeria, Label_Icon_0,
-             Label_Cover_Art_0, Text_Pesquisa, Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
+             Label_Cover_Art_0, Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
     for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu, Barra_Botoes, Barra_Lateral,
-                                                       Frame_Capa, Frame_Centro, Text_Pesquisa})
+                                                       Frame_Capa, Frame_Centro})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
+    connect(Barra_Pesquisa, &SearchBox::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(Barra_Pesquisa, &SearchBox::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(preferencesPage_, &PreferencesPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    for (GridControl *g : {Lista_Categorias, Lista_Filmes})
-        connect(&g->cells(), &platform::FlexGrid::MouseMove, this, [this] { Repor_Imagens(); });
+    connect(Barra_Lateral, &CategoryBar::pointerMoved, this, [this] { Repor_Imagens(); });
+    connect(&Lista_Filmes->cells(), &platform::FlexGrid::MouseMove, this,
+            [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
     // page and the editor's page close the pop-ups and reset the hover
     // pictures themselves.

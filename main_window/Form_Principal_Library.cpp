@@ -36,70 +36,6 @@ struct BusyCursor
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Why a cover cannot be shown, in the user's words; empty when there is
-// nothing to tell (the program is ending).
-QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
-{
-    using platform::pictures::Refusal;
-    const QString &idioma = Module_Geral::Caminho_Idioma;
-    const QString ficheiro = QDir::toNativeSeparators(caminho);
-    switch (why) {
-    case Refusal::None:
-    case Refusal::Ended:
-        return {};
-    case Refusal::TooLarge:
-        return languageText(Lng::Message::Error_Cover_Too_Large, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
-    case Refusal::TooSlow:
-        return languageText(Lng::Message::Error_Cover_Too_Slow, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
-    case Refusal::NoDecoder:
-        return languageText(Lng::Message::Error_Pictures_Missing, idioma)
-            .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
-    case Refusal::NotRead:
-    case Refusal::NotAPicture:
-        break;
-    }
-    return languageText(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
-}
-
-// The cover panel's picture: the cover stretched over the whole panel, or
-// the no-cover picture when there is none or it cannot be read. What was
-// drawn last is remembered by path, panel size and the file's stamp (size,
-// modification time), so the several cell events of one click load the
-// picture once, while a cover written again under the same path is drawn
-// anew at the next selection.
-void showCover(QLabel *painel, const QString &caminho)
-{
-    const platform::pictures::Stamp marca = platform::pictures::stampOf(caminho);
-    // The key is a string of its own from the start: the path is a cell of
-    // the catalogue, which may be a piece of the whole file's text, and
-    // appending to a copy of a piece makes Qt reallocate it with room for
-    // the text before it too (megabytes, mapped and unmapped on every
-    // selection).
-    QString chave;
-    chave.reserve(caminho.size() + 48);
-    chave.append(caminho);
-    chave += QLatin1Char('|') + QString::number(painel->width()) + QLatin1Char('x') +
-             QString::number(painel->height()) + QLatin1Char('|') + QString::number(marca.size) +
-             QLatin1Char('|') + QString::number(marca.modifiedNs);
-    if (painel->property("capa_mostrada").toString() == chave)
-        return;
-    painel->setProperty("capa_mostrada", chave);
-    painel->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
-    // Decoded off the window thread; the no-cover picture stays until it is
-    // in, and for good when it cannot be shown. An installation without the
-    // decoder program shows no picture at all: that is told once.
-    library::RedimPicture(painel, caminho, [painel](platform::pictures::Refusal why) {
-        static bool told = false;
-        if (why != platform::pictures::Refusal::NoDecoder || told)
-            return;
-        told = true;
-        if (auto *janela = dynamic_cast<Form_Principal *>(painel->window()))
-            janela->libraryMessage(QStringLiteral("Error"), refusalMessage(why, {}));
-    });
-}
-
 // Lights the first `n` of five star pictures; any other text than "0" to
 // "5" leaves them as they are.
 template <std::size_t N>
@@ -130,23 +66,6 @@ bool Form_Principal::askLibraryQuestion(const QString &texto)
 {
     libraryMessage(QStringLiteral("Question"), texto);
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
-}
-
-void Form_Principal::tellIfCoverRefused(const QString &caminho)
-{
-    if (caminho.isEmpty() || !Imagem_Capa || Imagem_Capa->size().isEmpty())
-        return;
-    // A receiver of its own: every cover chosen or dropped is told about,
-    // not only the last one.
-    auto *pedido = new QObject(this);
-    platform::pictures::deliverStretched(
-        caminho, Imagem_Capa->size(), pedido,
-        [this, pedido, caminho](const platform::pictures::Decoded &decoded) {
-            pedido->deleteLater();
-            const QString texto = refusalMessage(decoded.refusal, caminho);
-            if (decoded.image.isNull() && !texto.isEmpty())
-                libraryMessage(QStringLiteral("Error"), texto);
-        });
 }
 
 // ---- load, fill and save
@@ -220,7 +139,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
-        Formatar_Lista_Categorias();
+        Barra_Lateral->Formatar_Lista_Categorias();
         Limpar_Campos();
     };
     return host;
@@ -257,41 +176,17 @@ void Form_Principal::Formatar_Lista_Filmes()
     }
 }
 
-void Form_Principal::Formatar_Lista_Categorias()
-{
-    platform::FlexGrid &g = Lista_Categorias->cells();
-    if (g.Rows() != 20)
-        g.setRows(20);
-    if (g.Cols() != 2)
-        g.setCols(2);
-    g.setTextMatrix(0, 1, Textos_Biblioteca::Main(Lng::Main::Grid_Categories_Title));
-    g.setColWidth(0, 0);
-    g.setColWidth(1, 10000);
-    g.setTextMatrix(1, 1, countText(Textos_Biblioteca::Main(Lng::Main::Grid_Categories_All), 0));
-    for (int i = 0; i < kCategoryCount; ++i)
-        g.setTextMatrix(i + 2, 1, countText(Textos_Biblioteca::Main(kCategoryKeys[i]), 0));
-}
-
 void Form_Principal::Preenche_Lista_Categorias()
 {
     if (filmCount(MSFlexGrid1) == 0) {
-        Formatar_Lista_Categorias();
+        Barra_Lateral->Formatar_Lista_Categorias();
         return;
     }
     // The texts are read once for the whole count (and kept while the
     // language file stays the same).
     const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
-    const CategoryCounts contagem = countCategories(MSFlexGrid1, textos.categorias);
-    platform::FlexGrid &g = Lista_Categorias->cells();
-    // Only texts that changed are written: a written cell is painted again,
-    // and after most saves (a star click's among them) no count has moved.
-    const auto write = [&g](int row, const QString &text) {
-        if (g.textRef(row, 1) != text)
-            g.setTextMatrix(row, 1, text);
-    };
-    write(1, countText(textos.todas, contagem.all));
-    for (int i = 0; i < kCategoryCount; ++i)
-        write(i + 2, countText(textos.categorias[i], contagem.perCategory[i]));
+    Barra_Lateral->showCounts(textos.todas, textos.categorias,
+                              countCategories(MSFlexGrid1, textos.categorias));
     // The master's current row follows the film selected in the list.
     const platform::FlexGrid &lista = Lista_Filmes->cells();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
@@ -300,8 +195,7 @@ void Form_Principal::Preenche_Lista_Categorias()
 
 void Form_Principal::Limpar_Campos()
 {
-    Imagem_Capa->setProperty("capa_mostrada", QVariant());
-    Imagem_Capa->setPixmap(Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")));
+    Frame_Capa->showNoCover();
     Apagar_Objectos_Criados();
 }
 
@@ -320,7 +214,7 @@ void Form_Principal::Lista_Filmes_Click()
         MSFlexGrid1.setRow(linha);
     lightStars(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
                "Estrela_Normal_2");
-    showCover(Imagem_Capa, lista.TextMatrix(lista.Row(), ColCover));
+    Frame_Capa->showCover(lista.TextMatrix(lista.Row(), ColCover));
 }
 
 void Form_Principal::Lista_Filmes_EnterCell()
@@ -370,8 +264,8 @@ void Form_Principal::Lista_Categorias_Click()
 {
     Ocultar_Objectos();
     BusyCursor ampulheta;
-    Text_Pesquisa->clear();
-    const int linha = Lista_Categorias->cells().Row();
+    Barra_Pesquisa->clear();
+    const int linha = Barra_Lateral->selectedRow();
     if (linha == 1)
         Catalogo_.showAll(Lista_Filmes->cells());
     else if (linha >= 2 && linha <= 19)
@@ -389,7 +283,7 @@ void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
 void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
-    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Text_Pesquisa->text()))
+    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Barra_Pesquisa->text()))
         refreshLibraryViews();
 }
 

@@ -30,16 +30,11 @@ void Form_Principal::connectLibraryEvents()
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
-    platform::FlexGrid *categorias = &Lista_Categorias->cells();
-    connect(categorias, &platform::FlexGrid::Click, this, [this] { Lista_Categorias_Click(); });
-    connect(categorias, &platform::FlexGrid::SelChange, this, [this] {
-        if (!(QApplication::mouseButtons() & Qt::LeftButton))
-            Lista_Categorias_Click();
-    });
+    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
+            [this] { Lista_Categorias_Click(); });
 
-    Text_Pesquisa->setMaxLength(20);
-    onMouse(Image_Lupa, MouseEvent::Clicked, [this] { Image_Lupa_Click(); });
-    connect(Text_Pesquisa, &QLineEdit::returnPressed, this, [this] { Image_Lupa_Click(); });
+    Barra_Pesquisa->connectEvents();
+    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] { Image_Lupa_Click(); });
 
     for (int i = 0; i < 5; ++i) {
         onMouse(Image_Star[i], MouseEvent::Clicked, [this, i] {
@@ -64,12 +59,12 @@ void Form_Principal::connectLibraryEvents()
     // themselves, Form_Principal_Views.cpp).
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
+    connectFilmDrops();
     library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        library::dropFilms(filmCatalogueAccess(), files);
+        filmDrops_.dropFilms(files);
     });
-    library::FileDropTarget::install(Frame_Capa, [this](const QStringList &files) {
-        library::dropCoverOnPanel(filmCatalogueAccess(), files);
-    });
+    library::FileDropTarget::install(
+        Frame_Capa, [this](const QStringList &files) { filmDrops_.dropCoverOnPanel(files); });
 
     connect(preferencesPage_, &PreferencesPage::resetRequested, this,
             [this] { Botao_Reset_Click(); });

@@ -18,8 +18,8 @@ void Form_Principal::Ocultar_Frames()
              Label_Video_Stream, Frame_Estrelas,   Botao_Mudo,      Tempo_Estimado,
              Label_Duracao,      Botao_Anterior,   Botao_Seguinte,  Botao_Play,
              Botao_Pausa,        Barra_Lateral,    Frame_Capa,      Frame_Centro,
-             Frame_Video,        preferencesPage_, Frame_Loja,      Editor->Frame_Dados,
-             aboutPage_,         Frame_Icons,      Frame_Galeria,   Editor->Frame_Erro,
+             Frame_Video,        preferencesPage_, Frame_Loja,      aboutPage_,
+             Frame_Icons,        Frame_Galeria,
              Botao_Web,          Botao_Novo,       Botao_Editar,    Botao_Eliminar,
              Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,   Botao_Adicionar_Pasta,
              Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,   Botao_Recentes,
@@ -27,6 +27,9 @@ void Form_Principal::Ocultar_Frames()
              Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],   Icon_Visao[2],
              Barra_Progresso})
         w->hide();
+    // The editor's page with its error bar, so that it shows again without
+    // it.
+    Editor->hidePage();
     preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
@@ -58,8 +61,8 @@ void Form_Principal::Label_Biblioteca_Click()
 {
     if (!openTab(0))
         return;
-    if (Editor->Editando_Registo) {
-        Editor->Frame_Dados->show();
+    if (Editor->isEditing()) {
+        Editor->show();
         Botao_Ok->show();
         Botao_Cancelar->show();
         return;
@@ -120,9 +123,7 @@ void Form_Principal::Posicionar_Frames()
 
 void Form_Principal::Ocultar_Objectos()
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Editor->Combo_Categorias, Editor->Combo_Tipo})
-        w->hide();
+    Editor->closeDropDowns();
     preferencesPage_->closeLanguageList();
     for (QWidget *w : {Barra_Volume, Frame_Tema})
         w->hide();

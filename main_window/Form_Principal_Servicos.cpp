@@ -27,7 +27,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
             QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
                 .arg(i)));
     // Only while the library tab is selected does the view show itself.
-    if (!titleBar_->tabSelected(0) || Editor->Editando_Registo)
+    if (!titleBar_->tabSelected(0) || Editor->isEditing())
         return;
     Ocultar_Frames();
     if (Index == 0) {

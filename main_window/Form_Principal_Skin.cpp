@@ -20,7 +20,7 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 
 QColor Form_Principal::Cor_Tema() const
 {
-    return platform::toQColor(Lista_Categorias->cells().BackColorSel());
+    return Barra_Lateral->accent();
 }
 
 void Form_Principal::Botao_Tema_Click()
@@ -50,8 +50,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        Lista_Categorias->cells().setBackColorSel(
-            platform::fromQColor(backgroundColor(Pic_Frame_Tema[linha])));
+        Barra_Lateral->setSelectionColour(backgroundColor(Pic_Frame_Tema[linha]));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
@@ -60,9 +59,9 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    setGridAccent(Lista_Categorias, acento);
-    for (GridControl *g : {Lista_Filmes, Editor->Combo_Categorias, Editor->Combo_Tipo})
-        setGridAccent(g, acento);
+    Barra_Lateral->setAccent(acento);
+    setGridAccent(Lista_Filmes, acento);
+    Editor->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.

@@ -65,8 +65,7 @@ void Form_Principal::createVideo()
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
-        return titleBar_->tabSelected(1) ||
-               (titleBar_->tabSelected(0) && !Editor->Editando_Registo);
+        return titleBar_->tabSelected(1) || (titleBar_->tabSelected(0) && !Editor->isEditing());
     };
     h.Botao_Pausa = Botao_Pausa;
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);

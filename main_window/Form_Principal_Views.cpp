@@ -31,38 +31,38 @@ library::TileViews &Form_Principal::tileViews()
                                          vazia,
                                          clique};
     Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->cells(), this);
-    Tiles_->setActions(
-        {[this] { Ocultar_Objectos(); },
-         // A double click or Enter on a tile plays as the list's double
-         // click does.
-         [this] { Lista_Filmes_DblClick(); },
-         [this](const QStringList &files) { library::dropFilms(filmCatalogueAccess(), files); },
-         [this](int index, const QStringList &files) {
-             library::dropCoverOnTile(filmCatalogueAccess(), index, files);
-         }});
+    using library::TileViews;
+    connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });
+    // A double click or Enter on a tile plays as the list's double click
+    // does.
+    connect(Tiles_, &TileViews::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Tiles_, &TileViews::filmsDropped, this,
+            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
+    connect(Tiles_, &TileViews::coverDropped, this, [this](int index, const QStringList &files) {
+        filmDrops_.dropCoverOnTile(index, files);
+    });
     return *Tiles_;
 }
 
-library::CatalogueAccess Form_Principal::filmCatalogueAccess()
+void Form_Principal::connectFilmDrops()
 {
-    library::CatalogueAccess c;
-    c.films = &Catalogo_;
-    c.rebuildTiles = [this] {
+    using library::FilmDrops;
+    connect(&filmDrops_, &FilmDrops::filmsAdded, this, [this] {
         Apagar_Objectos_Criados();
         Preenche_Lista_Icons();
         Preenche_Lista_Galeria();
-    };
-    c.syncSelection = [this] { Lista_Filmes_Click(); };
+    });
+    connect(&filmDrops_, &FilmDrops::selectionMoved, this, [this] { Lista_Filmes_Click(); });
     // A cover dropped again under the same path is read again everywhere:
     // the tiles forget it, and the cover panel draws it anew at the
     // selection sync that follows the drop.
-    c.coverChanged = [this](const QString &path) {
+    connect(&filmDrops_, &FilmDrops::coverChanged, this, [this](const QString &path) {
         tileViews().coverChanged(path);
-        Imagem_Capa->setProperty("capa_mostrada", QVariant());
-        tellIfCoverRefused(path);
-    };
-    c.message = [this](const QString &kind, const QString &text) { libraryMessage(kind, text); };
-    return c;
+        Frame_Capa->forgetShownCover();
+        Frame_Capa->checkCover(path);
+    });
+    connect(&filmDrops_, &FilmDrops::message, this,
+            [this](const QString &kind, const QString &text) { libraryMessage(kind, text); });
 }
 
 void Form_Principal::Apagar_Objectos_Criados()
@@ -103,7 +103,7 @@ const QList<int> &Form_Principal::Lista_Capas_Sem_Imagem()
 void Form_Principal::Botao_Adicionar_Pasta_Click()
 {
     Ocultar_Objectos();
-    Form_Adicionar_Pasta janela(filmCatalogueAccess(), this);
+    Form_Adicionar_Pasta janela(filmDrops_, this);
     janela.Pesquisar_pela_Extensao = QStringLiteral("avi");
     janela.setAccent(Cor_Tema());
     janela.execModal();

@@ -11,44 +11,33 @@
 
 namespace library {
 
-namespace {
-
 using catalogue::masterRowOf;
 
-void call(const std::function<void()> &step)
-{
-    if (step)
-        step();
-}
+FilmDrops::FilmDrops(FilmCatalogue &films, QObject *parent) : QObject(parent), films_(films) {}
 
-void refuseCover(const CatalogueAccess &catalogue)
+void FilmDrops::refuseCover()
 {
-    if (!catalogue.message)
-        return;
     const QString &file = Module_Geral::Caminho_Idioma;
-    catalogue.message(QStringLiteral("Error"),
-                      languageText(Lng::Message::Error_Could_Not_Load_Image, file) +
-                          QStringLiteral("\r\n") +
-                          languageText(Lng::Message::Error_Supports_Type, file));
+    Q_EMIT message(QStringLiteral("Error"),
+                   languageText(Lng::Message::Error_Could_Not_Load_Image, file) +
+                       QStringLiteral("\r\n") +
+                       languageText(Lng::Message::Error_Supports_Type, file));
 }
 
 // The catalogue saved the cover itself: the views follow.
-void coverStored(const CatalogueAccess &catalogue, const QString &path)
+void FilmDrops::coverStored(const QString &path)
 {
-    if (catalogue.coverChanged)
-        catalogue.coverChanged(path);
-    call(catalogue.syncSelection);
+    Q_EMIT coverChanged(path);
+    Q_EMIT selectionMoved();
 }
 
-} // namespace
-
-void refuseOverflow(const CatalogueAccess &catalogue, int refused)
+void FilmDrops::refuseOverflow(int refused)
 {
-    if (refused <= 0 || !catalogue.message)
+    if (refused <= 0)
         return;
-    catalogue.message(QStringLiteral("Error"),
-                      Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull,
-                                                  catalogue.films->filmCount()));
+    Q_EMIT message(
+        QStringLiteral("Error"),
+        Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueFull, films_.filmCount()));
 }
 
 int rowAfterAppend(int noted, int firstNewRow, const AppendedFilms &appended)
@@ -68,16 +57,16 @@ bool isCoverPicture(const QString &path)
            extension.compare(QLatin1String("jpg"), Qt::CaseInsensitive) == 0;
 }
 
-void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
+void FilmDrops::dropFilms(const QStringList &files)
 {
-    if (!catalogue.films || files.isEmpty())
+    if (files.isEmpty())
         return;
-    platform::FlexGrid &view = catalogue.films->shown();
-    platform::FlexGrid &master = catalogue.films->master();
+    platform::FlexGrid &view = films_.shown();
+    platform::FlexGrid &master = films_.master();
     const int firstNewRow = view.Rows();
-    const AppendedFilms appended = catalogue.films->addFiles(files);
+    const AppendedFilms appended = films_.addFiles(files);
     if (appended.added == 0) {
-        refuseOverflow(catalogue, appended.refused);
+        refuseOverflow(appended.refused);
         return;
     }
     const int chosen = rowAfterAppend(view.Row(), firstNewRow, appended);
@@ -87,36 +76,44 @@ void dropFilms(const CatalogueAccess &catalogue, const QStringList &files)
     // Selecting from code raises the grid's events, which run the selection
     // sync as a user's click would.
     view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
-    call(catalogue.rebuildTiles);
-    refuseOverflow(catalogue, appended.refused);
+    Q_EMIT filmsAdded();
+    refuseOverflow(appended.refused);
 }
 
-void dropCoverOnPanel(const CatalogueAccess &catalogue, const QStringList &files)
+void FilmDrops::filesImported(const AppendedFilms &appended, int noted, int firstNewRow)
 {
-    if (!catalogue.films)
-        return;
-    platform::FlexGrid &view = catalogue.films->shown();
+    platform::FlexGrid &view = films_.shown();
+    const int chosen = rowAfterAppend(noted, firstNewRow, appended);
+    view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
+    Q_EMIT filmsAdded();
+    Q_EMIT selectionMoved();
+    // The films that fitted are in and saved; the user learns that the rest
+    // were not, instead of a window closing as if all were.
+    refuseOverflow(appended.refused);
+}
+
+void FilmDrops::dropCoverOnPanel(const QStringList &files)
+{
+    platform::FlexGrid &view = films_.shown();
     const int row = view.Row();
     if (row < 1 || row >= view.Rows())
         return;
-    const int masterRow = masterRowOf(catalogue.films->master(), view, row);
+    const int masterRow = masterRowOf(films_.master(), view, row);
     if (masterRow > 0)
-        catalogue.films->master().setRow(masterRow);
+        films_.master().setRow(masterRow);
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
-            refuseCover(catalogue);
+            refuseCover();
             continue;
         }
-        catalogue.films->setCover(row, path);
-        coverStored(catalogue, path);
+        films_.setCover(row, path);
+        coverStored(path);
     }
 }
 
-void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringList &files)
+void FilmDrops::dropCoverOnTile(int index, const QStringList &files)
 {
-    if (!catalogue.films)
-        return;
-    platform::FlexGrid &view = catalogue.films->shown();
+    platform::FlexGrid &view = films_.shown();
     const int row = index + 1;
     // The tile names its film: a drop on it counts even while no film is
     // selected (right after the first films were dropped into an empty
@@ -125,18 +122,18 @@ void dropCoverOnTile(const CatalogueAccess &catalogue, int index, const QStringL
         return;
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
-            refuseCover(catalogue);
+            refuseCover();
             continue;
         }
-        const int masterRow = catalogue.films->setCover(row, path);
+        const int masterRow = films_.setCover(row, path);
         view.setRow(row);
         if (masterRow > 0)
-            catalogue.films->master().setRow(masterRow);
-        coverStored(catalogue, path);
+            films_.master().setRow(masterRow);
+        coverStored(path);
     }
     view.setCol(catalogue::ColId);
     view.setColSel(view.Cols() - 1);
-    call(catalogue.syncSelection);
+    Q_EMIT selectionMoved();
 }
 
 } // namespace library

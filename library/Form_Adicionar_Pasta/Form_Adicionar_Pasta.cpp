@@ -50,9 +50,8 @@ QLabel *makeLabel(QWidget *parent, const char *name)
 
 } // namespace
 
-Form_Adicionar_Pasta::Form_Adicionar_Pasta(const library::CatalogueAccess &catalogue,
-                                           QWidget *parent)
-    : FramedDialog(parent), catalogue_(catalogue)
+Form_Adicionar_Pasta::Form_Adicionar_Pasta(library::FilmDrops &drops, QWidget *parent)
+    : FramedDialog(parent), drops_(drops)
 {
     setObjectName("Form_Adicionar_Pasta");
     setWindowFlag(Qt::Tool); // not shown in the task bar
@@ -288,9 +287,9 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
     Label_Contador->hide();
     Label_Ficheiro->hide();
     Label_Adicionando->show();
-    platform::FlexGrid *view = catalogue_.films ? &catalogue_.films->shown() : nullptr;
-    const int remembered = view ? view->Row() : 0;
-    const int firstNewRow = view ? view->Rows() : 0;
+    const platform::FlexGrid &view = drops_.films().shown();
+    const int remembered = view.Row();
+    const int firstNewRow = view.Rows();
     ProgressBar1->setMax(n - 1);
     ProgressBar1->setValue(0);
     ProgressBar1->show();
@@ -313,20 +312,10 @@ void Form_Adicionar_Pasta::Adicionar_Filmes_a_Biblioteca()
             sinceRepaint.restart();
         }
     }
-    if (view) {
-        // Saved by the catalogue as the films are added.
-        const library::AppendedFilms appended = catalogue_.films->addFiles(present);
-        ProgressBar1->hide();
-        const int chosen = library::rowAfterAppend(remembered, firstNewRow, appended);
-        view->select(chosen, catalogue::ColId, chosen, view->Cols() - 1);
-        if (catalogue_.rebuildTiles)
-            catalogue_.rebuildTiles();
-        if (catalogue_.syncSelection)
-            catalogue_.syncSelection();
-        // The films that fitted are in and saved; the user learns that the
-        // rest were not, instead of a window closing as if all were.
-        library::refuseOverflow(catalogue_, appended.refused);
-    }
+    // Saved by the catalogue as the films are added.
+    const library::AppendedFilms appended = drops_.films().addFiles(present);
+    ProgressBar1->hide();
+    drops_.filesImported(appended, remembered, firstNewRow);
     setBusy(false);
     adding_ = false;
     closeWindow();

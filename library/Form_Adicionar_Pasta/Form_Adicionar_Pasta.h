@@ -29,8 +29,7 @@ class Form_Adicionar_Pasta : public FramedDialog
     Q_OBJECT
 
 public:
-    explicit Form_Adicionar_Pasta(const library::CatalogueAccess &catalogue,
-                                  QWidget *parent = nullptr);
+    explicit Form_Adicionar_Pasta(library::FilmDrops &drops, QWidget *parent = nullptr);
     ~Form_Adicionar_Pasta() override;
 
     // The wanted extension, without the dot; set by the opener.
@@ -79,7 +78,7 @@ private:
     void closeWindow();
     void setBusy(bool busy);
 
-    library::CatalogueAccess catalogue_;
+    library::FilmDrops &drops_;
     std::unique_ptr<Class_Dialog_Folder> Dialogo_Pasta;
     library::FolderScan scan_;
     QTimer *progressTimer_ = nullptr;

@@ -21,32 +21,21 @@ TileViews::TileViews(const IconViewControls &icons, const GalleryViewControls &g
     // Drops on the pages themselves (around the strips, or while a view is
     // empty and its strip hidden) make films too.
     for (QWidget *page : {icons.page, gallery.page})
-        FileDropTarget::install(page, [this](const QStringList &files) {
-            if (actions_.dropFilms)
-                actions_.dropFilms(files);
-        });
+        FileDropTarget::install(page,
+                                [this](const QStringList &files) { Q_EMIT filmsDropped(files); });
 }
 
 void TileViews::connectStrip(TileStrip *strip)
 {
     connect(strip, &TileStrip::tileClicked, this, &TileViews::selectTile);
-    connect(strip, &TileStrip::backgroundClicked, this, [this] {
-        if (actions_.closePopups)
-            actions_.closePopups();
-    });
-    auto play = [this] {
-        if (actions_.play)
-            actions_.play();
-    };
-    connect(strip, &TileStrip::tileDoubleClicked, this, play);
-    connect(strip, &TileStrip::enterPressed, this, play);
+    connect(strip, &TileStrip::backgroundClicked, this, &TileViews::activated);
+    connect(strip, &TileStrip::tileDoubleClicked, this, &TileViews::playRequested);
+    connect(strip, &TileStrip::enterPressed, this, &TileViews::playRequested);
     connect(strip, &TileStrip::filesDropped, this, [this](const QStringList &files, int index) {
-        if (index >= 0) {
-            if (actions_.dropCover)
-                actions_.dropCover(index, files);
-        } else if (actions_.dropFilms) {
-            actions_.dropFilms(files);
-        }
+        if (index >= 0)
+            Q_EMIT coverDropped(index, files);
+        else
+            Q_EMIT filmsDropped(files);
     });
 }
 
@@ -76,8 +65,7 @@ void TileViews::placeOutlines(int i)
 
 void TileViews::selectTile(int i)
 {
-    if (actions_.closePopups)
-        actions_.closePopups();
+    Q_EMIT activated();
     placeOutlines(i);
     const int row = i + 1;
     if (row >= grid_.Rows())

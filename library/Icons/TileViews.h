@@ -5,32 +5,21 @@
 
 #include <QObject>
 
-#include <functional>
 #include <memory>
 
 namespace library {
 
 // The icon view and the gallery together: both show the same rows of the
 // view grid with the same tile indexes, and a click on a tile of either
-// selects the film in both and in the list.
+// selects the film in both and in the list. What else the user did on them
+// they tell by their signals.
 class TileViews : public QObject
 {
     Q_OBJECT
 
 public:
-    // What the main window does for the tiles.
-    struct Actions
-    {
-        std::function<void()> closePopups;                       // Ocultar_Objectos
-        std::function<void()> play;                              // the list's double click
-        std::function<void(const QStringList &files)> dropFilms; // files on a background
-        std::function<void(int index, const QStringList &files)> dropCover; // pictures on a tile
-    };
-
     TileViews(const IconViewControls &icons, const GalleryViewControls &gallery,
               platform::FlexGrid &grid, QObject *parent = nullptr);
-
-    void setActions(Actions actions) { actions_ = std::move(actions); }
 
     IconView &icons() { return *icons_; }
     GalleryView &gallery() { return *gallery_; }
@@ -46,13 +35,22 @@ public:
     // After a skin change: the placeholders of the new skin.
     void refreshPlaceholders();
 
+Q_SIGNALS:
+    // A click on a tile or on a view's background: open pop-ups close.
+    void activated();
+    // A double click or Enter on a tile: the selected film is to be played.
+    void playRequested();
+    // Files dropped on a view's background or around the tiles.
+    void filmsDropped(const QStringList &files);
+    // Files dropped on tile `index`.
+    void coverDropped(int index, const QStringList &files);
+
 private:
     void connectStrip(TileStrip *strip);
 
     platform::FlexGrid &grid_;
     std::unique_ptr<IconView> icons_;
     std::unique_ptr<GalleryView> gallery_;
-    Actions actions_;
 };
 
 } // namespace library

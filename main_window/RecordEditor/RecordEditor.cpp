@@ -96,7 +96,7 @@ void RecordEditor::releaseKeptTexts()
 void RecordEditor::openEditor()
 {
     Q_EMIT opening();
-    Frame_Dados->show();
+    show();
     Q_EMIT opened();
     Text_Nome->setFocus();
 }
@@ -232,6 +232,12 @@ void RecordEditor::Botao_Ok_Click()
     Q_EMIT filmSelected();
 }
 
+void RecordEditor::hidePage()
+{
+    hide();
+    Frame_Erro->hide();
+}
+
 // ---- rating stars of the editor
 
 void RecordEditor::Verificar_Estrelas()
@@ -261,9 +267,9 @@ void RecordEditor::chooseFile(const QString &titulo, const QString &filtro, QLin
     dialogo.setDialogTitle(titulo);
     dialogo.setCancelError(false);
     dialogo.setFilter(filtro);
-    dialogo.sethOwner(janela_);
+    dialogo.sethOwner(window());
     dialogo.ShowOpen();
-    dialogo.sethIcon(janela_->windowIcon());
+    dialogo.sethIcon(window()->windowIcon());
     if (!dialogo.FileName().isEmpty())
         caixa->setText(dialogo.FileName());
 }

@@ -7,10 +7,10 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
-#include <QObject>
 #include <QPlainTextEdit>
 #include <QRect>
 #include <QString>
+#include <QWidget>
 
 #include <array>
 #include <functional>
@@ -41,16 +41,16 @@ struct RecordEditorHost
 // The record editor: the page (`Frame_Dados`) where a film is written or
 // changed, with its error bar, its seven boxes, the category and type
 // drop-downs, the rating stars and the cover and video file choices; and
-// New, Edit, OK and Cancel. It makes its controls on the window it is given
-// (Qt's parent ownership), and reaches the rest of the window only through
-// its host. The window places the page (`layOut`) and shows or hides it with
-// its other pages.
-class RecordEditor : public QObject
+// New, Edit, OK and Cancel. The page owns its controls (they keep their
+// design names as objectNames) and reaches the rest of the window only
+// through its host; what happened it tells by its signals. The window places
+// the page (`layOut`) and shows or hides it with its other pages.
+class RecordEditor : public QWidget
 {
     Q_OBJECT
 
 public:
-    RecordEditor(RecordEditorHost host, QWidget *janela);
+    RecordEditor(RecordEditorHost host, QWidget *parent);
     ~RecordEditor() override;
 
     // ---- the toolbar's record buttons on the page
@@ -58,37 +58,35 @@ public:
     void Botao_Editar_Click();
     void Botao_Cancelar_Click();
     void Botao_Ok_Click();
-    // The stars show the rating of `Text3`; a click on star `Index` (1 to 5)
-    // sets it.
-    void Verificar_Estrelas();
+    // A click on star `Index` (1 to 5) sets the rating.
     void starClicked(int Index);
-    // The file dialogs of the cover and video boxes.
-    void Seta_Capa_Click();
-    void Seta_Directorio_Click();
 
     // ---- the page
     // The drop-downs' look and their texts from the language file.
-    void Formatar_Combo_Categorias();
-    void Preenche_Combo_Categorias();
-    void Formatar_Combo_Tipo();
-    void Preenche_Combo_Tipo();
+    void loadLists();
     // The captions from the language file.
     void Carregar_Idioma();
-    // Places the page over `pagina` (in the window's coordinates) and its
+    // Places the page over `pagina` (in the parent's coordinates) and its
     // controls in it.
     void layOut(const QRect &pagina);
     // The stars, the drop-downs and the file choices, connected once with
     // the library's events; the four boxes of chosen texts take typing from
     // then on.
     void connectEvents();
+    // Hides the page with its error bar (the window's other pages show).
+    void hidePage();
+    // Closes the category and type lists (pop-ups of the window).
+    void closeDropDowns();
+    // The skin's accent on the lists' selections.
+    void setAccent(const QColor &accent);
 
     // ---- state
+    // A film is being written or changed: the library's tab shows the page.
+    bool isEditing() const { return Editando_Registo; }
+    // Marks the page as holding a film or not, without opening or closing it.
+    void setEditing(bool editing) { Editando_Registo = editing; }
     // "novo" or "editar".
-    QString Mode;
-    bool Editando_Registo = false;
-    // The Id of the film the editor was opened on in "editar": OK writes to
-    // it whatever film is selected by then.
-    QString Id_Filme_Editado;
+    const QString &mode() const { return Mode; }
 
 Q_SIGNALS:
     // The user acted on the page or a record button: open drop-downs and
@@ -116,20 +114,63 @@ Q_SIGNALS:
     // A message to the user: kind ("Error", "Information") and text.
     void message(const QString &tipo, const QString &texto);
 
-public:
+private:
+    void createControls();
+    // The drop-down arrows and the page's background areas.
+    void connectPageEvents();
+    void Formatar_Combo_Categorias();
+    void Preenche_Combo_Categorias();
+    void Formatar_Combo_Tipo();
+    void Preenche_Combo_Tipo();
+    // The stars show the rating of `Text3`.
+    void Verificar_Estrelas();
+    // The file dialogs of the cover and video boxes.
+    void Seta_Capa_Click();
+    void Seta_Directorio_Click();
+    void openEditor();
+    void closeEditor();
+    void showEditorStars(int n);
+    void chooseFile(const QString &titulo, const QString &filtro, QLineEdit *caixa);
+    // Long film texts (see KeptText).
+    template <typename Box> void showInBox(Box *box, const QString &text);
+    template <typename Box> QString textOf(const Box *box) const;
+    void putBack(QLineEdit *box, const QString &text);
+    void releaseKeptTexts();
+
+    RecordEditorHost host_;
+    QString Mode;
+    bool Editando_Registo = false;
+    // The Id of the film the editor was opened on in "editar": OK writes to
+    // it whatever film is selected by then.
+    QString Id_Filme_Editado;
+    // Film texts longer than their editor box takes, by box: the part the
+    // box shows (read-only) and the whole text, which OK writes back while
+    // the box still holds that part.
+    struct KeptText
+    {
+        QString shown;
+        QString whole;
+    };
+    QHash<QWidget *, KeptText> keptTexts_;
+    // The open-file dialog shared by the cover and video choices.
+    std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
+
     // ---- controls
-    QWidget *Frame_Dados = nullptr;
     QWidget *Frame_Erro = nullptr;
+    FilledShape *Shape_Erro = nullptr;
+    QLabel *Image_Erro = nullptr;
     QLabel *Label_Erro = nullptr;
+    QLabel *Label_Registo = nullptr;
     QLabel *Label_Nome = nullptr;
+    QLabel *Label_Categoria = nullptr;
+    QLabel *Label_Tipo = nullptr;
+    QLabel *Label_Classificacao = nullptr;
+    QLabel *Label_Actores = nullptr;
+    QLabel *Label_Directorio = nullptr;
+    QLabel *Label_Capa = nullptr;
+    QLabel *Label_Observacoes = nullptr;
     using TextBox = widget_making::TextBox;
-    // The framed text boxes' bars and outlines by name.
-    QWidget *Barra_Text_Nome = nullptr, *Barra_Text_Categoria = nullptr, *Barra_Text_Tipo = nullptr,
-            *Barra_Text_Actores = nullptr, *Barra_Text_Directorio = nullptr,
-            *Barra_Text_Capa = nullptr, *Barra_Text_Observacoes = nullptr;
-    FilledShape *Contorno_Nome = nullptr, *Contorno_Categoria = nullptr, *Contorno_Tipo = nullptr,
-                *Contorno_Actores = nullptr, *Contorno_Directorio = nullptr,
-                *Contorno_Capa = nullptr, *Contorno_Observacoes = nullptr;
+    // The framed text boxes (bar, outline and box, by name).
     TextBox Caixa_Nome, Caixa_Categoria, Caixa_Tipo, Caixa_Actores, Caixa_Directorio, Caixa_Capa,
         Caixa_Observacoes;
     QLineEdit *Text_Nome = nullptr;
@@ -147,44 +188,4 @@ public:
     GridControl *Combo_Categorias = nullptr;
     GridControl *Combo_Tipo = nullptr;
     std::array<QLabel *, 5> Estrela{};
-
-private:
-    void createControls();
-    // The drop-down arrows and the page's background areas.
-    void connectPageEvents();
-    void openEditor();
-    void closeEditor();
-    void showEditorStars(int n);
-    void chooseFile(const QString &titulo, const QString &filtro, QLineEdit *caixa);
-    // Long film texts (see KeptText).
-    template <typename Box> void showInBox(Box *box, const QString &text);
-    template <typename Box> QString textOf(const Box *box) const;
-    void putBack(QLineEdit *box, const QString &text);
-    void releaseKeptTexts();
-
-    RecordEditorHost host_;
-    QWidget *janela_;
-    // Film texts longer than their editor box takes, by box: the part the
-    // box shows (read-only) and the whole text, which OK writes back while
-    // the box still holds that part.
-    struct KeptText
-    {
-        QString shown;
-        QString whole;
-    };
-    QHash<QWidget *, KeptText> keptTexts_;
-    // The open-file dialog shared by the cover and video choices.
-    std::shared_ptr<Class_Dialog_File> Dialogo_Ficheiro;
-
-    // Controls that only the editor reaches.
-    FilledShape *Shape_Erro = nullptr;
-    QLabel *Image_Erro = nullptr;
-    QLabel *Label_Registo = nullptr;
-    QLabel *Label_Categoria = nullptr;
-    QLabel *Label_Tipo = nullptr;
-    QLabel *Label_Classificacao = nullptr;
-    QLabel *Label_Actores = nullptr;
-    QLabel *Label_Directorio = nullptr;
-    QLabel *Label_Capa = nullptr;
-    QLabel *Label_Observacoes = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "main_window/MouseHooks.h"
+#include "main_window/WidgetColours.h"
 #include "main_window/WindowColours.h"
 #include "main_window/WindowPictures.h"
 
@@ -75,9 +76,11 @@ void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps
 
 } // namespace
 
-RecordEditor::RecordEditor(RecordEditorHost host, QWidget *janela)
-    : host_(std::move(host)), janela_(janela)
+RecordEditor::RecordEditor(RecordEditorHost host, QWidget *parent)
+    : QWidget(parent), host_(std::move(host))
 {
+    setObjectName(QStringLiteral("Frame_Dados"));
+    setBackgroundColor(this, window_colours::kWindowBack);
     createControls();
     connectPageEvents();
 }
@@ -86,21 +89,20 @@ RecordEditor::~RecordEditor() = default;
 
 void RecordEditor::createControls()
 {
-    Frame_Dados = makePanel(janela_, "Frame_Dados", window_colours::kWindowBack);
-    Frame_Erro = makePanel(Frame_Dados, "Frame_Erro", window_colours::kErrorBack);
+    Frame_Erro = makePanel(this, "Frame_Erro", window_colours::kErrorBack);
     Shape_Erro = makeOutline(Frame_Erro, "Shape_Erro", window_colours::kErrorBorder);
     Image_Erro = makePicture(Frame_Erro, "Image_Erro", Desenhos::Erro());
     Label_Erro = makeCaption(Frame_Erro, "Label_Erro");
     Frame_Erro->hide();
-    Label_Registo = makeCaption(Frame_Dados, "Label_Registo", window_colours::kPageTitle, 12);
-    Label_Nome = makeCaption(Frame_Dados, "Label_Nome");
-    Label_Categoria = makeCaption(Frame_Dados, "Label_Categoria");
-    Label_Tipo = makeCaption(Frame_Dados, "Label_Tipo");
-    Label_Classificacao = makeCaption(Frame_Dados, "Label_Classificacao");
-    Label_Actores = makeCaption(Frame_Dados, "Label_Actores");
-    Label_Directorio = makeCaption(Frame_Dados, "Label_Directorio");
-    Label_Capa = makeCaption(Frame_Dados, "Label_Capa");
-    Label_Observacoes = makeCaption(Frame_Dados, "Label_Observacoes");
+    Label_Registo = makeCaption(this, "Label_Registo", window_colours::kPageTitle, 12);
+    Label_Nome = makeCaption(this, "Label_Nome");
+    Label_Categoria = makeCaption(this, "Label_Categoria");
+    Label_Tipo = makeCaption(this, "Label_Tipo");
+    Label_Classificacao = makeCaption(this, "Label_Classificacao");
+    Label_Actores = makeCaption(this, "Label_Actores");
+    Label_Directorio = makeCaption(this, "Label_Directorio");
+    Label_Capa = makeCaption(this, "Label_Capa");
+    Label_Observacoes = makeCaption(this, "Label_Observacoes");
 
     auto linha = [] {
         auto *t = new QLineEdit;
@@ -121,28 +123,14 @@ void RecordEditor::createControls()
     Text_Observacoes->setTabChangesFocus(true);
     for (QLineEdit *t : {Text_Categoria, Text_Tipo, Text_Directorio, Text_Capa})
         t->setReadOnly(true);
-    Caixa_Nome = createTextBox(Frame_Dados, "Nome", Text_Nome, false);
-    Caixa_Categoria = createTextBox(Frame_Dados, "Categoria", Text_Categoria, false);
-    Caixa_Tipo = createTextBox(Frame_Dados, "Tipo", Text_Tipo, false);
-    Caixa_Actores = createTextBox(Frame_Dados, "Actores", Text_Actores, false);
-    Caixa_Directorio = createTextBox(Frame_Dados, "Directorio", Text_Directorio, false);
-    Caixa_Capa = createTextBox(Frame_Dados, "Capa", Text_Capa, false);
-    Caixa_Observacoes = createTextBox(Frame_Dados, "Observacoes", Text_Observacoes, true);
-    Barra_Text_Nome = Caixa_Nome.barra;
-    Contorno_Nome = Caixa_Nome.contorno;
-    Barra_Text_Categoria = Caixa_Categoria.barra;
-    Contorno_Categoria = Caixa_Categoria.contorno;
-    Barra_Text_Tipo = Caixa_Tipo.barra;
-    Contorno_Tipo = Caixa_Tipo.contorno;
-    Barra_Text_Actores = Caixa_Actores.barra;
-    Contorno_Actores = Caixa_Actores.contorno;
-    Barra_Text_Directorio = Caixa_Directorio.barra;
-    Contorno_Directorio = Caixa_Directorio.contorno;
-    Barra_Text_Capa = Caixa_Capa.barra;
-    Contorno_Capa = Caixa_Capa.contorno;
-    Barra_Text_Observacoes = Caixa_Observacoes.barra;
-    Contorno_Observacoes = Caixa_Observacoes.contorno;
-    Text3 = named(new QLineEdit(Frame_Dados), "Text3");
+    Caixa_Nome = createTextBox(this, "Nome", Text_Nome, false);
+    Caixa_Categoria = createTextBox(this, "Categoria", Text_Categoria, false);
+    Caixa_Tipo = createTextBox(this, "Tipo", Text_Tipo, false);
+    Caixa_Actores = createTextBox(this, "Actores", Text_Actores, false);
+    Caixa_Directorio = createTextBox(this, "Directorio", Text_Directorio, false);
+    Caixa_Capa = createTextBox(this, "Capa", Text_Capa, false);
+    Caixa_Observacoes = createTextBox(this, "Observacoes", Text_Observacoes, true);
+    Text3 = named(new QLineEdit(this), "Text3");
     Text3->setText("0");
     Text3->hide();
 
@@ -155,8 +143,8 @@ void RecordEditor::createControls()
         s->setAlignment(Qt::AlignCenter);
         s->setCursor(Qt::PointingHandCursor);
     }
-    Combo_Categorias = named(new GridControl(Frame_Dados), "Combo_Categorias");
-    Combo_Tipo = named(new GridControl(Frame_Dados), "Combo_Tipo");
+    Combo_Categorias = named(new GridControl(this), "Combo_Categorias");
+    Combo_Tipo = named(new GridControl(this), "Combo_Tipo");
     Combo_Categorias->cells().setCols(2);
     Combo_Categorias->cells().setRows(19);
     Combo_Tipo->cells().setCols(2);
@@ -169,15 +157,15 @@ void RecordEditor::createControls()
 
     const QPixmap estrela = Form_Skin::instance().picture("Estrela_Normal");
     for (int i = 0; i < 5; ++i) {
-        Estrela[i] = makePicture(Frame_Dados, "Estrela", estrela);
+        Estrela[i] = makePicture(this, "Estrela", estrela);
         Estrela[i]->setObjectName(QStringLiteral("Estrela%1").arg(i + 1));
     }
-    Frame_Dados->hide();
+    hide();
 }
 
 void RecordEditor::layOut(const QRect &pagina)
 {
-    Frame_Dados->setGeometry(pagina);
+    setGeometry(pagina);
     for (const TextBox *c : {&Caixa_Nome, &Caixa_Categoria, &Caixa_Tipo, &Caixa_Actores,
                              &Caixa_Directorio, &Caixa_Capa, &Caixa_Observacoes})
         widget_making::Desenhar_Caixa_de_Texto(*c);
@@ -190,8 +178,7 @@ void RecordEditor::layOut(const QRect &pagina)
         s->raise();
     }
 
-    Frame_Erro->setGeometry(0, 0, Frame_Dados->width(),
-                            Form_Skin::instance().height("Botao_Normal"));
+    Frame_Erro->setGeometry(0, 0, width(), Form_Skin::instance().height("Botao_Normal"));
     Shape_Erro->setGeometry(-1, -1, Frame_Erro->width() + 2, Frame_Erro->height() + 1);
     Image_Erro->move(8, (Frame_Erro->height() - Image_Erro->height()) / 2);
     Label_Erro->move(Image_Erro->x() + Image_Erro->width() + 6,
@@ -257,6 +244,26 @@ void fillDropDown(platform::FlexGrid &g, const std::array<LanguageKey, N> &keys,
 
 // ---- the drop-downs
 
+void RecordEditor::loadLists()
+{
+    Formatar_Combo_Categorias();
+    Preenche_Combo_Categorias();
+    Formatar_Combo_Tipo();
+    Preenche_Combo_Tipo();
+}
+
+void RecordEditor::closeDropDowns()
+{
+    Combo_Categorias->hide();
+    Combo_Tipo->hide();
+}
+
+void RecordEditor::setAccent(const QColor &accent)
+{
+    for (GridControl *g : {Combo_Categorias, Combo_Tipo})
+        setGridAccent(g, accent);
+}
+
 void RecordEditor::Formatar_Combo_Categorias()
 {
     formatDropDown(Combo_Categorias->cells());
@@ -311,11 +318,11 @@ void RecordEditor::connectPageEvents()
     });
     // Background areas: a click closes the pop-ups, a move on the page
     // resets the hover pictures.
-    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Dados, Text_Nome, Text_Categoria,
-                                                       Text_Tipo, Text_Actores, Text_Directorio,
-                                                       Text_Observacoes->viewport()})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{this, Text_Nome, Text_Categoria, Text_Tipo, Text_Actores,
+                                          Text_Directorio, Text_Observacoes->viewport()})
         onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT activated(); });
-    onMouse(Frame_Dados, MouseEvent::Moved, [this] { Q_EMIT hovered(); });
+    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT hovered(); });
 }
 
 void RecordEditor::connectEvents()

@@ -6,10 +6,13 @@
 #include "foundation/LanguageText.h"
 #include "library/Catalogue.h"
 #include "media/Video/VideoScreen.h"
+#include "tests/support/EditorControls.h"
 
 #include <QFile>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
+
+using test_support::EditorControls;
 
 namespace {
 
@@ -50,10 +53,11 @@ struct Caso
 void addFilm(Form_Principal &w, const QString &nome)
 {
     QTest::mouseClick(w.Botao_Novo, Qt::LeftButton, {}, w.Botao_Novo->rect().center());
-    for (auto [caixa, texto] : {std::pair{w.Editor->Text_Nome, nome},
-                                std::pair{w.Editor->Text_Categoria, QString("Drama")},
-                                std::pair{w.Editor->Text_Tipo, QString("Film")},
-                                std::pair{w.Editor->Text_Directorio, "/Films/" + nome + ".avi"}}) {
+    for (auto [caixa, texto] :
+         {std::pair{EditorControls(w).Text_Nome, nome},
+          std::pair{EditorControls(w).Text_Categoria, QString("Drama")},
+          std::pair{EditorControls(w).Text_Tipo, QString("Film")},
+          std::pair{EditorControls(w).Text_Directorio, "/Films/" + nome + ".avi"}}) {
         caixa->clear();
         QTest::keyClicks(caixa, texto);
     }
@@ -141,8 +145,8 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(8), 1500);
     EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().TextMatrix(1, 1), "English");
     EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().Row(), 1);
-    EXPECT_EQ(w.Editor->Combo_Categorias->cells().TextMatrix(1, 0), "Action");
-    EXPECT_EQ(w.Editor->Combo_Tipo->cells().TextMatrix(4, 0),
+    EXPECT_EQ(EditorControls(w).Combo_Categorias->cells().TextMatrix(1, 0), "Action");
+    EXPECT_EQ(EditorControls(w).Combo_Tipo->cells().TextMatrix(4, 0),
               languageText(Lng::Main::List_Other, j.pasta.file("Languages/English.lng")));
     EXPECT_FALSE(w.findChild<QLineEdit *>("Text_Localizacao_BD")->text().isEmpty());
 }

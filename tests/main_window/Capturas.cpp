@@ -3,11 +3,14 @@
 // look at. Usage: main_window_capturas <output folder>
 #include "main_window/Form_Principal.h"
 
+#include "tests/support/EditorControls.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
+
+using test_support::EditorOf;
 
 int main(int argc, char **argv)
 {
@@ -42,12 +45,12 @@ int main(int argc, char **argv)
     }
     // The editor page, and the view pages.
     janela.resize(1100, 760);
-    janela.Editor->Editando_Registo = true;
+    EditorOf(janela).setEditing(true);
     janela.Label_Video_Click();
     janela.Label_Biblioteca_Click();
     app.processEvents();
     janela.grab().save(QDir(saida).filePath("mw_editor.png"));
-    janela.Editor->Editando_Registo = false;
+    EditorOf(janela).setEditing(false);
     for (int v = 1; v < 3; ++v) {
         janela.Icon_Visao_Click(v);
         app.processEvents();

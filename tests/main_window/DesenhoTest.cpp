@@ -105,8 +105,9 @@ TEST(Desenho, SharedPlacementRules)
         const int W = tamanho.width();
         // Search box right-aligned 6 pixels from the edge, view icons left of
         // it with 16 pixels before the gallery icon and none between them.
-        EXPECT_EQ(w.Barra_Pesquisa->geometry().right() + 1, W - 6);
-        EXPECT_EQ(w.Icon_Visao[2]->geometry().right() + 1 + 16, w.Barra_Pesquisa->x());
+        const QWidget *pesquisa = w.findChild<QWidget *>("Barra_Pesquisa");
+        EXPECT_EQ(pesquisa->geometry().right() + 1, W - 6);
+        EXPECT_EQ(w.Icon_Visao[2]->geometry().right() + 1 + 16, pesquisa->x());
         EXPECT_EQ(w.Icon_Visao[1]->geometry().right() + 1, w.Icon_Visao[2]->x());
         EXPECT_EQ(w.Icon_Visao[0]->geometry().right() + 1, w.Icon_Visao[1]->x());
         EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),

@@ -8,12 +8,16 @@
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
+#include "tests/support/EditorControls.h"
 #include "tests/support/FocusWalk.h"
 
 #include <QPlainTextEdit>
 #include <gtest/gtest.h>
 
 #include <functional>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 using test_support::focusTraps;
 using test_support::tabCycle;
@@ -36,7 +40,7 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     };
     const Pagina paginas[] = {
         {"library", [&] { w.Label_Biblioteca_Click(); }},
-        {"editor", [&] { w.Editor->Botao_Novo_Click(); }},
+        {"editor", [&] { EditorOf(w).Botao_Novo_Click(); }},
         {"video", [&] { w.Label_Video_Click(); }},
         {"club", [&] { w.Label_Loja_Click(); }},
         {"preferences", [&] { w.Label_Preferencias_Click(); }},
@@ -46,8 +50,8 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
         p.abrir();
         QCoreApplication::processEvents();
         EXPECT_EQ(focusTraps(&w), QStringList()) << p.nome;
-        if (w.Editor->Editando_Registo)
-            w.Editor->Botao_Cancelar_Click();
+        if (EditorOf(w).isEditing())
+            EditorOf(w).Botao_Cancelar_Click();
     }
 
     // The program's own windows.
@@ -55,7 +59,8 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     pergunta.setKind(QStringLiteral("Question"));
     pergunta.setMessage(QStringLiteral("Delete this film?"));
     Form_Setup setup([](const QString &) {});
-    Form_Adicionar_Pasta importacao(w.filmCatalogueAccess());
+    library::FilmDrops drops(w.Catalogo());
+    Form_Adicionar_Pasta importacao(drops);
     for (FramedDialog *janela :
          std::initializer_list<FramedDialog *>{&pergunta, &setup, &importacao}) {
         janela->show();
@@ -70,23 +75,23 @@ TEST(KeyboardFocus, EditorBoxesAreVisitedInTheirOrderOnThePage)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Editor->Botao_Novo_Click();
+    EditorOf(w).Botao_Novo_Click();
     QCoreApplication::processEvents();
     const QStringList ordem = {
         "Text_Nome", "Text_Categoria",   "Text_Tipo", "Text_Actores",   "Text_Directorio",
         "Text_Capa", "Text_Observacoes", "Botao_Ok",  "Botao_Cancelar", "Botao_Tema"};
-    EXPECT_EQ(tabCycle(w.Editor->Text_Nome), ordem);
+    EXPECT_EQ(tabCycle(EditorControls(w).Text_Nome), ordem);
     QStringList inversa{ordem.first()};
     for (qsizetype i = ordem.size() - 1; i > 0; --i)
         inversa << ordem[i];
-    EXPECT_EQ(tabCycle(w.Editor->Text_Nome, false), inversa);
+    EXPECT_EQ(tabCycle(EditorControls(w).Text_Nome, false), inversa);
 
     // Tab in the comments goes on to OK and types nothing.
-    w.Editor->Text_Observacoes->setPlainText(QStringLiteral("Seen twice"));
-    w.Editor->Text_Observacoes->setFocus();
-    QTest::keyClick(w.Editor->Text_Observacoes, Qt::Key_Tab);
+    EditorControls(w).Text_Observacoes->setPlainText(QStringLiteral("Seen twice"));
+    EditorControls(w).Text_Observacoes->setFocus();
+    QTest::keyClick(EditorControls(w).Text_Observacoes, Qt::Key_Tab);
     EXPECT_EQ(w.focusWidget(), w.Botao_Ok);
-    EXPECT_EQ(w.Editor->Text_Observacoes->toPlainText(), QStringLiteral("Seen twice"));
+    EXPECT_EQ(EditorControls(w).Text_Observacoes->toPlainText(), QStringLiteral("Seen twice"));
 }
 
 TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
@@ -111,7 +116,8 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
     EXPECT_EQ(tabCycle(setup.Text_Lingua),
               QStringList({"Text_Lingua", "Botao_Ok", "Botao_Cancelar"}));
 
-    Form_Adicionar_Pasta importacao(w.filmCatalogueAccess());
+    library::FilmDrops drops(w.Catalogo());
+    Form_Adicionar_Pasta importacao(drops);
     importacao.show();
     EXPECT_EQ(tabCycle(importacao.Text_Pesquisar_Musica),
               QStringList({"Text_Pesquisar_Musica", "Botao_Iniciar_Pesquisa"}));

@@ -5,6 +5,7 @@
 
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "library/Catalogue.h"
+#include "tests/support/EditorControls.h"
 
 #include <QFile>
 #include <QFileDialog>
@@ -15,6 +16,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 namespace {
 
@@ -106,7 +110,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Editor->Botao_Novo_Click();
+    EditorOf(w).Botao_Novo_Click();
     struct Caso
     {
         GridControl *lista;
@@ -115,8 +119,8 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
         int linhas_todas;
     };
     const Caso casos[] = {
-        {w.Editor->Combo_Categorias, w.Editor->Seta_Categoria, [] {}, 18},
-        {w.Editor->Combo_Tipo, w.Editor->Seta_Tipo, [] {}, 4},
+        {EditorControls(w).Combo_Categorias, EditorControls(w).Seta_Categoria, [] {}, 18},
+        {EditorControls(w).Combo_Tipo, EditorControls(w).Seta_Tipo, [] {}, 4},
         {w.findChild<GridControl *>("Lista_Linguas"), w.findChild<QLabel *>("Seta_Lingua"),
          [&] { w.Label_Preferencias_Click(); }, 2},
     };
@@ -154,7 +158,8 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             JanelaPrincipal j(preferencias);
             Form_Principal &w = *j.janela;
             j.Redimensionar({1100, 700});
-            for (GridControl *lista : {w.Lista_Filmes, w.Lista_Categorias}) {
+            for (GridControl *lista :
+                 {w.Lista_Filmes, test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
                 const platform::FlexGrid &g = lista->cells();
                 ASSERT_GE(g.FixedRows(), 1);
                 for (int c = 0; c < g.Cols(); ++c) {

@@ -4,6 +4,7 @@
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "library/FilmCatalogue.h"
 #include "tests/library/catalogue/Fixtures.h"
+#include "tests/support/EditorControls.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QWidget>
@@ -33,12 +34,12 @@ struct RecordedHost
         host.catalogue = [this]() -> library::FilmCatalogue & { return films; };
         // The key's name stands for its text.
         host.languageTextOf = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
-        editor = std::make_unique<RecordEditor>(std::move(host), &window);
+        editor = new RecordEditor(std::move(host), &window);
         editor->connectEvents();
-        QObject::connect(editor.get(), &RecordEditor::filmWritten, [this] { steps << "tiles"; });
+        QObject::connect(editor, &RecordEditor::filmWritten, [this] { steps << "tiles"; });
         // What the disk holds when the list's selection is handled: the
         // save comes first.
-        QObject::connect(editor.get(), &RecordEditor::filmSelected, [this] {
+        QObject::connect(editor, &RecordEditor::filmSelected, [this] {
             steps << "selection";
             namesAtSelection = namesOnDisk();
         });
@@ -58,7 +59,7 @@ struct RecordedHost
     platform::FlexGrid list;
     QStringList steps;
     QStringList namesAtSelection;
-    std::unique_ptr<RecordEditor> editor;
+    RecordEditor *editor = nullptr; // owned by the window
 };
 
 } // namespace
@@ -70,22 +71,23 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
 {
     RecordedHost h;
     RecordEditor &e = *h.editor;
+    const test_support::EditorControls c(e);
     e.Botao_Novo_Click();
-    EXPECT_FALSE(e.Frame_Dados->isHidden());
-    EXPECT_TRUE(e.Editando_Registo);
-    EXPECT_EQ(e.Mode, "novo");
+    EXPECT_FALSE(e.isHidden());
+    EXPECT_TRUE(e.isEditing());
+    EXPECT_EQ(e.mode(), "novo");
 
     e.Botao_Ok_Click();
-    EXPECT_FALSE(e.Frame_Erro->isHidden());
-    EXPECT_EQ(e.Label_Erro->text(), "Error_Name");
-    EXPECT_TRUE(e.Editando_Registo);
+    EXPECT_FALSE(c.Frame_Erro->isHidden());
+    EXPECT_EQ(c.Label_Erro->text(), "Error_Name");
+    EXPECT_TRUE(e.isEditing());
     EXPECT_EQ(h.films.filmCount(), 1);
     EXPECT_EQ(h.namesOnDisk(), QStringList({"Amélie"}));
     EXPECT_FALSE(h.steps.contains("selection"));
 
-    e.Text_Nome->setText(" Bacurau ");
-    e.Text_Categoria->setText("Western");
-    e.Text_Tipo->setText("Film");
+    c.Text_Nome->setText(" Bacurau ");
+    c.Text_Categoria->setText("Western");
+    c.Text_Tipo->setText("Film");
     e.starClicked(4);
     e.Botao_Ok_Click();
     EXPECT_EQ(Cells(h.films.master(), ColName), QStringList({"Amélie", "Bacurau"}));
@@ -95,17 +97,17 @@ TEST(RecordEditor, WritesAndRewritesFilmsThroughItsHostAlone)
     EXPECT_EQ(h.namesAtSelection, QStringList({"Amélie", "Bacurau"}));
     EXPECT_EQ(h.list.Row(), 1); // the film selected before stays selected
     EXPECT_TRUE(h.steps.contains("tiles"));
-    EXPECT_FALSE(e.Editando_Registo);
-    EXPECT_TRUE(e.Frame_Erro->isHidden());
-    EXPECT_EQ(e.Text_Nome->text(), "");
+    EXPECT_FALSE(e.isEditing());
+    EXPECT_TRUE(c.Frame_Erro->isHidden());
+    EXPECT_EQ(c.Text_Nome->text(), "");
 
     // Edit opens the selected film; OK writes to it.
     h.list.setRow(1);
     e.Botao_Editar_Click();
-    EXPECT_EQ(e.Mode, "editar");
-    EXPECT_EQ(e.Text_Nome->text(), "Amélie");
-    EXPECT_EQ(e.Text3->text(), "3");
-    e.Text_Nome->setText("Le Fabuleux Destin d'Amélie Poulain");
+    EXPECT_EQ(e.mode(), "editar");
+    EXPECT_EQ(c.Text_Nome->text(), "Amélie");
+    EXPECT_EQ(c.Text3->text(), "3");
+    c.Text_Nome->setText("Le Fabuleux Destin d'Amélie Poulain");
     h.namesAtSelection.clear();
     e.Botao_Ok_Click();
     const QStringList rewritten({"Le Fabuleux Destin d'Amélie Poulain", "Bacurau"});

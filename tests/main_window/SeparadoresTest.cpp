@@ -4,6 +4,7 @@
 
 #include "foundation/LanguageText.h"
 #include "media/Club/ClubView.h"
+#include "tests/support/EditorControls.h"
 #include "tests/support/RequiredCases.h"
 
 #include <QClipboard>
@@ -11,6 +12,9 @@
 #include <QPlainTextEdit>
 #include <QTextCursor>
 #include <gtest/gtest.h>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 namespace {
 
@@ -32,7 +36,7 @@ void Mover(QWidget *w, QPoint ponto)
 
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
-    return {w.Editor->Combo_Categorias, w.Editor->Combo_Tipo,
+    return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
             w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume, w.Frame_Tema};
 }
 
@@ -80,7 +84,7 @@ TEST(Separadores, EachTabShowsItsOwnSet)
     for (const Caso &c : casos) {
         SCOPED_TRACE(testing::Message() << "tab " << c.separador << " editing " << c.editando
                                         << " playing " << c.a_tocar);
-        w.Editor->Editando_Registo = c.editando;
+        EditorOf(w).setEditing(c.editando);
         Clicar(test_support::Tab(w, c.separador == 0 ? 4 : 0)); // leave the tab first
         Clicar(test_support::Tab(w, c.separador));
         for (const QString &nome : observados)
@@ -129,7 +133,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, w.Barra_Menu},
         {0, w.Barra_Botoes},
         {0, w.Frame_Centro},
-        {0, w.Text_Pesquisa},
+        {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
         {1, w.Frame_Video},
         {2, w.Frame_Loja},
         {3, w.findChild<QWidget *>("Frame_Preferencias")},
@@ -175,22 +179,23 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     Form_Principal &w = *j.janela;
 
     // Comments: a click between two letters puts the caret there.
-    w.Editor->Editando_Registo = true;
+    EditorOf(w).setEditing(true);
     Clicar(test_support::Tab(w, 4));
     Clicar(test_support::Tab(w, 0));
-    ASSERT_TRUE(w.Editor->Text_Observacoes->isVisible());
-    w.Editor->Text_Observacoes->setFocus();
-    QTest::keyClicks(w.Editor->Text_Observacoes, QStringLiteral("abcdefghij"));
-    QTextCursor depois_de_ab(w.Editor->Text_Observacoes->document());
+    ASSERT_TRUE(EditorControls(w).Text_Observacoes->isVisible());
+    EditorControls(w).Text_Observacoes->setFocus();
+    QTest::keyClicks(EditorControls(w).Text_Observacoes, QStringLiteral("abcdefghij"));
+    QTextCursor depois_de_ab(EditorControls(w).Text_Observacoes->document());
     depois_de_ab.setPosition(2);
-    const QRect caret = w.Editor->Text_Observacoes->cursorRect(depois_de_ab);
+    const QRect caret = EditorControls(w).Text_Observacoes->cursorRect(depois_de_ab);
     openPopUps(w);
-    Clicar(w.Editor->Text_Observacoes->viewport(), QPoint(caret.left() + 1, caret.center().y()));
+    Clicar(EditorControls(w).Text_Observacoes->viewport(),
+           QPoint(caret.left() + 1, caret.center().y()));
     for (QWidget *p : popUps(w))
         EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
-    QTest::keyClicks(w.Editor->Text_Observacoes, QStringLiteral("XYZ"));
-    EXPECT_EQ(w.Editor->Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
-    w.Editor->Editando_Registo = false;
+    QTest::keyClicks(EditorControls(w).Text_Observacoes, QStringLiteral("XYZ"));
+    EXPECT_EQ(EditorControls(w).Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
+    EditorOf(w).setEditing(false);
 
     // About: a drag selects, Ctrl+C copies, a double click selects a word.
     Clicar(test_support::Tab(w, 4));
@@ -292,7 +297,7 @@ TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
     QCoreApplication::sendEvent(novo, &entrar);
     ASSERT_NE(novo->BackColorNormal(), normal);
     Clicar(novo, {5, 5}); // opens the editor, which hides the button
-    ASSERT_TRUE(w.Editor->Frame_Dados->isVisible());
+    ASSERT_TRUE(EditorOf(w).isVisible());
     EXPECT_FALSE(novo->isVisible());
     Clicar(w.Botao_Cancelar, {5, 5});
     ASSERT_TRUE(novo->isVisible());
@@ -400,8 +405,8 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
-        for (GridControl *g :
-             {w.Lista_Filmes, w.findChild<GridControl *>("Lista_Linguas"), w.Editor->Combo_Tipo})
+        for (GridControl *g : {w.Lista_Filmes, w.findChild<GridControl *>("Lista_Linguas"),
+                               EditorControls(w).Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
         EXPECT_EQ(w.Lista_Filmes->cells().BackColorSel(), platform::fromQColor(c.acento));
     }
@@ -427,7 +432,8 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
     EXPECT_EQ(w.Frame_Centro->x(), 11);
-    EXPECT_EQ(w.Barra_Lateral->x(), w.Frame_Centro->geometry().right() + 1 + 10);
+    EXPECT_EQ(test_support::NamedChild<QWidget>(w, "Barra_Lateral")->x(),
+              w.Frame_Centro->geometry().right() + 1 + 10);
     Clicar(w.findChild<QLabel *>("Close_Informacao"), {2, 2});
     EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 
@@ -516,21 +522,21 @@ TEST(Editor, ArrowsToggleTheirListAndCloseTheOther)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Editor->Editando_Registo = true;
+    EditorOf(w).setEditing(true);
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Tab(w, 0));
-    ASSERT_TRUE(w.Editor->Frame_Dados->isVisible());
-    Clicar(w.Editor->Seta_Categoria);
-    EXPECT_TRUE(w.Editor->Combo_Categorias->isVisible());
-    Clicar(w.Editor->Seta_Tipo);
-    EXPECT_TRUE(w.Editor->Combo_Tipo->isVisible());
-    EXPECT_FALSE(w.Editor->Combo_Categorias->isVisible());
-    Clicar(w.Editor->Seta_Tipo);
-    EXPECT_FALSE(w.Editor->Combo_Tipo->isVisible());
+    ASSERT_TRUE(EditorOf(w).isVisible());
+    Clicar(EditorControls(w).Seta_Categoria);
+    EXPECT_TRUE(EditorControls(w).Combo_Categorias->isVisible());
+    Clicar(EditorControls(w).Seta_Tipo);
+    EXPECT_TRUE(EditorControls(w).Combo_Tipo->isVisible());
+    EXPECT_FALSE(EditorControls(w).Combo_Categorias->isVisible());
+    Clicar(EditorControls(w).Seta_Tipo);
+    EXPECT_FALSE(EditorControls(w).Combo_Tipo->isVisible());
     // A click in an editor box closes an open list.
-    Clicar(w.Editor->Seta_Categoria);
-    Clicar(w.Editor->Text_Nome);
-    EXPECT_FALSE(w.Editor->Combo_Categorias->isVisible());
+    Clicar(EditorControls(w).Seta_Categoria);
+    Clicar(EditorControls(w).Text_Nome);
+    EXPECT_FALSE(EditorControls(w).Combo_Categorias->isVisible());
 }
 
 TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)

@@ -14,6 +14,7 @@
 #include "main_window/Form_Principal.h"
 #include "platform/System/LargePages.h"
 #include "platform/Text/TextEncoding.h"
+#include "tests/support/EditorControls.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
@@ -27,6 +28,9 @@
 #include <functional>
 #include <memory>
 #include <system_error>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 using namespace catalogue;
 
@@ -62,7 +66,13 @@ struct Janela
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
     platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
     QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
-    QString Categoria(int linha) { return w->Lista_Categorias->cells().TextMatrix(linha, 1); }
+    // The category bar's list, which its page keeps.
+    GridControl *Categorias() const
+    {
+        return test_support::NamedChild<GridControl>(*w, "Lista_Categorias");
+    }
+    QLineEdit *Pesquisa() const { return test_support::NamedChild<QLineEdit>(*w, "Text_Pesquisa"); }
+    QString Categoria(int linha) { return Categorias()->cells().TextMatrix(linha, 1); }
 
     void Clicar(QWidget *c)
     {
@@ -74,8 +84,8 @@ struct Janela
     // Row `linha` of the category bar clicked (all films 1, Action 2...).
     void clickCategory(int linha)
     {
-        w->Lista_Categorias->cells().select(linha, 0, linha, 1);
-        Q_EMIT w->Lista_Categorias->cells().Click();
+        Categorias()->cells().select(linha, 0, linha, 1);
+        Q_EMIT Categorias()->cells().Click();
     }
     void Escrever(QLineEdit *caixa, const QString &texto)
     {
@@ -127,17 +137,17 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 
     // New film through the editor: the next Id after the highest (8).
     j.Clicar(j.w->Botao_Novo);
-    EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
-    EXPECT_EQ(j.w->Editor->Mode, "novo");
-    j.Escrever(j.w->Editor->Text_Nome, "  Central do Brasil ");
-    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
-    j.Escrever(j.w->Editor->Text_Tipo, "Film");
-    j.Clicar(j.w->Editor->Estrela[3]);
-    j.Escrever(j.w->Editor->Text_Directorio, " /Films/Central.AVI ");
+    EXPECT_TRUE(EditorOf(*j.w).isVisible());
+    EXPECT_EQ(EditorOf(*j.w).mode(), "novo");
+    j.Escrever(EditorControls(*j.w).Text_Nome, "  Central do Brasil ");
+    j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+    j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
+    j.Clicar(EditorControls(*j.w).Estrela[3]);
+    j.Escrever(EditorControls(*j.w).Text_Directorio, " /Films/Central.AVI ");
     j.Clicar(j.w->Botao_Ok);
-    EXPECT_FALSE(j.w->Editor->Frame_Dados->isVisible());
-    EXPECT_FALSE(j.w->Editor->Editando_Registo);
-    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "");
+    EXPECT_FALSE(EditorOf(*j.w).isVisible());
+    EXPECT_FALSE(EditorOf(*j.w).isEditing());
+    EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "");
     const QStringList novo = {"9", "Central do Brasil",  "Drama", "Film", "4", "",
                               "",  "/Films/Central.AVI", ""};
     EXPECT_EQ(j.Mestre().rowTexts(6), novo);
@@ -224,18 +234,18 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
 
     // Edit Amélie; the player's next button moves the selection meanwhile.
     j.Clicar(j.w->Botao_Editar);
-    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "Amélie");
-    EXPECT_EQ(j.w->Editor->Text3->text(), "3");
+    EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "Amélie");
+    EXPECT_EQ(EditorControls(*j.w).Text3->text(), "3");
     j.Selecionar(1);
-    j.Escrever(j.w->Editor->Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
+    j.Escrever(EditorControls(*j.w).Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
     j.Clicar(j.w->Botao_Ok);
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColActors), "Audrey Tautou, Mathieu Kassovitz");
     EXPECT_EQ(j.Mestre().TextMatrix(2, ColActors), ""); // O Auto untouched
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColId), "8");
 
     // Delete from a search: "Nao" and a closed box keep it, "Sim" removes it.
-    j.Escrever(j.w->Text_Pesquisa, "MIS");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "MIS");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"Les Misérables"}));
     j.respostas = {"Nao", "", "Sim"};
     for (int i = 0; i < 3; ++i) {
@@ -252,9 +262,9 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
 
     // A film added now takes one more than the highest Id left.
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Editor->Text_Nome, "Bacurau");
-    j.Escrever(j.w->Editor->Text_Categoria, "Western");
-    j.Escrever(j.w->Editor->Text_Tipo, "Film");
+    j.Escrever(EditorControls(*j.w).Text_Nome, "Bacurau");
+    j.Escrever(EditorControls(*j.w).Text_Categoria, "Western");
+    j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     EXPECT_EQ(j.Mestre().TextMatrix(j.Mestre().Rows() - 1, ColId), "9");
 }
@@ -736,45 +746,46 @@ TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
     {
         const char *nome, *categoria, *tipo;
         const char *erro;
-        QLineEdit *RecordEditor::*foco;
+        const char *foco;
     };
     const Case cases[] = {
-        {"   ", "", "", "Please enter the film's name.", &RecordEditor::Text_Nome},
-        {"", "Drama", "Film", "Please enter the film's name.", &RecordEditor::Text_Nome},
-        {"Name", " ", "", "Please choose a category.", &RecordEditor::Text_Categoria},
-        {"Name", "Drama", "", "Please choose a type.", &RecordEditor::Text_Tipo},
+        {"   ", "", "", "Please enter the film's name.", "Text_Nome"},
+        {"", "Drama", "Film", "Please enter the film's name.", "Text_Nome"},
+        {"Name", " ", "", "Please choose a category.", "Text_Categoria"},
+        {"Name", "Drama", "", "Please choose a type.", "Text_Tipo"},
     };
     for (const Case &c : cases) {
-        j.Escrever(j.w->Editor->Text_Nome, c.nome);
-        j.Escrever(j.w->Editor->Text_Categoria, c.categoria);
-        j.Escrever(j.w->Editor->Text_Tipo, c.tipo);
+        j.Escrever(EditorControls(*j.w).Text_Nome, c.nome);
+        j.Escrever(EditorControls(*j.w).Text_Categoria, c.categoria);
+        j.Escrever(EditorControls(*j.w).Text_Tipo, c.tipo);
         j.Clicar(j.w->Botao_Ok);
-        EXPECT_TRUE(j.w->Editor->Frame_Erro->isVisible()) << c.erro;
-        EXPECT_EQ(j.w->Editor->Label_Erro->text(), c.erro);
-        EXPECT_TRUE((j.w->Editor.get()->*c.foco)->hasFocus()) << c.erro;
-        EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
+        EXPECT_TRUE(EditorControls(*j.w).Frame_Erro->isVisible()) << c.erro;
+        EXPECT_EQ(EditorControls(*j.w).Label_Erro->text(), c.erro);
+        EXPECT_TRUE(test_support::NamedChild<QLineEdit>(*j.w, c.foco)->hasFocus()) << c.erro;
+        EXPECT_TRUE(EditorOf(*j.w).isVisible());
         EXPECT_EQ(j.Mestre().Rows(), 1);
-        EXPECT_EQ(j.w->Editor->Text_Nome->text(), QString(c.nome).trimmed()); // trimmed in its box
+        EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(),
+                  QString(c.nome).trimmed()); // trimmed in its box
     }
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 
     // The drop-down lists step with Up and Down, from row 1 and row 2.
-    j.w->Editor->Text_Categoria->setFocus();
-    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Down);
-    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Animation");
-    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Up);
-    QTest::keyClick(j.w->Editor->Text_Categoria, Qt::Key_Up);
-    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Action");
-    QTest::keyClick(j.w->Editor->Text_Tipo, Qt::Key_Down);
-    EXPECT_EQ(j.w->Editor->Text_Tipo->text(), "Trailer");
+    EditorControls(*j.w).Text_Categoria->setFocus();
+    QTest::keyClick(EditorControls(*j.w).Text_Categoria, Qt::Key_Down);
+    EXPECT_EQ(EditorControls(*j.w).Text_Categoria->text(), "Animation");
+    QTest::keyClick(EditorControls(*j.w).Text_Categoria, Qt::Key_Up);
+    QTest::keyClick(EditorControls(*j.w).Text_Categoria, Qt::Key_Up);
+    EXPECT_EQ(EditorControls(*j.w).Text_Categoria->text(), "Action");
+    QTest::keyClick(EditorControls(*j.w).Text_Tipo, Qt::Key_Down);
+    EXPECT_EQ(EditorControls(*j.w).Text_Tipo->text(), "Trailer");
 
     // Cancel writes nothing and empties the boxes; the rating stays.
-    j.Clicar(j.w->Editor->Estrela[1]);
+    j.Clicar(EditorControls(*j.w).Estrela[1]);
     j.Clicar(j.w->Botao_Cancelar);
-    EXPECT_FALSE(j.w->Editor->Frame_Dados->isVisible());
-    EXPECT_FALSE(j.w->Editor->Frame_Erro->isVisible());
-    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "");
-    EXPECT_EQ(j.w->Editor->Text3->text(), "2");
+    EXPECT_FALSE(EditorOf(*j.w).isVisible());
+    EXPECT_FALSE(EditorControls(*j.w).Frame_Erro->isVisible());
+    EXPECT_EQ(EditorControls(*j.w).Text_Categoria->text(), "");
+    EXPECT_EQ(EditorControls(*j.w).Text3->text(), "2");
     EXPECT_EQ(j.Mestre().Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 }
@@ -899,7 +910,7 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     EXPECT_EQ(j.Categoria(5), QString::fromUtf8("Comédia (0)"));
     EXPECT_EQ(j.Categoria(9), "Drama (1)");
 
-    GridControl *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.Categorias();
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {},
                       QPoint(10, barra->cellRect(2, 1).center().y()));
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"Cidade de Deus", "Tropa de Elite"}));
@@ -968,8 +979,8 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
 {
     Janela j;
     j.Clicar(j.w->Botao_Novo);
-    j.Clicar(j.w->Editor->Seta_Categoria);
-    GridControl *lista = j.w->Editor->Combo_Categorias;
+    j.Clicar(EditorControls(*j.w).Seta_Categoria);
+    GridControl *lista = EditorControls(*j.w).Combo_Categorias;
     ASSERT_TRUE(lista->isVisible());
     const QRect celula = lista->cellRect(3, 0);
     ASSERT_FALSE(celula.isEmpty()); // the text column is in view
@@ -979,14 +990,14 @@ TEST(LibraryWindow, DropDownListsPickWithTheMouse)
     QTest::mouseMove(lista->viewport(), celula.center());
     EXPECT_EQ(lista->cells().Row(), 3);
     QTest::mouseClick(lista->viewport(), Qt::LeftButton, {}, celula.center());
-    EXPECT_EQ(j.w->Editor->Text_Categoria->text(), "Adventure");
+    EXPECT_EQ(EditorControls(*j.w).Text_Categoria->text(), "Adventure");
     EXPECT_FALSE(lista->isVisible());
 
-    j.Clicar(j.w->Editor->Seta_Tipo);
-    j.Clicar(j.w->Editor->Seta_Categoria); // one list at a time
-    EXPECT_FALSE(j.w->Editor->Combo_Tipo->isVisible());
+    j.Clicar(EditorControls(*j.w).Seta_Tipo);
+    j.Clicar(EditorControls(*j.w).Seta_Categoria); // one list at a time
+    EXPECT_FALSE(EditorControls(*j.w).Combo_Tipo->isVisible());
     EXPECT_TRUE(lista->isVisible());
-    j.Clicar(j.w->Editor->Seta_Categoria);
+    j.Clicar(EditorControls(*j.w).Seta_Categoria);
     EXPECT_FALSE(lista->isVisible());
 }
 
@@ -1026,13 +1037,14 @@ TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
     Janela j;
     j.Clicar(j.w->Botao_Novo);
     dialogos->respostas = {"/covers/Poster.JPG", "/films/Some Film.AVI", ""};
-    j.Clicar(j.w->Editor->Seta_Capa);
-    j.Clicar(j.w->Editor->Seta_Directorio);
-    j.Clicar(j.w->Editor->Seta_Capa); // cancelled
-    EXPECT_EQ(j.w->Editor->Text_Capa->text(), "/covers/Poster.JPG");
-    EXPECT_EQ(j.w->Editor->Text_Directorio->text(), "/films/Some Film.AVI"); // never case-changed
-    j.w->Editor->Text_Nome->setFocus();
-    EXPECT_EQ(j.w->Editor->Text_Directorio->text(), "/films/Some Film.AVI");
+    j.Clicar(EditorControls(*j.w).Seta_Capa);
+    j.Clicar(EditorControls(*j.w).Seta_Directorio);
+    j.Clicar(EditorControls(*j.w).Seta_Capa); // cancelled
+    EXPECT_EQ(EditorControls(*j.w).Text_Capa->text(), "/covers/Poster.JPG");
+    EXPECT_EQ(EditorControls(*j.w).Text_Directorio->text(),
+              "/films/Some Film.AVI"); // never case-changed
+    EditorControls(*j.w).Text_Nome->setFocus();
+    EXPECT_EQ(EditorControls(*j.w).Text_Directorio->text(), "/films/Some Film.AVI");
     ASSERT_EQ(dialogos->pedidos.size(), 3);
     EXPECT_EQ(dialogos->pedidos[0].title, "Selecionar capa");
     EXPECT_EQ(dialogos->pedidos[0].patterns, QStringList({"*.jpg;*.jpeg;*.bmp"}));
@@ -1045,25 +1057,25 @@ TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
 TEST(LibraryWindow, CategoryBarClickAndSearchBox)
 {
     Janela j(Antigo());
-    j.Escrever(j.w->Text_Pesquisa, "e");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "e");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(j.Lista().Rows(), 6); // "e" is in every name
-    j.Escrever(j.w->Text_Pesquisa, "auto");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "auto");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida"}));
 
-    GridControl *barra = j.w->Lista_Categorias;
+    GridControl *barra = j.Categorias();
     // The bar's text column is wider than the bar: a point near its left.
     const auto linha = [barra](int r) { return QPoint(10, barra->cellRect(r, 1).center().y()); };
     const QPoint comedia = linha(5);
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, comedia);
     EXPECT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
-    EXPECT_EQ(j.w->Text_Pesquisa->text(), "");
+    EXPECT_EQ(j.Pesquisa()->text(), "");
     EXPECT_EQ(j.Lista().Row(), 1);
     EXPECT_EQ(j.Mestre().Row(), 2); // the selected film's master row
 
-    j.Escrever(j.w->Text_Pesquisa, "zzz");
-    QTest::keyClick(j.w->Text_Pesquisa, Qt::Key_Return);
+    j.Escrever(j.Pesquisa(), "zzz");
+    QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     EXPECT_EQ(j.Lista().Rows(), 1);
     EXPECT_EQ(j.Mestre().Row(), 2); // nothing selected: the display stays
     QTest::mouseClick(barra->viewport(), Qt::LeftButton, {}, linha(1));
@@ -1083,9 +1095,9 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Editor->Text_Nome, "No file");
-    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
-    j.Escrever(j.w->Editor->Text_Tipo, "Film");
+    j.Escrever(EditorControls(*j.w).Text_Nome, "No file");
+    j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+    j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.Lista().Rows(), 2);
     EXPECT_EQ(j.Lista().Row(), 1); // the first film of an empty list is selected
@@ -1117,15 +1129,15 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     Janela j(ReadAll(origem.file("Data/Library.ini")));
     j.Selecionar(1);
     j.Clicar(j.w->Botao_Editar);
-    EXPECT_TRUE(j.w->Editor->Text_Nome->isReadOnly());
-    EXPECT_TRUE(nome.startsWith(j.w->Editor->Text_Nome->text()));
-    EXPECT_GE(j.w->Editor->Text_Nome->text().size(), 1000);
-    EXPECT_FALSE(j.w->Editor->Text_Nome->toolTip().isEmpty());
-    EXPECT_TRUE(j.w->Editor->Text_Observacoes->isReadOnly());
-    EXPECT_TRUE(notas.startsWith(j.w->Editor->Text_Observacoes->toPlainText()));
-    EXPECT_LT(j.w->Editor->Text_Observacoes->toPlainText().size(), 100000);
-    EXPECT_FALSE(j.w->Editor->Text_Actores->isReadOnly());
-    j.Clicar(j.w->Editor->Estrela[4]);
+    EXPECT_TRUE(EditorControls(*j.w).Text_Nome->isReadOnly());
+    EXPECT_TRUE(nome.startsWith(EditorControls(*j.w).Text_Nome->text()));
+    EXPECT_GE(EditorControls(*j.w).Text_Nome->text().size(), 1000);
+    EXPECT_FALSE(EditorControls(*j.w).Text_Nome->toolTip().isEmpty());
+    EXPECT_TRUE(EditorControls(*j.w).Text_Observacoes->isReadOnly());
+    EXPECT_TRUE(notas.startsWith(EditorControls(*j.w).Text_Observacoes->toPlainText()));
+    EXPECT_LT(EditorControls(*j.w).Text_Observacoes->toPlainText().size(), 100000);
+    EXPECT_FALSE(EditorControls(*j.w).Text_Actores->isReadOnly());
+    j.Clicar(EditorControls(*j.w).Estrela[4]);
     j.Clicar(j.w->Botao_Ok);
     const QList<QStringList> gravados = j.filmsInFile();
     ASSERT_EQ(gravados.size(), 2);
@@ -1139,10 +1151,10 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_TRUE(j.filmsInFile()[1][ColRating] == nota);
 
     j.Clicar(j.w->Botao_Novo);
-    EXPECT_FALSE(j.w->Editor->Text_Nome->isReadOnly());
-    EXPECT_TRUE(j.w->Editor->Text_Nome->toolTip().isEmpty());
-    EXPECT_FALSE(j.w->Editor->Text_Observacoes->isReadOnly());
-    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "");
+    EXPECT_FALSE(EditorControls(*j.w).Text_Nome->isReadOnly());
+    EXPECT_TRUE(EditorControls(*j.w).Text_Nome->toolTip().isEmpty());
+    EXPECT_FALSE(EditorControls(*j.w).Text_Observacoes->isReadOnly());
+    EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "");
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
 }
 
@@ -1157,14 +1169,14 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     for (int r = 1; r <= held; ++r)
         m.setRowTexts(r, Film(QString::number(r), "F", "Drama").cells());
     j.Clicar(j.w->Botao_Novo);
-    j.Escrever(j.w->Editor->Text_Nome, "One too many");
-    j.Escrever(j.w->Editor->Text_Categoria, "Drama");
-    j.Escrever(j.w->Editor->Text_Tipo, "Film");
+    j.Escrever(EditorControls(*j.w).Text_Nome, "One too many");
+    j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+    j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full: it holds 32772 films"))
         << j.mensagens[0].toStdString();
     EXPECT_EQ(m.Rows(), held + 1);
-    EXPECT_TRUE(j.w->Editor->Frame_Dados->isVisible());
-    EXPECT_EQ(j.w->Editor->Text_Nome->text(), "One too many");
+    EXPECT_TRUE(EditorOf(*j.w).isVisible());
+    EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "One too many");
 }

@@ -6,6 +6,7 @@
 #include "library/Drops/FilmDrops.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "main_window/Form_Principal.h"
+#include "tests/support/EditorControls.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
@@ -21,6 +22,9 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 namespace {
 
@@ -78,10 +82,10 @@ struct FirstFilms : testing::Test
     {
         EXPECT_EQ(Lista().Row(), linha);
         EXPECT_EQ(w->MSFlexGrid1.TextMatrix(w->MSFlexGrid1.Row(), 1), nome);
-        w->Editor->Botao_Editar_Click();
-        EXPECT_TRUE(w->Editor->Frame_Dados->isVisible());
-        EXPECT_EQ(w->Editor->Text_Nome->text(), nome);
-        w->Editor->Botao_Cancelar_Click();
+        EditorOf(*w).Botao_Editar_Click();
+        EXPECT_TRUE(EditorOf(*w).isVisible());
+        EXPECT_EQ(EditorControls(*w).Text_Nome->text(), nome);
+        EditorOf(*w).Botao_Cancelar_Click();
     }
 };
 

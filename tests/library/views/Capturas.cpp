@@ -100,7 +100,8 @@ int main(int argc, char **argv)
     Module_Geral::Lingua_Actual = "English";
     library::FilmCatalogue mestre;
     mestre.setView(&vista);
-    Form_Adicionar_Pasta importar(library::CatalogueAccess{&mestre, {}, {}, {}, {}});
+    library::FilmDrops drops(mestre);
+    Form_Adicionar_Pasta importar(drops);
     importar.setAccent(janela.Cor_Tema());
     importar.show();
     importar.Text_Pesquisar_Musica->setText(QDir::homePath() + "/Videos");

@@ -25,9 +25,18 @@ struct Catalogue
     int syncs = 0;
     QStringList messages;
     QStringList changedCovers;
+    // What the drops tell is counted and noted.
+    FilmDrops drops{films};
 
     explicit Catalogue(const QList<int> &ids)
     {
+        QObject::connect(&drops, &FilmDrops::filmsAdded, [this] { ++rebuilds; });
+        QObject::connect(&drops, &FilmDrops::selectionMoved, [this] { ++syncs; });
+        QObject::connect(&drops, &FilmDrops::coverChanged,
+                         [this](const QString &path) { changedCovers << path; });
+        QObject::connect(
+            &drops, &FilmDrops::message,
+            [this](const QString &kind, const QString &text) { messages << kind + ": " + text; });
         CatalogueHost host;
         host.filmsChanged = [this] { ++saves; };
         films.setHost(host);
@@ -43,14 +52,6 @@ struct Catalogue
         }
         catalogue::shapeGrid(master);
         catalogue::showAll(master, view);
-    }
-
-    CatalogueAccess hooks()
-    {
-        return {
-            &films, [this] { ++rebuilds; }, [this] { ++syncs; },
-            [this](const QString &path) { changedCovers << path; },
-            [this](const QString &kind, const QString &text) { messages << kind + ": " + text; }};
     }
 };
 
@@ -88,7 +89,7 @@ TEST(FilmDropsTest, DroppedFilesBecomeFilmsWithFreshIds)
     Catalogue c({1, 2, 9, 4, 5});
     catalogue::filterCategory(c.master, c.view, "Drama"); // Ids 1, 9, 5
     c.view.select(2, 0, 2, 8);                            // film 9
-    dropFilms(c.hooks(), {"/in/a.avi", "/in/b.clip.mp4", "/in/notes.txt"});
+    c.drops.dropFilms({"/in/a.avi", "/in/b.clip.mp4", "/in/notes.txt"});
 
     ASSERT_EQ(catalogue::filmCount(c.master), 8);
     ASSERT_EQ(catalogue::filmCount(c.view), 6);
@@ -110,7 +111,7 @@ TEST(FilmDropsTest, DroppedFilesBecomeFilmsWithFreshIds)
 
     // An empty catalogue starts at Id 1.
     Catalogue empty({});
-    dropFilms(empty.hooks(), {"/in/first.avi"});
+    empty.drops.dropFilms({"/in/first.avi"});
     EXPECT_EQ(empty.master.TextMatrix(1, 0), "1");
     EXPECT_EQ(empty.view.TextMatrix(1, 1), "first");
 }
@@ -129,7 +130,7 @@ TEST(FilmDropsTest, DropsBeyondTheCapacityAreRefusedWithTheMessage)
     for (int i = 1; i <= catalogue::kMaxFilms - 1; ++i)
         ids << i;
     Catalogue c(ids);
-    dropFilms(c.hooks(), {"/in/a.avi", "/in/b.avi", "/in/c.avi"});
+    c.drops.dropFilms({"/in/a.avi", "/in/b.avi", "/in/c.avi"});
     EXPECT_EQ(catalogue::filmCount(c.master), catalogue::kMaxFilms);
     EXPECT_EQ(c.master.TextMatrix(catalogue::kMaxFilms, 1), "a");
     EXPECT_EQ(c.saves, 1);
@@ -137,14 +138,14 @@ TEST(FilmDropsTest, DropsBeyondTheCapacityAreRefusedWithTheMessage)
 
     c.saves = 0;
     c.messages.clear();
-    dropFilms(c.hooks(), {"/in/d.avi"});
+    c.drops.dropFilms({"/in/d.avi"});
     EXPECT_EQ(catalogue::filmCount(c.master), catalogue::kMaxFilms);
     EXPECT_EQ(c.saves, 0);
     EXPECT_EQ(c.messages, QStringList{"Error: The library is full"});
 
     // A drop that fits says nothing.
     Catalogue roomy({1});
-    dropFilms(roomy.hooks(), {"/in/e.avi"});
+    roomy.drops.dropFilms({"/in/e.avi"});
     EXPECT_TRUE(roomy.messages.isEmpty());
 }
 
@@ -161,7 +162,7 @@ TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
     Catalogue c({1, 2, 3, 4, 5, 6});
     catalogue::filterCategory(c.master, c.view, "Comedy"); // Ids 2, 4, 6
     c.view.select(1, 0, 1, 8);
-    dropCoverOnTile(c.hooks(), 2, {"/p/one.png", "/p/cover.JPG"});
+    c.drops.dropCoverOnTile(2, {"/p/one.png", "/p/cover.JPG"});
 
     EXPECT_EQ(c.messages.size(), 1);
     EXPECT_TRUE(c.messages.value(0).startsWith("Error: ")) << c.messages.value(0).toStdString();
@@ -178,21 +179,21 @@ TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
     // is saved at once and the last one stays.
     c.saves = 0;
     c.view.select(1, 0, 1, 8); // film 2
-    dropCoverOnPanel(c.hooks(), {"/p/a.jpg", "/p/b.bmp"});
+    c.drops.dropCoverOnPanel({"/p/a.jpg", "/p/b.bmp"});
     EXPECT_EQ(c.master.TextMatrix(2, 8), "/p/b.bmp");
     EXPECT_EQ(c.view.TextMatrix(1, 8), "/p/b.bmp");
     EXPECT_EQ(c.saves, 2);
 
     // A tile's film takes its cover even while the list selects no film.
     c.view.select(0, 0, 0, 8);
-    dropCoverOnTile(c.hooks(), 0, {"/p/first.jpg"});
+    c.drops.dropCoverOnTile(0, {"/p/first.jpg"});
     EXPECT_EQ(c.master.TextMatrix(2, 8), "/p/first.jpg");
     EXPECT_EQ(c.view.Row(), 1);
 
     // With no film in the view a cover drop does nothing at all.
     Catalogue empty({});
-    dropCoverOnTile(empty.hooks(), 0, {"/p/a.jpg"});
-    dropCoverOnPanel(empty.hooks(), {"/p/a.jpg", "/p/x.png"});
+    empty.drops.dropCoverOnTile(0, {"/p/a.jpg"});
+    empty.drops.dropCoverOnPanel({"/p/a.jpg", "/p/x.png"});
     EXPECT_EQ(empty.saves, 0);
     EXPECT_TRUE(empty.messages.isEmpty());
 }

@@ -80,6 +80,8 @@ struct ImportFixture : testing::Test
     int saves = 0;
     int rebuilds = 0;
     int syncs = 0;
+    // What the import tells is counted.
+    library::FilmDrops drops{films};
     std::unique_ptr<Form_Adicionar_Pasta> window;
 
     void SetUp() override
@@ -100,8 +102,9 @@ struct ImportFixture : testing::Test
         catalogue::shapeGrid(master);
         catalogue::showAll(master, view);
         view.select(4, 0, 4, 8);
-        window = std::make_unique<Form_Adicionar_Pasta>(
-            CatalogueAccess{&films, [this] { ++rebuilds; }, [this] { ++syncs; }, {}, {}});
+        QObject::connect(&drops, &library::FilmDrops::filmsAdded, [this] { ++rebuilds; });
+        QObject::connect(&drops, &library::FilmDrops::selectionMoved, [this] { ++syncs; });
+        window = std::make_unique<Form_Adicionar_Pasta>(drops);
         window->show();
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
@@ -196,10 +199,10 @@ TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
             id, {QString::number(id), "Old", "Drama", "Filme", "0", "", "", "/v.avi", ""});
     catalogue::showAll(master, view);
     QStringList messages;
-    window = std::make_unique<Form_Adicionar_Pasta>(
-        CatalogueAccess{&films, {}, {}, {}, [&messages](const QString &kind, const QString &text) {
-                            messages << kind << text;
-                        }});
+    QObject::connect(
+        &drops, &library::FilmDrops::message,
+        [&messages](const QString &kind, const QString &text) { messages << kind << text; });
+    window = std::make_unique<Form_Adicionar_Pasta>(drops);
     window->show();
 
     QTemporaryDir dir;
@@ -268,7 +271,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     };
     for (const auto &close : closers) {
         saves = 0;
-        window = std::make_unique<Form_Adicionar_Pasta>(CatalogueAccess{&films, {}, {}, {}, {}});
+        window = std::make_unique<Form_Adicionar_Pasta>(drops);
         window->show();
         EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
         chooseFolder(dir.path());

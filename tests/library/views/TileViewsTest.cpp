@@ -284,9 +284,13 @@ TEST(TileViewsTest, TilesTakeClicksAndDropsByIndex)
     int plays = 0;
     int coverTile = -2;
     QStringList films;
-    f.views->setActions({[&] { ++popups; }, [&] { ++plays; },
-                         [&](const QStringList &files) { films = files; },
-                         [&](int index, const QStringList &) { coverTile = index; }});
+    using library::TileViews;
+    QObject::connect(f.views.get(), &TileViews::activated, [&] { ++popups; });
+    QObject::connect(f.views.get(), &TileViews::playRequested, [&] { ++plays; });
+    QObject::connect(f.views.get(), &TileViews::filmsDropped,
+                     [&](const QStringList &files) { films = files; });
+    QObject::connect(f.views.get(), &TileViews::coverDropped,
+                     [&](int index, const QStringList &) { coverTile = index; });
 
     library::TileStrip *tiles = f.views->gallery().tiles();
     QTest::mouseClick(tiles, Qt::LeftButton, {}, tiles->tileRect(2).center());

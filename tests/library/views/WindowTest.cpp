@@ -110,7 +110,7 @@ struct Window : testing::Test
     // The colour at a fraction of the cover panel's picture.
     QRgb panelPixel(double x, double y) const
     {
-        const QImage panel = w->Imagem_Capa->pixmap().toImage();
+        const QImage panel = w->findChild<QLabel *>("Imagem_Capa")->pixmap().toImage();
         return panel.pixel(int(panel.width() * x), int(panel.height() * y));
     }
     // Waits for the cover panel to show `colour` at a fraction of its
@@ -196,8 +196,8 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
     } ways[] = {
         {"search with no match",
          [this] {
-             w->Text_Pesquisa->setText(QStringLiteral("no such film"));
-             QTest::mouseClick(w->Image_Lupa, Qt::LeftButton, {}, {4, 4});
+             w->findChild<QLineEdit *>("Text_Pesquisa")->setText(QStringLiteral("no such film"));
+             QTest::mouseClick(w->findChild<QWidget *>("Image_Lupa"), Qt::LeftButton, {}, {4, 4});
          }},
         {"clear", [this] { w->Limpar_Campos(); }},
     };
@@ -263,7 +263,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/b.avi"});
     ASSERT_EQ(films(), 2);
     w->Lista_Filmes->cells().select(2, 0, 2, 8);
-    drop(w->Frame_Capa, {10, 10}, {"/covers/b.jpg"});
+    drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
@@ -282,7 +282,7 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 7), "/films/b.avi");
     w->Lista_Filmes->cells().select(2, 0, 2, 8);
-    drop(w->Frame_Capa, {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
+    drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.bmp");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
     ASSERT_EQ(messages.size(), 1);
@@ -646,7 +646,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     // The first picture, a bomb of pure work (too slow), on the panel.
     w->Icon_Visao_Click(0);
     w->Lista_Filmes->cells().select(1, 0, 1, 8);
-    drop(w->Frame_Capa, {10, 10}, {covers[0]});
+    drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {covers[0]});
     // ...and the window's events go on while the tiles and the panel decode.
     const test_support::StallMeter meter;
     // Only a hang ends this wait: however starved the processor, each
@@ -658,7 +658,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
                         (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeWallMs));
     QTest::qWait(50);
     EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
-    EXPECT_EQ(w->Imagem_Capa->pixmap().toImage(),
+    EXPECT_EQ(w->findChild<QLabel *>("Imagem_Capa")->pixmap().toImage(),
               Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage());
     // Told when dropped, each drop once.
     EXPECT_EQ(messages.filter(QDir::toNativeSeparators(covers[0])).size(), 2);

@@ -15,7 +15,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         Form_Principal &w = *j.janela;
         j.Redimensionar({793, 600});
         QWidget *ultimo = test_support::Tab(w, 4);
-        QList<QWidget *> direita{w.Barra_Pesquisa};
+        QList<QWidget *> direita{w.findChild<QWidget *>("Barra_Pesquisa")};
         for (QWidget *icone : w.Icon_Visao)
             direita << icone;
         for (QWidget *controlo : direita) {

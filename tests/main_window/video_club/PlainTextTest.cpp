@@ -13,6 +13,7 @@
 #include "foundation/MessageText.h"
 #include "media/Club/ClubView.h"
 #include "platform/Web/WebBrowser.h"
+#include "tests/support/EditorControls.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -31,6 +32,9 @@
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+using test_support::EditorControls;
+using test_support::EditorOf;
 
 namespace {
 
@@ -314,22 +318,22 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     expectPlain("start", {tab, closeTip});
 
     // A film added through the editor, as a user would.
-    w.Editor->Botao_Novo_Click();
-    w.Editor->Text_Nome->setText(film);
-    w.Editor->Text_Categoria->setText(category);
-    w.Editor->Text_Tipo->setText(type);
-    w.Editor->Text_Actores->setText(actors);
-    w.Editor->Text_Observacoes->setPlainText(comments);
-    w.Editor->Text_Directorio->setText(video);
-    w.Editor->Text_Capa->setText(cover);
-    w.Editor->Botao_Ok_Click();
+    EditorOf(w).Botao_Novo_Click();
+    EditorControls(w).Text_Nome->setText(film);
+    EditorControls(w).Text_Categoria->setText(category);
+    EditorControls(w).Text_Tipo->setText(type);
+    EditorControls(w).Text_Actores->setText(actors);
+    EditorControls(w).Text_Observacoes->setPlainText(comments);
+    EditorControls(w).Text_Directorio->setText(video);
+    EditorControls(w).Text_Capa->setText(cover);
+    EditorOf(w).Botao_Ok_Click();
     ASSERT_EQ(w.Lista_Filmes->cells().Rows(), 2);
     w.Lista_Filmes->cells().setRow(1);
     w.Lista_Filmes_Click();
     expectPlain("library", {});
-    w.Editor->Botao_Editar_Click();
+    EditorOf(w).Botao_Editar_Click();
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
-    w.Editor->Botao_Cancelar_Click();
+    EditorOf(w).Botao_Cancelar_Click();
 
     withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
     // A message bounds a value from outside, keeping its start and end: the
