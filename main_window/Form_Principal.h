@@ -4,6 +4,7 @@
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
@@ -239,7 +240,7 @@ public:
     std::array<QLabel *, 4> Label_Frame_Tema{};
 
     // ---- player bar
-    QWidget *Barra_Botoes = nullptr;
+    PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, its knob and played part, the time captions and the
     // volume pop-up are the video screen's widgets.
     QWidget *Barra_Progresso = nullptr;
@@ -253,8 +254,6 @@ public:
     QLabel *Tempo_Estimado = nullptr;
     QLabel *Label_Duracao = nullptr;
     QLabel *Label_Video_Stream = nullptr;
-    QWidget *Frame_Estrelas = nullptr;
-    std::array<QLabel *, 5> Image_Star{};
     // Volume pop-up.
     QWidget *Barra_Volume = nullptr;
     QLabel *Label_Slide_Som = nullptr;

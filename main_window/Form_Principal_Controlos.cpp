@@ -120,7 +120,7 @@ void Form_Principal::createMenuBar()
 
 void Form_Principal::createToolBar()
 {
-    Barra_Botoes = makePanel(this, "Barra_Botoes", window_colours::kButtonBar);
+    Barra_Botoes = new PlayerBar(this, window_colours::kButtonBar);
     resizeGrip_ = new ResizeGrip(Barra_Botoes);
     // The seek bar and the time captions come with the video screen.
     Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
@@ -135,13 +135,7 @@ void Form_Principal::createToolBar()
     Label_Video_Stream = Clube->Label_Video_Stream();
     Label_Video_Stream->setParent(Barra_Botoes);
     Label_Video_Stream->hide();
-    Frame_Estrelas = named(new QWidget(Barra_Botoes), "Frame_Estrelas");
-    const QPixmap apagada = skinPicture("Estrela_Normal_2");
-    for (int i = 0; i < 5; ++i) {
-        Image_Star[i] = makePicture(Frame_Estrelas, "Image_Star", apagada);
-        Image_Star[i]->setObjectName(QStringLiteral("Image_Star(%1)").arg(i));
-        Image_Star[i]->move(i * (apagada.width() + 6), 0);
-    }
+    Barra_Botoes->createRating();
 }
 
 void Form_Principal::createLibrary()

@@ -224,9 +224,8 @@ void Form_Principal::layOutToolBar(int W, int H)
     Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
     Label_Video_Stream->move(26, centrar(Label_Video_Stream));
     Botao_Mudo->move(Barra_Botoes->width() - Botao_Mudo->width() - 26, centrar(Botao_Mudo));
-    Frame_Estrelas->resize(Form_Skin::instance().width("Fundo_Frame_Estrelas"),
-                           Form_Skin::instance().height("Estrela_Normal_2"));
-    Frame_Estrelas->move(Botao_Mudo->x() - Frame_Estrelas->width() - 16, centrar(Frame_Estrelas));
+    Barra_Botoes->placeRating(Botao_Mudo->x() - 16,
+                              Barra_Progresso->y() + Barra_Progresso->height());
 }
 
 void Form_Principal::layOutVolumeBar()

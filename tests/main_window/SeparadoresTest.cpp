@@ -561,7 +561,7 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {w.Frame_Video, w.Barra_Botoes, w.Barra_Menu,
+    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes), w.Barra_Menu,
                           static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});
