@@ -246,11 +246,6 @@ public:
     QWidget *Barra_Progresso = nullptr;
     QWidget *Image_Progresso = nullptr;
     QWidget *Slide = nullptr;
-    controls::Q_Image *Botao_Play = nullptr;
-    controls::Q_Image *Botao_Pausa = nullptr;
-    controls::Q_Image *Botao_Anterior = nullptr;
-    controls::Q_Image *Botao_Seguinte = nullptr;
-    controls::Q_Image *Botao_Mudo = nullptr;
     QLabel *Tempo_Estimado = nullptr;
     QLabel *Label_Duracao = nullptr;
     QLabel *Label_Video_Stream = nullptr;

@@ -15,34 +15,26 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream, Botao_Mudo,       Tempo_Estimado,
-             Label_Duracao,      Botao_Anterior,   Botao_Seguinte,
-             Botao_Play,         Botao_Pausa,      Barra_Lateral,
-             Frame_Capa,         Frame_Centro,     Frame_Video,
-             preferencesPage_,   Frame_Loja,       Editor->Frame_Dados,
-             aboutPage_,         Frame_Icons,      Frame_Galeria,
-             Editor->Frame_Erro, Botao_Web,        Botao_Novo,
-             Botao_Editar,       Botao_Eliminar,   Botao_Ok,
-             Botao_Cancelar,     Botao_Aplicar,    Botao_Adicionar_Pasta,
-             Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,
-             Botao_Recentes,     Botao_Favoritos,  Botao_Solicitar,
-             Botao_Stream[0],    Botao_Stream[1],  Barra_Pesquisa,
-             Icon_Visao[0],      Icon_Visao[1],    Icon_Visao[2],
-             Barra_Progresso})
+             Label_Video_Stream, Tempo_Estimado,        Label_Duracao,   Barra_Lateral,
+             Frame_Capa,         Frame_Centro,          Frame_Video,     preferencesPage_,
+             Frame_Loja,         Editor->Frame_Dados,   aboutPage_,      Frame_Icons,
+             Frame_Galeria,      Editor->Frame_Erro,    Botao_Web,       Botao_Novo,
+             Botao_Editar,       Botao_Eliminar,        Botao_Ok,        Botao_Cancelar,
+             Botao_Aplicar,      Botao_Adicionar_Pasta, Botao_Ampliar,   Botao_FullScreen,
+             Botao_Ajustar,      Botao_Recentes,        Botao_Favoritos, Botao_Solicitar,
+             Botao_Stream[0],    Botao_Stream[1],       Barra_Pesquisa,  Icon_Visao[0],
+             Icon_Visao[1],      Icon_Visao[2],         Barra_Progresso})
         w->hide();
-    Barra_Botoes->setRatingShown(false);
+    Barra_Botoes->hideControls();
     preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
 
 void Form_Principal::showLibraryPlayer()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Botao_Mudo, Tempo_Estimado, Label_Duracao,
-                                                       Botao_Anterior, Botao_Seguinte})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
         w->show();
-    Barra_Botoes->setRatingShown(true);
-    Botao_Pausa->setVisible(Video->Em_Reproducao());
-    Botao_Play->setVisible(!Video->Em_Reproducao());
+    Barra_Botoes->showPlayer(Video->Em_Reproducao());
 }
 
 bool Form_Principal::openTab(int indice)

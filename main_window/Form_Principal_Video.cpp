@@ -16,22 +16,6 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
 
-namespace {
-
-// Player-bar buttons and the pictures they wear.
-struct VideoButton
-{
-    controls::Q_Image *Form_Principal::*botao;
-    const char *imagem;
-};
-constexpr VideoButton Botoes_Video[] = {
-    {&Form_Principal::Botao_Play, "play"},         {&Form_Principal::Botao_Pausa, "pause"},
-    {&Form_Principal::Botao_Anterior, "previous"}, {&Form_Principal::Botao_Seguinte, "next"},
-    {&Form_Principal::Botao_Mudo, "speaker"},
-};
-
-} // namespace
-
 void Form_Principal::connectVideo(VideoScreen &screen)
 {
     connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
@@ -61,14 +45,15 @@ void Form_Principal::createVideo()
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
-    h.Botao_Play = Botao_Play;
+    // The screen shows play or pause as the film plays or stops.
+    h.Botao_Play = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Play"));
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
         return titleBar_->tabSelected(1) ||
                (titleBar_->tabSelected(0) && !Editor->Editando_Registo);
     };
-    h.Botao_Pausa = Botao_Pausa;
+    h.Botao_Pausa = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Pausa"));
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
     connectVideo(*Video);
 
@@ -98,13 +83,12 @@ void Form_Principal::createVideo()
     Fundo_Percentagem_Som = nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
     Barra_Volume->hide();
 
-    connect(Botao_Play, &controls::Q_Image::Click, this, [this] { Botao_Play_Click(); });
-    connect(Botao_Pausa, &controls::Q_Image::Click, this, [this] { Botao_Pausa_Click(); });
-    connect(Botao_Anterior, &controls::Q_Image::Click, Video.get(),
+    connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });
+    connect(Barra_Botoes, &PlayerBar::pauseClicked, this, [this] { Botao_Pausa_Click(); });
+    connect(Barra_Botoes, &PlayerBar::previousClicked, Video.get(),
             &VideoScreen::Botao_Anterior_Click);
-    connect(Botao_Seguinte, &controls::Q_Image::Click, Video.get(),
-            &VideoScreen::Botao_Seguinte_Click);
-    connect(Botao_Mudo, &controls::Q_Image::Click, Video.get(), &VideoScreen::Botao_Mudo_Click);
+    connect(Barra_Botoes, &PlayerBar::nextClicked, Video.get(), &VideoScreen::Botao_Seguinte_Click);
+    connect(Barra_Botoes, &PlayerBar::muteClicked, Video.get(), &VideoScreen::Botao_Mudo_Click);
     connect(Botao_Ajustar, &controls::Q_Shape::Click, Video.get(),
             &VideoScreen::Botao_Ajustar_Click);
     connect(Botao_Ampliar, &controls::Q_Shape::Click, Video.get(),
@@ -113,15 +97,7 @@ void Form_Principal::createVideo()
 
 void Form_Principal::paintVideoButtons(const QColor &acento)
 {
-    for (const VideoButton &b : Botoes_Video) {
-        const Imagens_Video::Estados e =
-            Imagens_Video::Botao(QString::fromLatin1(b.imagem), acento);
-        controls::Q_Image *botao = this->*(b.botao);
-        botao->setPicture(e.normal);
-        botao->setPictureHover(e.over);
-        botao->setPictureDown(e.pressed);
-        botao->resize(e.normal.size());
-    }
+    Barra_Botoes->paintTransport(acento);
     Video->setThemeColor(acento);
 }
 

@@ -243,9 +243,9 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     EXPECT_FALSE(w.Frame_Tema->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     EXPECT_TRUE(w.Barra_Volume->isVisible());
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     EXPECT_FALSE(w.Barra_Volume->isVisible());
 }
 
@@ -256,7 +256,7 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 1));
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     ASSERT_TRUE(w.Barra_Volume->isVisible());
     const struct
     {
