@@ -241,21 +241,15 @@ public:
 
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
-    // The seek bar, its knob and played part, the time captions and the
-    // volume pop-up are the video screen's widgets.
+    // The seek bar, the time captions and the volume pop-up are the video
+    // screen's widgets; the window lays them out. Their parts (the seek
+    // bar's knob and played part, the pop-up's track and caption) are
+    // reached by objectName.
     QWidget *Barra_Progresso = nullptr;
-    QWidget *Image_Progresso = nullptr;
-    QWidget *Slide = nullptr;
     QLabel *Tempo_Estimado = nullptr;
     QLabel *Label_Duracao = nullptr;
     QLabel *Label_Video_Stream = nullptr;
-    // Volume pop-up.
     QWidget *Barra_Volume = nullptr;
-    QLabel *Label_Slide_Som = nullptr;
-    QWidget *Picture_Slide_Som = nullptr;
-    QWidget *Slide_Som = nullptr;
-    QWidget *Fundo_Slide_Som = nullptr;
-    QWidget *Fundo_Percentagem_Som = nullptr;
 
     // ---- library: list view
     QWidget *Barra_Lateral = nullptr;

@@ -67,20 +67,19 @@ void Form_Principal::createVideo()
     nomear(Imagem_Logo, "Imagem_Logo");
     Botao_FullScreen = nomear(Video->Botao_FullScreen_(), "Botao_FullScreen");
     Barra_Progresso = nomear(Video->Barra_Progresso_(), "Barra_Progresso");
-    Slide = nomear(Video->Barra_Progresso_()->Slide(), "Slide");
-    Image_Progresso = nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
+    nomear(Video->Barra_Progresso_()->Slide(), "Slide");
+    nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
     Tempo_Estimado = Video->Tempo_Estimado();
     nomear(Tempo_Estimado, "Tempo_Estimado");
     Label_Duracao = Video->Label_Duracao();
     nomear(Label_Duracao, "Label_Duracao");
     ::Barra_Volume *v = Video->Barra_Volume_();
     Barra_Volume = nomear(v, "Barra_Volume");
-    Label_Slide_Som = v->Label_Slide_Som();
-    nomear(Label_Slide_Som, "Label_Slide_Som");
-    Picture_Slide_Som = nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
-    Slide_Som = nomear(v->Slide_Som(), "Slide_Som");
-    Fundo_Slide_Som = nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
-    Fundo_Percentagem_Som = nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
+    nomear(v->Label_Slide_Som(), "Label_Slide_Som");
+    nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
+    nomear(v->Slide_Som(), "Slide_Som");
+    nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
+    nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
     Barra_Volume->hide();
 
     connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });

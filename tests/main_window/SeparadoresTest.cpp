@@ -265,8 +265,10 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     } dentro[] = {
         {w.Barra_Volume, {2, 2}},
         {w.Barra_Volume, {2, w.Barra_Volume->height() - 3}},
-        {w.Label_Slide_Som, w.Label_Slide_Som->rect().center()},
-        {w.Picture_Slide_Som, {2, w.Picture_Slide_Som->height() - 3}},
+        {test_support::Control(w, "Label_Slide_Som"),
+         test_support::Control(w, "Label_Slide_Som")->rect().center()},
+        {test_support::Control(w, "Picture_Slide_Som"),
+         {2, test_support::Control(w, "Picture_Slide_Som")->height() - 3}},
     };
     for (const auto &d : dentro) {
         SCOPED_TRACE(d.alvo->objectName().toStdString());
@@ -395,8 +397,10 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_FALSE(w.Frame_Tema->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
-        for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som, w.Contorno_Icon[0],
-                           w.Contorno_Cover_Art[3]})
+        for (QWidget *x :
+             {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
+              test_support::Control(w, "Fundo_Percentagem_Som"), w.Contorno_Icon[0],
+              w.Contorno_Cover_Art[3]})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.

@@ -491,7 +491,7 @@ QString VideoWindow::filme;
 // the player plays at.
 TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 {
-    EXPECT_EQ(w().Label_Slide_Som->text(), "50");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Slide_Som")->text(), "50");
     EXPECT_EQ(player().volume(), 50);
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 
@@ -508,7 +508,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // the start.
     ASSERT_TRUE(Esperar([&] { return w().Tempo_Estimado->text() == "00:08  /  "; }));
     ASSERT_TRUE(Esperar([&] { return w().Label_Duracao->text() >= "00:01"; }));
-    ASSERT_TRUE(Esperar([&] { return w().Slide->x() > 0; }));
+    ASSERT_TRUE(Esperar([&] { return test_support::Control(w(), "Slide")->x() > 0; }));
 
     // A click at three quarters of the seek bar.
     Clicar(w().Barra_Progresso, QPoint(w().Barra_Progresso->width() * 3 / 4, 3));
