@@ -5,6 +5,7 @@
 #include "controls/isButton/isbutton.h"
 #include "library/Drops/FilmDrops.h"
 #include "library/FilmCatalogue.h"
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
@@ -234,29 +235,16 @@ public:
     std::array<QLabel *, 4> Label_Frame_Tema{};
 
     // ---- player bar
-    QWidget *Barra_Botoes = nullptr;
-    // The seek bar, its knob and played part, the time captions and the
-    // volume pop-up are the video screen's widgets.
+    PlayerBar *Barra_Botoes = nullptr;
+    // The seek bar, the time captions and the volume pop-up are the video
+    // screen's widgets; the window lays them out. Their parts (the seek
+    // bar's knob and played part, the pop-up's track and caption) are
+    // reached by objectName.
     QWidget *Barra_Progresso = nullptr;
-    QWidget *Image_Progresso = nullptr;
-    QWidget *Slide = nullptr;
-    controls::Q_Image *Botao_Play = nullptr;
-    controls::Q_Image *Botao_Pausa = nullptr;
-    controls::Q_Image *Botao_Anterior = nullptr;
-    controls::Q_Image *Botao_Seguinte = nullptr;
-    controls::Q_Image *Botao_Mudo = nullptr;
     QLabel *Tempo_Estimado = nullptr;
     QLabel *Label_Duracao = nullptr;
     QLabel *Label_Video_Stream = nullptr;
-    QWidget *Frame_Estrelas = nullptr;
-    std::array<QLabel *, 5> Image_Star{};
-    // Volume pop-up.
     QWidget *Barra_Volume = nullptr;
-    QLabel *Label_Slide_Som = nullptr;
-    QWidget *Picture_Slide_Som = nullptr;
-    QWidget *Slide_Som = nullptr;
-    QWidget *Fundo_Slide_Som = nullptr;
-    QWidget *Fundo_Percentagem_Som = nullptr;
 
     // ---- library: list view
     QWidget *Frame_Centro = nullptr;

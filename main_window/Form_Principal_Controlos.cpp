@@ -14,20 +14,6 @@
 
 using namespace widget_making;
 
-namespace {
-
-controls::Q_Image *pictureButton(QWidget *pai, const char *nome, const QPixmap &normal,
-                                 const QPixmap &sobre = {}, const QPixmap &premido = {})
-{
-    auto *b = named(new controls::Q_Image(pai), nome);
-    b->setPicture(normal);
-    b->setPictureHover(sobre.isNull() ? normal : sobre);
-    b->setPictureDown(premido.isNull() ? normal : premido);
-    return b;
-}
-
-} // namespace
-
 void Form_Principal::createTitleBar()
 {
     Linha_Lateral_Esquerda = makePanel(this, "Linha_Lateral_Esquerda", window_colours::kLine);
@@ -117,28 +103,15 @@ void Form_Principal::createMenuBar()
 
 void Form_Principal::createToolBar()
 {
-    Barra_Botoes = makePanel(this, "Barra_Botoes", window_colours::kButtonBar);
+    Barra_Botoes = new PlayerBar(this, window_colours::kButtonBar);
     resizeGrip_ = new ResizeGrip(Barra_Botoes);
     // The seek bar and the time captions come with the video screen.
-    Botao_Play = pictureButton(Barra_Botoes, "Botao_Play", Desenhos::playerButtonPicture('p'));
-    Botao_Pausa = pictureButton(Barra_Botoes, "Botao_Pausa", Desenhos::playerButtonPicture('P'));
-    Botao_Pausa->hide();
-    Botao_Anterior =
-        pictureButton(Barra_Botoes, "Botao_Anterior", Desenhos::playerButtonPicture('<'));
-    Botao_Seguinte =
-        pictureButton(Barra_Botoes, "Botao_Seguinte", Desenhos::playerButtonPicture('>'));
-    Botao_Mudo = pictureButton(Barra_Botoes, "Botao_Mudo", Desenhos::playerButtonPicture('m'));
+    Barra_Botoes->createTransport();
     // The club browser's status line.
     Label_Video_Stream = Clube->Label_Video_Stream();
     Label_Video_Stream->setParent(Barra_Botoes);
     Label_Video_Stream->hide();
-    Frame_Estrelas = named(new QWidget(Barra_Botoes), "Frame_Estrelas");
-    const QPixmap apagada = skinPicture("Estrela_Normal_2");
-    for (int i = 0; i < 5; ++i) {
-        Image_Star[i] = makePicture(Frame_Estrelas, "Image_Star", apagada);
-        Image_Star[i]->setObjectName(QStringLiteral("Image_Star(%1)").arg(i));
-        Image_Star[i]->move(i * (apagada.width() + 6), 0);
-    }
+    Barra_Botoes->createRating();
 }
 
 void Form_Principal::createLibrary()

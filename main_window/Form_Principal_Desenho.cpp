@@ -212,23 +212,19 @@ void Form_Principal::layOutToolBar(int W, int H)
         return Barra_Progresso->y() + Barra_Progresso->height() +
                (Barra_Botoes->height() - Barra_Progresso->height() - w->height()) / 2;
     };
-    Botao_Play->move((Barra_Botoes->width() - Botao_Play->width()) / 2, centrar(Botao_Play));
-    Botao_Anterior->move(Botao_Play->x() - Botao_Anterior->width() - 6, centrar(Botao_Anterior));
-    Botao_Pausa->move(Botao_Play->x(), Botao_Play->y());
-    Botao_Seguinte->move(Botao_Play->x() + Botao_Play->width() + 6, centrar(Botao_Seguinte));
+    const int controlos = Barra_Progresso->y() + Barra_Progresso->height();
+    Barra_Botoes->placeTransport(controlos);
     Tempo_Estimado->move(26, centrar(Tempo_Estimado));
     Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
     Label_Video_Stream->move(26, centrar(Label_Video_Stream));
-    Botao_Mudo->move(Barra_Botoes->width() - Botao_Mudo->width() - 26, centrar(Botao_Mudo));
-    Frame_Estrelas->resize(Form_Skin::instance().width("Fundo_Frame_Estrelas"),
-                           Form_Skin::instance().height("Estrela_Normal_2"));
-    Frame_Estrelas->move(Botao_Mudo->x() - Frame_Estrelas->width() - 16, centrar(Frame_Estrelas));
+    Barra_Botoes->placeRating(controlos);
 }
 
 void Form_Principal::layOutVolumeBar()
 {
     // Centred over the speaker button, standing on the player bar; the
     // pop-up lays out its own inside.
-    Barra_Volume->move(Botao_Mudo->x() + (Botao_Mudo->width() - Barra_Volume->width()) / 2,
+    const QRect mudo = Barra_Botoes->muteGeometry();
+    Barra_Volume->move(mudo.x() + (mudo.width() - Barra_Volume->width()) / 2,
                        Barra_Botoes->y() - Barra_Volume->height());
 }

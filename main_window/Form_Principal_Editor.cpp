@@ -40,10 +40,11 @@ void Form_Principal::connectEditor(RecordEditor &editor)
         bool numero = false;
         const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
         Icon_Visao_Click(numero ? vista : 0);
-        for (QWidget *c : std::initializer_list<QWidget *>{
-                 Botao_Novo, Botao_Editar, Botao_Eliminar, Botao_Adicionar_Pasta, Frame_Estrelas,
-                 Botao_Mudo, Tempo_Estimado, Label_Duracao})
+        for (QWidget *c :
+             std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
+                                              Botao_Adicionar_Pasta, Tempo_Estimado, Label_Duracao})
             c->show();
+        Barra_Botoes->showLibraryControls();
     });
     connect(&editor, &RecordEditor::filmWritten, this, [this] {
         Apagar_Objectos_Criados();

@@ -36,23 +36,6 @@ struct BusyCursor
     BusyCursor &operator=(const BusyCursor &) = delete;
 };
 
-// Lights the first `n` of five star pictures; any other text than "0" to
-// "5" leaves them as they are.
-template <std::size_t N>
-void lightStars(const std::array<QLabel *, N> &estrelas, const QString &classificacao,
-                const char *acesa, const char *apagada)
-{
-    bool numero = false;
-    const int n = classificacao.toInt(&numero);
-    if (!numero || n < 0 || n > 5 || classificacao.size() != 1)
-        return;
-    const Form_Skin &loja = Form_Skin::instance();
-    const QPixmap ligada = loja.picture(QString::fromLatin1(acesa));
-    const QPixmap desligada = loja.picture(QString::fromLatin1(apagada));
-    for (int i = 0; i < int(N); ++i)
-        estrelas[i]->setPixmap(i < n ? ligada : desligada);
-}
-
 } // namespace
 
 // ---- messages
@@ -212,8 +195,7 @@ void Form_Principal::Lista_Filmes_Click()
         return;
     if (MSFlexGrid1.Row() != linha)
         MSFlexGrid1.setRow(linha);
-    lightStars(Image_Star, lista.TextMatrix(lista.Row(), ColRating), "Estrela_Over_2",
-               "Estrela_Normal_2");
+    Barra_Botoes->showRating(lista.TextMatrix(lista.Row(), ColRating));
     Frame_Capa->showCover(lista.TextMatrix(lista.Row(), ColCover));
 }
 

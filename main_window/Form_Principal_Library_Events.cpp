@@ -36,12 +36,10 @@ void Form_Principal::connectLibraryEvents()
     Barra_Pesquisa->connectEvents();
     connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] { Image_Lupa_Click(); });
 
-    for (int i = 0; i < 5; ++i) {
-        onMouse(Image_Star[i], MouseEvent::Clicked, [this, i] {
-            Ocultar_Objectos();
-            Classificar_Filme(i + 1);
-        });
-    }
+    connect(Barra_Botoes, &PlayerBar::ratingChosen, this, [this](int estrelas) {
+        Ocultar_Objectos();
+        Classificar_Filme(estrelas);
+    });
 
     // The editor's stars, drop-downs and file choices; the toolbar's record
     // buttons.

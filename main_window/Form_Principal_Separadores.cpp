@@ -15,11 +15,9 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream, Frame_Estrelas,   Botao_Mudo,      Tempo_Estimado,
-             Label_Duracao,      Botao_Anterior,   Botao_Seguinte,  Botao_Play,
-             Botao_Pausa,        Barra_Lateral,    Frame_Capa,      Frame_Centro,
-             Frame_Video,        preferencesPage_, Frame_Loja,      aboutPage_,
-             Frame_Icons,        Frame_Galeria,
+             Label_Video_Stream, Tempo_Estimado,   Label_Duracao,   Barra_Lateral,
+             Frame_Capa,         Frame_Centro,     Frame_Video,     preferencesPage_,
+             Frame_Loja,         aboutPage_,       Frame_Icons,     Frame_Galeria,
              Botao_Web,          Botao_Novo,       Botao_Editar,    Botao_Eliminar,
              Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,   Botao_Adicionar_Pasta,
              Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,   Botao_Recentes,
@@ -27,6 +25,7 @@ void Form_Principal::Ocultar_Frames()
              Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],   Icon_Visao[2],
              Barra_Progresso})
         w->hide();
+    Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
     // it.
     Editor->hidePage();
@@ -36,12 +35,9 @@ void Form_Principal::Ocultar_Frames()
 
 void Form_Principal::showLibraryPlayer()
 {
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Tempo_Estimado, Label_Duracao,
-                                          Botao_Anterior, Botao_Seguinte})
+    for (QWidget *w : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
         w->show();
-    Botao_Pausa->setVisible(Video->Em_Reproducao());
-    Botao_Play->setVisible(!Video->Em_Reproducao());
+    Barra_Botoes->showPlayer(Video->Em_Reproducao());
 }
 
 bool Form_Principal::openTab(int indice)

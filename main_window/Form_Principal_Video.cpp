@@ -16,22 +16,6 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
 
-namespace {
-
-// Player-bar buttons and the pictures they wear.
-struct VideoButton
-{
-    controls::Q_Image *Form_Principal::*botao;
-    const char *imagem;
-};
-constexpr VideoButton Botoes_Video[] = {
-    {&Form_Principal::Botao_Play, "play"},         {&Form_Principal::Botao_Pausa, "pause"},
-    {&Form_Principal::Botao_Anterior, "previous"}, {&Form_Principal::Botao_Seguinte, "next"},
-    {&Form_Principal::Botao_Mudo, "speaker"},
-};
-
-} // namespace
-
 void Form_Principal::connectVideo(VideoScreen &screen)
 {
     connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
@@ -61,13 +45,14 @@ void Form_Principal::createVideo()
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
-    h.Botao_Play = Botao_Play;
+    // The screen shows play or pause as the film plays or stops.
+    h.Botao_Play = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Play"));
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
         return titleBar_->tabSelected(1) || (titleBar_->tabSelected(0) && !Editor->isEditing());
     };
-    h.Botao_Pausa = Botao_Pausa;
+    h.Botao_Pausa = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Pausa"));
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
     connectVideo(*Video);
 
@@ -81,29 +66,27 @@ void Form_Principal::createVideo()
     nomear(Imagem_Logo, "Imagem_Logo");
     Botao_FullScreen = nomear(Video->Botao_FullScreen_(), "Botao_FullScreen");
     Barra_Progresso = nomear(Video->Barra_Progresso_(), "Barra_Progresso");
-    Slide = nomear(Video->Barra_Progresso_()->Slide(), "Slide");
-    Image_Progresso = nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
+    nomear(Video->Barra_Progresso_()->Slide(), "Slide");
+    nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
     Tempo_Estimado = Video->Tempo_Estimado();
     nomear(Tempo_Estimado, "Tempo_Estimado");
     Label_Duracao = Video->Label_Duracao();
     nomear(Label_Duracao, "Label_Duracao");
     ::Barra_Volume *v = Video->Barra_Volume_();
     Barra_Volume = nomear(v, "Barra_Volume");
-    Label_Slide_Som = v->Label_Slide_Som();
-    nomear(Label_Slide_Som, "Label_Slide_Som");
-    Picture_Slide_Som = nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
-    Slide_Som = nomear(v->Slide_Som(), "Slide_Som");
-    Fundo_Slide_Som = nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
-    Fundo_Percentagem_Som = nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
+    nomear(v->Label_Slide_Som(), "Label_Slide_Som");
+    nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
+    nomear(v->Slide_Som(), "Slide_Som");
+    nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
+    nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
     Barra_Volume->hide();
 
-    connect(Botao_Play, &controls::Q_Image::Click, this, [this] { Botao_Play_Click(); });
-    connect(Botao_Pausa, &controls::Q_Image::Click, this, [this] { Botao_Pausa_Click(); });
-    connect(Botao_Anterior, &controls::Q_Image::Click, Video.get(),
+    connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });
+    connect(Barra_Botoes, &PlayerBar::pauseClicked, this, [this] { Botao_Pausa_Click(); });
+    connect(Barra_Botoes, &PlayerBar::previousClicked, Video.get(),
             &VideoScreen::Botao_Anterior_Click);
-    connect(Botao_Seguinte, &controls::Q_Image::Click, Video.get(),
-            &VideoScreen::Botao_Seguinte_Click);
-    connect(Botao_Mudo, &controls::Q_Image::Click, Video.get(), &VideoScreen::Botao_Mudo_Click);
+    connect(Barra_Botoes, &PlayerBar::nextClicked, Video.get(), &VideoScreen::Botao_Seguinte_Click);
+    connect(Barra_Botoes, &PlayerBar::muteClicked, Video.get(), &VideoScreen::Botao_Mudo_Click);
     connect(Botao_Ajustar, &controls::Q_Shape::Click, Video.get(),
             &VideoScreen::Botao_Ajustar_Click);
     connect(Botao_Ampliar, &controls::Q_Shape::Click, Video.get(),
@@ -112,15 +95,7 @@ void Form_Principal::createVideo()
 
 void Form_Principal::paintVideoButtons(const QColor &acento)
 {
-    for (const VideoButton &b : Botoes_Video) {
-        const Imagens_Video::Estados e =
-            Imagens_Video::Botao(QString::fromLatin1(b.imagem), acento);
-        controls::Q_Image *botao = this->*(b.botao);
-        botao->setPicture(e.normal);
-        botao->setPictureHover(e.over);
-        botao->setPictureDown(e.pressed);
-        botao->resize(e.normal.size());
-    }
+    Barra_Botoes->paintTransport(acento);
     Video->setThemeColor(acento);
 }
 

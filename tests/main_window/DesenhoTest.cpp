@@ -112,7 +112,8 @@ TEST(Desenho, SharedPlacementRules)
         EXPECT_EQ(w.Icon_Visao[0]->geometry().right() + 1, w.Icon_Visao[1]->x());
         EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),
                   test_support::Control(w, "Botao_Maximizar")->pos());
-        EXPECT_EQ(w.Botao_Pausa->pos(), w.Botao_Play->pos());
+        EXPECT_EQ(test_support::Control(w, "Botao_Pausa")->pos(),
+                  test_support::Control(w, "Botao_Play")->pos());
         // Theme pop-up right under its button, 2 pixels over it, as wide.
         EXPECT_EQ(w.Frame_Tema->x(), w.Barra_Menu->x() + w.Botao_Tema->x());
         EXPECT_EQ(w.Frame_Tema->y(), w.Barra_Menu->y() + w.Botao_Tema->geometry().bottom() + 1 - 2);

@@ -248,9 +248,9 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     EXPECT_FALSE(w.Frame_Tema->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     EXPECT_TRUE(w.Barra_Volume->isVisible());
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     EXPECT_FALSE(w.Barra_Volume->isVisible());
 }
 
@@ -261,7 +261,7 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 1));
-    Clicar(w.Botao_Mudo, {5, 5});
+    Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
     ASSERT_TRUE(w.Barra_Volume->isVisible());
     const struct
     {
@@ -270,8 +270,10 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     } dentro[] = {
         {w.Barra_Volume, {2, 2}},
         {w.Barra_Volume, {2, w.Barra_Volume->height() - 3}},
-        {w.Label_Slide_Som, w.Label_Slide_Som->rect().center()},
-        {w.Picture_Slide_Som, {2, w.Picture_Slide_Som->height() - 3}},
+        {test_support::Control(w, "Label_Slide_Som"),
+         test_support::Control(w, "Label_Slide_Som")->rect().center()},
+        {test_support::Control(w, "Picture_Slide_Som"),
+         {2, test_support::Control(w, "Picture_Slide_Som")->height() - 3}},
     };
     for (const auto &d : dentro) {
         SCOPED_TRACE(d.alvo->objectName().toStdString());
@@ -400,8 +402,10 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_FALSE(w.Frame_Tema->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
-        for (QWidget *x : {w.Slide, w.Image_Progresso, w.Fundo_Percentagem_Som, w.Contorno_Icon[0],
-                           w.Contorno_Cover_Art[3]})
+        for (QWidget *x :
+             {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
+              test_support::Control(w, "Fundo_Percentagem_Som"), w.Contorno_Icon[0],
+              w.Contorno_Cover_Art[3]})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
@@ -567,7 +571,7 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {w.Frame_Video, w.Barra_Botoes, w.Barra_Menu,
+    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes), w.Barra_Menu,
                           static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});

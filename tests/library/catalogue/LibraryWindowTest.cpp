@@ -74,6 +74,11 @@ struct Janela
     QLineEdit *Pesquisa() const { return test_support::NamedChild<QLineEdit>(*w, "Text_Pesquisa"); }
     QString Categoria(int linha) { return Categorias()->cells().TextMatrix(linha, 1); }
 
+    // The player bar's star `i` (0 to 4).
+    QLabel *Estrela(int i) const
+    {
+        return w->findChild<QLabel *>(QStringLiteral("Image_Star(%1)").arg(i));
+    }
     void Clicar(QWidget *c)
     {
         ASSERT_TRUE(c->isVisible()) << c->objectName().toStdString();
@@ -132,7 +137,7 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
     EXPECT_EQ(j.Categoria(13), "Musical (1)");
     EXPECT_EQ(j.Categoria(19), "Another (0)");
     EXPECT_EQ(j.Lista().Row(), 1); // the first film is selected, its stars lit
-    EXPECT_EQ(j.w->Image_Star[4]->pixmap().cacheKey(),
+    EXPECT_EQ(j.Estrela(4)->pixmap().cacheKey(),
               Form_Skin::instance().picture("Estrela_Over_2").cacheKey());
 
     // New film through the editor: the next Id after the highest (8).
@@ -226,7 +231,7 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"O Auto da Compadecida", "Amélie"}));
     j.Selecionar(2);
     EXPECT_EQ(j.Mestre().Row(), 4);
-    j.Clicar(j.w->Image_Star[2]);
+    j.Clicar(j.Estrela(2));
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColRating), "3");
     EXPECT_EQ(j.Lista().TextMatrix(2, ColRating), "3");
     EXPECT_EQ(j.filmsInFile()[3][ColRating], "3");
@@ -288,7 +293,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
 
     j.mensagens.clear();
     j.Selecionar(1);
-    j.Clicar(j.w->Image_Star[3]);
+    j.Clicar(j.Estrela(3));
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
     const QStringList kept =
         QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
@@ -493,7 +498,7 @@ TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
 
         j.mensagens.clear();
         j.Selecionar(1);
-        j.Clicar(j.w->Image_Star[3]);
+        j.Clicar(j.Estrela(3));
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         const QStringList backups =
             QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
@@ -664,7 +669,7 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         // The first save: a star of the first film.
         j.mensagens.clear();
         j.Selecionar(1);
-        j.Clicar(j.w->Image_Star[3]);
+        j.Clicar(j.Estrela(3));
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         const QStringList kept =
             QDir(j.pasta.file("Data/Backups")).entryList({"Library(damaged *).ini"}, QDir::Files);
@@ -690,7 +695,7 @@ TEST(LibraryWindow, AFailedSaveSaysSoAndTheProgramGoesOn)
     // The catalogue's place can no longer be written: a folder stands there.
     QFile::remove(j.pasta.file("Data/Library.ini"));
     QDir().mkpath(j.pasta.file("Data/Library.ini/x"));
-    j.Clicar(j.w->Image_Star[0]);
+    j.Clicar(j.Estrela(0));
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith("Error: "));
     EXPECT_TRUE(j.w->isVisible());
@@ -722,7 +727,7 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
         if (run == 0)
             throw std::bad_alloc();
     });
-    j.Clicar(j.w->Image_Star[2]);
+    j.Clicar(j.Estrela(2));
     EXPECT_EQ(j.mensagens, QStringList("Error: " + languageText(Lng::Message::Error_Save_Library,
                                                                 Module_Geral::Caminho_Idioma)));
     EXPECT_TRUE(j.w->isVisible());
@@ -731,7 +736,7 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
 
     Class_Save_Grid::setRowRunHook({});
     j.mensagens.clear();
-    j.Clicar(j.w->Image_Star[3]);
+    j.Clicar(j.Estrela(3));
     EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
     const QList<QStringList> saved = j.filmsInFile();
     ASSERT_EQ(saved.size(), 5000);
@@ -903,7 +908,7 @@ TEST(LibraryWindow, AStarClickRefillsTheCategoryBarInTheLanguagePicked)
     ASSERT_EQ(j.w->findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
     j.Clicar(test_support::Tab(*j.w, 0));
     j.Selecionar(4);
-    j.Clicar(j.w->Image_Star[2]);
+    j.Clicar(j.Estrela(2));
     EXPECT_EQ(j.filmsInFile()[3][ColRating], "3");
     EXPECT_EQ(j.Categoria(1), "Todos (4)");
     EXPECT_EQ(j.Categoria(2), QString::fromUtf8("Acção (2)"));
@@ -1090,7 +1095,7 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     j.w->Lista_Filmes->setFocus();
     QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Return);
     QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Delete);
-    j.Clicar(j.w->Image_Star[2]);
+    j.Clicar(j.Estrela(2));
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 

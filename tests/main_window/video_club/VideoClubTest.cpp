@@ -491,15 +491,15 @@ QString VideoWindow::filme;
 // the player plays at.
 TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 {
-    EXPECT_EQ(w().Label_Slide_Som->text(), "50");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Slide_Som")->text(), "50");
     EXPECT_EQ(player().volume(), 50);
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 
     w().playFilmOfRow(1);
     EXPECT_TRUE(w().Frame_Video->isVisible()) << "the video tab is selected";
     EXPECT_TRUE(w().Barra_Progresso->isVisible());
-    EXPECT_TRUE(w().Botao_Pausa->isVisible());
-    EXPECT_FALSE(w().Botao_Play->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
+    EXPECT_FALSE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Test film)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     EXPECT_EQ(player().URL(), filme) << "a '#' in the path does not cut it";
@@ -508,29 +508,29 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // the start.
     ASSERT_TRUE(Esperar([&] { return w().Tempo_Estimado->text() == "00:08  /  "; }));
     ASSERT_TRUE(Esperar([&] { return w().Label_Duracao->text() >= "00:01"; }));
-    ASSERT_TRUE(Esperar([&] { return w().Slide->x() > 0; }));
+    ASSERT_TRUE(Esperar([&] { return test_support::Control(w(), "Slide")->x() > 0; }));
 
     // A click at three quarters of the seek bar.
     Clicar(w().Barra_Progresso, QPoint(w().Barra_Progresso->width() * 3 / 4, 3));
     ASSERT_TRUE(Esperar([&] { return player().currentPosition() >= 5.0; }));
 
-    Clicar(w().Botao_Pausa);
-    EXPECT_TRUE(w().Botao_Play->isVisible());
+    Clicar(test_support::Control(w(), "Botao_Pausa"));
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().Video->Em_Reproducao());
     ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
     EXPECT_TRUE(w().filmLoaded()) << "paused, the film stays loaded (Space resumes)";
-    Clicar(w().Botao_Play);
-    EXPECT_TRUE(w().Botao_Pausa->isVisible());
+    Clicar(test_support::Control(w(), "Botao_Play"));
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 
     // The library tab keeps the player bar's state.
     Clicar(test_support::Tab(w(), 0));
-    EXPECT_TRUE(w().Botao_Pausa->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     EXPECT_FALSE(w().Barra_Progresso->isVisible());
 
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
-    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().filmLoaded());
     EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
 }
@@ -542,11 +542,11 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     Linhas({{"First", filme}, {"Second", filme}});
     w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
-    Clicar(w().Botao_Seguinte);
+    Clicar(test_support::Control(w(), "Botao_Seguinte"));
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 2);
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Second)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
-    Clicar(w().Botao_Anterior);
+    Clicar(test_support::Control(w(), "Botao_Anterior"));
     EXPECT_EQ(w().Lista_Filmes->cells().Row(), 1);
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
@@ -579,8 +579,8 @@ TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
     EXPECT_TRUE(j->mensagens[0].startsWith("Error: ")) << j->mensagens[0].toStdString();
     EXPECT_FALSE(j->mensagens[0].endsWith(": ")) << "the language file's text is shown";
     EXPECT_TRUE(player().URL().isEmpty());
-    EXPECT_TRUE(w().Botao_Play->isVisible());
-    EXPECT_FALSE(w().Botao_Pausa->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
+    EXPECT_FALSE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     EXPECT_FALSE(w().filmLoaded());
 }
 
@@ -612,7 +612,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
     EXPECT_TRUE(recusado[0].startsWith(lido(Lng::Message::Error_Video_Refused, texto) + "Details:"))
         << recusado[0].toStdString();
     EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
-    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().filmLoaded());
 }
 
@@ -634,7 +634,7 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
     EXPECT_EQ(caixas, QStringList{withoutSpaces(languageText(Lng::Message::Error_Player_Missing,
                                                              j->pasta.file("Languages/English.lng"))
                                                     .replace("%1", biblioteca))});
-    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(player().hasEngine());
 }
 
@@ -688,7 +688,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     });
     for (const QString &caixa : caixas)
         TellParent(caixa);
-    EXPECT_TRUE(w().Botao_Play->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().filmLoaded());
 }
 
@@ -710,9 +710,10 @@ TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
     Clicar(w().Botao_FullScreen);
     EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
 
-    Clicar(w().Botao_Mudo);
+    Clicar(test_support::Control(w(), "Botao_Mudo"));
     ASSERT_TRUE(w().Barra_Volume->isVisible());
-    const QRect mudo(w().Botao_Mudo->mapTo(&w(), QPoint()), w().Botao_Mudo->size());
+    const QRect mudo(test_support::Control(w(), "Botao_Mudo")->mapTo(&w(), QPoint()),
+                     test_support::Control(w(), "Botao_Mudo")->size());
     EXPECT_EQ(w().Barra_Volume->geometry().bottom() + 1, w().Barra_Botoes->y());
     EXPECT_NEAR(w().Barra_Volume->geometry().center().x(), mudo.center().x(), 1);
     // Any other tab click closes it, as every pop-up.
