@@ -310,12 +310,12 @@ int main(int argc, char **argv)
     Form_Principal &window = *opened;
     const FlexGrid &films = window.MSFlexGrid1;
     platform::FlexGrid &categories = window.findChild<GridControl *>("Lista_Categorias")->cells();
-    PaintCounter listPaints(window.Lista_Filmes->viewport());
+    PaintCounter listPaints(test_support::ListOf(window)->viewport());
     // One step of the window, painted, many times over, for a profiler to
     // look at: BENCH_PROFILE=filter, search, save or select.
     const QByteArray profile = qgetenv("BENCH_PROFILE");
     if (!profile.isEmpty()) {
-        platform::FlexGrid &shown = window.Lista_Filmes->cells();
+        platform::FlexGrid &shown = test_support::ListOf(window)->cells();
         for (int i = 0; i < 300; ++i) {
             if (profile == "filter") {
                 categories.setRow(2 + i % kCategoryCount);
@@ -354,7 +354,7 @@ int main(int argc, char **argv)
                                   [&](int) { lowered += lowerNames(films); }, beforeEach));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         // Where the window's search spends its time.
-        platform::FlexGrid &shown = window.Lista_Filmes->cells();
+        platform::FlexGrid &shown = test_support::ListOf(window)->cells();
         int selections = 0;
         std::printf("  search data %.2f ms, tiles cleared %.2f ms, icons %.2f ms, gallery %.2f "
                     "ms, selection %.2f ms\n",
@@ -376,7 +376,7 @@ int main(int argc, char **argv)
                [&](int) { seen += passOverCategories(films, texts[0]); }, beforeEach));
     categories.setRow(1);
     window.Lista_Categorias_Click();
-    platform::FlexGrid &list = window.Lista_Filmes->cells();
+    platform::FlexGrid &list = test_support::ListOf(window)->cells();
     list.select(kMaxFilms / 2, 0, kMaxFilms / 2, ColumnCount - 1);
     report("save (window)",
            alike(

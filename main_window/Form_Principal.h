@@ -11,6 +11,7 @@
 #include "main_window/MouseHooks.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
+#include "main_window/Pages/FilmListPanel.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
@@ -166,7 +167,6 @@ public:
     // Form_Principal_Editor.cpp).
     void Lista_Filmes_EnterCell();
     void Lista_Filmes_DblClick();
-    void Lista_Filmes_KeyDown(int KeyCode, int Shift);
     void Classificar_Filme(int Classificacao);
     void Lista_Categorias_Click();
     void Filtar_Categorias(const QString &categoria_selecionada);
@@ -247,8 +247,6 @@ public:
     QWidget *Barra_Volume = nullptr;
 
     // ---- library: list view
-    QWidget *Frame_Centro = nullptr;
-    GridControl *Lista_Filmes = nullptr;
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
@@ -353,6 +351,8 @@ private:
     SearchBox *Barra_Pesquisa = nullptr;
     // The library page's cover panel.
     CoverPanel *Frame_Capa = nullptr;
+    // The library page's film list in its frame.
+    FilmListPanel *Frame_Centro = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 
@@ -368,7 +368,6 @@ private:
     controls::Q_Shape *Botao_Favoritos = nullptr;
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    FilledShape *Shape_Centro = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
     QLabel *Janela_Icon_0 = nullptr;
     QLabel *Label_Icon_0 = nullptr;

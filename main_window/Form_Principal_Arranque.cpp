@@ -66,7 +66,7 @@ void Form_Principal::Form_Load()
         Verificar_Actualizacoes();
     Editor->loadLists();
     preferencesPage_->setCatalogueLocation(programFolder().libraryFile());
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
     carregado_ = true;
@@ -134,7 +134,7 @@ void Form_Principal::saveWindowState()
     Escrever(Key::FormHeight, loja.Label_Height);
     Escrever(Key::FormWidth, loja.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
-        Escrever(config::gridFilmColumn(c), QString::number(Lista_Filmes->cells().ColWidth(c)));
+        Escrever(config::gridFilmColumn(c), QString::number(Frame_Centro->cells().ColWidth(c)));
     Escrever(Key::Visualization, loja.Text_Visualizacao);
 }
 

@@ -116,20 +116,12 @@ void Form_Principal::createToolBar()
 
 void Form_Principal::createLibrary()
 {
-    const QColor branco = Qt::white;
     Barra_Lateral = new CategoryBar(this);
-    Frame_Centro = makePanel(this, "Frame_Centro", branco);
-    Shape_Centro = makeOutline(Frame_Centro, "Shape_Centro", window_colours::kOutline);
-    Lista_Filmes = named(new GridControl(Frame_Centro), "Lista_Filmes");
+    Frame_Centro = new FilmListPanel(this);
     Frame_Capa = new CoverPanel(this);
     connect(Frame_Capa, &CoverPanel::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-    Lista_Filmes->cells().setBackColorBkg(platform::fromQColor(Qt::white));
-    Lista_Filmes->cells().setCols(9);
-    Lista_Filmes->cells().setRows(1);
-    Lista_Filmes->cells().setFixedRows(1);
-    Lista_Filmes->cells().setFixedCols(1);
-    Catalogo_.setView(&Lista_Filmes->cells());
+    Catalogo_.setView(&Frame_Centro->cells());
     Catalogo_.setHost(catalogueHost());
 
     Frame_Icons = makePanel(this, "Frame_Icons", window_colours::kWindowBack);

@@ -2,8 +2,8 @@
 // video page and video club (the editor page is laid out by the record
 // editor, main_window/RecordEditor/, the Preferences and About pages by
 // themselves).
-#include "main_window/Form_Principal.h"
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Video/VideoScreen.h"
@@ -30,11 +30,9 @@ void Form_Principal::layOutList(int W, int H)
                              Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
     Barra_Lateral->place(
         QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
-    Frame_Centro->setGeometry(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
+    Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
                               W - Barra_Lateral->width() - 10 - 10 - 10,
-                              Barra_Lateral->height() + 10 + Frame_Capa->height());
-    Shape_Centro->setGeometry(0, 0, Frame_Centro->width(), Frame_Centro->height());
-    Lista_Filmes->setGeometry(2, 2, Frame_Centro->width() - 4, Frame_Centro->height() - 4);
+                              Barra_Lateral->height() + 10 + Frame_Capa->height()));
     Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
 }
 
@@ -50,7 +48,7 @@ void Form_Principal::layOutIcons(int W)
                                     Scroll_Lista_Icons->width(), Frame_Icons->height());
     Frame_Lista_Icons->setGeometry(0, 0, Frame_Icons->width() - Scroll_Lista_Icons->width(),
                                    Frame_Lista_Icons->height());
-    if (Lista_Filmes->cells().Rows() >= 1)
+    if (Frame_Centro->cells().Rows() >= 1)
         Scroll_Lista_Icons->setMaximum(
             scrollMaximum(Frame_Lista_Icons->height(), Frame_Icons->height()));
     Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
@@ -66,7 +64,7 @@ void Form_Principal::layOutGallery(int W)
     Frame_Lista_Galeria->setGeometry(Frame_Lista_Galeria->x(),
                                      (Frame_Galeria->height() - altura) / 2,
                                      Frame_Lista_Galeria->width(), altura);
-    if (Lista_Filmes->cells().Rows() >= 1)
+    if (Frame_Centro->cells().Rows() >= 1)
         Scroll_Frame_Galeria->setMaximum(
             scrollMaximum(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
     Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());

@@ -16,7 +16,7 @@ using namespace catalogue;
 void Form_Principal::createEditor()
 {
     RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return Lista_Filmes->cells(); };
+    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
     host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
     host.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
@@ -62,7 +62,7 @@ void Form_Principal::Botao_Eliminar_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     if (lista.Rows() < 2)
         return;
     // The film is taken now: the answer cannot redirect the delete.

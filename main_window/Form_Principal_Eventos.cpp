@@ -82,7 +82,7 @@ void Form_Principal::connectPageEvents()
     connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Barra_Lateral, &CategoryBar::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(&Lista_Filmes->cells(), &platform::FlexGrid::MouseMove, this,
+    connect(&Frame_Centro->cells(), &platform::FlexGrid::MouseMove, this,
             [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
     // page and the editor's page close the pop-ups and reset the hover

@@ -45,13 +45,13 @@ void Form_Principal::Carregar_Idioma()
     aboutPage_->loadTexts(ficheiro);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
 
-    for (platform::FlexGrid *g : {&Lista_Filmes->cells(), &MSFlexGrid1}) {
+    for (platform::FlexGrid *g : {&Frame_Centro->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
         int coluna = catalogue::ColName;
         for (const LanguageKey &chave : Lng::kColumnHeadingKeys)
             g->setTextMatrix(0, coluna++, T(chave));
     }
-    Lista_Filmes->update();
+    Frame_Centro->repaintList();
     Botao_Recentes->setCaption(T(Lng::Main::Button_Recent));
     Botao_Favoritos->setCaption(T(Lng::Main::Button_Favorites));
     Botao_Solicitar->setCaption(T(Lng::Main::Button_Request));

@@ -17,7 +17,6 @@
 #include "library/Textos_Biblioteca.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
-#include "platform/Window/InputCodes.h"
 
 #include <QApplication>
 #include <QDir>
@@ -131,7 +130,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
 void Form_Principal::Preenche_Lista_Filmes()
 {
     BusyCursor ampulheta;
-    platform::FlexGrid &lista = Lista_Filmes->cells();
+    platform::FlexGrid &lista = Frame_Centro->cells();
     Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
@@ -143,7 +142,7 @@ void Form_Principal::Preenche_Lista_Filmes()
 
 void Form_Principal::Formatar_Lista_Filmes()
 {
-    platform::FlexGrid &g = Lista_Filmes->cells();
+    platform::FlexGrid &g = Frame_Centro->cells();
     shapeGrid(g);
     g.setAllowUserResizing(1); // columns only
     // A film is picked as a whole row, whichever cell is clicked.
@@ -171,7 +170,7 @@ void Form_Principal::Preenche_Lista_Categorias()
     Barra_Lateral->showCounts(textos.todas, textos.categorias,
                               countCategories(MSFlexGrid1, textos.categorias));
     // The master's current row follows the film selected in the list.
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
         MSFlexGrid1.setRow(linha);
 }
@@ -187,7 +186,7 @@ void Form_Principal::Limpar_Campos()
 void Form_Principal::Lista_Filmes_Click()
 {
     Ocultar_Objectos();
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     if (lista.Rows() < 2)
         return;
     const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
@@ -207,7 +206,7 @@ void Form_Principal::Lista_Filmes_EnterCell()
 void Form_Principal::Lista_Filmes_DblClick()
 {
     Repor_Imagens();
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     if (lista.Rows() < 2 || lista.Row() < 1)
         return;
     // The video screen tells a film without a video file, opens the film,
@@ -215,23 +214,9 @@ void Form_Principal::Lista_Filmes_DblClick()
     playFilmOfRow(lista.Row());
 }
 
-void Form_Principal::Lista_Filmes_KeyDown(int KeyCode, int)
-{
-    if (KeyCode == platform::old_key::Enter)
-        Lista_Filmes_DblClick();
-    if (KeyCode == platform::old_key::Delete)
-        Botao_Eliminar_Click();
-    if (KeyCode == platform::old_key::Space) {
-        if (filmLoaded())
-            Botao_Pausa_Click();
-        else
-            Botao_Play_Click();
-    }
-}
-
 void Form_Principal::Classificar_Filme(int Classificacao)
 {
-    const platform::FlexGrid &lista = Lista_Filmes->cells();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
@@ -249,7 +234,7 @@ void Form_Principal::Lista_Categorias_Click()
     Barra_Pesquisa->clear();
     const int linha = Barra_Lateral->selectedRow();
     if (linha == 1)
-        Catalogo_.showAll(Lista_Filmes->cells());
+        Catalogo_.showAll(Frame_Centro->cells());
     else if (linha >= 2 && linha <= 19)
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else
@@ -259,13 +244,13 @@ void Form_Principal::Lista_Categorias_Click()
 
 void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
 {
-    filterCategory(MSFlexGrid1, Lista_Filmes->cells(), categoria_selecionada);
+    filterCategory(MSFlexGrid1, Frame_Centro->cells(), categoria_selecionada);
 }
 
 void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
-    if (searchName(MSFlexGrid1, Lista_Filmes->cells(), Barra_Pesquisa->text()))
+    if (searchName(MSFlexGrid1, Frame_Centro->cells(), Barra_Pesquisa->text()))
         refreshLibraryViews();
 }
 
@@ -276,7 +261,7 @@ void Form_Principal::refreshLibraryViews()
     Apagar_Objectos_Criados();
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();
-    platform::FlexGrid &lista = Lista_Filmes->cells();
+    platform::FlexGrid &lista = Frame_Centro->cells();
     if (lista.Rows() >= 2)
         lista.select(1, ColId, 1, lista.Cols() - 1);
     Lista_Filmes_Click();

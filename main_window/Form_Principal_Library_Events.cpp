@@ -8,7 +8,6 @@
 
 #include "library/Drops/DropFiles.h"
 #include "library/Drops/FilmDrops.h"
-#include "library/Lista/ColumnResizer.h"
 
 #include <QApplication>
 
@@ -18,15 +17,22 @@ void Form_Principal::connectLibraryEvents()
         return;
     eventos_biblioteca_ = true;
 
-    platform::FlexGrid *lista = &Lista_Filmes->cells();
-    for (auto sinal : {&platform::FlexGrid::Click, &platform::FlexGrid::EnterCell,
-                       &platform::FlexGrid::SelChange})
-        connect(lista, sinal, this, [this] { Lista_Filmes_Click(); });
-    connect(lista, &platform::FlexGrid::DblClick, this, [this] { Lista_Filmes_DblClick(); });
-    connect(lista, &platform::FlexGrid::KeyDown, this,
-            [this](int tecla, int shift) { Lista_Filmes_KeyDown(tecla, shift); });
-    // The user may widen the columns; their widths are kept at shutdown.
-    new ColumnResizer(Lista_Filmes);
+    // The list: a new selection shows its film; a double click or Enter
+    // plays it, Delete deletes it, Space pauses or plays; files dropped on
+    // it are added as films.
+    connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
+    connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Frame_Centro, &FilmListPanel::deleteRequested, this,
+            [this] { Botao_Eliminar_Click(); });
+    connect(Frame_Centro, &FilmListPanel::pauseOrPlayRequested, this, [this] {
+        if (filmLoaded())
+            Botao_Pausa_Click();
+        else
+            Botao_Play_Click();
+    });
+    connect(Frame_Centro, &FilmListPanel::filesDropped, this,
+            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
+    Frame_Centro->connectEvents();
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
@@ -58,9 +64,6 @@ void Form_Principal::connectLibraryEvents()
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     connectFilmDrops();
-    library::FileDropTarget::install(Lista_Filmes->viewport(), [this](const QStringList &files) {
-        filmDrops_.dropFilms(files);
-    });
     library::FileDropTarget::install(
         Frame_Capa, [this](const QStringList &files) { filmDrops_.dropCoverOnPanel(files); });
 

@@ -60,7 +60,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
 
     const QColor acento = Cor_Tema();
     Barra_Lateral->setAccent(acento);
-    setGridAccent(Lista_Filmes, acento);
+    Frame_Centro->setAccent(acento);
     Editor->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's

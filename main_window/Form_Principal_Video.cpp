@@ -22,7 +22,7 @@ void Form_Principal::connectVideo(VideoScreen &screen)
     connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
     connect(&screen, &VideoScreen::rowStepped, this, [this](int r) {
-        platform::FlexGrid &g = Lista_Filmes->cells();
+        platform::FlexGrid &g = Frame_Centro->cells();
         g.setRow(r);
         g.setCol(catalogue::ColId);
         g.setColSel(g.Cols() - 1);
@@ -38,9 +38,9 @@ void Form_Principal::connectVideo(VideoScreen &screen)
 void Form_Principal::createVideo()
 {
     VideoHost h;
-    h.Rows = [this] { return Lista_Filmes->cells().Rows(); };
-    h.Row = [this] { return Lista_Filmes->cells().Row(); };
-    h.TextMatrix = [this](int r, int c) { return Lista_Filmes->cells().TextMatrix(r, c); };
+    h.Rows = [this] { return Frame_Centro->cells().Rows(); };
+    h.Row = [this] { return Frame_Centro->cells().Row(); };
+    h.TextMatrix = [this](int r, int c) { return Frame_Centro->cells().TextMatrix(r, c); };
     h.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };

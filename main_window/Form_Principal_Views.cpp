@@ -30,7 +30,7 @@ library::TileViews &Form_Principal::tileViews()
                                          Contorno_Cover_Art,
                                          vazia,
                                          clique};
-    Tiles_ = new library::TileViews(icons, gallery, Lista_Filmes->cells(), this);
+    Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
     using library::TileViews;
     connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });
     // A double click or Enter on a tile plays as the list's double click

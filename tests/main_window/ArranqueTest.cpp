@@ -112,7 +112,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), c.lado);
         EXPECT_EQ(w.findChild<QRadioButton *>("Opcao_Esquerda")->isChecked(), c.lado == "Left");
         EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, QString::number(c.vista));
-        QWidget *paginas[3] = {w.Frame_Centro, w.Frame_Icons, w.Frame_Galeria};
+        QWidget *paginas[3] = {test_support::Control(w, "Frame_Centro"), w.Frame_Icons, w.Frame_Galeria};
         for (int v = 0; v < 3; ++v)
             EXPECT_EQ(paginas[v]->isVisible(), v == c.vista) << "view " << v;
         EXPECT_EQ(w.findChild<QCheckBox *>("Check_Actualizacoes")->checkState(), c.actualizacoes);
@@ -140,9 +140,9 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     // The window took the default size; the steps after the window state ran.
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_TRUE(w.Catalogo().loaded());
-    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(1), 1500);
-    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(2), 2000);
-    EXPECT_EQ(w.Lista_Filmes->cells().ColWidth(8), 1500);
+    EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(1), 1500);
+    EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(2), 2000);
+    EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(8), 1500);
     EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().TextMatrix(1, 1), "English");
     EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().Row(), 1);
     EXPECT_EQ(EditorControls(w).Combo_Categorias->cells().TextMatrix(1, 0), "Action");
@@ -227,7 +227,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     EXPECT_EQ(w.geometry(), QRect(80, 40, 793, 600));
     w.Icon_Visao_Click(2);
     w.Botao_Maximizar_Click();
-    w.Lista_Filmes->cells().setColWidth(3, 1234);
+    test_support::ListOf(w)->cells().setColWidth(3, 1234);
     w.Botao_Fechar_Click();
 
     const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));
@@ -251,7 +251,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     EXPECT_TRUE(v.Maximizado);
     EXPECT_EQ(v.geometry(), v.workArea());
     EXPECT_TRUE(v.Frame_Galeria->isVisible());
-    EXPECT_EQ(v.Lista_Filmes->cells().ColWidth(3), 1234);
+    EXPECT_EQ(test_support::ListOf(v)->cells().ColWidth(3), 1234);
     v.Botao_Restaurar_Click();
     EXPECT_EQ(v.geometry(), QRect(80, 40, 793, 600));
 }
@@ -261,7 +261,7 @@ TEST(Arranque, FreshFileGetsEveryKeyAfterTheFirstRun)
     JanelaPrincipal j(installedFile());
     // Design state: library tab, list view, update button hidden.
     EXPECT_FALSE(j.janela->Botao_Actualizar->isVisible());
-    EXPECT_TRUE(j.janela->Frame_Centro->isVisible());
+    EXPECT_TRUE(test_support::Control(*j.janela, "Frame_Centro")->isVisible());
     j.janela->Botao_Fechar_Click();
     const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));
     for (const char *chave : {"Skin", "FullScreen", "Form_Top", "Visualization", "Grid_Film_Col_8"})

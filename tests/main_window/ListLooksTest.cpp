@@ -159,7 +159,7 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             Form_Principal &w = *j.janela;
             j.Redimensionar({1100, 700});
             for (GridControl *lista :
-                 {w.Lista_Filmes, test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
+                 {test_support::ListOf(w), test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
                 const platform::FlexGrid &g = lista->cells();
                 ASSERT_GE(g.FixedRows(), 1);
                 for (int c = 0; c < g.Cols(); ++c) {
@@ -193,7 +193,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Categoria = QStringLiteral("Drama");
         filme.Tipo = QStringLiteral("Film");
         filme.Classificacao = QStringLiteral("3");
-        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, w->Lista_Filmes->cells(), filme));
+        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, test_support::ListOf(*w)->cells(), filme));
     }
     w->refreshLibraryViews();
     QCoreApplication::processEvents();
@@ -232,7 +232,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
     }
 
     // The film list's own bar, as the window shows it.
-    QScrollBar *lista = w->Lista_Filmes->verticalScrollBar();
+    QScrollBar *lista = test_support::ListOf(*w)->verticalScrollBar();
     ASSERT_TRUE(lista->isVisible());
     QStyleOptionSlider o = Opcao(lista, lista->height());
     o.rect = lista->rect();

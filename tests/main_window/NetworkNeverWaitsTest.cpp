@@ -178,13 +178,13 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     club::ClubView &loja = *w.Clube;
     loja.setServer(club::ClubServer(server.root(), kTimeoutMs, kTimeoutMs));
     w.Tempo_Limite_Versao_ms = kTimeoutMs;
-    ASSERT_GE(w.Lista_Filmes->cells().Rows(), 3);
+    ASSERT_GE(test_support::ListOf(w)->cells().Rows(), 3);
     // The first film's cover is on the server; the second has none.
-    w.Lista_Filmes->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));
-    w.Lista_Filmes->cells().setTextMatrix(2, catalogue::ColCover, QString());
+    test_support::ListOf(w)->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));
+    test_support::ListOf(w)->cells().setTextMatrix(2, catalogue::ColCover, QString());
     const auto select = [&w](int row) {
         click(test_support::Tab(w, 0));
-        w.Lista_Filmes->cells().select(row, 0, row, 8);
+        test_support::ListOf(w)->cells().select(row, 0, row, 8);
     };
     const auto toTheClub = [&] {
         click(test_support::Tab(w, 2));

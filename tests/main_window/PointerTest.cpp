@@ -86,7 +86,7 @@ TEST(ToolbarPointer, ButtonsThatOpenAWindowLookPlainAfterItCloses)
         EXPECT_FALSE(espera.isActive()) << "no window opened";
         EXPECT_FALSE(QApplication::activeModalWidget());
         EXPECT_FALSE(Iluminado(c.botao));
-        QTest::mouseMove(w->Lista_Filmes, {40, 60});
+        QTest::mouseMove(test_support::ListOf(*w), {40, 60});
         EXPECT_FALSE(Iluminado(c.botao));
     }
     EXPECT_EQ(pasta.read("Data/Library.ini"), antes);

@@ -132,7 +132,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, test_support::Control<QLabel>(w, "Label_Titulo")},
         {0, w.Barra_Menu},
         {0, w.Barra_Botoes},
-        {0, w.Frame_Centro},
+        {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
         {1, w.Frame_Video},
         {2, w.Frame_Loja},
@@ -409,10 +409,10 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
-        for (GridControl *g : {w.Lista_Filmes, w.findChild<GridControl *>("Lista_Linguas"),
+        for (GridControl *g : {test_support::ListOf(w), w.findChild<GridControl *>("Lista_Linguas"),
                                EditorControls(w).Combo_Tipo})
             EXPECT_EQ(g->palette().color(QPalette::Inactive, QPalette::Highlight), c.acento);
-        EXPECT_EQ(w.Lista_Filmes->cells().BackColorSel(), platform::fromQColor(c.acento));
+        EXPECT_EQ(test_support::ListOf(w)->cells().BackColorSel(), platform::fromQColor(c.acento));
     }
     // A word that is none of the four keeps the accent.
     w.Aplicar_Skin("pink");
@@ -435,9 +435,9 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), "1");
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
-    EXPECT_EQ(w.Frame_Centro->x(), 11);
+    EXPECT_EQ(test_support::Control(w, "Frame_Centro")->x(), 11);
     EXPECT_EQ(test_support::NamedChild<QWidget>(w, "Barra_Lateral")->x(),
-              w.Frame_Centro->geometry().right() + 1 + 10);
+              test_support::Control(w, "Frame_Centro")->geometry().right() + 1 + 10);
     Clicar(w.findChild<QLabel *>("Close_Informacao"), {2, 2});
     EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 
@@ -572,11 +572,11 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
     for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes), w.Barra_Menu,
-                          static_cast<QWidget *>(w.Lista_Filmes->viewport())}) {
+                          static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});
         EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
-        if (area == w.Lista_Filmes->viewport())
+        if (area == test_support::ListOf(w)->viewport())
             Clicar(test_support::Tab(w, 0));
         Mover(area, {area->width() / 2, area->height() / 2});
         EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);

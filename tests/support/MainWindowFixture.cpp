@@ -54,6 +54,11 @@ template <class T> T *tabPart(const QWidget &window, const char *part, int index
 }
 } // namespace
 
+GridControl *ListOf(const QWidget &window)
+{
+    return window.findChild<GridControl *>(QStringLiteral("Lista_Filmes"));
+}
+
 QWidget *Tab(const QWidget &window, int index)
 {
     return tabPart<QWidget>(window, "Separador_", index);

@@ -46,6 +46,9 @@ template <class T = QWidget> T *Control(const QWidget &window, const QString &na
     return window.findChild<T *>(name);
 }
 
+// The library page's film list (`Lista_Filmes`); null when there is none.
+GridControl *ListOf(const QWidget &window);
+
 // The window's tab strips in their order (library, video, club,
 // preferences, about), their captions and their icons.
 QWidget *Tab(const QWidget &window, int index);

@@ -726,7 +726,7 @@ QSet<QString> designNames(const QString &root)
 }
 
 // The old runtime's events: a handler is named after its control and event
-// (`Lista_Filmes_KeyDown`), a design name too.
+// (`Lista_Filmes_DblClick`), a design name too.
 const QStringList kEvents = {"Click",    "DblClick",  "MouseDown", "MouseMove",       "MouseUp",
                              "KeyDown",  "KeyPress",  "KeyUp",     "Change",          "Timer",
                              "Load",     "Unload",    "Resize",    "Paint",           "EnterCell",

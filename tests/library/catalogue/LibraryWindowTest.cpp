@@ -64,7 +64,7 @@ struct Janela
     }
 
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
+    platform::FlexGrid &Lista() { return test_support::ListOf(*w)->cells(); }
     QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
     // The category bar's list, which its page keeps.
     GridControl *Categorias() const
@@ -254,8 +254,8 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"Les Misérables"}));
     j.respostas = {"Nao", "", "Sim"};
     for (int i = 0; i < 3; ++i) {
-        j.w->Lista_Filmes->setFocus();
-        QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Delete);
+        test_support::ListOf(*j.w)->setFocus();
+        QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Delete);
     }
     EXPECT_EQ(j.mensagens.filter("Question").size(), 3);
     EXPECT_EQ(Cells(j.Mestre(), ColName),
@@ -1092,9 +1092,9 @@ TEST(LibraryWindow, CategoryBarClickAndSearchBox)
 TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
 {
     Janela j;
-    j.w->Lista_Filmes->setFocus();
-    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Return);
-    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Delete);
+    test_support::ListOf(*j.w)->setFocus();
+    QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Return);
+    QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Delete);
     j.Clicar(j.Estrela(2));
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
@@ -1106,14 +1106,14 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     j.Clicar(j.w->Botao_Ok);
     ASSERT_EQ(j.Lista().Rows(), 2);
     EXPECT_EQ(j.Lista().Row(), 1); // the first film of an empty list is selected
-    const QPoint celula = j.w->Lista_Filmes->cellRect(1, 1).center();
-    QTest::mouseDClick(j.w->Lista_Filmes->viewport(), Qt::LeftButton, {}, celula);
-    j.w->Lista_Filmes->setFocus();
-    QTest::keyClick(j.w->Lista_Filmes, Qt::Key_Return);
+    const QPoint celula = test_support::ListOf(*j.w)->cellRect(1, 1).center();
+    QTest::mouseDClick(test_support::ListOf(*j.w)->viewport(), Qt::LeftButton, {}, celula);
+    test_support::ListOf(*j.w)->setFocus();
+    QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Return);
     ASSERT_EQ(j.mensagens.size(), 2);
     for (const QString &m : j.mensagens)
         EXPECT_EQ(m, "Information: This film has no video file to play. Edit it and choose one.");
-    EXPECT_TRUE(j.w->Frame_Centro->isVisible()); // still on the library page
+    EXPECT_TRUE(test_support::Control(*j.w, "Frame_Centro")->isVisible()); // still on the library page
 }
 
 // A name and comments longer than the editor's boxes take (8 MB each): Edit

@@ -41,10 +41,10 @@ struct Janela
                                          QSize(1100, 750));
     }
 
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
-    QWidget *Area() { return w->Lista_Filmes->viewport(); }
+    platform::FlexGrid &Lista() { return test_support::ListOf(*w)->cells(); }
+    QWidget *Area() { return test_support::ListOf(*w)->viewport(); }
     void selectRow(int linha) { Lista().select(linha, 0, linha, Lista().Cols() - 1); }
-    QRect Cabecalho(int coluna) { return w->Lista_Filmes->cellRect(0, coluna); }
+    QRect Cabecalho(int coluna) { return test_support::ListOf(*w)->cellRect(0, coluna); }
 
     // A mouse event on the list's viewport, with the left button held for
     // presses and moves.
@@ -73,7 +73,7 @@ struct Janela
 TEST(FilmListColumns, DraggingAHeadingEdgeResizesTheColumnAndTheWidthSurvivesARestart)
 {
     Janela j;
-    const double tpp = j.w->Lista_Filmes->twipsPerPixel();
+    const double tpp = test_support::ListOf(*j.w)->twipsPerPixel();
     ASSERT_EQ(j.Lista().ColWidth(1), 3000);
     const QRect nome = j.Cabecalho(1);
     ASSERT_FALSE(nome.isEmpty());
@@ -95,7 +95,7 @@ TEST(FilmListColumns, DraggingAHeadingEdgeResizesTheColumnAndTheWidthSurvivesARe
 
     // The middle of a heading and an edge inside the film rows are no handles.
     j.Arrastar(QPoint(j.Cabecalho(3).center()), j.Cabecalho(3).center() + QPoint(50, 0));
-    const QRect celula = j.w->Lista_Filmes->cellRect(1, 3);
+    const QRect celula = test_support::ListOf(*j.w)->cellRect(1, 3);
     j.Arrastar(QPoint(celula.right() + 1, celula.center().y()),
                QPoint(celula.right() + 80, celula.center().y()));
     EXPECT_EQ(j.Lista().ColWidth(3), 1100);

@@ -49,7 +49,7 @@ struct FirstFilms : testing::Test
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
 
-    platform::FlexGrid &Lista() { return w->Lista_Filmes->cells(); }
+    platform::FlexGrid &Lista() { return test_support::ListOf(*w)->cells(); }
 
     void Largar(const QStringList &files)
     {
@@ -58,7 +58,7 @@ struct FirstFilms : testing::Test
         for (const QString &f : files)
             urls << QUrl::fromLocalFile(f);
         data.setUrls(urls);
-        QWidget *alvo = w->Lista_Filmes->viewport();
+        QWidget *alvo = test_support::ListOf(*w)->viewport();
         QDragEnterEvent enter({20, 40}, Qt::CopyAction, &data, Qt::LeftButton, {});
         QApplication::sendEvent(alvo, &enter);
         QDropEvent drop({20, 40}, Qt::CopyAction, &data, Qt::LeftButton, {});

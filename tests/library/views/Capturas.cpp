@@ -44,7 +44,7 @@ int main(int argc, char **argv)
     const auto aberta = test_support::OpenMainWindow(pasta.path());
     Form_Principal &janela = *aberta;
 
-    platform::FlexGrid &vista = janela.Lista_Filmes->cells();
+    platform::FlexGrid &vista = test_support::ListOf(janela)->cells();
     library::TileViews &views = janela.tileViews();
 
     auto fill = [&](int films, bool covers) {

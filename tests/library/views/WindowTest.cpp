@@ -152,7 +152,7 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
-    EXPECT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 1), "Heat.1995");
+    EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1), "Heat.1995");
     EXPECT_FALSE(w->Label_Lista_Vazia[0]->isVisible());
     EXPECT_EQ(icons()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
@@ -165,11 +165,11 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     // A click on the second tile selects its film in the list; a picture
     // dropped on the third becomes that film's cover.
     QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
-    EXPECT_EQ(w->Lista_Filmes->cells().Row(), 2);
+    EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 2);
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
-    EXPECT_EQ(w->Lista_Filmes->cells().Row(), 3);
+    EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
     EXPECT_TRUE(messages.isEmpty());
 
     // What was saved reads back whole.
@@ -248,7 +248,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
                  "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
     w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
                                      {1000, 700});
-    ASSERT_TRUE(w->Frame_Centro->isVisible());
+    ASSERT_TRUE(test_support::Control(*w, "Frame_Centro")->isVisible());
     ASSERT_FALSE(w->Frame_Icons->isVisible());
     ASSERT_FALSE(w->Frame_Galeria->isVisible());
 
@@ -260,9 +260,9 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     })) << "no import window opened";
     ASSERT_EQ(films(), 1);
 
-    drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/b.avi"});
+    drop(test_support::ListOf(*w)->viewport(), {20, 40}, {"/films/b.avi"});
     ASSERT_EQ(films(), 2);
-    w->Lista_Filmes->cells().select(2, 0, 2, 8);
+    test_support::ListOf(*w)->cells().select(2, 0, 2, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
@@ -278,10 +278,10 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
 TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
 {
     w->Icon_Visao_Click(0);
-    drop(w->Lista_Filmes->viewport(), {20, 40}, {"/films/a.avi", "/films/b.avi"});
+    drop(test_support::ListOf(*w)->viewport(), {20, 40}, {"/films/a.avi", "/films/b.avi"});
     ASSERT_EQ(films(), 2);
-    EXPECT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 7), "/films/b.avi");
-    w->Lista_Filmes->cells().select(2, 0, 2, 8);
+    EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 7), "/films/b.avi");
+    test_support::ListOf(*w)->cells().select(2, 0, 2, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.bmp");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
@@ -302,7 +302,7 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(icons()->count(), 3);
     EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
-    w->Lista_Filmes->cells().select(3, 0, 3, 8);
+    test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
     EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
     EXPECT_EQ(w->Contorno_Cover_Art[0]->x(), w->tileViews().gallery().tiles()->tileRect(2).left());
 }
@@ -352,10 +352,10 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     // restart.
     writeCover(cover, Qt::green, 20);
     w->Icon_Visao_Click(0);
-    QTest::mouseClick(w->Lista_Filmes->viewport(), Qt::LeftButton, {},
-                      w->Lista_Filmes->cellRect(1, 1).center());
+    QTest::mouseClick(test_support::ListOf(*w)->viewport(), Qt::LeftButton, {},
+                      test_support::ListOf(*w)->cellRect(1, 1).center());
     w->Icon_Visao_Click(1);
-    ASSERT_EQ(w->Lista_Filmes->cells().Row(), 1);
+    ASSERT_EQ(test_support::ListOf(*w)->cells().Row(), 1);
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
 }
@@ -476,7 +476,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
               catalogue::SaveResult::Written);
     films.setRows(1);
     start();
-    ASSERT_EQ(w->Lista_Filmes->cells().TextMatrix(2, 1).size(), huge.size());
+    ASSERT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1).size(), huge.size());
     w->repaint();
     if (!resetPeakMemory())
         QUORLEN_SKIP_UNLESS_REQUIRED("the system does not tell the memory a process held at most");
@@ -487,16 +487,16 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
         w->Icon_Visao_Click(view);
         for (const int row : {2, 1, 2, 3}) {
             if (view == 0) {
-                QWidget *list = w->Lista_Filmes->viewport();
+                QWidget *list = test_support::ListOf(*w)->viewport();
                 QTest::mouseClick(list, Qt::LeftButton, {},
-                                  w->Lista_Filmes->cellRect(row, 1).center());
+                                  test_support::ListOf(*w)->cellRect(row, 1).center());
             } else {
                 library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
             }
-            ASSERT_EQ(w->Lista_Filmes->cells().Row(), row);
+            ASSERT_EQ(test_support::ListOf(*w)->cells().Row(), row);
             w->repaint(); // everything shown, painted again at once
         }
     }
@@ -528,7 +528,7 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
     ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
               catalogue::SaveResult::Written);
     start();
-    platform::FlexGrid &cells = w->Lista_Filmes->cells();
+    platform::FlexGrid &cells = test_support::ListOf(*w)->cells();
     const auto named = [&](const QString &name) { cells.setTextMatrix(2, 1, name); };
     const QString names[] = {"<b>x</b>", "<i>Tom</i> &amp; <u>Jerry</u>"};
     for (const int view : {0, 1, 2}) {
@@ -536,8 +536,8 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
         QWidget *widget = nullptr;
         QRect box;
         if (view == 0) {
-            widget = w->Lista_Filmes->viewport();
-            box = w->Lista_Filmes->cellRect(2, 1);
+            widget = test_support::ListOf(*w)->viewport();
+            box = test_support::ListOf(*w)->cellRect(2, 1);
         } else {
             library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
             widget = strip;
@@ -645,7 +645,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     }
     // The first picture, a bomb of pure work (too slow), on the panel.
     w->Icon_Visao_Click(0);
-    w->Lista_Filmes->cells().select(1, 0, 1, 8);
+    test_support::ListOf(*w)->cells().select(1, 0, 1, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {covers[0]});
     // ...and the window's events go on while the tiles and the panel decode.
     const test_support::StallMeter meter;

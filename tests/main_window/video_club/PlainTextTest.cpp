@@ -327,8 +327,8 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     EditorControls(w).Text_Directorio->setText(video);
     EditorControls(w).Text_Capa->setText(cover);
     EditorOf(w).Botao_Ok_Click();
-    ASSERT_EQ(w.Lista_Filmes->cells().Rows(), 2);
-    w.Lista_Filmes->cells().setRow(1);
+    ASSERT_EQ(test_support::ListOf(w)->cells().Rows(), 2);
+    test_support::ListOf(w)->cells().setRow(1);
     w.Lista_Filmes_Click();
     expectPlain("library", {});
     EditorOf(w).Botao_Editar_Click();

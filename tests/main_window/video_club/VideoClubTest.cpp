@@ -458,7 +458,7 @@ protected:
 
     void Linhas(const QList<QPair<QString, QString>> &linhas)
     {
-        platform::FlexGrid &g = j->janela->Lista_Filmes->cells();
+        platform::FlexGrid &g = test_support::ListOf(*j->janela)->cells();
         g.setRows(1 + int(linhas.size()));
         for (int r = 0; r < linhas.size(); ++r) {
             g.setTextMatrix(r + 1, 1, linhas[r].first);
@@ -543,11 +543,11 @@ TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
     w().playFilmOfRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(test_support::Control(w(), "Botao_Seguinte"));
-    EXPECT_EQ(w().Lista_Filmes->cells().Row(), 2);
+    EXPECT_EQ(test_support::ListOf(w())->cells().Row(), 2);
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Second)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(test_support::Control(w(), "Botao_Anterior"));
-    EXPECT_EQ(w().Lista_Filmes->cells().Row(), 1);
+    EXPECT_EQ(test_support::ListOf(w())->cells().Row(), 1);
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (First)");
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
 }
@@ -681,8 +681,8 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
         GTEST_SKIP() << "run by the test above, in a process of its own";
     Linhas({{"Test film", filme}});
     const QStringList caixas = boxesDuring(w(), [&] {
-        w().Lista_Filmes->setFocus();
-        QTest::keyClick(w().Lista_Filmes, Qt::Key_Return);
+        test_support::ListOf(w())->setFocus();
+        QTest::keyClick(test_support::ListOf(w()), Qt::Key_Return);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
         QTest::qWait(200); // one box, not one per failure
     });
