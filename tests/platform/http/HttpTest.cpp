@@ -238,10 +238,14 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         bool timesOut;      // else: too large
         bool moved = false; // reached through a redirect
     };
+    // An answer refused as too large reaches its bound however long the
+    // test's server (on this thread) takes to send it: its time-out only
+    // bounds a hang.
+    constexpr int kHangMs = 180000;
     const QList<Hostile> cases = {
-        {"endless chunked body", hostile::endless(Stream::EndlessChunked), 20000, false},
-        {"endless body without length", hostile::endless(Stream::EndlessBody), 20000, false},
-        {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), 20000, false,
+        {"endless chunked body", hostile::endless(Stream::EndlessChunked), kHangMs, false},
+        {"endless body without length", hostile::endless(Stream::EndlessBody), kHangMs, false},
+        {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), kHangMs, false,
          true},
         {"endless headers", hostile::endless(Stream::EndlessHeaders), 1500, true},
         {"slow body", hostile::slowBody(QByteArray(1024 * 1024, 'x'), 512, 20), 1500, true},
@@ -310,7 +314,10 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
         QObject::connect(&busy, &QTimer::timeout, [] { QThread::msleep(15); });
         busy.start(20);
         const hostile::PeakMemory memory;
-        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 20000, kBound);
+        // (The time-out only bounds a hang: the test's server on this
+        // thread, held up as it is, sends the bound's megabytes slowly on a
+        // busy machine, under the sanitizers more than 20 s.)
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 180000, kBound);
         busy.stop();
         EXPECT_EQ(r.error, QStringLiteral("answer too large"));
         EXPECT_TRUE(r.body.isEmpty());
