@@ -38,20 +38,13 @@ void Form_Principal::layOutList(int W, int H)
 
 void Form_Principal::layOutIcons(int W)
 {
-    Frame_Icons->setGeometry(1, pagesTop(), W - 2, pagesHeight());
+    Frame_Icons->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                       Frame_Centro->cells().Rows() >= 1);
     for (int i = 0; i < 2; ++i) {
         Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
         Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
                                    Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
     }
-    Scroll_Lista_Icons->setGeometry(Frame_Icons->width() - Scroll_Lista_Icons->width(), 0,
-                                    Scroll_Lista_Icons->width(), Frame_Icons->height());
-    Frame_Lista_Icons->setGeometry(0, 0, Frame_Icons->width() - Scroll_Lista_Icons->width(),
-                                   Frame_Lista_Icons->height());
-    if (Frame_Centro->cells().Rows() >= 1)
-        Scroll_Lista_Icons->setMaximum(
-            scrollMaximum(Frame_Lista_Icons->height(), Frame_Icons->height()));
-    Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
 }
 
 void Form_Principal::layOutGallery(int W)

@@ -21,11 +21,7 @@ void Form_Principal::Iniciando_Programa()
     Loja_Carregada = false;
 
     // Icon tile template.
-    const QSize icone = Form_Skin::instance().size("Icon_Sem_Capa");
-    Janela_Icon_0->setGeometry(10, 10, icone.width(), icone.height());
-    Label_Icon_0->setGeometry(Janela_Icon_0->x(), Janela_Icon_0->y() + Janela_Icon_0->height() + 3,
-                              Janela_Icon_0->width() - 20, Label_Icon_0->height());
-    Contornos(Contorno_Icon, Janela_Icon_0->geometry());
+    Frame_Icons->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
 
     // Gallery tile template.
     const QSize capa = Form_Skin::instance().size("Imagem_Cover_Art");

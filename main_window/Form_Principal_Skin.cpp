@@ -70,8 +70,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (QWidget *w : Contorno_Cover_Art)
         setBackgroundColor(w, acento);
     setBackgroundColor(Botao_FullScreen, acento);
-    for (QWidget *w : Contorno_Icon)
-        setBackgroundColor(w, acento);
+    Frame_Icons->setAccent(acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

@@ -14,14 +14,8 @@ library::TileViews &Form_Principal::tileViews()
         return *Tiles_;
     const std::array<QWidget *, 2> vazia{Label_Lista_Vazia[0], Label_Lista_Vazia[1]};
     const std::array<QWidget *, 2> clique{Label_Clique_Aqui[0], Label_Clique_Aqui[1]};
-    library::IconViewControls icons{Frame_Icons,
-                                    Frame_Lista_Icons,
-                                    Scroll_Lista_Icons,
-                                    Janela_Icon_0,
-                                    Label_Icon_0,
-                                    Contorno_Icon,
-                                    vazia,
-                                    clique};
+    const library::IconViewControls icons =
+        Frame_Icons->controls(Label_Lista_Vazia[1], Label_Clique_Aqui[1]);
     library::GalleryViewControls gallery{Frame_Galeria,
                                          Frame_Lista_Galeria,
                                          Scroll_Frame_Galeria,
