@@ -12,6 +12,7 @@
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
 #include "main_window/Pages/IconsFrame.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
@@ -253,10 +254,7 @@ public:
     // ---- library: icon view and gallery
     IconsFrame *Frame_Icons = nullptr;
     std::array<QLabel *, 2> Label_Lista_Vazia{};
-    QWidget *Frame_Galeria = nullptr;
-    QWidget *Frame_Lista_Galeria = nullptr;
-    QScrollBar *Scroll_Frame_Galeria = nullptr;
-    std::array<QWidget *, 4> Contorno_Cover_Art{};
+    GalleryFrame *Frame_Galeria = nullptr;
 
     // ---- video page (the video screen's widgets)
     QWidget *Frame_Video = nullptr;
@@ -367,6 +365,4 @@ private:
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
-    QLabel *Imagem_Cover_Art_0 = nullptr;
-    QLabel *Label_Cover_Art_0 = nullptr;
 };

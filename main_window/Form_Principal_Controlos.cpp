@@ -127,35 +127,9 @@ void Form_Principal::createLibrary()
     Frame_Icons = new IconsFrame(this);
     connect(Frame_Icons, &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
 
-    Frame_Galeria = makePanel(this, "Frame_Galeria", window_colours::kWindowBack);
-    Frame_Lista_Galeria =
-        makePanel(Frame_Galeria, "Frame_Lista_Galeria", window_colours::kWindowBack);
-    Scroll_Frame_Galeria =
-        named(new QScrollBar(Qt::Horizontal, Frame_Galeria), "Scroll_Frame_Galeria");
-    Scroll_Frame_Galeria->resize(Scroll_Frame_Galeria->width(), 20);
-    Scroll_Frame_Galeria->hide();
-    Imagem_Cover_Art_0 =
-        makePicture(Frame_Lista_Galeria, "Imagem_Cover_Art(0)", skinPicture("Imagem_Cover_Art"));
-    Imagem_Cover_Art_0->setScaledContents(true);
-    Label_Cover_Art_0 = makeCaption(Frame_Lista_Galeria, "Label_Cover_Art(0)");
-    Label_Cover_Art_0->resize(Label_Cover_Art_0->width(), 14);
-    for (int i = 0; i < 4; ++i)
-        Contorno_Cover_Art[i] =
-            makePanel(Frame_Lista_Galeria, "Contorno_Cover_Art", window_colours::kPinkAccent);
+    Frame_Galeria = new GalleryFrame(this);
+    connect(Frame_Galeria, &GalleryFrame::clicked, this, [this] { Ocultar_Objectos(); });
     // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
-    Label_Lista_Vazia[0] = Frame_Icons->emptyLabel();
-    Label_Clique_Aqui[0] = Frame_Icons->clickHereLabel();
-    Label_Lista_Vazia[1] =
-        makeCaption(Frame_Galeria, "Label_Lista_Vazia", QColor(0x80, 0x80, 0x80), 14);
-    Label_Lista_Vazia[1]->setObjectName(QStringLiteral("Label_Lista_Vazia(1)"));
-    Label_Clique_Aqui[1] =
-        makeCaption(Frame_Galeria, "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
-    Label_Clique_Aqui[1]->setObjectName(QStringLiteral("Label_Clique_Aqui(1)"));
-    // The tile templates stay hidden until the views fill them with films.
-    for (QWidget *w :
-         {static_cast<QWidget *>(Imagem_Cover_Art_0), static_cast<QWidget *>(Label_Cover_Art_0)})
-        w->hide();
-    for (QWidget *w : Contorno_Cover_Art)
-        w->hide();
-    Frame_Galeria->hide();
+    Label_Lista_Vazia = {Frame_Icons->emptyLabel(), Frame_Galeria->emptyLabel()};
+    Label_Clique_Aqui = {Frame_Icons->clickHereLabel(), Frame_Galeria->clickHereLabel()};
 }

@@ -217,7 +217,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
         w->Icon_Visao_Click(2);
         w->resize(1000, 700);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(w->Scroll_Frame_Galeria->isVisible());
+        EXPECT_FALSE(test_support::Control<QScrollBar>(*w, "Scroll_Frame_Galeria")->isVisible());
     }
 }
 
@@ -307,7 +307,8 @@ TEST_F(Window, FilmsSurviveARestart)
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
     EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
               icons()->tileRect(2).topLeft());
-    EXPECT_EQ(w->Contorno_Cover_Art[0]->x(), w->tileViews().gallery().tiles()->tileRect(2).left());
+    EXPECT_EQ(test_support::Control(*w->Frame_Galeria, "Contorno_Cover_Art")->x(),
+              w->tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
