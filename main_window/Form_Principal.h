@@ -12,6 +12,8 @@
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
@@ -250,15 +252,9 @@ public:
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
-    QWidget *Frame_Icons = nullptr;
-    QWidget *Frame_Lista_Icons = nullptr;
-    QScrollBar *Scroll_Lista_Icons = nullptr;
+    IconsFrame *Frame_Icons = nullptr;
     std::array<QLabel *, 2> Label_Lista_Vazia{};
-    std::array<QWidget *, 4> Contorno_Icon{};
-    QWidget *Frame_Galeria = nullptr;
-    QWidget *Frame_Lista_Galeria = nullptr;
-    QScrollBar *Scroll_Frame_Galeria = nullptr;
-    std::array<QWidget *, 4> Contorno_Cover_Art{};
+    GalleryFrame *Frame_Galeria = nullptr;
 
     // ---- video page (the video screen's widgets)
     QWidget *Frame_Video = nullptr;
@@ -369,8 +365,4 @@ private:
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
-    QLabel *Janela_Icon_0 = nullptr;
-    QLabel *Label_Icon_0 = nullptr;
-    QLabel *Imagem_Cover_Art_0 = nullptr;
-    QLabel *Label_Cover_Art_0 = nullptr;
 };

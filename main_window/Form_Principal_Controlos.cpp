@@ -124,52 +124,12 @@ void Form_Principal::createLibrary()
     Catalogo_.setView(&Frame_Centro->cells());
     Catalogo_.setHost(catalogueHost());
 
-    Frame_Icons = makePanel(this, "Frame_Icons", window_colours::kWindowBack);
-    Frame_Lista_Icons = makePanel(Frame_Icons, "Frame_Lista_Icons", window_colours::kWindowBack);
-    Scroll_Lista_Icons = named(new QScrollBar(Qt::Vertical, Frame_Icons), "Scroll_Lista_Icons");
-    Scroll_Lista_Icons->resize(20, Scroll_Lista_Icons->height());
-    Scroll_Lista_Icons->hide();
-    Janela_Icon_0 = makePicture(Frame_Lista_Icons, "Janela_Icon(0)", skinPicture("Icon_Sem_Capa"));
-    Janela_Icon_0->setScaledContents(true);
-    Label_Icon_0 = makeCaption(Frame_Lista_Icons, "Label_Icon(0)");
-    for (int i = 0; i < 4; ++i)
-        Contorno_Icon[i] =
-            makePanel(Frame_Lista_Icons, "Contorno_Icon", window_colours::kPinkAccent);
+    Frame_Icons = new IconsFrame(this);
+    connect(Frame_Icons, &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
 
-    Frame_Galeria = makePanel(this, "Frame_Galeria", window_colours::kWindowBack);
-    Frame_Lista_Galeria =
-        makePanel(Frame_Galeria, "Frame_Lista_Galeria", window_colours::kWindowBack);
-    Scroll_Frame_Galeria =
-        named(new QScrollBar(Qt::Horizontal, Frame_Galeria), "Scroll_Frame_Galeria");
-    Scroll_Frame_Galeria->resize(Scroll_Frame_Galeria->width(), 20);
-    Scroll_Frame_Galeria->hide();
-    Imagem_Cover_Art_0 =
-        makePicture(Frame_Lista_Galeria, "Imagem_Cover_Art(0)", skinPicture("Imagem_Cover_Art"));
-    Imagem_Cover_Art_0->setScaledContents(true);
-    Label_Cover_Art_0 = makeCaption(Frame_Lista_Galeria, "Label_Cover_Art(0)");
-    Label_Cover_Art_0->resize(Label_Cover_Art_0->width(), 14);
-    for (int i = 0; i < 4; ++i)
-        Contorno_Cover_Art[i] =
-            makePanel(Frame_Lista_Galeria, "Contorno_Cover_Art", window_colours::kPinkAccent);
+    Frame_Galeria = new GalleryFrame(this);
+    connect(Frame_Galeria, &GalleryFrame::clicked, this, [this] { Ocultar_Objectos(); });
     // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
-    QWidget *paginas[2] = {Frame_Icons, Frame_Galeria};
-    for (int i = 0; i < 2; ++i) {
-        Label_Lista_Vazia[i] =
-            makeCaption(paginas[i], "Label_Lista_Vazia", QColor(0x80, 0x80, 0x80), 14);
-        Label_Lista_Vazia[i]->setObjectName(QStringLiteral("Label_Lista_Vazia(%1)").arg(i));
-        Label_Clique_Aqui[i] =
-            makeCaption(paginas[i], "Label_Clique_Aqui", QColor(0x99, 0x99, 0x99));
-        Label_Clique_Aqui[i]->setObjectName(QStringLiteral("Label_Clique_Aqui(%1)").arg(i));
-    }
-    // The tile templates stay hidden until the views fill them with films.
-    for (QWidget *w :
-         {static_cast<QWidget *>(Janela_Icon_0), static_cast<QWidget *>(Label_Icon_0),
-          static_cast<QWidget *>(Imagem_Cover_Art_0), static_cast<QWidget *>(Label_Cover_Art_0)})
-        w->hide();
-    for (QWidget *w : Contorno_Icon)
-        w->hide();
-    for (QWidget *w : Contorno_Cover_Art)
-        w->hide();
-    Frame_Icons->hide();
-    Frame_Galeria->hide();
+    Label_Lista_Vazia = {Frame_Icons->emptyLabel(), Frame_Galeria->emptyLabel()};
+    Label_Clique_Aqui = {Frame_Icons->clickHereLabel(), Frame_Galeria->clickHereLabel()};
 }

@@ -12,13 +12,6 @@
 
 namespace {
 
-// A scroll range never goes below zero: a strip smaller than its view needs
-// no scrolling.
-int scrollMaximum(int conteudo, int vista)
-{
-    return qMax(0, conteudo - vista);
-}
-
 } // namespace
 
 void Form_Principal::layOutList(int W, int H)
@@ -38,36 +31,19 @@ void Form_Principal::layOutList(int W, int H)
 
 void Form_Principal::layOutIcons(int W)
 {
-    Frame_Icons->setGeometry(1, pagesTop(), W - 2, pagesHeight());
+    Frame_Icons->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                       Frame_Centro->cells().Rows() >= 1);
     for (int i = 0; i < 2; ++i) {
         Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
         Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
                                    Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
     }
-    Scroll_Lista_Icons->setGeometry(Frame_Icons->width() - Scroll_Lista_Icons->width(), 0,
-                                    Scroll_Lista_Icons->width(), Frame_Icons->height());
-    Frame_Lista_Icons->setGeometry(0, 0, Frame_Icons->width() - Scroll_Lista_Icons->width(),
-                                   Frame_Lista_Icons->height());
-    if (Frame_Centro->cells().Rows() >= 1)
-        Scroll_Lista_Icons->setMaximum(
-            scrollMaximum(Frame_Lista_Icons->height(), Frame_Icons->height()));
-    Scroll_Lista_Icons->setVisible(Frame_Lista_Icons->height() > Frame_Icons->height());
 }
 
 void Form_Principal::layOutGallery(int W)
 {
-    Frame_Galeria->setGeometry(1, pagesTop(), W - 2, pagesHeight());
-    Scroll_Frame_Galeria->setGeometry(0, Frame_Galeria->height() - Scroll_Frame_Galeria->height(),
-                                      Frame_Galeria->width(), Scroll_Frame_Galeria->height());
-    const int altura =
-        Label_Cover_Art_0->height() + Form_Skin::instance().height("Imagem_Cover_Art") + 20;
-    Frame_Lista_Galeria->setGeometry(Frame_Lista_Galeria->x(),
-                                     (Frame_Galeria->height() - altura) / 2,
-                                     Frame_Lista_Galeria->width(), altura);
-    if (Frame_Centro->cells().Rows() >= 1)
-        Scroll_Frame_Galeria->setMaximum(
-            scrollMaximum(Frame_Lista_Galeria->width(), Frame_Galeria->width()));
-    Scroll_Frame_Galeria->setVisible(Frame_Lista_Galeria->width() > Frame_Galeria->width());
+    Frame_Galeria->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                         Frame_Centro->cells().Rows() >= 1);
 }
 
 void Form_Principal::layOutVideo(int W)

@@ -66,8 +66,7 @@ void Form_Principal::connectPageEvents()
     // colour of the full-screen strip.
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Menu, Barra_Botoes, Barra_Lateral, Barra_Pesquisa, Frame_Capa, Frame_Centro,
-             Frame_Icons, Frame_Lista_Icons, Frame_Galeria, Frame_Lista_Galeria, Label_Icon_0,
-             Label_Cover_Art_0, Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
+             Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     // The club's toolbar buttons have no other job (and are never shown).
     for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})

@@ -4,41 +4,16 @@
 
 #include "foundation/Form_Skin/Form_Skin.h"
 
-namespace {
-
-void Contornos(const std::array<QWidget *, 4> &barras, QRect r)
-{
-    barras[0]->setGeometry(r.x(), r.y(), r.width(), 3);
-    barras[1]->setGeometry(r.x(), r.y() + r.height(), r.width(), 3);
-    barras[2]->setGeometry(r.x(), r.y(), 3, r.height());
-    barras[3]->setGeometry(r.x() + r.width(), r.y(), 3, r.height());
-}
-
-} // namespace
-
 void Form_Principal::Iniciando_Programa()
 {
     Loja_Carregada = false;
 
     // Icon tile template.
-    const QSize icone = Form_Skin::instance().size("Icon_Sem_Capa");
-    Janela_Icon_0->setGeometry(10, 10, icone.width(), icone.height());
-    Label_Icon_0->setGeometry(Janela_Icon_0->x(), Janela_Icon_0->y() + Janela_Icon_0->height() + 3,
-                              Janela_Icon_0->width() - 20, Label_Icon_0->height());
-    Contornos(Contorno_Icon, Janela_Icon_0->geometry());
+    Frame_Icons->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
 
     // Gallery tile template.
-    const QSize capa = Form_Skin::instance().size("Imagem_Cover_Art");
-    Frame_Lista_Galeria->setGeometry(0, Frame_Lista_Galeria->y(), capa.width(),
-                                     Frame_Lista_Galeria->height());
-    Imagem_Cover_Art_0->setGeometry(20, 0, capa.width(), capa.height());
-    Label_Cover_Art_0->setText(QString());
-    Label_Cover_Art_0->setGeometry(Imagem_Cover_Art_0->x(),
-                                   Imagem_Cover_Art_0->y() + Imagem_Cover_Art_0->height() + 10,
-                                   Imagem_Cover_Art_0->width() - 50, Label_Cover_Art_0->height());
-    Contornos(Contorno_Cover_Art, QRect(Imagem_Cover_Art_0->x(), 0, capa.width(), capa.height()));
+    Frame_Galeria->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
     Espaco_Galeria = 20;
-    Scroll_Frame_Galeria->setValue(0);
 
     // The club browser's two buttons take the place of the library's first
     // toolbar buttons.

@@ -67,11 +67,9 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);
     Clube->Aplicar_Skin();
-    for (QWidget *w : Contorno_Cover_Art)
-        setBackgroundColor(w, acento);
+    Frame_Galeria->setAccent(acento);
     setBackgroundColor(Botao_FullScreen, acento);
-    for (QWidget *w : Contorno_Icon)
-        setBackgroundColor(w, acento);
+    Frame_Icons->setAccent(acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

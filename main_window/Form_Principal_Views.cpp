@@ -12,24 +12,10 @@ library::TileViews &Form_Principal::tileViews()
 {
     if (Tiles_)
         return *Tiles_;
-    const std::array<QWidget *, 2> vazia{Label_Lista_Vazia[0], Label_Lista_Vazia[1]};
-    const std::array<QWidget *, 2> clique{Label_Clique_Aqui[0], Label_Clique_Aqui[1]};
-    library::IconViewControls icons{Frame_Icons,
-                                    Frame_Lista_Icons,
-                                    Scroll_Lista_Icons,
-                                    Janela_Icon_0,
-                                    Label_Icon_0,
-                                    Contorno_Icon,
-                                    vazia,
-                                    clique};
-    library::GalleryViewControls gallery{Frame_Galeria,
-                                         Frame_Lista_Galeria,
-                                         Scroll_Frame_Galeria,
-                                         Imagem_Cover_Art_0,
-                                         Label_Cover_Art_0,
-                                         Contorno_Cover_Art,
-                                         vazia,
-                                         clique};
+    const library::IconViewControls icons =
+        Frame_Icons->controls(Label_Lista_Vazia[1], Label_Clique_Aqui[1]);
+    const library::GalleryViewControls gallery =
+        Frame_Galeria->controls(Label_Lista_Vazia[0], Label_Clique_Aqui[0]);
     Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
     using library::TileViews;
     connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });

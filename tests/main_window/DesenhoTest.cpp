@@ -265,8 +265,8 @@ TEST(Desenho, ScrollRangesNeverGoNegative)
     EXPECT_EQ(j.janela->Clube->Scroll_Frame_Categorias()->maximum(), 0);
     j.Redimensionar({793, 600});
     EXPECT_GT(j.janela->Clube->Scroll_Frame_Categorias()->maximum(), 0);
-    EXPECT_GE(j.janela->Scroll_Lista_Icons->maximum(), 0);
-    EXPECT_GE(j.janela->Scroll_Frame_Galeria->maximum(), 0);
+    EXPECT_GE(test_support::Control<QScrollBar>(*j.janela, "Scroll_Lista_Icons")->maximum(), 0);
+    EXPECT_GE(test_support::Control<QScrollBar>(*j.janela, "Scroll_Frame_Galeria")->maximum(), 0);
 }
 
 TEST(Desenho, StartUpPanelsAndTileTemplatesStayPutOnResize)

@@ -404,8 +404,9 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x :
              {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
-              test_support::Control(w, "Fundo_Percentagem_Som"), w.Contorno_Icon[0],
-              w.Contorno_Cover_Art[3]})
+              test_support::Control(w, "Fundo_Percentagem_Som"),
+              test_support::Control(*w.Frame_Icons, "Contorno_Icon"),
+              w.Frame_Galeria->findChildren<QWidget *>("Contorno_Cover_Art").at(3)})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.

@@ -89,10 +89,12 @@ int main(int argc, char **argv)
     janela.Icon_Visao_Click(1);
     shoot("views_empty");
     fill(32767, false);
-    janela.Scroll_Lista_Icons->setValue(janela.Scroll_Lista_Icons->maximum());
+    auto *barra = test_support::Control<QScrollBar>(janela, "Scroll_Lista_Icons");
+    barra->setValue(barra->maximum());
     janela.Icon_Visao_Click(1);
     shoot("views_last_icons");
-    janela.Scroll_Frame_Galeria->setValue(janela.Scroll_Frame_Galeria->maximum());
+    auto *tira = test_support::Control<QScrollBar>(janela, "Scroll_Frame_Galeria");
+    tira->setValue(tira->maximum());
     janela.Icon_Visao_Click(2);
     shoot("views_last_gallery");
 

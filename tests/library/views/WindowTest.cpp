@@ -166,7 +166,8 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     // dropped on the third becomes that film's cover.
     QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 2);
-    EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(1).topLeft());
+    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
+              icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
@@ -188,7 +189,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
         files << QStringLiteral("/films/Film %1.avi").arg(i);
     drop(w->Frame_Icons, {50, 300}, files);
     ASSERT_EQ(films(), 60);
-    ASSERT_TRUE(w->Scroll_Lista_Icons->isVisible());
+    ASSERT_TRUE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible());
     const struct
     {
         const char *how;
@@ -204,18 +205,19 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
         start(); // a fresh window on the long list
-        ASSERT_TRUE(w->Scroll_Lista_Icons->isVisible());
+        ASSERT_TRUE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible());
         way.empty();
-        EXPECT_FALSE(w->Scroll_Lista_Icons->isVisible());
+        EXPECT_FALSE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible());
         for (QSize size : {QSize(1010, 720), QSize(900, 650)}) {
             w->resize(size);
             QCoreApplication::processEvents();
-            EXPECT_FALSE(w->Scroll_Lista_Icons->isVisible()) << size.width();
+            EXPECT_FALSE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible())
+                << size.width();
         }
         w->Icon_Visao_Click(2);
         w->resize(1000, 700);
         QCoreApplication::processEvents();
-        EXPECT_FALSE(w->Scroll_Frame_Galeria->isVisible());
+        EXPECT_FALSE(test_support::Control<QScrollBar>(*w, "Scroll_Frame_Galeria")->isVisible());
     }
 }
 
@@ -303,8 +305,10 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
-    EXPECT_EQ(w->Contorno_Icon[0]->pos(), icons()->tileRect(2).topLeft());
-    EXPECT_EQ(w->Contorno_Cover_Art[0]->x(), w->tileViews().gallery().tiles()->tileRect(2).left());
+    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
+              icons()->tileRect(2).topLeft());
+    EXPECT_EQ(test_support::Control(*w->Frame_Galeria, "Contorno_Cover_Art")->x(),
+              w->tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
