@@ -271,7 +271,7 @@ public:
         if (ended_)
             return;
         end();
-        cutOff();
+        cutOff(false);
     }
 
 private:
@@ -431,8 +431,12 @@ private:
     }
 
     // The reply is dropped before its end: its manager's thread may go on
-    // with it for a while, so the manager is retired with it.
-    void cutOff()
+    // with it for a while, so the manager is retired with it. From within a
+    // signal of the reply (a redirect seen in its headers, a body past the
+    // bound) the retirement waits for the event loop: the retiring thread
+    // deletes the manager with its replies, the one still signalling too.
+    // It is posted before the answer is told, so it runs first.
+    void cutOff(bool fromReply = true)
     {
         QNetworkReply *reply = std::exchange(reply_, nullptr);
         if (reply) {
@@ -441,7 +445,15 @@ private:
                 reply->abort();
             reply->deleteLater();
         }
-        giveBackManager(std::exchange(manager_, nullptr), true);
+        QNetworkAccessManager *manager = std::exchange(manager_, nullptr);
+        if (!manager)
+            return;
+        if (!fromReply) {
+            giveBackManager(manager, true);
+            return;
+        }
+        QMetaObject::invokeMethod(
+            manager, [manager] { giveBackManager(manager, true); }, Qt::QueuedConnection);
     }
 
     // Told from the event loop, never from within a signal of the reply: the
