@@ -253,7 +253,6 @@ public:
     platform::FlexGrid &MSFlexGrid1;
     // ---- library: icon view and gallery
     IconsFrame *Frame_Icons = nullptr;
-    std::array<QLabel *, 2> Label_Lista_Vazia{};
     GalleryFrame *Frame_Galeria = nullptr;
 
     // ---- video page (the video screen's widgets)
@@ -364,5 +363,4 @@ private:
     controls::Q_Shape *Botao_Favoritos = nullptr;
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
-    std::array<QLabel *, 2> Label_Clique_Aqui{};
 };

@@ -129,7 +129,4 @@ void Form_Principal::createLibrary()
 
     Frame_Galeria = new GalleryFrame(this);
     connect(Frame_Galeria, &GalleryFrame::clicked, this, [this] { Ocultar_Objectos(); });
-    // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
-    Label_Lista_Vazia = {Frame_Icons->emptyLabel(), Frame_Galeria->emptyLabel()};
-    Label_Clique_Aqui = {Frame_Icons->clickHereLabel(), Frame_Galeria->clickHereLabel()};
 }

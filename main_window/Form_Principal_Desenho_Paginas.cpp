@@ -33,11 +33,6 @@ void Form_Principal::layOutIcons(int W)
 {
     Frame_Icons->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
                        Frame_Centro->cells().Rows() >= 1);
-    for (int i = 0; i < 2; ++i) {
-        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
-        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
-                                   Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
-    }
 }
 
 void Form_Principal::layOutGallery(int W)

@@ -58,25 +58,19 @@ void Form_Principal::Carregar_Idioma()
     platform::plain_text::setTip(Icon_Visao[0], T(Lng::Main::Button_View_List));
     platform::plain_text::setTip(Icon_Visao[1], T(Lng::Main::Button_View_Icon));
     platform::plain_text::setTip(Icon_Visao[2], T(Lng::Main::Button_View_Gallery));
-    rotulo(Label_Lista_Vazia[0], Lng::Main::Label_No_Movie_Available);
-    rotulo(Label_Lista_Vazia[1], Lng::Main::Label_No_Movie_Available);
-    rotulo(Label_Clique_Aqui[0], Lng::Main::Label_Click_Here);
-    rotulo(Label_Clique_Aqui[1], Lng::Main::Label_Click_Here);
+    for (TileFrame *pagina : {static_cast<TileFrame *>(Frame_Icons),
+                              static_cast<TileFrame *>(Frame_Galeria)})
+        pagina->setEmptyTexts(T(Lng::Main::Label_No_Movie_Available),
+                              T(Lng::Main::Label_Click_Here));
     Botao_Stream[0]->setCaption(T(Lng::Main::Button_Close_Stream));
     Botao_Stream[1]->setCaption(T(Lng::Main::Button_Refresh_Stream));
 
     // What follows the new texts: tabs and button groups re-spaced, the
-    // club browser's buttons with them, the empty-view hints centred.
+    // club browser's buttons with them.
     layOutTabs();
     layOutMenuBarGroups();
     Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
     Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
-    for (int i = 0; i < 2; ++i) {
-        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2,
-                                   Label_Lista_Vazia[i]->y());
-        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
-                                   Label_Clique_Aqui[i]->y());
-    }
     // The video page's strip and the club's links, titles and plates.
     Video->Carregar_Idioma();
     Clube->Carregar_Idioma();

@@ -12,10 +12,8 @@ library::TileViews &Form_Principal::tileViews()
 {
     if (Tiles_)
         return *Tiles_;
-    const library::IconViewControls icons =
-        Frame_Icons->controls(Label_Lista_Vazia[1], Label_Clique_Aqui[1]);
-    const library::GalleryViewControls gallery =
-        Frame_Galeria->controls(Label_Lista_Vazia[0], Label_Clique_Aqui[0]);
+    const library::IconViewControls icons = Frame_Icons->controls(*Frame_Galeria);
+    const library::GalleryViewControls gallery = Frame_Galeria->controls(*Frame_Icons);
     Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
     using library::TileViews;
     connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });

@@ -1,18 +1,11 @@
 #pragma once
 
-#include "library/Icons/TileViewControls.h"
+#include "main_window/Pages/TileFrame.h"
 
-#include <QWidget>
-#include <array>
-
-class QLabel;
-class QScrollBar;
-
-// The icon view's page (`Frame_Icons`): the tile strip that scrolls under
-// its vertical scroll bar, the design's first tile and caption, the pink
-// outline of the chosen tile and the empty-view texts. The window places it;
-// the library's icon view fills and moves what it owns.
-class IconsFrame : public QWidget
+// The icon view's page (`Frame_Icons`): its tile strip (`Frame_Lista_Icons`)
+// scrolls under a vertical scroll bar (`Scroll_Lista_Icons`); the design's
+// first tile is `Janela_Icon(0)`, the outline `Contorno_Icon`.
+class IconsFrame : public TileFrame
 {
     Q_OBJECT
 public:
@@ -26,24 +19,4 @@ public:
     // The design's tile and caption places at start-up, the outline around
     // the tile.
     void placeTemplates(const QSize &tileSize);
-    void setAccent(const QColor &colour);
-    // The controls the icon view works with; the gallery's empty-view
-    // texts come from the window.
-    library::TileViewControls controls(QWidget *galleryEmpty, QWidget *galleryClickHere) const;
-    // The empty-view texts, which the window words and centres.
-    QLabel *emptyLabel() const { return Label_Lista_Vazia; }
-    QLabel *clickHereLabel() const { return Label_Clique_Aqui; }
-
-Q_SIGNALS:
-    // A click on the page's background, the strip or the caption template.
-    void clicked();
-
-private:
-    QWidget *Frame_Lista_Icons = nullptr;
-    QScrollBar *Scroll_Lista_Icons = nullptr;
-    QLabel *Janela_Icon_0 = nullptr;
-    QLabel *Label_Icon_0 = nullptr;
-    std::array<QWidget *, 4> Contorno_Icon{};
-    QLabel *Label_Lista_Vazia = nullptr;
-    QLabel *Label_Clique_Aqui = nullptr;
 };

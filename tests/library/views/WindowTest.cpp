@@ -148,12 +148,12 @@ void writeCover(const QString &path, QColor colour, int age)
 // empty texts give way to tiles, and the catalogue file is written.
 TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
 {
-    EXPECT_TRUE(w->Label_Lista_Vazia[0]->isVisible());
+    EXPECT_TRUE(test_support::Control(*w, "Label_Lista_Vazia(0)")->isVisible());
     drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
     EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1), "Heat.1995");
-    EXPECT_FALSE(w->Label_Lista_Vazia[0]->isVisible());
+    EXPECT_FALSE(test_support::Control(*w, "Label_Lista_Vazia(0)")->isVisible());
     EXPECT_EQ(icons()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 
