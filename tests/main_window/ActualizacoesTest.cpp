@@ -47,7 +47,10 @@ Verificacao_Versao::Resultado outcomeOf(const QString &servidor, int tempoMs)
     std::optional<Verificacao_Versao::Resultado> resultado;
     const platform::HttpRequest pedido = Verificacao_Versao::Verificar(
         servidor, tempoMs, [&](Verificacao_Versao::Resultado r) { resultado = r; });
-    QTest::qWaitFor([&] { return resultado.has_value(); }, 60000);
+    // A minute only bounds a hang; a check that never ends is a failure,
+    // never the answer "keep".
+    if (!QTest::qWaitFor([&] { return resultado.has_value(); }, 60000))
+        ADD_FAILURE() << "the version check gave no outcome";
     return resultado.value_or(Verificacao_Versao::Resultado::Manter);
 }
 

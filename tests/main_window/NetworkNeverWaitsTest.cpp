@@ -60,7 +60,7 @@ public:
     {
         timer_.stop();
         // A click still held counts for as long as it has waited.
-        QTest::qWaitFor([this] { return waiting_.empty(); }, 30000);
+        static_cast<void>(QTest::qWaitFor([this] { return waiting_.empty(); }, 30000));
         qint64 worst = worst_;
         for (const qint64 at : waiting_)
             worst = std::max(worst, clock_.elapsed() - at);
