@@ -9,6 +9,7 @@
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
+#include "main_window/ProgramUpdates.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
@@ -116,6 +117,8 @@ public:
     void Botao_Web_Click();
     void Verificar_Actualizacoes();
     void Botao_Actualizar_Click();
+    // The version check, the updater's start and the web site's address.
+    ProgramUpdates &updates();
 
     // ---- operations of the film library and the video screen. They are
     // filled by the library and video code; the shell calls them at the
@@ -192,17 +195,6 @@ public:
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
     int Espaco_Galeria = 20;
-    // Where the version check and the web-site button go; read from
-    // [Information] of the preferences file at start-up.
-    QString Servidor;
-    QString Website;
-    // Upper bound of the version request.
-    int Tempo_Limite_Versao_ms = 5000;
-    // The version check under way; a newer check, or the window's end,
-    // cancels it.
-    platform::HttpRequest versionCheck_;
-    // Set by the update button when the updater could not be started (tests).
-    bool Actualizador_Falhou = false;
     // The program ends when the window closes (off in tests).
     bool Terminar_Ao_Fechar = true;
     // Shows a user message (kind, text); the message box by default, a
@@ -318,6 +310,8 @@ private:
     bool openTab(int indice);
     void showLibraryPlayer();
     void showUpdaterFailure();
+    void createUpdates();
+    void showVersionCheck(Verificacao_Versao::Resultado resultado);
 
     // What the catalogue tells the window (messages, recounts, clear-all).
     library::CatalogueHost catalogueHost();
@@ -333,6 +327,8 @@ private:
     TitleBar *titleBar_ = nullptr;
     // The resize grip on the player bar.
     ResizeGrip *resizeGrip_ = nullptr;
+    // The version check and the updater's start.
+    ProgramUpdates *updates_ = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.

@@ -82,9 +82,9 @@ void Form_Principal::Verificar_Opcoes_Programa()
     loja.Label_Height = Ler(Key::FormHeight);
     loja.Label_Width = Ler(Key::FormWidth);
     // Addresses are read whole: a cut one would send the requests elsewhere.
-    Servidor = Ler(Key::Server);
-    Clube->setServer(club::ClubServer(Servidor));
-    Website = Ler(Key::Website);
+    updates_->setServer(Ler(Key::Server));
+    Clube->setServer(club::ClubServer(updates_->server()));
+    updates_->setWebsite(Ler(Key::Website));
 
     const QString skin = Ler(Key::Skin);
     if (!skin.isEmpty()) {

@@ -47,6 +47,7 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     platform::plain_text::setWindowTitle(this, QStringLiteral("Quorlen"));
     // The design size and place: 24000 by 13500 twips at (0, 45).
     setGeometry(0, 3, 1600, 900);
+    createUpdates();
     createLibrary();
     createEditor();
     createClub();

@@ -2,20 +2,15 @@
 // page's web-site button, the version check and the start of the updater.
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
-#include "main_window/Verificacao_Versao.h"
+#include "main_window/ProgramUpdates.h"
 #include "main_window/WidgetMaking.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "platform/System/Version.h"
 
 #include <QApplication>
-#include <QDesktopServices>
-#include <QFileInfo>
-#include <QProcess>
-#include <QUrl>
 
 QString Form_Principal::language() const
 {
@@ -54,57 +49,41 @@ void Form_Principal::Botao_Aplicar_Click()
 void Form_Principal::Botao_Web_Click()
 {
     Ocultar_Objectos();
-    if (Botao_Web->Caption().isEmpty())
-        return;
-    const QUrl url(Website.trimmed());
-    // Only a web address goes to the default browser.
-    if (url.isValid() && (url.scheme() == "http" || url.scheme() == "https"))
-        QDesktopServices::openUrl(url);
+    if (!Botao_Web->Caption().isEmpty())
+        updates_->openWebsite();
 }
 
 void Form_Principal::Verificar_Actualizacoes()
 {
     // The window goes on meanwhile; the button changes when the answer, or
     // the time-out, comes.
-    versionCheck_ = Verificacao_Versao::Verificar(Servidor, Tempo_Limite_Versao_ms,
-                                                  [this](Verificacao_Versao::Resultado resultado) {
-                                                      switch (resultado) {
-                                                      case Verificacao_Versao::Resultado::Mostrar:
-                                                          Botao_Actualizar->show();
-                                                          break;
-                                                      case Verificacao_Versao::Resultado::Ocultar:
-                                                          Botao_Actualizar->hide();
-                                                          break;
-                                                      case Verificacao_Versao::Resultado::Manter:
-                                                          break;
-                                                      }
-                                                      // The update button's room comes from the
-                                                      // page's buttons, or goes back.
-                                                      layOutMenuBarGroups();
-                                                  });
+    updates_->check();
     QApplication::restoreOverrideCursor();
+}
+
+void Form_Principal::showVersionCheck(Verificacao_Versao::Resultado resultado)
+{
+    switch (resultado) {
+    case Verificacao_Versao::Resultado::Mostrar:
+        Botao_Actualizar->show();
+        break;
+    case Verificacao_Versao::Resultado::Ocultar:
+        Botao_Actualizar->hide();
+        break;
+    case Verificacao_Versao::Resultado::Manter:
+        break;
+    }
+    // The update button's room comes from the page's buttons, or goes back.
+    layOutMenuBarGroups();
 }
 
 void Form_Principal::Botao_Actualizar_Click()
 {
     Ocultar_Objectos();
-    const QString programa = Module_Geral::programFolder().updaterProgram();
-    const QFileInfo info(programa);
-    Actualizador_Falhou = !info.isFile() || !info.isExecutable() ||
-                          !QProcess::startDetached(programa,
-                                                   {QStringLiteral("--installed-version"),
-                                                    QStringLiteral("%1.%2.%3")
-                                                        .arg(platform::Version::major())
-                                                        .arg(platform::Version::minor())
-                                                        .arg(platform::Version::revision())},
-                                                   Module_Geral::programFolder().file("Options"));
-    if (Actualizador_Falhou) {
-        // The window stays open: closing it for an update that will not
-        // happen would only lose the user's place.
-        showUpdaterFailure();
-        return;
-    }
-    Botao_Fechar_Click();
+    // On a failure the window stays open: closing it for an update that
+    // will not happen would only lose the user's place.
+    if (updates_->startUpdater())
+        Botao_Fechar_Click();
 }
 
 void Form_Principal::showUpdaterFailure()
@@ -112,4 +91,16 @@ void Form_Principal::showUpdaterFailure()
     const QString texto =
         languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
     showMainMessage(QStringLiteral("Error"), texto);
+}
+
+ProgramUpdates &Form_Principal::updates()
+{
+    return *updates_;
+}
+
+void Form_Principal::createUpdates()
+{
+    updates_ = new ProgramUpdates(this);
+    connect(updates_, &ProgramUpdates::versionChecked, this, &Form_Principal::showVersionCheck);
+    connect(updates_, &ProgramUpdates::updaterFailed, this, &Form_Principal::showUpdaterFailure);
 }

@@ -33,7 +33,7 @@ TestHttpServer::Reply noAnswer()
 // The check asks without waiting; the test waits for its end.
 bool checkEnded(Form_Principal &w)
 {
-    return QTest::qWaitFor([&] { return !w.versionCheck_.running(); }, 30000);
+    return QTest::qWaitFor([&] { return !w.updates().checking(); }, 30000);
 }
 
 void checkAndWait(Form_Principal &w)
@@ -92,18 +92,18 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     };
     JanelaPrincipal j(Sem_Verificacao);
     Form_Principal &w = *j.janela;
-    w.Tempo_Limite_Versao_ms = 300;
+    w.updates().setCheckTimeout(300);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
-        w.Servidor = servidor.root();
+        w.updates().setServer(servidor.root());
         w.Botao_Actualizar->setVisible(c.visivel_antes);
         checkAndWait(w);
         EXPECT_EQ(w.Botao_Actualizar->isVisible(), c.visivel_depois);
         EXPECT_EQ(servidor.requests(), QList<QByteArray>{"/quorlen/servidor/verificarversao.asp?"});
     }
     // No server at all: hidden, no waiting beyond the time-out.
-    w.Servidor = "http://127.0.0.1:1";
+    w.updates().setServer("http://127.0.0.1:1");
     w.Botao_Actualizar->show();
     checkAndWait(w);
     EXPECT_FALSE(w.Botao_Actualizar->isVisible());
@@ -168,7 +168,7 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
                       servidor.root().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
     ASSERT_TRUE(checkEnded(*j.janela));
-    EXPECT_EQ(j.janela->Website, QString::fromLatin1(sitio));
+    EXPECT_EQ(j.janela->updates().website(), QString::fromLatin1(sitio));
     EXPECT_EQ(servidor.requests(),
               QList<QByteArray>{"/" + pasta + "/quorlen/servidor/verificarversao.asp?"});
 }
@@ -184,7 +184,7 @@ TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
     w.Botao_Actualizar->show();
     w.Frame_Tema->show();
     QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
-    EXPECT_FALSE(w.Actualizador_Falhou);
+    EXPECT_FALSE(w.updates().updaterFailedToStart());
     EXPECT_FALSE(w.Frame_Tema->isVisible());
     EXPECT_FALSE(w.isVisible());
     // Closing saved the window state.
@@ -205,7 +205,7 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         j.mensagens.clear();
         w.Botao_Actualizar->show();
         QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
-        EXPECT_TRUE(w.Actualizador_Falhou);
+        EXPECT_TRUE(w.updates().updaterFailedToStart());
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);
         EXPECT_EQ(j.mensagens[0], "Error: " + languageText(Lng::Message::Error_Update_Not_Started,

@@ -177,7 +177,7 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
     loja.setServer(club::ClubServer(server.root(), kTimeoutMs, kTimeoutMs));
-    w.Tempo_Limite_Versao_ms = kTimeoutMs;
+    w.updates().setCheckTimeout(kTimeoutMs);
     ASSERT_GE(test_support::ListOf(w)->cells().Rows(), 3);
     // The first film's cover is on the server; the second has none.
     test_support::ListOf(w)->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));

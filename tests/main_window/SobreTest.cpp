@@ -43,7 +43,7 @@ TEST(Sobre, WebSiteButtonOpensOnlyAWebAddress)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.endereco);
         navegador.abertos.clear();
-        w.Website = c.endereco;
+        w.updates().setWebsite(c.endereco);
         w.Botao_Web->setCaption(c.legenda ? "Website" : "");
         w.Frame_Tema->show();
         QTest::mouseClick(w.Botao_Web, Qt::LeftButton, {}, {3, 3});
