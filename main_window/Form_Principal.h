@@ -37,6 +37,7 @@
 
 class VideoScreen;
 class TitleBar;
+class ToolBar;
 class ResizeGrip;
 class AboutPage;
 class PreferencesPage;
@@ -217,20 +218,6 @@ public:
 
     std::array<QLabel *, 3> Icon_Visao{};
 
-    // ---- toolbar
-    QWidget *Barra_Menu = nullptr;
-    controls::Q_Shape *Botao_Adicionar_Pasta = nullptr;
-    controls::Q_Shape *Botao_Novo = nullptr;
-    controls::Q_Shape *Botao_Editar = nullptr;
-    controls::Q_Shape *Botao_Eliminar = nullptr;
-    controls::Q_Shape *Botao_Ampliar = nullptr;
-    controls::Q_Shape *Botao_Aplicar = nullptr;
-    controls::Q_Shape *Botao_Ok = nullptr;
-    controls::Q_Shape *Botao_Cancelar = nullptr;
-    controls::Q_Shape *Botao_Web = nullptr;
-    controls::Q_Shape *Botao_Tema = nullptr;
-    controls::Q_Shape *Botao_Actualizar = nullptr;
-    std::array<controls::Q_Shape *, 2> Botao_Stream{};
     // Theme pop-up.
     QWidget *Frame_Tema = nullptr;
     std::array<QLabel *, 4> Pic_Frame_Tema{};
@@ -296,8 +283,6 @@ private:
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
     void layOutTabs();
-    void layOutMenuBar(int W);
-    void layOutMenuBarGroups();
     void layOutToolBar(int W, int H);
     void layOutList(int W, int H);
     void layOutVideo(int W);
@@ -334,6 +319,8 @@ private:
     TitleBar *titleBar_ = nullptr;
     // The resize grip on the player bar.
     ResizeGrip *resizeGrip_ = nullptr;
+    // The toolbar with each page's buttons, the theme and update buttons.
+    ToolBar *Barra_Menu = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
@@ -357,11 +344,6 @@ private:
     // here and that nothing outside the window needs.
     QWidget *Linha_Lateral_Esquerda = nullptr;
     QWidget *Linha_Lateral_Direita = nullptr;
-    QWidget *Linha_Barra_Menu = nullptr;
-    controls::Q_Shape *Botao_Ajustar = nullptr;
-    controls::Q_Shape *Botao_Solicitar = nullptr;
-    controls::Q_Shape *Botao_Recentes = nullptr;
-    controls::Q_Shape *Botao_Favoritos = nullptr;
     FilledShape *Shape_Frame_Tema = nullptr;
     QWidget *Linha_Frame_Tema = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};

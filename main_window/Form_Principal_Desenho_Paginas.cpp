@@ -3,6 +3,7 @@
 // editor, main_window/RecordEditor/, the Preferences and About pages by
 // themselves).
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
