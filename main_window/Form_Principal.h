@@ -38,6 +38,7 @@
 class VideoScreen;
 class TitleBar;
 class ToolBar;
+class ThemePopup;
 class ResizeGrip;
 class AboutPage;
 class PreferencesPage;
@@ -218,11 +219,6 @@ public:
 
     std::array<QLabel *, 3> Icon_Visao{};
 
-    // Theme pop-up.
-    QWidget *Frame_Tema = nullptr;
-    std::array<QLabel *, 4> Pic_Frame_Tema{};
-    std::array<QLabel *, 4> Label_Frame_Tema{};
-
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
@@ -288,7 +284,6 @@ private:
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutVolumeBar();
-    void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
     int pagesTop() const;
@@ -321,6 +316,8 @@ private:
     ResizeGrip *resizeGrip_ = nullptr;
     // The toolbar with each page's buttons, the theme and update buttons.
     ToolBar *Barra_Menu = nullptr;
+    // The theme pop-up under the toolbar's theme button.
+    ThemePopup *Frame_Tema = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
@@ -344,7 +341,5 @@ private:
     // here and that nothing outside the window needs.
     QWidget *Linha_Lateral_Esquerda = nullptr;
     QWidget *Linha_Lateral_Direita = nullptr;
-    FilledShape *Shape_Frame_Tema = nullptr;
-    QWidget *Linha_Frame_Tema = nullptr;
     std::array<QLabel *, 2> Label_Clique_Aqui{};
 };

@@ -2,6 +2,7 @@
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
 #include "main_window/Chrome/ResizeGrip.h"
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
@@ -43,23 +44,7 @@ void Form_Principal::createMenuBar()
     // The club's browser buttons (close, reload) live in the toolbar.
     Barra_Menu->hostStreamButtons(Clube->Botao_Stream(0), Clube->Botao_Stream(1));
 
-    Frame_Tema = makePanel(this, "Frame_Tema", window_colours::kMenuBar);
-    Frame_Tema->resize(Frame_Tema->width(), 137);
-    Shape_Frame_Tema = makeOutline(Frame_Tema, "Shape_Frame_Tema", QColor(0xC8, 0xC8, 0xC8));
-    Linha_Frame_Tema = makePanel(Frame_Tema, "Linha_Frame_Tema", window_colours::kLine);
-    const QColor acentos[4] = {window_colours::kPinkAccent, window_colours::kBlueAccent,
-                               window_colours::kGreenAccent, window_colours::kOrangeAccent};
-    for (int i = 0; i < 4; ++i) {
-        Pic_Frame_Tema[i] = makeCaption(Frame_Tema, "Pic_Frame_Tema");
-        Pic_Frame_Tema[i]->setObjectName(QStringLiteral("Pic_Frame_Tema(%1)").arg(i));
-        Pic_Frame_Tema[i]->resize(17, 15);
-        setBackgroundColor(Pic_Frame_Tema[i], acentos[i]);
-        Pic_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
-        Label_Frame_Tema[i] = makeCaption(Frame_Tema, "Label_Frame_Tema");
-        Label_Frame_Tema[i]->setObjectName(QStringLiteral("Label_Frame_Tema(%1)").arg(i));
-        Label_Frame_Tema[i]->setCursor(Qt::PointingHandCursor);
-    }
-    Frame_Tema->hide();
+    Frame_Tema = new ThemePopup(this);
 }
 
 void Form_Principal::createToolBar()

@@ -3,6 +3,7 @@
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
 #include "main_window/Chrome/ResizeGrip.h"
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
@@ -65,7 +66,7 @@ void Form_Principal::Desenhar_Formulario()
     Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutVolumeBar();
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
-    layOutTheme();
+    Frame_Tema->place(Barra_Menu->themeButtonGeometry());
     layOutIcons(W);
     layOutGallery(W);
     Reposicionar_Icons();
@@ -89,24 +90,6 @@ void Form_Principal::layOutTitleBar(int W)
 void Form_Principal::layOutTabs()
 {
     titleBar_->placeTabs(Icon_Visao[0]->x() - 4);
-}
-
-void Form_Principal::layOutTheme()
-{
-    const QRect tema = Barra_Menu->themeButtonGeometry();
-    Frame_Tema->setGeometry(tema.x(), tema.y() + tema.height() - 2, tema.width(),
-                            Frame_Tema->height());
-    Shape_Frame_Tema->setGeometry(0, -1, Frame_Tema->width(), Frame_Tema->height() + 1);
-    Linha_Frame_Tema->setGeometry(8, 2, qMax(0, Frame_Tema->width() - 16 - 8), 1);
-    Pic_Frame_Tema[0]->move(8, 23);
-    for (int i = 1; i < 4; ++i)
-        Pic_Frame_Tema[i]->move(8,
-                                Pic_Frame_Tema[i - 1]->y() + Pic_Frame_Tema[i - 1]->height() + 10);
-    for (int i = 0; i < 4; ++i)
-        Label_Frame_Tema[i]->move(
-            Pic_Frame_Tema[i]->x() + Pic_Frame_Tema[i]->width() + 6,
-            Pic_Frame_Tema[i]->y() +
-                (Pic_Frame_Tema[i]->height() - Label_Frame_Tema[i]->height()) / 2);
 }
 
 void Form_Principal::layOutToolBar(int W, int H)

@@ -1,6 +1,7 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
@@ -44,10 +45,7 @@ void Form_Principal::connectPageEvents()
 
     // Theme.
     connect(Barra_Menu, &ToolBar::themeClicked, this, [this] { Botao_Tema_Click(); });
-    for (int i = 0; i < 4; ++i) {
-        onMouse(Pic_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
-        onMouse(Label_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
-    }
+    connect(Frame_Tema, &ThemePopup::themeChosen, this, [this](int i) { Pic_Frame_Tema_Click(i); });
 
     // The editor's arrows and page are wired by the editor.
     // The player bar's buttons, the speaker's volume pop-up included, are

@@ -1,4 +1,5 @@
 // Interface texts of the main window, from section Main of the language file.
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
@@ -26,10 +27,7 @@ void Form_Principal::Carregar_Idioma()
 
     titleBar_->loadTexts(ficheiro);
     Barra_Menu->loadTexts(ficheiro);
-    rotulo(Label_Frame_Tema[0], Lng::Main::Label_Pink);
-    rotulo(Label_Frame_Tema[1], Lng::Main::Label_Blue);
-    rotulo(Label_Frame_Tema[2], Lng::Main::Label_Green);
-    rotulo(Label_Frame_Tema[3], Lng::Main::Label_Orange);
+    Frame_Tema->loadTexts(ficheiro);
     preferencesPage_->loadTexts(ficheiro);
     Editor->Carregar_Idioma();
     platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));

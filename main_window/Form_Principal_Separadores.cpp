@@ -1,6 +1,7 @@
 // The tab switching (the title bar draws the tabs): the routine that hides
 // every page before a tab shows its own, the side of the category bar, and
 // the closing of the pop-ups.
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
@@ -121,7 +122,7 @@ void Form_Principal::Ocultar_Objectos()
 {
     Editor->closeDropDowns();
     preferencesPage_->closeLanguageList();
-    for (QWidget *w : {Barra_Volume, Frame_Tema})
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Volume, Frame_Tema})
         w->hide();
 }
 

@@ -179,10 +179,10 @@ TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Form_Principal &w = *j.janela;
     test_support::Button(w, "Botao_Actualizar")->show();
-    w.Frame_Tema->show();
+    test_support::Control(w, "Frame_Tema")->show();
     QTest::mouseClick(test_support::Button(w, "Botao_Actualizar"), Qt::LeftButton, {}, {3, 3});
     EXPECT_FALSE(w.Actualizador_Falhou);
-    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.isVisible());
     // Closing saved the window state.
     EXPECT_FALSE(j.Preferencia("Settings", "Visualization").isEmpty());

@@ -117,9 +117,10 @@ TEST(Desenho, SharedPlacementRules)
         // Theme pop-up right under its button, 2 pixels over it, as wide.
         const QWidget *barra = test_support::Control(w, "Barra_Menu");
         const QWidget *tema = test_support::Button(w, "Botao_Tema");
-        EXPECT_EQ(w.Frame_Tema->x(), barra->x() + tema->x());
-        EXPECT_EQ(w.Frame_Tema->y(), barra->y() + tema->geometry().bottom() + 1 - 2);
-        EXPECT_EQ(w.Frame_Tema->width(), tema->width());
+        const QWidget *popup = test_support::Control(w, "Frame_Tema");
+        EXPECT_EQ(popup->x(), barra->x() + tema->x());
+        EXPECT_EQ(popup->y(), barra->y() + tema->geometry().bottom() + 1 - 2);
+        EXPECT_EQ(popup->width(), tema->width());
         EXPECT_EQ(tema->geometry().right() + 1, barra->width() - 8);
         EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->geometry().right() + 1 + 10,
                   tema->x());

@@ -37,7 +37,8 @@ void Mover(QWidget *w, QPoint ponto)
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
-            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume, w.Frame_Tema};
+            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume,
+            test_support::Control(w, "Frame_Tema")};
 }
 
 void openPopUps(const Form_Principal &w)
@@ -241,11 +242,11 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     // The theme button closes the others and toggles its own.
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     Clicar(test_support::Button(w, "Botao_Tema"));
-    EXPECT_TRUE(w.Frame_Tema->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     EXPECT_FALSE(w.Barra_Volume->isVisible());
     Clicar(test_support::Button(w, "Botao_Tema"));
-    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
@@ -381,25 +382,21 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
     Form_Principal &w = *j.janela;
     struct Caso
     {
-        QWidget *(*alvo)(Form_Principal &);
+        const char *alvo;
         QString palavra;
         QColor acento;
     };
     const Caso casos[] = {
-        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[1]; }, "Blue",
-         QColor(0x00, 0xB0, 0xDF)},
-        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[2]; }, "Green",
-         QColor(0x5B, 0xDD, 0x15)},
-        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[3]; }, "Orange",
-         QColor(0xFF, 0x80, 0x00)},
-        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[0]; }, "Pink",
-         QColor(0xED, 0x14, 0x49)},
+        {"Pic_Frame_Tema(1)", "Blue", QColor(0x00, 0xB0, 0xDF)},
+        {"Label_Frame_Tema(2)", "Green", QColor(0x5B, 0xDD, 0x15)},
+        {"Pic_Frame_Tema(3)", "Orange", QColor(0xFF, 0x80, 0x00)},
+        {"Label_Frame_Tema(0)", "Pink", QColor(0xED, 0x14, 0x49)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.palavra.toStdString());
         Clicar(test_support::Button(w, "Botao_Tema"));
-        Clicar(c.alvo(w), {3, 3});
-        EXPECT_FALSE(w.Frame_Tema->isVisible());
+        Clicar(test_support::Control(w, c.alvo), {3, 3});
+        EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x :
