@@ -38,6 +38,8 @@
 
 class VideoScreen;
 class TitleBar;
+class ToolBar;
+class ThemePopup;
 class ResizeGrip;
 class AboutPage;
 class PreferencesPage;
@@ -209,25 +211,6 @@ public:
 
     std::array<QLabel *, 3> Icon_Visao{};
 
-    // ---- toolbar
-    QWidget *Barra_Menu = nullptr;
-    controls::Q_Shape *Botao_Adicionar_Pasta = nullptr;
-    controls::Q_Shape *Botao_Novo = nullptr;
-    controls::Q_Shape *Botao_Editar = nullptr;
-    controls::Q_Shape *Botao_Eliminar = nullptr;
-    controls::Q_Shape *Botao_Ampliar = nullptr;
-    controls::Q_Shape *Botao_Aplicar = nullptr;
-    controls::Q_Shape *Botao_Ok = nullptr;
-    controls::Q_Shape *Botao_Cancelar = nullptr;
-    controls::Q_Shape *Botao_Web = nullptr;
-    controls::Q_Shape *Botao_Tema = nullptr;
-    controls::Q_Shape *Botao_Actualizar = nullptr;
-    std::array<controls::Q_Shape *, 2> Botao_Stream{};
-    // Theme pop-up.
-    QWidget *Frame_Tema = nullptr;
-    std::array<QLabel *, 4> Pic_Frame_Tema{};
-    std::array<QLabel *, 4> Label_Frame_Tema{};
-
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
@@ -287,14 +270,11 @@ private:
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
     void layOutTabs();
-    void layOutMenuBar(int W);
-    void layOutMenuBarGroups();
     void layOutToolBar(int W, int H);
     void layOutList(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutVolumeBar();
-    void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);
     int pagesTop() const;
@@ -329,6 +309,10 @@ private:
     ResizeGrip *resizeGrip_ = nullptr;
     // The version check and the updater's start.
     ProgramUpdates *updates_ = nullptr;
+    // The toolbar with each page's buttons, the theme and update buttons.
+    ToolBar *Barra_Menu = nullptr;
+    // The theme pop-up under the toolbar's theme button.
+    ThemePopup *Frame_Tema = nullptr;
     // The About tab's page.
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
@@ -352,11 +336,4 @@ private:
     // here and that nothing outside the window needs.
     QWidget *Linha_Lateral_Esquerda = nullptr;
     QWidget *Linha_Lateral_Direita = nullptr;
-    QWidget *Linha_Barra_Menu = nullptr;
-    controls::Q_Shape *Botao_Ajustar = nullptr;
-    controls::Q_Shape *Botao_Solicitar = nullptr;
-    controls::Q_Shape *Botao_Recentes = nullptr;
-    controls::Q_Shape *Botao_Favoritos = nullptr;
-    FilledShape *Shape_Frame_Tema = nullptr;
-    QWidget *Linha_Frame_Tema = nullptr;
 };

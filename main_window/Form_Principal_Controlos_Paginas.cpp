@@ -1,6 +1,7 @@
 // The window itself: it makes its controls by area and places the
 // Preferences and About pages (the video page and the club page are made in
 // Form_Principal_Video.cpp and Form_Principal_Loja.cpp).
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"

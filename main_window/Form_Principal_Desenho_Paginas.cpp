@@ -2,7 +2,9 @@
 // video page and video club (the editor page is laid out by the record
 // editor, main_window/RecordEditor/, the Preferences and About pages by
 // themselves).
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"

@@ -2,6 +2,7 @@
 // (the film list, the catalogue, the steps around a change, messages and
 // texts) and forwards its record buttons to it; and Delete, which takes the
 // selected film out of the catalogue without opening the page.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -31,18 +32,15 @@ void Form_Principal::connectEditor(RecordEditor &editor)
     connect(&editor, &RecordEditor::activated, this, [this] { Ocultar_Objectos(); });
     connect(&editor, &RecordEditor::hovered, this, [this] { Repor_Imagens(); });
     connect(&editor, &RecordEditor::opening, this, [this] { Ocultar_Frames(); });
-    connect(&editor, &RecordEditor::opened, this, [this] {
-        Botao_Ok->show();
-        Botao_Cancelar->show();
-    });
+    connect(&editor, &RecordEditor::opened, this,
+            [this] { Barra_Menu->showGroup(ToolBar::Group::Editor); });
     connect(&editor, &RecordEditor::closing, this, [this] { Ocultar_Frames(); });
     connect(&editor, &RecordEditor::closed, this, [this] {
         bool numero = false;
         const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
         Icon_Visao_Click(numero ? vista : 0);
-        for (QWidget *c :
-             std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
-                                              Botao_Adicionar_Pasta, Tempo_Estimado, Label_Duracao})
+        Barra_Menu->showGroup(ToolBar::Group::Library);
+        for (QWidget *c : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
             c->show();
         Barra_Botoes->showLibraryControls();
     });

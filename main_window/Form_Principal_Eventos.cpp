@@ -1,7 +1,9 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -42,38 +44,32 @@ void Form_Principal::connectPageEvents()
     }
 
     // Theme.
-    connect(Botao_Tema, &controls::Q_Shape::Click, this, [this] { Botao_Tema_Click(); });
-    for (int i = 0; i < 4; ++i) {
-        onMouse(Pic_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
-        onMouse(Label_Frame_Tema[i], MouseEvent::Clicked, [this, i] { Pic_Frame_Tema_Click(i); });
-    }
+    connect(Barra_Menu, &ToolBar::themeClicked, this, [this] { Botao_Tema_Click(); });
+    connect(Frame_Tema, &ThemePopup::themeChosen, this, [this](int i) { Pic_Frame_Tema_Click(i); });
 
     // The editor's arrows and page are wired by the editor.
     // The player bar's buttons, the speaker's volume pop-up included, are
     // wired with the video screen (createVideo).
 
     // Preferences.
-    connect(Botao_Aplicar, &controls::Q_Shape::Click, this, [this] { Botao_Aplicar_Click(); });
+    connect(Barra_Menu, &ToolBar::applyClicked, this, [this] { Botao_Aplicar_Click(); });
     connect(preferencesPage_, &PreferencesPage::languageChosen, this,
             [this] { Carregar_Idioma(); });
 
     // About and update.
-    connect(Botao_Web, &controls::Q_Shape::Click, this, [this] { Botao_Web_Click(); });
-    connect(Botao_Actualizar, &controls::Q_Shape::Click, this,
-            [this] { Botao_Actualizar_Click(); });
+    connect(Barra_Menu, &ToolBar::webClicked, this, [this] { Botao_Web_Click(); });
+    connect(Barra_Menu, &ToolBar::updateClicked, this, [this] { Botao_Actualizar_Click(); });
 
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Barra_Menu, Barra_Botoes, Barra_Lateral, Barra_Pesquisa, Frame_Capa, Frame_Centro,
-             Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
-        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
-    // The club's toolbar buttons have no other job (and are never shown).
-    for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
-        connect(b, &controls::Q_Shape::Click, this, [this] { Ocultar_Objectos(); });
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Menu, Barra_Botoes, Barra_Lateral,
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Botoes, Barra_Lateral, Barra_Pesquisa,
                                                        Frame_Capa, Frame_Centro})
+        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
+    connect(Barra_Menu, &ToolBar::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(Barra_Menu, &ToolBar::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Barra_Pesquisa, &SearchBox::clicked, this, [this] { Ocultar_Objectos(); });
     connect(Barra_Pesquisa, &SearchBox::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(preferencesPage_, &PreferencesPage::clicked, this, [this] { Ocultar_Objectos(); });

@@ -1,5 +1,6 @@
 // One-time layout at start-up: the tile templates of the icon and gallery
 // views and the club browser's toolbar buttons. A resize moves none of it.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -17,7 +18,5 @@ void Form_Principal::Iniciando_Programa()
 
     // The club browser's two buttons take the place of the library's first
     // toolbar buttons.
-    Botao_Stream[0]->move(Botao_Adicionar_Pasta->pos());
-    Botao_Stream[1]->move(Botao_Stream[0]->x() + Botao_Stream[0]->width() + 10,
-                          Botao_Adicionar_Pasta->y());
+    Barra_Menu->placeStreamButtons();
 }

@@ -3,6 +3,7 @@
 // editor's own events), the Add Folder button, files dropped on the
 // list and the cover panel, and the Preferences page's clear-all and backup
 // buttons.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
 
@@ -50,18 +51,16 @@ void Form_Principal::connectLibraryEvents()
     // The editor's stars, drop-downs and file choices; the toolbar's record
     // buttons.
     Editor->connectEvents();
-    connect(Botao_Novo, &controls::Q_Shape::Click, this, [this] { Editor->Botao_Novo_Click(); });
-    connect(Botao_Editar, &controls::Q_Shape::Click, this,
-            [this] { Editor->Botao_Editar_Click(); });
-    connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
-    connect(Botao_Cancelar, &controls::Q_Shape::Click, this,
-            [this] { Editor->Botao_Cancelar_Click(); });
-    connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Editor->Botao_Ok_Click(); });
+    connect(Barra_Menu, &ToolBar::newClicked, this, [this] { Editor->Botao_Novo_Click(); });
+    connect(Barra_Menu, &ToolBar::editClicked, this, [this] { Editor->Botao_Editar_Click(); });
+    connect(Barra_Menu, &ToolBar::deleteClicked, this, [this] { Botao_Eliminar_Click(); });
+    connect(Barra_Menu, &ToolBar::cancelClicked, this, [this] { Editor->Botao_Cancelar_Click(); });
+    connect(Barra_Menu, &ToolBar::okClicked, this, [this] { Editor->Botao_Ok_Click(); });
 
     // Films come in by the Add Folder button and by files dropped on the list
     // or the cover panel, whichever view is shown (the tiles take their drops
     // themselves, Form_Principal_Views.cpp).
-    connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
+    connect(Barra_Menu, &ToolBar::addFolderClicked, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     connectFilmDrops();
     library::FileDropTarget::install(

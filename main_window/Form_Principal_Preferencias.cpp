@@ -1,5 +1,6 @@
 // The toolbar's Apply (the Preferences page's choices written), the About
 // page's web-site button, the version check and the start of the updater.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/ProgramUpdates.h"
@@ -49,7 +50,7 @@ void Form_Principal::Botao_Aplicar_Click()
 void Form_Principal::Botao_Web_Click()
 {
     Ocultar_Objectos();
-    if (!Botao_Web->Caption().isEmpty())
+    if (Barra_Menu->webButtonWorded())
         updates_->openWebsite();
 }
 
@@ -65,16 +66,16 @@ void Form_Principal::showVersionCheck(Verificacao_Versao::Resultado resultado)
 {
     switch (resultado) {
     case Verificacao_Versao::Resultado::Mostrar:
-        Botao_Actualizar->show();
+        Barra_Menu->showUpdate(true);
         break;
     case Verificacao_Versao::Resultado::Ocultar:
-        Botao_Actualizar->hide();
+        Barra_Menu->showUpdate(false);
         break;
     case Verificacao_Versao::Resultado::Manter:
         break;
     }
     // The update button's room comes from the page's buttons, or goes back.
-    layOutMenuBarGroups();
+    Barra_Menu->placeGroups();
 }
 
 void Form_Principal::Botao_Actualizar_Click()

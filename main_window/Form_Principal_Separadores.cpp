@@ -1,7 +1,9 @@
 // The tab switching (the title bar draws the tabs): the routine that hides
 // every page before a tab shows its own, the side of the category bar, and
 // the closing of the pop-ups.
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
@@ -15,15 +17,14 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream, Tempo_Estimado,   Label_Duracao,   Barra_Lateral,
-             Frame_Capa,         Frame_Centro,     Frame_Video,     preferencesPage_,
-             Frame_Loja,         aboutPage_,       Frame_Icons,     Frame_Galeria,
-             Botao_Web,          Botao_Novo,       Botao_Editar,    Botao_Eliminar,
-             Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,   Botao_Adicionar_Pasta,
-             Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,   Botao_Recentes,
-             Botao_Favoritos,    Botao_Solicitar,  Botao_Stream[0], Botao_Stream[1],
-             Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],   Icon_Visao[2],
-             Barra_Progresso})
+             Label_Video_Stream, Tempo_Estimado, Label_Duracao, Barra_Lateral, Frame_Capa,
+             Frame_Centro, Frame_Video, preferencesPage_, Frame_Loja, aboutPage_, Frame_Icons,
+             Frame_Galeria})
+        w->hide();
+    Barra_Menu->hideGroups();
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Botao_FullScreen, Barra_Pesquisa, Icon_Visao[0],
+                                          Icon_Visao[1], Icon_Visao[2], Barra_Progresso})
         w->hide();
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
@@ -59,8 +60,7 @@ void Form_Principal::Label_Biblioteca_Click()
         return;
     if (Editor->isEditing()) {
         Editor->show();
-        Botao_Ok->show();
-        Botao_Cancelar->show();
+        Barra_Menu->showGroup(ToolBar::Group::Editor);
         return;
     }
     bool numero = false;
@@ -72,9 +72,10 @@ void Form_Principal::Label_Video_Click()
 {
     if (!openTab(1))
         return;
-    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
-                                                       Botao_Ajustar, Barra_Progresso})
+    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen})
         w->show();
+    Barra_Menu->showGroup(ToolBar::Group::Video);
+    Barra_Progresso->show();
     showLibraryPlayer();
 }
 
@@ -94,7 +95,7 @@ void Form_Principal::Label_Preferencias_Click()
     if (!openTab(3))
         return;
     preferencesPage_->show();
-    Botao_Aplicar->show();
+    Barra_Menu->showGroup(ToolBar::Group::Preferences);
 }
 
 void Form_Principal::Label_Sobre_Click()
@@ -102,7 +103,7 @@ void Form_Principal::Label_Sobre_Click()
     if (!openTab(4))
         return;
     aboutPage_->show();
-    Botao_Web->show();
+    Barra_Menu->showGroup(ToolBar::Group::About);
 }
 
 void Form_Principal::Posicionar_Frames()
@@ -121,7 +122,7 @@ void Form_Principal::Ocultar_Objectos()
 {
     Editor->closeDropDowns();
     preferencesPage_->closeLanguageList();
-    for (QWidget *w : {Barra_Volume, Frame_Tema})
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Volume, Frame_Tema})
         w->hide();
 }
 

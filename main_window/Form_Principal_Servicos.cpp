@@ -3,6 +3,7 @@
 // behaviour is plain window state are done here; those marked below belong
 // to the library and video code, which fills them.
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "controls/Q_Image/q_image.h"
@@ -39,9 +40,9 @@ void Form_Principal::Icon_Visao_Click(int Index)
     } else {
         Frame_Galeria->show();
     }
-    for (QWidget *w : std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
-                                                       Botao_Adicionar_Pasta, Barra_Pesquisa,
-                                                       Icon_Visao[0], Icon_Visao[1], Icon_Visao[2]})
+    Barra_Menu->showGroup(ToolBar::Group::Library);
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Pesquisa, Icon_Visao[0], Icon_Visao[1],
+                                                       Icon_Visao[2]})
         w->show();
     showLibraryPlayer();
 }

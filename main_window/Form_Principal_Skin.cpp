@@ -1,5 +1,6 @@
 // The four colour skins: the theme button and pop-up, and Aplicar_Skin, which
 // recolours every accent of the window.
+#include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/WindowColours.h"
@@ -50,7 +51,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        Barra_Lateral->setSelectionColour(backgroundColor(Pic_Frame_Tema[linha]));
+        Barra_Lateral->setSelectionColour(Frame_Tema->accent(linha));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));

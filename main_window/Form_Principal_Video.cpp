@@ -4,6 +4,7 @@
 // on them as on any control), and the player bar's buttons and the window's
 // calls are handed to it.
 #include "main_window/Chrome/TitleBar.h"
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -87,9 +88,8 @@ void Form_Principal::createVideo()
             &VideoScreen::Botao_Anterior_Click);
     connect(Barra_Botoes, &PlayerBar::nextClicked, Video.get(), &VideoScreen::Botao_Seguinte_Click);
     connect(Barra_Botoes, &PlayerBar::muteClicked, Video.get(), &VideoScreen::Botao_Mudo_Click);
-    connect(Botao_Ajustar, &controls::Q_Shape::Click, Video.get(),
-            &VideoScreen::Botao_Ajustar_Click);
-    connect(Botao_Ampliar, &controls::Q_Shape::Click, Video.get(),
+    connect(Barra_Menu, &ToolBar::stretchClicked, Video.get(), &VideoScreen::Botao_Ajustar_Click);
+    connect(Barra_Menu, &ToolBar::fullScreenClicked, Video.get(),
             &VideoScreen::Botao_Ampliar_Click);
 }
 

@@ -97,16 +97,16 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
         SCOPED_TRACE(c.nome);
         TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
         w.updates().setServer(servidor.root());
-        w.Botao_Actualizar->setVisible(c.visivel_antes);
+        test_support::Button(w, "Botao_Actualizar")->setVisible(c.visivel_antes);
         checkAndWait(w);
-        EXPECT_EQ(w.Botao_Actualizar->isVisible(), c.visivel_depois);
+        EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->isVisible(), c.visivel_depois);
         EXPECT_EQ(servidor.requests(), QList<QByteArray>{"/quorlen/servidor/verificarversao.asp?"});
     }
     // No server at all: hidden, no waiting beyond the time-out.
     w.updates().setServer("http://127.0.0.1:1");
-    w.Botao_Actualizar->show();
+    test_support::Button(w, "Botao_Actualizar")->show();
     checkAndWait(w);
-    EXPECT_FALSE(w.Botao_Actualizar->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Actualizar")->isVisible());
 }
 
 // A hostile server cannot hold the start-up past the check's time-out nor
@@ -152,7 +152,7 @@ TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
                           "\n[Information]\nServer=" + servidor.root().toLatin1() + "\n");
         ASSERT_TRUE(checkEnded(*j.janela));
         EXPECT_EQ(servidor.requests().size(), marcado ? 1 : 0);
-        EXPECT_EQ(j.janela->Botao_Actualizar->isVisible(), marcado);
+        EXPECT_EQ(test_support::Button(*j.janela, "Botao_Actualizar")->isVisible(), marcado);
     }
 }
 
@@ -181,11 +181,11 @@ TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
     QFile::setPermissions(j.pasta.file("Options/Update"),
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     Form_Principal &w = *j.janela;
-    w.Botao_Actualizar->show();
-    w.Frame_Tema->show();
-    QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
+    test_support::Button(w, "Botao_Actualizar")->show();
+    test_support::Control(w, "Frame_Tema")->show();
+    QTest::mouseClick(test_support::Button(w, "Botao_Actualizar"), Qt::LeftButton, {}, {3, 3});
     EXPECT_FALSE(w.updates().updaterFailedToStart());
-    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.isVisible());
     // Closing saved the window state.
     EXPECT_FALSE(j.Preferencia("Settings", "Visualization").isEmpty());
@@ -203,8 +203,8 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         if (presente)
             j.pasta.write("Options/Update", "not a program");
         j.mensagens.clear();
-        w.Botao_Actualizar->show();
-        QTest::mouseClick(w.Botao_Actualizar, Qt::LeftButton, {}, {3, 3});
+        test_support::Button(w, "Botao_Actualizar")->show();
+        QTest::mouseClick(test_support::Button(w, "Botao_Actualizar"), Qt::LeftButton, {}, {3, 3});
         EXPECT_TRUE(w.updates().updaterFailedToStart());
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);

@@ -52,7 +52,8 @@ struct Caso
 // A film added through the editor, as a user does.
 void addFilm(Form_Principal &w, const QString &nome)
 {
-    QTest::mouseClick(w.Botao_Novo, Qt::LeftButton, {}, w.Botao_Novo->rect().center());
+    QTest::mouseClick(test_support::Button(w, "Botao_Novo"), Qt::LeftButton, {},
+                      test_support::Button(w, "Botao_Novo")->rect().center());
     for (auto [caixa, texto] :
          {std::pair{EditorControls(w).Text_Nome, nome},
           std::pair{EditorControls(w).Text_Categoria, QString("Drama")},
@@ -61,7 +62,8 @@ void addFilm(Form_Principal &w, const QString &nome)
         caixa->clear();
         QTest::keyClicks(caixa, texto);
     }
-    QTest::mouseClick(w.Botao_Ok, Qt::LeftButton, {}, w.Botao_Ok->rect().center());
+    QTest::mouseClick(test_support::Button(w, "Botao_Ok"), Qt::LeftButton, {},
+                      test_support::Button(w, "Botao_Ok")->rect().center());
 }
 
 // The film names in the catalogue file, read as the next start reads them.
@@ -260,7 +262,7 @@ TEST(Arranque, FreshFileGetsEveryKeyAfterTheFirstRun)
 {
     JanelaPrincipal j(installedFile());
     // Design state: library tab, list view, update button hidden.
-    EXPECT_FALSE(j.janela->Botao_Actualizar->isVisible());
+    EXPECT_FALSE(test_support::Button(*j.janela, "Botao_Actualizar")->isVisible());
     EXPECT_TRUE(test_support::Control(*j.janela, "Frame_Centro")->isVisible());
     j.janela->Botao_Fechar_Click();
     const QStringList chaves = settingsKeys(j.pasta.read("Options/Properties.ini"));

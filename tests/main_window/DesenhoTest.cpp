@@ -115,18 +115,23 @@ TEST(Desenho, SharedPlacementRules)
         EXPECT_EQ(test_support::Control(w, "Botao_Pausa")->pos(),
                   test_support::Control(w, "Botao_Play")->pos());
         // Theme pop-up right under its button, 2 pixels over it, as wide.
-        EXPECT_EQ(w.Frame_Tema->x(), w.Barra_Menu->x() + w.Botao_Tema->x());
-        EXPECT_EQ(w.Frame_Tema->y(), w.Barra_Menu->y() + w.Botao_Tema->geometry().bottom() + 1 - 2);
-        EXPECT_EQ(w.Frame_Tema->width(), w.Botao_Tema->width());
-        EXPECT_EQ(w.Botao_Tema->geometry().right() + 1, w.Barra_Menu->width() - 8);
-        EXPECT_EQ(w.Botao_Actualizar->geometry().right() + 1 + 10, w.Botao_Tema->x());
+        const QWidget *barra = test_support::Control(w, "Barra_Menu");
+        const QWidget *tema = test_support::Button(w, "Botao_Tema");
+        const QWidget *popup = test_support::Control(w, "Frame_Tema");
+        EXPECT_EQ(popup->x(), barra->x() + tema->x());
+        EXPECT_EQ(popup->y(), barra->y() + tema->geometry().bottom() + 1 - 2);
+        EXPECT_EQ(popup->width(), tema->width());
+        EXPECT_EQ(tema->geometry().right() + 1, barra->width() - 8);
+        EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->geometry().right() + 1 + 10,
+                  tema->x());
         // Tabs touch, from Left 1.
         EXPECT_EQ(test_support::Tab(w, 0)->x(), 1);
         for (int i = 1; i < 5; ++i)
             EXPECT_EQ(test_support::Tab(w, i)->x(),
                       test_support::Tab(w, i - 1)->geometry().right() + 1);
         // Toolbar group: 10 pixels between buttons.
-        EXPECT_EQ(w.Botao_Novo->x(), w.Botao_Adicionar_Pasta->geometry().right() + 1 + 10);
+        EXPECT_EQ(test_support::Button(w, "Botao_Novo")->x(),
+                  test_support::Button(w, "Botao_Adicionar_Pasta")->geometry().right() + 1 + 10);
     }
 }
 
@@ -134,8 +139,9 @@ TEST(Desenho, ThemeAndUpdateButtonsPaintTheirPictureBeforeTheCaption)
 {
     JanelaPrincipal j(Lado_Esquerdo);
     Form_Principal &w = *j.janela;
-    w.Botao_Actualizar->show();
-    for (controls::Q_Shape *b : {w.Botao_Tema, w.Botao_Actualizar}) {
+    test_support::Button(w, "Botao_Actualizar")->show();
+    for (controls::Q_Shape *b :
+         {test_support::Button(w, "Botao_Tema"), test_support::Button(w, "Botao_Actualizar")}) {
         SCOPED_TRACE(b->objectName().toStdString());
         EXPECT_TRUE(b->Graphical());
         ASSERT_FALSE(b->Picture_Normal().isNull());
@@ -154,7 +160,7 @@ TEST(Desenho, ThemeAndUpdateButtonsPaintTheirPictureBeforeTheCaption)
         EXPECT_GT(opacos, 0);
         EXPECT_EQ(iguais, opacos);
     }
-    EXPECT_TRUE(w.Botao_Adicionar_Pasta->BorderGotFocus());
+    EXPECT_TRUE(test_support::Button(w, "Botao_Adicionar_Pasta")->BorderGotFocus());
 }
 
 TEST(Desenho, LongerTabCaptionMovesTheTabsToItsRight)
@@ -193,12 +199,14 @@ TEST(Desenho, ToolbarButtonsNeverOverlapAndShowTheirCaptions)
                                  "Button_Apply=Apply the preferences chosen on this page\n"
                                  "Label_Website=Visit the program's home page on the web\n")
                       .toUtf8());
+    const auto botao = [&](const char *nome) { return test_support::Button(w, nome); };
     const std::vector<controls::Q_Shape *> paginas[] = {
-        {w.Botao_Adicionar_Pasta, w.Botao_Novo, w.Botao_Editar, w.Botao_Eliminar},
-        {w.Botao_Ampliar, j.Controlo<controls::Q_Shape>("Botao_Ajustar")},
-        {w.Botao_Aplicar},
-        {w.Botao_Ok, w.Botao_Cancelar},
-        {w.Botao_Web},
+        {botao("Botao_Adicionar_Pasta"), botao("Botao_Novo"), botao("Botao_Editar"),
+         botao("Botao_Eliminar")},
+        {botao("Botao_Ampliar"), j.Controlo<controls::Q_Shape>("Botao_Ajustar")},
+        {botao("Botao_Aplicar")},
+        {botao("Botao_Ok"), botao("Botao_Cancelar")},
+        {botao("Botao_Web")},
     };
     int elididos = 0;
     for (const char *lingua : {"English", "Português", "Longa"}) {
@@ -208,17 +216,18 @@ TEST(Desenho, ToolbarButtonsNeverOverlapAndShowTheirCaptions)
                              " the update button, " + std::to_string(tamanho.width()) + " wide");
                 w.findChild<QLineEdit *>("Text_Lingua")->setText(QString::fromUtf8(lingua));
                 w.Carregar_Idioma();
-                w.Botao_Actualizar->setVisible(actualizar);
+                test_support::Button(w, "Botao_Actualizar")->setVisible(actualizar);
                 j.Redimensionar(tamanho);
                 for (const auto &pagina : paginas) {
                     std::vector<controls::Q_Shape *> botoes = pagina;
-                    botoes.push_back(w.Botao_Tema);
+                    botoes.push_back(test_support::Button(w, "Botao_Tema"));
                     if (actualizar)
-                        botoes.push_back(w.Botao_Actualizar);
+                        botoes.push_back(test_support::Button(w, "Botao_Actualizar"));
                     for (std::size_t a = 0; a < botoes.size(); ++a) {
                         controls::Q_Shape *b = botoes[a];
                         SCOPED_TRACE(b->objectName().toStdString());
-                        EXPECT_TRUE(w.Barra_Menu->rect().contains(b->geometry()));
+                        EXPECT_TRUE(
+                            test_support::Control(w, "Barra_Menu")->rect().contains(b->geometry()));
                         EXPECT_LE(b->captionRect().right(), b->width() - 8);
                         for (std::size_t c = a + 1; c < botoes.size(); ++c) {
                             EXPECT_FALSE(b->geometry().intersects(botoes[c]->geometry()))

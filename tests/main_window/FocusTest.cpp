@@ -90,7 +90,7 @@ TEST(KeyboardFocus, EditorBoxesAreVisitedInTheirOrderOnThePage)
     EditorControls(w).Text_Observacoes->setPlainText(QStringLiteral("Seen twice"));
     EditorControls(w).Text_Observacoes->setFocus();
     QTest::keyClick(EditorControls(w).Text_Observacoes, Qt::Key_Tab);
-    EXPECT_EQ(w.focusWidget(), w.Botao_Ok);
+    EXPECT_EQ(w.focusWidget(), test_support::Button(w, "Botao_Ok"));
     EXPECT_EQ(EditorControls(w).Text_Observacoes->toPlainText(), QStringLiteral("Seen twice"));
 }
 

@@ -63,7 +63,7 @@ TEST(ToolbarPointer, ButtonsThatOpenAWindowLookPlainAfterItCloses)
     };
     const Caso casos[] = {
         // Delete asks first; No keeps the film.
-        {w->Botao_Eliminar,
+        {test_support::Button(*w, "Botao_Eliminar"),
          [](QWidget *janela) {
              auto *caixa = qobject_cast<Form_Mensagem *>(janela);
              ASSERT_TRUE(caixa);
@@ -71,7 +71,7 @@ TEST(ToolbarPointer, ButtonsThatOpenAWindowLookPlainAfterItCloses)
                                caixa->Botao_Nao->rect().center());
          }},
         // The folder import is closed with Esc.
-        {w->Botao_Adicionar_Pasta,
+        {test_support::Button(*w, "Botao_Adicionar_Pasta"),
          [](QWidget *janela) { QTest::keyClick(janela, Qt::Key_Escape); }},
     };
     for (const Caso &c : casos) {

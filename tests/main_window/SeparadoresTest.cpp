@@ -37,7 +37,8 @@ void Mover(QWidget *w, QPoint ponto)
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
-            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume, w.Frame_Tema};
+            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume,
+            test_support::Control(w, "Frame_Tema")};
 }
 
 void openPopUps(const Form_Principal &w)
@@ -130,7 +131,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, &w},
         {0, test_support::Control(w, "Barra_ControlBox")},
         {0, test_support::Control<QLabel>(w, "Label_Titulo")},
-        {0, w.Barra_Menu},
+        {0, test_support::Control(w, "Barra_Menu")},
         {0, w.Barra_Botoes},
         {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
@@ -240,12 +241,12 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     // The theme button closes the others and toggles its own.
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
-    Clicar(w.Botao_Tema);
-    EXPECT_TRUE(w.Frame_Tema->isVisible());
+    Clicar(test_support::Button(w, "Botao_Tema"));
+    EXPECT_TRUE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     EXPECT_FALSE(w.Barra_Volume->isVisible());
-    Clicar(w.Botao_Tema);
-    EXPECT_FALSE(w.Frame_Tema->isVisible());
+    Clicar(test_support::Button(w, "Botao_Tema"));
+    EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
@@ -292,7 +293,7 @@ TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 0));
-    controls::Q_Shape *novo = w.Botao_Novo;
+    controls::Q_Shape *novo = test_support::Button(w, "Botao_Novo");
     ASSERT_TRUE(novo->isVisible());
     const auto normal = novo->BackColorNormal();
     QEnterEvent entrar(QPointF(5, 5), QPointF(5, 5), QPointF(novo->mapToGlobal(QPoint(5, 5))));
@@ -301,7 +302,7 @@ TEST(Separadores, ToolbarButtonsShownAgainAreNotHovered)
     Clicar(novo, {5, 5}); // opens the editor, which hides the button
     ASSERT_TRUE(EditorOf(w).isVisible());
     EXPECT_FALSE(novo->isVisible());
-    Clicar(w.Botao_Cancelar, {5, 5});
+    Clicar(test_support::Button(w, "Botao_Cancelar"), {5, 5});
     ASSERT_TRUE(novo->isVisible());
     EXPECT_EQ(novo->BackColorNormal(), normal);
 }
@@ -381,25 +382,21 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
     Form_Principal &w = *j.janela;
     struct Caso
     {
-        QWidget *(*alvo)(Form_Principal &);
+        const char *alvo;
         QString palavra;
         QColor acento;
     };
     const Caso casos[] = {
-        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[1]; }, "Blue",
-         QColor(0x00, 0xB0, 0xDF)},
-        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[2]; }, "Green",
-         QColor(0x5B, 0xDD, 0x15)},
-        {[](Form_Principal &f) -> QWidget * { return f.Pic_Frame_Tema[3]; }, "Orange",
-         QColor(0xFF, 0x80, 0x00)},
-        {[](Form_Principal &f) -> QWidget * { return f.Label_Frame_Tema[0]; }, "Pink",
-         QColor(0xED, 0x14, 0x49)},
+        {"Pic_Frame_Tema(1)", "Blue", QColor(0x00, 0xB0, 0xDF)},
+        {"Label_Frame_Tema(2)", "Green", QColor(0x5B, 0xDD, 0x15)},
+        {"Pic_Frame_Tema(3)", "Orange", QColor(0xFF, 0x80, 0x00)},
+        {"Label_Frame_Tema(0)", "Pink", QColor(0xED, 0x14, 0x49)},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.palavra.toStdString());
-        Clicar(w.Botao_Tema);
-        Clicar(c.alvo(w), {3, 3});
-        EXPECT_FALSE(w.Frame_Tema->isVisible());
+        Clicar(test_support::Button(w, "Botao_Tema"));
+        Clicar(test_support::Control(w, c.alvo), {3, 3});
+        EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
         EXPECT_EQ(w.Cor_Tema(), c.acento);
         for (QWidget *x :
@@ -431,7 +428,7 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
     EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), "Right");
     EXPECT_EQ(w.findChild<QCheckBox *>("Check_Actualizacoes")->checkState(), Qt::Checked);
     EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Left");
-    Clicar(w.Botao_Aplicar);
+    Clicar(test_support::Button(w, "Botao_Aplicar"));
     EXPECT_EQ(j.Preferencia("Preferences", "Position_Sidebar"), "Right");
     EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), "1");
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
@@ -444,7 +441,7 @@ TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
 
     // A preferences file that cannot be written: no confirmation.
     Module_Geral::Caminho_Preferencias = j.pasta.file("Missing/Properties.ini");
-    Clicar(w.Botao_Aplicar);
+    Clicar(test_support::Button(w, "Botao_Aplicar"));
     EXPECT_FALSE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
 }
 
@@ -472,7 +469,7 @@ TEST(Preferencias, UpdateBoxClicksToggleAndNeverGiveTheDimmedState)
                   Form_Skin::instance()
                       .picture(c.depois == Qt::Checked ? "Check_Over" : "Check_Normal")
                       .cacheKey());
-        Clicar(w.Botao_Aplicar);
+        Clicar(test_support::Button(w, "Botao_Aplicar"));
         EXPECT_EQ(j.Preferencia("Preferences", "Check_For_Updates"), c.escrito);
         // A second click goes back, still without the dimmed state.
         Clicar(caixa, {caixa->width() - 3, caixa->height() / 2});
@@ -496,7 +493,8 @@ TEST(Preferencias, PickingALanguageReloadsTheTextsWithoutSavingIt)
     EXPECT_EQ(w.findChild<QLineEdit *>("Text_Lingua")->text(), QString::fromUtf8("Português"));
     EXPECT_EQ(test_support::TabCaption(w, 0)->text(),
               languageText(Lng::Main::Tab_Library, portugues));
-    EXPECT_EQ(w.Botao_Tema->Caption(), languageText(Lng::Main::Button_Visual_Style, portugues));
+    EXPECT_EQ(test_support::Button(w, "Botao_Tema")->Caption(),
+              languageText(Lng::Main::Button_Visual_Style, portugues));
     const QString sobre = w.findChild<QPlainTextEdit *>("Text_About")->toPlainText();
     EXPECT_TRUE(sobre.startsWith("Quorlen\r\n") || sobre.startsWith("Quorlen\n"));
     EXPECT_EQ(j.Preferencia("Preferences", "Language"), "English");
@@ -551,18 +549,19 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
     EXPECT_FALSE(w.Loja_Carregada);
     Clicar(test_support::Tab(w, 2));
     EXPECT_TRUE(w.Loja_Carregada);
-    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     // A web view left open is shown again with its two buttons and title.
     w.WebBrowser1->show();
     Clicar(test_support::Tab(w, 4));
     EXPECT_FALSE(w.Frame_Loja->isVisible());
     Clicar(test_support::Tab(w, 2));
-    for (QWidget *x :
-         {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1]),
-          static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
+    for (QWidget *x : {static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(0)")),
+                       static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(1)")),
+                       static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
         EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
     // The web view's buttons stand where the library's first buttons do.
-    EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
+    EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
+              test_support::Button(w, "Botao_Adicionar_Pasta")->pos());
 }
 
 TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
@@ -572,7 +571,8 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes), w.Barra_Menu,
+    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes),
+                          test_support::Control(w, "Barra_Menu"),
                           static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(w.Botao_FullScreen, {20, 2});

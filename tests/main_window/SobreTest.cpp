@@ -44,10 +44,10 @@ TEST(Sobre, WebSiteButtonOpensOnlyAWebAddress)
         SCOPED_TRACE(c.endereco);
         navegador.abertos.clear();
         w.updates().setWebsite(c.endereco);
-        w.Botao_Web->setCaption(c.legenda ? "Website" : "");
-        w.Frame_Tema->show();
-        QTest::mouseClick(w.Botao_Web, Qt::LeftButton, {}, {3, 3});
-        EXPECT_FALSE(w.Frame_Tema->isVisible());
+        test_support::Button(w, "Botao_Web")->setCaption(c.legenda ? "Website" : "");
+        test_support::Control(w, "Frame_Tema")->show();
+        QTest::mouseClick(test_support::Button(w, "Botao_Web"), Qt::LeftButton, {}, {3, 3});
+        EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
         EXPECT_EQ(navegador.abertos.size(), c.aberto ? 1 : 0);
         if (c.aberto) {
             EXPECT_EQ(navegador.abertos[0], QUrl(c.endereco));

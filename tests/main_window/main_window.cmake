@@ -6,6 +6,7 @@ quorlen_test(main_window_tests
           ${CMAKE_CURRENT_LIST_DIR}/SobreTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RecordEditorTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/FilmListPanelTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/ToolBarTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
   LIBS quorlen_window_test_support quorlen_test_http)
 

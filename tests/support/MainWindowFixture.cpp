@@ -1,5 +1,6 @@
 #include "tests/support/MainWindowFixture.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"
@@ -53,6 +54,11 @@ template <class T> T *tabPart(const QWidget &window, const char *part, int index
     return window.findChild<T *>(QString::fromLatin1(part) + QLatin1String(kTabNames[index]));
 }
 } // namespace
+
+controls::Q_Shape *Button(const QWidget &window, const QString &name)
+{
+    return window.findChild<controls::Q_Shape *>(name);
+}
 
 GridControl *ListOf(const QWidget &window)
 {

@@ -14,6 +14,10 @@
 #include <functional>
 #include <memory>
 
+namespace controls {
+class Q_Shape;
+}
+
 namespace test_support {
 
 // What a message box of the window would have shown: its kind ("Question",
@@ -45,6 +49,10 @@ template <class T = QWidget> T *Control(const QWidget &window, const QString &na
 {
     return window.findChild<T *>(name);
 }
+
+// A button of the window (a toolbar button, `Botao_Stream(0)`, ...) by its
+// design name; null when there is none.
+controls::Q_Shape *Button(const QWidget &window, const QString &name);
 
 // The library page's film list (`Lista_Filmes`); null when there is none.
 GridControl *ListOf(const QWidget &window);

@@ -141,7 +141,7 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
               Form_Skin::instance().picture("Estrela_Over_2").cacheKey());
 
     // New film through the editor: the next Id after the highest (8).
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     EXPECT_TRUE(EditorOf(*j.w).isVisible());
     EXPECT_EQ(EditorOf(*j.w).mode(), "novo");
     j.Escrever(EditorControls(*j.w).Text_Nome, "  Central do Brasil ");
@@ -149,7 +149,7 @@ TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
     j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
     j.Clicar(EditorControls(*j.w).Estrela[3]);
     j.Escrever(EditorControls(*j.w).Text_Directorio, " /Films/Central.AVI ");
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     EXPECT_FALSE(EditorOf(*j.w).isVisible());
     EXPECT_FALSE(EditorOf(*j.w).isEditing());
     EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "");
@@ -238,12 +238,12 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     EXPECT_EQ(Cells(j.Mestre(), ColRating), QStringList({"5", "4", "3", "3", "0"}));
 
     // Edit Amélie; the player's next button moves the selection meanwhile.
-    j.Clicar(j.w->Botao_Editar);
+    j.Clicar(test_support::Button(*j.w, "Botao_Editar"));
     EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "Amélie");
     EXPECT_EQ(EditorControls(*j.w).Text3->text(), "3");
     j.Selecionar(1);
     j.Escrever(EditorControls(*j.w).Text_Actores, "Audrey Tautou, Mathieu Kassovitz");
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColActors), "Audrey Tautou, Mathieu Kassovitz");
     EXPECT_EQ(j.Mestre().TextMatrix(2, ColActors), ""); // O Auto untouched
     EXPECT_EQ(j.Mestre().TextMatrix(4, ColId), "8");
@@ -266,11 +266,11 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     EXPECT_EQ(j.Categoria(13), "Musical (0)");
 
     // A film added now takes one more than the highest Id left.
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     j.Escrever(EditorControls(*j.w).Text_Nome, "Bacurau");
     j.Escrever(EditorControls(*j.w).Text_Categoria, "Western");
     j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     EXPECT_EQ(j.Mestre().TextMatrix(j.Mestre().Rows() - 1, ColId), "9");
 }
 
@@ -746,7 +746,7 @@ TEST(LibraryWindow, AWorkerOutOfMemoryFailsTheSaveAndTheProgramGoesOn)
 TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
 {
     Janela j;
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     struct Case
     {
         const char *nome, *categoria, *tipo;
@@ -763,7 +763,7 @@ TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
         j.Escrever(EditorControls(*j.w).Text_Nome, c.nome);
         j.Escrever(EditorControls(*j.w).Text_Categoria, c.categoria);
         j.Escrever(EditorControls(*j.w).Text_Tipo, c.tipo);
-        j.Clicar(j.w->Botao_Ok);
+        j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
         EXPECT_TRUE(EditorControls(*j.w).Frame_Erro->isVisible()) << c.erro;
         EXPECT_EQ(EditorControls(*j.w).Label_Erro->text(), c.erro);
         EXPECT_TRUE(test_support::NamedChild<QLineEdit>(*j.w, c.foco)->hasFocus()) << c.erro;
@@ -786,7 +786,7 @@ TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
 
     // Cancel writes nothing and empties the boxes; the rating stays.
     j.Clicar(EditorControls(*j.w).Estrela[1]);
-    j.Clicar(j.w->Botao_Cancelar);
+    j.Clicar(test_support::Button(*j.w, "Botao_Cancelar"));
     EXPECT_FALSE(EditorOf(*j.w).isVisible());
     EXPECT_FALSE(EditorControls(*j.w).Frame_Erro->isVisible());
     EXPECT_EQ(EditorControls(*j.w).Text_Categoria->text(), "");
@@ -983,7 +983,7 @@ TEST(LibraryWindow, BackupAnswersAndFailures)
 TEST(LibraryWindow, DropDownListsPickWithTheMouse)
 {
     Janela j;
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     j.Clicar(EditorControls(*j.w).Seta_Categoria);
     GridControl *lista = EditorControls(*j.w).Combo_Categorias;
     ASSERT_TRUE(lista->isVisible());
@@ -1040,7 +1040,7 @@ TEST(LibraryWindow, CoverAndVideoDialogsFillTheirBoxesAndACancelChangesNothing)
     auto dialogos = std::make_shared<Dialogos>();
     DialogProvider::setCurrent(dialogos);
     Janela j;
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     dialogos->respostas = {"/covers/Poster.JPG", "/films/Some Film.AVI", ""};
     j.Clicar(EditorControls(*j.w).Seta_Capa);
     j.Clicar(EditorControls(*j.w).Seta_Directorio);
@@ -1099,11 +1099,11 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
 
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     j.Escrever(EditorControls(*j.w).Text_Nome, "No file");
     j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
     j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     ASSERT_EQ(j.Lista().Rows(), 2);
     EXPECT_EQ(j.Lista().Row(), 1); // the first film of an empty list is selected
     const QPoint celula = test_support::ListOf(*j.w)->cellRect(1, 1).center();
@@ -1133,7 +1133,7 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
     Janela j(ReadAll(origem.file("Data/Library.ini")));
     j.Selecionar(1);
-    j.Clicar(j.w->Botao_Editar);
+    j.Clicar(test_support::Button(*j.w, "Botao_Editar"));
     EXPECT_TRUE(EditorControls(*j.w).Text_Nome->isReadOnly());
     EXPECT_TRUE(nome.startsWith(EditorControls(*j.w).Text_Nome->text()));
     EXPECT_GE(EditorControls(*j.w).Text_Nome->text().size(), 1000);
@@ -1143,7 +1143,7 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_LT(EditorControls(*j.w).Text_Observacoes->toPlainText().size(), 100000);
     EXPECT_FALSE(EditorControls(*j.w).Text_Actores->isReadOnly());
     j.Clicar(EditorControls(*j.w).Estrela[4]);
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     const QList<QStringList> gravados = j.filmsInFile();
     ASSERT_EQ(gravados.size(), 2);
     EXPECT_TRUE(gravados[0][ColName] == nome) << gravados[0][ColName].size() << " characters";
@@ -1151,11 +1151,11 @@ TEST(LibraryWindow, TextsLongerThanTheEditorsBoxesAreKeptWhole)
     EXPECT_EQ(gravados[0][ColRating], "5");
 
     j.Selecionar(2);
-    j.Clicar(j.w->Botao_Editar);
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Editar"));
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     EXPECT_TRUE(j.filmsInFile()[1][ColRating] == nota);
 
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     EXPECT_FALSE(EditorControls(*j.w).Text_Nome->isReadOnly());
     EXPECT_TRUE(EditorControls(*j.w).Text_Nome->toolTip().isEmpty());
     EXPECT_FALSE(EditorControls(*j.w).Text_Observacoes->isReadOnly());
@@ -1173,11 +1173,11 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     m.setRows(held + 1);
     for (int r = 1; r <= held; ++r)
         m.setRowTexts(r, Film(QString::number(r), "F", "Drama").cells());
-    j.Clicar(j.w->Botao_Novo);
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
     j.Escrever(EditorControls(*j.w).Text_Nome, "One too many");
     j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
     j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
-    j.Clicar(j.w->Botao_Ok);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith("Error: The catalogue is full: it holds 32772 films"))
         << j.mensagens[0].toStdString();

@@ -36,7 +36,8 @@ TEST(IdleFullScreen, TheButtonDoesNothingUntilAFilmIsOpen)
     ASSERT_NE(wmp, nullptr);
 
     w->Label_Video_Click();
-    QTest::mouseClick(w->Botao_Ampliar, Qt::LeftButton, {}, w->Botao_Ampliar->rect().center());
+    QTest::mouseClick(test_support::Button(*w, "Botao_Ampliar"), Qt::LeftButton, {},
+                      test_support::Button(*w, "Botao_Ampliar")->rect().center());
     QCoreApplication::processEvents();
     EXPECT_FALSE(wmp->fullScreen());
     EXPECT_FALSE(AlgumaJanelaEmTelaCheia());

@@ -257,8 +257,8 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     QTemporaryDir tree;
     QFile(tree.path() + "/a.avi").open(QIODevice::WriteOnly);
     EXPECT_TRUE(importThrough(tree.path(), [&] {
-        QTest::mouseClick(w->Botao_Adicionar_Pasta, Qt::LeftButton, {},
-                          w->Botao_Adicionar_Pasta->rect().center());
+        QTest::mouseClick(test_support::Button(*w, "Botao_Adicionar_Pasta"), Qt::LeftButton, {},
+                          test_support::Button(*w, "Botao_Adicionar_Pasta")->rect().center());
     })) << "no import window opened";
     ASSERT_EQ(films(), 1);
 

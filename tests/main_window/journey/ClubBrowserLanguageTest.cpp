@@ -59,6 +59,6 @@ TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
     // Back to English on the Preferences page: the next load reports in it.
     w.findChild<QLineEdit *>("Text_Lingua")->setText(QStringLiteral("English"));
     w.Carregar_Idioma();
-    Clicar(w.Botao_Stream[1]);
+    Clicar(test_support::Button(w, "Botao_Stream(1)"));
     EXPECT_EQ(stateAfterLoading(w, browser), QStringLiteral("Status: Done"));
 }

@@ -118,7 +118,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
     // The page fills the band between the toolbar and the player bar.
     EXPECT_EQ(loja.geometry(), w.Frame_Video->geometry());
-    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
 
     // A genre, then a film's details.
     Clicar(loja.Label_Cabecalho_Loja(2));
@@ -138,30 +138,31 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
         return browser->hasView() &&
                browser->currentAddress().toString().startsWith(servidor.root());
     }));
-    for (QWidget *b :
-         {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1])}) {
-        EXPECT_EQ(b->parentWidget(), w.Barra_Menu);
+    for (QWidget *b : {static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(0)")),
+                       static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(1)"))}) {
+        EXPECT_EQ(b->parentWidget(), test_support::Control(w, "Barra_Menu"));
         EXPECT_TRUE(b->isVisible());
     }
-    EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
+    EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
+              test_support::Button(w, "Botao_Adicionar_Pasta")->pos());
     EXPECT_EQ(w.Label_Video_Stream->parentWidget(), w.Barra_Botoes);
     EXPECT_TRUE(w.Label_Video_Stream->isVisible());
 
     // Another tab hides the three; coming back shows them with the open
     // page and fetches nothing again.
     Clicar(test_support::Tab(w, 0));
-    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     EXPECT_FALSE(w.Label_Video_Stream->isVisible());
     Clicar(test_support::Tab(w, 2));
-    EXPECT_TRUE(w.Botao_Stream[0]->isVisible());
-    EXPECT_TRUE(w.Botao_Stream[1]->isVisible());
+    EXPECT_TRUE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
+    EXPECT_TRUE(test_support::Button(w, "Botao_Stream(1)")->isVisible());
     EXPECT_TRUE(w.Label_Video_Stream->isVisible());
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
 
     // Close: the page goes blank (nothing plays on behind it).
-    Clicar(w.Botao_Stream[0]);
+    Clicar(test_support::Button(w, "Botao_Stream(0)"));
     EXPECT_FALSE(browser->isVisible());
-    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     EXPECT_TRUE(Esperar([&] { return browser->currentAddress() == QUrl("about:blank"); }));
 }
 
@@ -280,7 +281,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
                                        j.pasta.file("Languages/English.lng"))
                               .replace("%1", semLib.filePath("lib/libquorlen_web_engine.so")))});
     EXPECT_FALSE(loja.WebBrowser1()->isVisible());
-    EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
+    EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     EXPECT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
 }
 
@@ -471,7 +472,8 @@ protected:
     Wmp &player() const { return *w().Video->Player(); }
     QRect Faixa() const
     {
-        const int topo = w().Barra_Menu->y() + w().Barra_Menu->height();
+        const int topo = test_support::Control(w(), "Barra_Menu")->y() +
+                         test_support::Control(w(), "Barra_Menu")->height();
         return QRect(0, topo, w().width(), w().Barra_Botoes->y() - topo);
     }
 
