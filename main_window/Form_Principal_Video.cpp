@@ -33,6 +33,8 @@ void Form_Principal::connectVideo(VideoScreen &screen)
     connect(&screen, &VideoScreen::trackChanged, this,
             [this](const QString &t) { titleBar_->showTrack(t); });
     connect(&screen, &VideoScreen::fillingWindow, this, [this] { Botao_Maximizar_Click(); });
+    // The player bar shows play or pause as the film plays or stops.
+    connect(&screen, &VideoScreen::playingShown, Barra_Botoes, &PlayerBar::showPlaying);
 }
 
 void Form_Principal::createVideo()
@@ -45,14 +47,11 @@ void Form_Principal::createVideo()
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
-    // The screen shows play or pause as the film plays or stops.
-    h.Botao_Play = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Play"));
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
         return titleBar_->tabSelected(1) || (titleBar_->tabSelected(0) && !Editor->isEditing());
     };
-    h.Botao_Pausa = Barra_Botoes->findChild<QWidget *>(QStringLiteral("Botao_Pausa"));
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
     connectVideo(*Video);
 

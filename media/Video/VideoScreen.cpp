@@ -162,10 +162,7 @@ void VideoScreen::showPlayButton(bool play)
     // bar free of the transport.
     if (host_.transportShown && !host_.transportShown())
         return;
-    if (host_.Botao_Play)
-        host_.Botao_Play->setVisible(play);
-    if (host_.Botao_Pausa)
-        host_.Botao_Pausa->setVisible(!play);
+    Q_EMIT playingShown(!play);
 }
 
 QString VideoScreen::text(const LanguageKey &key) const

@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -41,12 +40,10 @@ struct VideoHost
     std::function<QRect()> pageBand;
     // Whether the selected tab shows the player bar's transport (the video
     // tab, and the library tab outside the editor). Elsewhere a film's end or
-    // a player error only changes the playing state; the tab shows the right
-    // button when it is selected again. Left empty: always shown.
+    // a player error only changes the playing state (no playingShown); the
+    // tab shows the right button when it is selected again. Left empty:
+    // always shown.
     std::function<bool()> transportShown;
-    // The player bar's Play and Pause picture buttons; exactly one shows.
-    QPointer<QWidget> Botao_Play;
-    QPointer<QWidget> Botao_Pausa;
 };
 
 // The video screen of the main window: the player on the video page, the
@@ -140,6 +137,9 @@ Q_SIGNALS:
     void trackChanged(const QString &caption);
     // The page began to fill the window: the window maximises itself.
     void fillingWindow();
+    // The player bar shows Pause (`playing`) or Play, exactly one of them.
+    // Said only while the selected tab shows the transport (transportShown).
+    void playingShown(bool playing);
 
 private:
     void setEmptyCaptions();
