@@ -239,14 +239,9 @@ public:
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
-    // screen's widgets; the window lays them out. Their parts (the seek
-    // bar's knob and played part, the pop-up's track and caption) are
-    // reached by objectName.
-    QWidget *Barra_Progresso = nullptr;
-    QLabel *Tempo_Estimado = nullptr;
-    QLabel *Label_Duracao = nullptr;
+    // screen's widgets (Video), laid out by it in the window's layout pass
+    // and reached by objectName.
     QLabel *Label_Video_Stream = nullptr;
-    QWidget *Barra_Volume = nullptr;
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
@@ -255,12 +250,6 @@ public:
     IconsFrame *Frame_Icons = nullptr;
     std::array<QLabel *, 2> Label_Lista_Vazia{};
     GalleryFrame *Frame_Galeria = nullptr;
-
-    // ---- video page (the video screen's widgets)
-    QWidget *Frame_Video = nullptr;
-    QWidget *Wmp = nullptr;
-    QLabel *Imagem_Logo = nullptr;
-    QWidget *Botao_FullScreen = nullptr;
 
     // ---- video club: the club page (Clube) and its embedded browser
     QWidget *Frame_Loja = nullptr;

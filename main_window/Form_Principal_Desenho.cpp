@@ -10,7 +10,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "media/Video/Barra_Progresso.h"
+#include "media/Video/VideoScreen.h"
 
 #include <algorithm>
 #include <vector>
@@ -207,24 +207,18 @@ void Form_Principal::layOutToolBar(int W, int H)
 {
     const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
-    Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), ::Barra_Progresso::Altura);
+    const int controlos = Video->layOutSeekBar(Barra_Botoes->size());
     auto centrar = [&](QWidget *w) {
-        return Barra_Progresso->y() + Barra_Progresso->height() +
-               (Barra_Botoes->height() - Barra_Progresso->height() - w->height()) / 2;
+        return controlos + (Barra_Botoes->height() - controlos - w->height()) / 2;
     };
-    const int controlos = Barra_Progresso->y() + Barra_Progresso->height();
     Barra_Botoes->placeTransport(controlos);
-    Tempo_Estimado->move(26, centrar(Tempo_Estimado));
-    Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
     Label_Video_Stream->move(26, centrar(Label_Video_Stream));
     Barra_Botoes->placeRating(controlos);
 }
 
 void Form_Principal::layOutVolumeBar()
 {
-    // Centred over the speaker button, standing on the player bar; the
-    // pop-up lays out its own inside.
-    const QRect mudo = Barra_Botoes->muteGeometry();
-    Barra_Volume->move(mudo.x() + (mudo.width() - Barra_Volume->width()) / 2,
-                       Barra_Botoes->y() - Barra_Volume->height());
+    // Centred over the speaker button, standing on the player bar.
+    Video->placeVolumeBar(Barra_Botoes->muteGeometry().translated(Barra_Botoes->x(), 0),
+                          Barra_Botoes->y());
 }

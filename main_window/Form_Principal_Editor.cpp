@@ -10,6 +10,7 @@
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "main_window/RecordEditor/RecordEditor.h"
+#include "media/Video/VideoScreen.h"
 
 using namespace catalogue;
 
@@ -40,10 +41,10 @@ void Form_Principal::connectEditor(RecordEditor &editor)
         bool numero = false;
         const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
         Icon_Visao_Click(numero ? vista : 0);
-        for (QWidget *c :
-             std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
-                                              Botao_Adicionar_Pasta, Tempo_Estimado, Label_Duracao})
+        for (QWidget *c : std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
+                                                           Botao_Adicionar_Pasta})
             c->show();
+        Video->showTimeCaptions();
         Barra_Botoes->showLibraryControls();
     });
     connect(&editor, &RecordEditor::filmWritten, this, [this] {

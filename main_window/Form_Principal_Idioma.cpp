@@ -41,7 +41,6 @@ void Form_Principal::Carregar_Idioma()
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
-    platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
     aboutPage_->loadTexts(ficheiro);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
 

@@ -15,16 +15,15 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream, Tempo_Estimado,   Label_Duracao,   Barra_Lateral,
-             Frame_Capa,         Frame_Centro,     Frame_Video,     preferencesPage_,
-             Frame_Loja,         aboutPage_,       Frame_Icons,     Frame_Galeria,
-             Botao_Web,          Botao_Novo,       Botao_Editar,    Botao_Eliminar,
-             Botao_Ok,           Botao_Cancelar,   Botao_Aplicar,   Botao_Adicionar_Pasta,
-             Botao_Ampliar,      Botao_FullScreen, Botao_Ajustar,   Botao_Recentes,
-             Botao_Favoritos,    Botao_Solicitar,  Botao_Stream[0], Botao_Stream[1],
-             Barra_Pesquisa,     Icon_Visao[0],    Icon_Visao[1],   Icon_Visao[2],
-             Barra_Progresso})
+             Label_Video_Stream,    Barra_Lateral,   Frame_Capa,      Frame_Centro,
+             preferencesPage_,      Frame_Loja,      aboutPage_,      Frame_Icons,
+             Frame_Galeria,         Botao_Web,       Botao_Novo,      Botao_Editar,
+             Botao_Eliminar,        Botao_Ok,        Botao_Cancelar,  Botao_Aplicar,
+             Botao_Adicionar_Pasta, Botao_Ampliar,   Botao_Ajustar,   Botao_Recentes,
+             Botao_Favoritos,       Botao_Solicitar, Botao_Stream[0], Botao_Stream[1],
+             Barra_Pesquisa,        Icon_Visao[0],   Icon_Visao[1],   Icon_Visao[2]})
         w->hide();
+    Video->hidePage();
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
     // it.
@@ -35,8 +34,7 @@ void Form_Principal::Ocultar_Frames()
 
 void Form_Principal::showLibraryPlayer()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
-        w->show();
+    Video->showTimeCaptions();
     Barra_Botoes->showPlayer(Video->Em_Reproducao());
 }
 
@@ -72,8 +70,8 @@ void Form_Principal::Label_Video_Click()
 {
     if (!openTab(1))
         return;
-    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen, Botao_Ampliar,
-                                                       Botao_Ajustar, Barra_Progresso})
+    Video->showPage();
+    for (QWidget *w : std::initializer_list<QWidget *>{Botao_Ampliar, Botao_Ajustar})
         w->show();
     showLibraryPlayer();
 }
@@ -121,12 +119,11 @@ void Form_Principal::Ocultar_Objectos()
 {
     Editor->closeDropDowns();
     preferencesPage_->closeLanguageList();
-    for (QWidget *w : {Barra_Volume, Frame_Tema})
-        w->hide();
+    Video->closeVolumeBar();
+    Frame_Tema->hide();
 }
 
 void Form_Principal::Repor_Imagens()
 {
-    if (backgroundColor(Botao_FullScreen) != window_colours::kDarkGrey)
-        Video->resetFullScreenButton();
+    Video->resetFullScreenButton();
 }

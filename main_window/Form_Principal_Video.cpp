@@ -1,17 +1,13 @@
 // The video page in the main window: the video screen is created on the
-// window and its player bar, the window's control members point at the
-// screen's widgets (so the layout pass, the tabs and the pop-up handling act
-// on them as on any control), and the player bar's buttons and the window's
-// calls are handed to it.
+// window and its player bar (it lays out, shows and hides its own widgets
+// when the window's layout pass, tabs and pop-up handling ask it), and the
+// player bar's buttons and the window's calls are handed to it.
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
-#include "media/Video/Barra_Progresso.h"
-#include "media/Video/Barra_Volume.h"
-#include "media/Video/Frame_Video.h"
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
@@ -54,31 +50,6 @@ void Form_Principal::createVideo()
     };
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
     connectVideo(*Video);
-
-    auto nomear = [](QWidget *w, const char *nome) {
-        w->setObjectName(QString::fromLatin1(nome));
-        return w;
-    };
-    Frame_Video = nomear(Video->Frame_Video_(), "Frame_Video");
-    Wmp = nomear(Video->Player(), "Wmp");
-    Imagem_Logo = Video->Frame_Video_()->Imagem_Logo();
-    nomear(Imagem_Logo, "Imagem_Logo");
-    Botao_FullScreen = nomear(Video->Botao_FullScreen_(), "Botao_FullScreen");
-    Barra_Progresso = nomear(Video->Barra_Progresso_(), "Barra_Progresso");
-    nomear(Video->Barra_Progresso_()->Slide(), "Slide");
-    nomear(Video->Barra_Progresso_()->Image_Progresso(), "Image_Progresso");
-    Tempo_Estimado = Video->Tempo_Estimado();
-    nomear(Tempo_Estimado, "Tempo_Estimado");
-    Label_Duracao = Video->Label_Duracao();
-    nomear(Label_Duracao, "Label_Duracao");
-    ::Barra_Volume *v = Video->Barra_Volume_();
-    Barra_Volume = nomear(v, "Barra_Volume");
-    nomear(v->Label_Slide_Som(), "Label_Slide_Som");
-    nomear(v->Picture_Slide_Som(), "Picture_Slide_Som");
-    nomear(v->Slide_Som(), "Slide_Som");
-    nomear(v->Fundo_Slide_Som(), "Fundo_Slide_Som");
-    nomear(v->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som");
-    Barra_Volume->hide();
 
     connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });
     connect(Barra_Botoes, &PlayerBar::pauseClicked, this, [this] { Botao_Pausa_Click(); });

@@ -37,7 +37,8 @@ void Mover(QWidget *w, QPoint ponto)
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
-            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume, w.Frame_Tema};
+            w.findChild<GridControl *>("Lista_Linguas"), test_support::Control(w, "Barra_Volume"),
+            w.Frame_Tema};
 }
 
 void openPopUps(const Form_Principal &w)
@@ -134,7 +135,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, w.Barra_Botoes},
         {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
-        {1, w.Frame_Video},
+        {1, test_support::Control(w, "Frame_Video")},
         {2, w.Frame_Loja},
         {3, w.findChild<QWidget *>("Frame_Preferencias")},
         {4, w.findChild<QWidget *>("Frame_Sobre")},
@@ -232,10 +233,10 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 3));
     // The language arrow toggles its list and leaves the others alone.
-    w.Barra_Volume->show();
+    test_support::Control(w, "Barra_Volume")->show();
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     EXPECT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
-    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     // The theme button closes the others and toggles its own.
@@ -243,15 +244,15 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Clicar(w.Botao_Tema);
     EXPECT_TRUE(w.Frame_Tema->isVisible());
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(w.Botao_Tema);
     EXPECT_FALSE(w.Frame_Tema->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
 }
 
 // Only a click outside the volume pop-up closes it: its background, its
@@ -262,14 +263,15 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    ASSERT_TRUE(w.Barra_Volume->isVisible());
+    ASSERT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     const struct
     {
         QWidget *alvo;
         QPoint ponto;
     } dentro[] = {
-        {w.Barra_Volume, {2, 2}},
-        {w.Barra_Volume, {2, w.Barra_Volume->height() - 3}},
+        {test_support::Control(w, "Barra_Volume"), {2, 2}},
+        {test_support::Control(w, "Barra_Volume"),
+         {2, test_support::Control(w, "Barra_Volume")->height() - 3}},
         {test_support::Control(w, "Label_Slide_Som"),
          test_support::Control(w, "Label_Slide_Som")->rect().center()},
         {test_support::Control(w, "Picture_Slide_Som"),
@@ -279,10 +281,11 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
         SCOPED_TRACE(d.alvo->objectName().toStdString());
         Clicar(d.alvo, d.ponto);
         QTest::mouseDClick(d.alvo, Qt::LeftButton, {}, d.ponto);
-        EXPECT_TRUE(w.Barra_Volume->isVisible());
+        EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     }
-    Clicar(w.Frame_Video, w.Frame_Video->rect().center());
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    Clicar(test_support::Control(w, "Frame_Video"),
+           test_support::Control(w, "Frame_Video")->rect().center());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
 }
 
 // A toolbar button hidden under the pointer (the editor swaps the toolbar)
@@ -572,15 +575,16 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes), w.Barra_Menu,
-                          static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
+    for (QWidget *area :
+         {test_support::Control(w, "Frame_Video"), static_cast<QWidget *>(w.Barra_Botoes),
+          w.Barra_Menu, static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
-        Mover(w.Botao_FullScreen, {20, 2});
-        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
+        Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
+        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
         if (area == test_support::ListOf(w)->viewport())
             Clicar(test_support::Tab(w, 0));
         Mover(area, {area->width() / 2, area->height() / 2});
-        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);
+        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), repouso);
         Clicar(test_support::Tab(w, 1));
     }
 }
