@@ -143,7 +143,7 @@ public:
     bool filmLoaded() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
-    // The club tab's page; the window's Frame_Loja is this widget.
+    // The club tab's page (Frame_Loja) with its embedded browser.
     club::ClubView *Clube = nullptr;
 
     // ---- library: icon view, gallery, file drops and folder import
@@ -239,9 +239,9 @@ public:
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
-    // screen's widgets (Video), laid out by it in the window's layout pass
-    // and reached by objectName.
-    QLabel *Label_Video_Stream = nullptr;
+    // screen's widgets (Video), the status line the club's (Clube): each
+    // lays out its own in the window's layout pass; they are reached by
+    // objectName.
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
@@ -250,10 +250,6 @@ public:
     IconsFrame *Frame_Icons = nullptr;
     std::array<QLabel *, 2> Label_Lista_Vazia{};
     GalleryFrame *Frame_Galeria = nullptr;
-
-    // ---- video club: the club page (Clube) and its embedded browser
-    QWidget *Frame_Loja = nullptr;
-    QWidget *WebBrowser1 = nullptr;
 
     // The language of the Preferences page's box (a language file's name);
     // the setup window hands its choice on through setLanguage.

@@ -10,6 +10,7 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
 
 #include <algorithm>
@@ -208,11 +209,8 @@ void Form_Principal::layOutToolBar(int W, int H)
     const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
     const int controlos = Video->layOutSeekBar(Barra_Botoes->size());
-    auto centrar = [&](QWidget *w) {
-        return controlos + (Barra_Botoes->height() - controlos - w->height()) / 2;
-    };
     Barra_Botoes->placeTransport(controlos);
-    Label_Video_Stream->move(26, centrar(Label_Video_Stream));
+    Clube->placeStatusLine(controlos);
     Barra_Botoes->placeRating(controlos);
 }
 

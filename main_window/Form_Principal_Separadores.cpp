@@ -15,13 +15,13 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream,    Barra_Lateral,   Frame_Capa,      Frame_Centro,
-             preferencesPage_,      Frame_Loja,      aboutPage_,      Frame_Icons,
-             Frame_Galeria,         Botao_Web,       Botao_Novo,      Botao_Editar,
-             Botao_Eliminar,        Botao_Ok,        Botao_Cancelar,  Botao_Aplicar,
-             Botao_Adicionar_Pasta, Botao_Ampliar,   Botao_Ajustar,   Botao_Recentes,
-             Botao_Favoritos,       Botao_Solicitar, Botao_Stream[0], Botao_Stream[1],
-             Barra_Pesquisa,        Icon_Visao[0],   Icon_Visao[1],   Icon_Visao[2]})
+             Barra_Lateral,   Frame_Capa,      Frame_Centro,    preferencesPage_,
+             Clube,           aboutPage_,      Frame_Icons,     Frame_Galeria,
+             Botao_Web,       Botao_Novo,      Botao_Editar,    Botao_Eliminar,
+             Botao_Ok,        Botao_Cancelar,  Botao_Aplicar,   Botao_Adicionar_Pasta,
+             Botao_Ampliar,   Botao_Ajustar,   Botao_Recentes,  Botao_Favoritos,
+             Botao_Solicitar, Botao_Stream[0], Botao_Stream[1], Barra_Pesquisa,
+             Icon_Visao[0],   Icon_Visao[1],   Icon_Visao[2]})
         w->hide();
     Video->hidePage();
     Barra_Botoes->hideControls();
@@ -80,7 +80,7 @@ void Form_Principal::Label_Loja_Click()
 {
     if (!openTab(2))
         return;
-    Frame_Loja->show();
+    Clube->show();
     // The browser's buttons come back with an open browser; the first
     // opening builds the home page.
     Clube->abrirSeparador();

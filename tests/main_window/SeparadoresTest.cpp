@@ -136,7 +136,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
         {1, test_support::Control(w, "Frame_Video")},
-        {2, w.Frame_Loja},
+        {2, test_support::Control(w, "Frame_Loja")},
         {3, w.findChild<QWidget *>("Frame_Preferencias")},
         {4, w.findChild<QWidget *>("Frame_Sobre")},
         {4, sobre->viewport()},
@@ -556,13 +556,13 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
     EXPECT_TRUE(w.Loja_Carregada);
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
     // A web view left open is shown again with its two buttons and title.
-    w.WebBrowser1->show();
+    test_support::Control(w, "WebBrowser1")->show();
     Clicar(test_support::Tab(w, 4));
-    EXPECT_FALSE(w.Frame_Loja->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Frame_Loja")->isVisible());
     Clicar(test_support::Tab(w, 2));
     for (QWidget *x :
          {static_cast<QWidget *>(w.Botao_Stream[0]), static_cast<QWidget *>(w.Botao_Stream[1]),
-          static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
+          test_support::Control(w, "Label_Video_Stream"), test_support::Control(w, "WebBrowser1")})
         EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
     // The web view's buttons stand where the library's first buttons do.
     EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());

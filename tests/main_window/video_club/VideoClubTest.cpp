@@ -107,7 +107,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
-    EXPECT_EQ(w.Frame_Loja, &loja);
+    EXPECT_EQ(test_support::Control(w, "Frame_Loja"), &loja);
     EXPECT_TRUE(servidor.requests().isEmpty()) << "nothing is fetched before the tab opens";
 
     Clicar(test_support::Tab(w, 2));
@@ -133,7 +133,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     // in the toolbar, the status line in the player bar.
     Clicar(loja.Label_Assistir_Online());
     platform::WebBrowser *browser = loja.WebBrowser1();
-    EXPECT_EQ(w.WebBrowser1, browser);
+    EXPECT_EQ(test_support::Control(w, "WebBrowser1"), browser);
     ASSERT_TRUE(Esperar([&] {
         return browser->hasView() &&
                browser->currentAddress().toString().startsWith(servidor.root());
@@ -144,18 +144,18 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
         EXPECT_TRUE(b->isVisible());
     }
     EXPECT_EQ(w.Botao_Stream[0]->pos(), w.Botao_Adicionar_Pasta->pos());
-    EXPECT_EQ(w.Label_Video_Stream->parentWidget(), w.Barra_Botoes);
-    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+    EXPECT_EQ(test_support::Control(w, "Label_Video_Stream")->parentWidget(), w.Barra_Botoes);
+    EXPECT_TRUE(test_support::Control(w, "Label_Video_Stream")->isVisible());
 
     // Another tab hides the three; coming back shows them with the open
     // page and fetches nothing again.
     Clicar(test_support::Tab(w, 0));
     EXPECT_FALSE(w.Botao_Stream[0]->isVisible());
-    EXPECT_FALSE(w.Label_Video_Stream->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Label_Video_Stream")->isVisible());
     Clicar(test_support::Tab(w, 2));
     EXPECT_TRUE(w.Botao_Stream[0]->isVisible());
     EXPECT_TRUE(w.Botao_Stream[1]->isVisible());
-    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Label_Video_Stream")->isVisible());
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
 
     // Close: the page goes blank (nothing plays on behind it).
