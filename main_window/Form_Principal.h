@@ -287,7 +287,6 @@ private:
     void layOutList(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
-    void layOutVolumeBar();
     void layOutTheme();
     void layOutIcons(int W);
     void layOutGallery(int W);

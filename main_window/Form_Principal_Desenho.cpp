@@ -97,7 +97,6 @@ void Form_Principal::Desenhar_Formulario()
     layOutClub(W);
     Posicionar_Frames();
     Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
-    layOutVolumeBar();
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutTheme();
     layOutIcons(W);
@@ -212,11 +211,7 @@ void Form_Principal::layOutToolBar(int W, int H)
     Barra_Botoes->placeTransport(controlos);
     Clube->placeStatusLine(controlos);
     Barra_Botoes->placeRating(controlos);
-}
-
-void Form_Principal::layOutVolumeBar()
-{
-    // Centred over the speaker button, standing on the player bar.
+    // The volume pop-up centred over the speaker button, standing on the bar.
     Video->placeVolumeBar(Barra_Botoes->muteGeometry().translated(Barra_Botoes->x(), 0),
                           Barra_Botoes->y());
 }
