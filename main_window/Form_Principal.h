@@ -148,7 +148,7 @@ public:
     bool filmLoaded() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
-    // The club tab's page; the window's Frame_Loja is this widget.
+    // The club tab's page (Frame_Loja) with its embedded browser.
     club::ClubView *Clube = nullptr;
 
     // ---- library: icon view, gallery, file drops and folder import
@@ -214,14 +214,9 @@ public:
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
-    // screen's widgets; the window lays them out. Their parts (the seek
-    // bar's knob and played part, the pop-up's track and caption) are
-    // reached by objectName.
-    QWidget *Barra_Progresso = nullptr;
-    QLabel *Tempo_Estimado = nullptr;
-    QLabel *Label_Duracao = nullptr;
-    QLabel *Label_Video_Stream = nullptr;
-    QWidget *Barra_Volume = nullptr;
+    // screen's widgets (Video), the status line the club's (Clube): each
+    // lays out its own in the window's layout pass; they are reached by
+    // objectName.
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
@@ -229,16 +224,6 @@ public:
     // ---- library: icon view and gallery
     IconsFrame *Frame_Icons = nullptr;
     GalleryFrame *Frame_Galeria = nullptr;
-
-    // ---- video page (the video screen's widgets)
-    QWidget *Frame_Video = nullptr;
-    QWidget *Wmp = nullptr;
-    QLabel *Imagem_Logo = nullptr;
-    QWidget *Botao_FullScreen = nullptr;
-
-    // ---- video club: the club page (Clube) and its embedded browser
-    QWidget *Frame_Loja = nullptr;
-    QWidget *WebBrowser1 = nullptr;
 
     // The language of the Preferences page's box (a language file's name);
     // the setup window hands its choice on through setLanguage.
@@ -274,7 +259,6 @@ private:
     void layOutList(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
-    void layOutVolumeBar();
     void layOutIcons(int W);
     void layOutGallery(int W);
     int pagesTop() const;

@@ -54,9 +54,7 @@ void Form_Principal::createToolBar()
     // The seek bar and the time captions come with the video screen.
     Barra_Botoes->createTransport();
     // The club browser's status line.
-    Label_Video_Stream = Clube->Label_Video_Stream();
-    Label_Video_Stream->setParent(Barra_Botoes);
-    Label_Video_Stream->hide();
+    Clube->moveStatusLineTo(Barra_Botoes);
     Barra_Botoes->createRating();
 }
 

@@ -61,8 +61,8 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     // takes the toolbar's stretch and full-screen buttons.
     createVideo();
     // The pop-ups stand over everything else.
-    for (QWidget *w : {static_cast<QWidget *>(Frame_Tema), Barra_Volume})
-        w->raise();
+    Frame_Tema->raise();
+    Video->raiseVolumeBar();
     connectEvents();
     Form_Load();
 }

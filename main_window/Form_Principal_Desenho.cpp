@@ -12,7 +12,8 @@
 
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "media/Video/Barra_Progresso.h"
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 
 namespace {
 
@@ -64,7 +65,6 @@ void Form_Principal::Desenhar_Formulario()
     layOutClub(W);
     Posicionar_Frames();
     Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
-    layOutVolumeBar();
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     Frame_Tema->place(Barra_Menu->themeButtonGeometry());
     layOutIcons(W);
@@ -96,24 +96,11 @@ void Form_Principal::layOutToolBar(int W, int H)
 {
     const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);
-    Barra_Progresso->setGeometry(0, 0, Barra_Botoes->width(), ::Barra_Progresso::Altura);
-    auto centrar = [&](QWidget *w) {
-        return Barra_Progresso->y() + Barra_Progresso->height() +
-               (Barra_Botoes->height() - Barra_Progresso->height() - w->height()) / 2;
-    };
-    const int controlos = Barra_Progresso->y() + Barra_Progresso->height();
+    const int controlos = Video->layOutSeekBar(Barra_Botoes->size());
     Barra_Botoes->placeTransport(controlos);
-    Tempo_Estimado->move(26, centrar(Tempo_Estimado));
-    Label_Duracao->move(Tempo_Estimado->x() + Tempo_Estimado->width(), Tempo_Estimado->y());
-    Label_Video_Stream->move(26, centrar(Label_Video_Stream));
+    Clube->placeStatusLine(controlos);
     Barra_Botoes->placeRating(controlos);
-}
-
-void Form_Principal::layOutVolumeBar()
-{
-    // Centred over the speaker button, standing on the player bar; the
-    // pop-up lays out its own inside.
-    const QRect mudo = Barra_Botoes->muteGeometry();
-    Barra_Volume->move(mudo.x() + (mudo.width() - Barra_Volume->width()) / 2,
-                       Barra_Botoes->y() - Barra_Volume->height());
+    // The volume pop-up centred over the speaker button, standing on the bar.
+    Video->placeVolumeBar(Barra_Botoes->muteGeometry().translated(Barra_Botoes->x(), 0),
+                          Barra_Botoes->y());
 }

@@ -8,6 +8,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
 
 #include <cmath>
@@ -55,5 +56,5 @@ void Form_Principal::layOutVideo(int W)
 void Form_Principal::layOutClub(int W)
 {
     // The club page centres its panels and places its scroll bar and browser.
-    Frame_Loja->setGeometry(0, pagesTop(), W, pagesHeight());
+    Clube->setGeometry(0, pagesTop(), W, pagesHeight());
 }

@@ -11,6 +11,7 @@
 #include "library/Catalogue.h"
 #include "library/Textos_Biblioteca.h"
 #include "main_window/RecordEditor/RecordEditor.h"
+#include "media/Video/VideoScreen.h"
 
 using namespace catalogue;
 
@@ -40,8 +41,7 @@ void Form_Principal::connectEditor(RecordEditor &editor)
         const int vista = Form_Skin::instance().Text_Visualizacao.toInt(&numero);
         Icon_Visao_Click(numero ? vista : 0);
         Barra_Menu->showGroup(ToolBar::Group::Library);
-        for (QWidget *c : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
-            c->show();
+        Video->showTimeCaptions();
         Barra_Botoes->showLibraryControls();
     });
     connect(&editor, &RecordEditor::filmWritten, this, [this] {

@@ -29,7 +29,6 @@ void Form_Principal::Carregar_Idioma()
     Frame_Tema->loadTexts(ficheiro);
     preferencesPage_->loadTexts(ficheiro);
     Editor->Carregar_Idioma();
-    platform::plain_text::setTip(Botao_FullScreen, T(Lng::Main::Button_FullScreen_1));
     aboutPage_->loadTexts(ficheiro);
 
     for (platform::FlexGrid *g : {&Frame_Centro->cells(), &MSFlexGrid1}) {

@@ -1,6 +1,6 @@
-// The video club in the main window: the club page is the window's
-// Frame_Loja; its browser buttons sit in the toolbar and its status line in
-// the player bar, and the window's tab, skin, language and shutdown steps
+// The video club in the main window: the club page (Frame_Loja) is the
+// window's Clube; its browser buttons sit in the toolbar and its status line
+// in the player bar, and the window's tab, skin, language and shutdown steps
 // are handed to it.
 #include "main_window/Form_Principal.h"
 
@@ -27,9 +27,7 @@ void Form_Principal::createClub()
     connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Clube, &club::ClubView::userMessage, this,
             [this](const QString &t, const QString &x) { showMainMessage(t, x); });
-    Frame_Loja = Clube;
-    WebBrowser1 = Clube->WebBrowser1();
-    Frame_Loja->hide();
+    Clube->hide();
 }
 
 void Form_Principal::Label_Cabecalho_Loja_Click(int Index)

@@ -17,15 +17,14 @@
 void Form_Principal::Ocultar_Frames()
 {
     for (QWidget *w : std::initializer_list<QWidget *>{
-             Label_Video_Stream, Tempo_Estimado, Label_Duracao, Barra_Lateral, Frame_Capa,
-             Frame_Centro, Frame_Video, preferencesPage_, Frame_Loja, aboutPage_, Frame_Icons,
-             Frame_Galeria})
+             Barra_Lateral, Frame_Capa, Frame_Centro, preferencesPage_, Clube, aboutPage_,
+             Frame_Icons, Frame_Galeria})
         w->hide();
     Barra_Menu->hideGroups();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Botao_FullScreen, Barra_Pesquisa, Icon_Visao[0],
-                                          Icon_Visao[1], Icon_Visao[2], Barra_Progresso})
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Pesquisa, Icon_Visao[0],
+                                                       Icon_Visao[1], Icon_Visao[2]})
         w->hide();
+    Video->hidePage();
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
     // it.
@@ -36,8 +35,7 @@ void Form_Principal::Ocultar_Frames()
 
 void Form_Principal::showLibraryPlayer()
 {
-    for (QWidget *w : std::initializer_list<QWidget *>{Tempo_Estimado, Label_Duracao})
-        w->show();
+    Video->showTimeCaptions();
     Barra_Botoes->showPlayer(Video->Em_Reproducao());
 }
 
@@ -72,10 +70,8 @@ void Form_Principal::Label_Video_Click()
 {
     if (!openTab(1))
         return;
-    for (QWidget *w : std::initializer_list<QWidget *>{Frame_Video, Botao_FullScreen})
-        w->show();
+    Video->showPage();
     Barra_Menu->showGroup(ToolBar::Group::Video);
-    Barra_Progresso->show();
     showLibraryPlayer();
 }
 
@@ -83,7 +79,7 @@ void Form_Principal::Label_Loja_Click()
 {
     if (!openTab(2))
         return;
-    Frame_Loja->show();
+    Clube->show();
     // The browser's buttons come back with an open browser; the first
     // opening builds the home page.
     Clube->abrirSeparador();
@@ -122,12 +118,11 @@ void Form_Principal::Ocultar_Objectos()
 {
     Editor->closeDropDowns();
     preferencesPage_->closeLanguageList();
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Volume, Frame_Tema})
-        w->hide();
+    Video->closeVolumeBar();
+    Frame_Tema->hide();
 }
 
 void Form_Principal::Repor_Imagens()
 {
-    if (backgroundColor(Botao_FullScreen) != window_colours::kDarkGrey)
-        Video->resetFullScreenButton();
+    Video->resetFullScreenButton();
 }

@@ -9,6 +9,7 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 #include "platform/Window/Colors.h"
 
 #include <QApplication>
@@ -69,7 +70,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     paintVideoButtons(acento);
     Clube->Aplicar_Skin();
     Frame_Galeria->setAccent(acento);
-    setBackgroundColor(Botao_FullScreen, acento);
+    Video->lightFullScreenButton();
     Frame_Icons->setAccent(acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();

@@ -99,6 +99,11 @@ void PlayerBar::showPlayer(bool playing)
     for (QWidget *w : std::initializer_list<QWidget *>{Frame_Estrelas, Botao_Mudo, Botao_Anterior,
                                                        Botao_Seguinte})
         w->show();
+    showPlaying(playing);
+}
+
+void PlayerBar::showPlaying(bool playing)
+{
     Botao_Pausa->setVisible(playing);
     Botao_Play->setVisible(!playing);
 }

@@ -37,6 +37,8 @@ public:
     void showLibraryControls();
     // Every transport button shown, play or pause as `playing` says.
     void showPlayer(bool playing);
+    // Pause shown while `playing`, Play otherwise: exactly one of them.
+    void showPlaying(bool playing);
 
     // Makes the five rating stars. The window calls it where the stars
     // stand in the order of the bar's children, so that they stack as

@@ -164,6 +164,19 @@ void ClubView::buildBrowser()
     videoStream_->hide();
 }
 
+void ClubView::moveStatusLineTo(QWidget *bar)
+{
+    videoStream_->setParent(bar);
+    videoStream_->hide();
+}
+
+void ClubView::placeStatusLine(int controlsTop)
+{
+    const QWidget *bar = videoStream_->parentWidget();
+    videoStream_->move(26,
+                       controlsTop + (bar->height() - controlsTop - videoStream_->height()) / 2);
+}
+
 QString ClubView::Label_Filme_Selecionado() const
 {
     return labelFilme_->text();

@@ -95,6 +95,12 @@ public:
         return streamButtons_.at(static_cast<size_t>(index));
     }
     QLabel *Label_Video_Stream() const { return videoStream_; }
+    // The status line goes onto the window's player bar `bar`, hidden; it
+    // stacks where the bar's children then stand.
+    void moveStatusLineTo(QWidget *bar);
+    // The status line at the player bar's left, centred in the bar below
+    // `controlsTop` (the seek bar's bottom).
+    void placeStatusLine(int controlsTop);
 
     // --- Header, home and result pages ------------------------------------
     void Label_Cabecalho_Loja_Click(int index);

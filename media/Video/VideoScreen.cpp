@@ -44,6 +44,26 @@ VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
       labelDuracao_(Legenda(barraBotoes, kTimeColor)), volume_(new Barra_Volume(janela)),
       sair_(new QShortcut(QKeySequence(Qt::Key_Escape), janela))
 {
+    // The design names, by which the window's tests and skins find them.
+    const std::pair<QWidget *, const char *> nomes[] = {
+        {frame_, "Frame_Video"},
+        {wmp_, "Wmp"},
+        {frame_->Imagem_Logo(), "Imagem_Logo"},
+        {strip_, "Botao_FullScreen"},
+        {barra_, "Barra_Progresso"},
+        {barra_->Slide(), "Slide"},
+        {barra_->Image_Progresso(), "Image_Progresso"},
+        {tempoEstimado_, "Tempo_Estimado"},
+        {labelDuracao_, "Label_Duracao"},
+        {volume_, "Barra_Volume"},
+        {volume_->Label_Slide_Som(), "Label_Slide_Som"},
+        {volume_->Picture_Slide_Som(), "Picture_Slide_Som"},
+        {volume_->Slide_Som(), "Slide_Som"},
+        {volume_->Fundo_Slide_Som(), "Fundo_Slide_Som"},
+        {volume_->Fundo_Percentagem_Som(), "Fundo_Percentagem_Som"},
+    };
+    for (const auto &[w, nome] : nomes)
+        w->setObjectName(QString::fromLatin1(nome));
     frame_->hide();
     strip_->hide();
     // The strip and the volume pop-up lie in front of the video page.
@@ -162,10 +182,7 @@ void VideoScreen::showPlayButton(bool play)
     // bar free of the transport.
     if (host_.transportShown && !host_.transportShown())
         return;
-    if (host_.Botao_Play)
-        host_.Botao_Play->setVisible(play);
-    if (host_.Botao_Pausa)
-        host_.Botao_Pausa->setVisible(!play);
+    Q_EMIT playingShown(!play);
 }
 
 QString VideoScreen::text(const LanguageKey &key) const
@@ -457,6 +474,51 @@ void VideoScreen::placeVideoFrame(const QRect &faixa)
     volume_->raise();
 }
 
+int VideoScreen::layOutSeekBar(const QSize &bar)
+{
+    barra_->setGeometry(0, 0, bar.width(), Barra_Progresso::Altura);
+    const int controlos = barra_->y() + barra_->height();
+    tempoEstimado_->move(26, controlos + (bar.height() - controlos - tempoEstimado_->height()) / 2);
+    placeDurationLabel();
+    return controlos;
+}
+
+void VideoScreen::placeVolumeBar(const QRect &speaker, int barTop)
+{
+    // The pop-up lays out its own inside.
+    volume_->move(speaker.x() + (speaker.width() - volume_->width()) / 2,
+                  barTop - volume_->height());
+}
+
+void VideoScreen::showPage()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{frame_, strip_, barra_})
+        w->show();
+}
+
+void VideoScreen::hidePage()
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{tempoEstimado_, labelDuracao_, frame_, strip_, barra_})
+        w->hide();
+}
+
+void VideoScreen::showTimeCaptions()
+{
+    tempoEstimado_->show();
+    labelDuracao_->show();
+}
+
+void VideoScreen::closeVolumeBar()
+{
+    volume_->hide();
+}
+
+void VideoScreen::raiseVolumeBar()
+{
+    volume_->raise();
+}
+
 void VideoScreen::Botao_FullScreen_MouseMove()
 {
     if (strip_->Cor() != corTema_)
@@ -465,7 +527,13 @@ void VideoScreen::Botao_FullScreen_MouseMove()
 
 void VideoScreen::resetFullScreenButton()
 {
-    strip_->setStripColor(Botao_FullScreen::restColor());
+    if (strip_->Cor() != Botao_FullScreen::restColor())
+        strip_->setStripColor(Botao_FullScreen::restColor());
+}
+
+void VideoScreen::lightFullScreenButton()
+{
+    strip_->setStripColor(corTema_);
 }
 
 void VideoScreen::Botao_Ajustar_Click()

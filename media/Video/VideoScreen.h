@@ -4,7 +4,6 @@
 
 #include <QColor>
 #include <QObject>
-#include <QPointer>
 #include <QRect>
 #include <QString>
 #include <QTimer>
@@ -41,12 +40,10 @@ struct VideoHost
     std::function<QRect()> pageBand;
     // Whether the selected tab shows the player bar's transport (the video
     // tab, and the library tab outside the editor). Elsewhere a film's end or
-    // a player error only changes the playing state; the tab shows the right
-    // button when it is selected again. Left empty: always shown.
+    // a player error only changes the playing state (no playingShown); the
+    // tab shows the right button when it is selected again. Left empty:
+    // always shown.
     std::function<bool()> transportShown;
-    // The player bar's Play and Pause picture buttons; exactly one shows.
-    QPointer<QWidget> Botao_Play;
-    QPointer<QWidget> Botao_Pausa;
 };
 
 // The video screen of the main window: the player on the video page, the
@@ -112,11 +109,32 @@ public:
     void Botao_FullScreen_MouseMove();
     void Botao_Ajustar_Click();
     void Botao_Ampliar_Click();
-    // The hover reset of the strip, for the window's `Repor_Imagens`.
+    // The hover reset of the strip, for the window's `Repor_Imagens`: a lit
+    // strip goes back to its resting grey.
     void resetFullScreenButton();
+    // The strip lit in the accent (a new skin lights it until the pointer
+    // moves elsewhere).
+    void lightFullScreenButton();
     // The layout pass places the video page through this: between the bars
     // (`faixa`), or over the whole window while the page fills it.
     void placeVideoFrame(const QRect &faixa);
+    // The layout pass lays out the screen's parts on the player bar of size
+    // `bar`: the seek bar along its top edge, the time captions at the left
+    // below it. Gives the seek bar's bottom, where the bar's controls start.
+    int layOutSeekBar(const QSize &bar);
+    // The volume pop-up centred over `speaker` (the speaker button's place,
+    // in the window's x), standing on the player bar's top edge `barTop`.
+    void placeVolumeBar(const QRect &speaker, int barTop);
+
+    // The tabs: the video page with its strip and seek bar shown or hidden,
+    // the time captions (shown on the video tab and the library's views).
+    void showPage();
+    void hidePage();
+    void showTimeCaptions();
+    // The volume pop-up closes with the window's other pop-ups; it stands in
+    // front of the window's other children.
+    void closeVolumeBar();
+    void raiseVolumeBar();
 
     // Skin accent: the knob, the played part, the volume fill, the strip.
     void setThemeColor(const QColor &cor);
@@ -140,6 +158,9 @@ Q_SIGNALS:
     void trackChanged(const QString &caption);
     // The page began to fill the window: the window maximises itself.
     void fillingWindow();
+    // The player bar shows Pause (`playing`) or Play, exactly one of them.
+    // Said only while the selected tab shows the transport (transportShown).
+    void playingShown(bool playing);
 
 private:
     void setEmptyCaptions();

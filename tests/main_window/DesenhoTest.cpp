@@ -303,10 +303,10 @@ TEST(Desenho, VideoFullScreenSurvivesALayoutPass)
     w.Video->Botao_FullScreen_Click();
     j.Redimensionar({1100, 700});
     EXPECT_TRUE(w.Video->Video_Tela_Cheia());
-    EXPECT_EQ(w.Frame_Video->geometry(), QRect(0, 0, 1100, 700));
+    EXPECT_EQ(test_support::Control(w, "Frame_Video")->geometry(), QRect(0, 0, 1100, 700));
     w.Video->Botao_FullScreen_Click();
     j.Redimensionar({1000, 700});
-    EXPECT_EQ(w.Frame_Video->geometry(), QRect(0, 125, 1000, 512));
+    EXPECT_EQ(test_support::Control(w, "Frame_Video")->geometry(), QRect(0, 125, 1000, 512));
 }
 
 TEST(Desenho, NoLayoutWhileMinimised)

@@ -37,7 +37,7 @@ void Mover(QWidget *w, QPoint ponto)
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
-            w.findChild<GridControl *>("Lista_Linguas"), w.Barra_Volume,
+            w.findChild<GridControl *>("Lista_Linguas"), test_support::Control(w, "Barra_Volume"),
             test_support::Control(w, "Frame_Tema")};
 }
 
@@ -135,8 +135,8 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, w.Barra_Botoes},
         {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
-        {1, w.Frame_Video},
-        {2, w.Frame_Loja},
+        {1, test_support::Control(w, "Frame_Video")},
+        {2, test_support::Control(w, "Frame_Loja")},
         {3, w.findChild<QWidget *>("Frame_Preferencias")},
         {4, w.findChild<QWidget *>("Frame_Sobre")},
         {4, sobre->viewport()},
@@ -233,10 +233,10 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 3));
     // The language arrow toggles its list and leaves the others alone.
-    w.Barra_Volume->show();
+    test_support::Control(w, "Barra_Volume")->show();
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     EXPECT_TRUE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
-    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(w.findChild<QLabel *>("Seta_Lingua"));
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
     // The theme button closes the others and toggles its own.
@@ -244,15 +244,15 @@ TEST(Separadores, OpenersToggleTheirOwnPopUp)
     Clicar(test_support::Button(w, "Botao_Tema"));
     EXPECT_TRUE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.findChild<GridControl *>("Lista_Linguas")->isVisible());
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(test_support::Button(w, "Botao_Tema"));
     EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     // The speaker toggles the volume pop-up.
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    EXPECT_TRUE(w.Barra_Volume->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
 }
 
 // Only a click outside the volume pop-up closes it: its background, its
@@ -263,14 +263,15 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
     Form_Principal &w = *j.janela;
     Clicar(test_support::Tab(w, 1));
     Clicar(test_support::Control(w, "Botao_Mudo"), {5, 5});
-    ASSERT_TRUE(w.Barra_Volume->isVisible());
+    ASSERT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     const struct
     {
         QWidget *alvo;
         QPoint ponto;
     } dentro[] = {
-        {w.Barra_Volume, {2, 2}},
-        {w.Barra_Volume, {2, w.Barra_Volume->height() - 3}},
+        {test_support::Control(w, "Barra_Volume"), {2, 2}},
+        {test_support::Control(w, "Barra_Volume"),
+         {2, test_support::Control(w, "Barra_Volume")->height() - 3}},
         {test_support::Control(w, "Label_Slide_Som"),
          test_support::Control(w, "Label_Slide_Som")->rect().center()},
         {test_support::Control(w, "Picture_Slide_Som"),
@@ -280,10 +281,11 @@ TEST(Separadores, VolumePopUpStaysOpenWhenClickedInside)
         SCOPED_TRACE(d.alvo->objectName().toStdString());
         Clicar(d.alvo, d.ponto);
         QTest::mouseDClick(d.alvo, Qt::LeftButton, {}, d.ponto);
-        EXPECT_TRUE(w.Barra_Volume->isVisible());
+        EXPECT_TRUE(test_support::Control(w, "Barra_Volume")->isVisible());
     }
-    Clicar(w.Frame_Video, w.Frame_Video->rect().center());
-    EXPECT_FALSE(w.Barra_Volume->isVisible());
+    Clicar(test_support::Control(w, "Frame_Video"),
+           test_support::Control(w, "Frame_Video")->rect().center());
+    EXPECT_FALSE(test_support::Control(w, "Barra_Volume")->isVisible());
 }
 
 // A toolbar button hidden under the pointer (the editor swaps the toolbar)
@@ -551,13 +553,13 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
     EXPECT_TRUE(w.Loja_Carregada);
     EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     // A web view left open is shown again with its two buttons and title.
-    w.WebBrowser1->show();
+    test_support::Control(w, "WebBrowser1")->show();
     Clicar(test_support::Tab(w, 4));
-    EXPECT_FALSE(w.Frame_Loja->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Frame_Loja")->isVisible());
     Clicar(test_support::Tab(w, 2));
     for (QWidget *x : {static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(0)")),
                        static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(1)")),
-                       static_cast<QWidget *>(w.Label_Video_Stream), w.WebBrowser1})
+                       test_support::Control(w, "Label_Video_Stream"), test_support::Control(w, "WebBrowser1")})
         EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
     // The web view's buttons stand where the library's first buttons do.
     EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
@@ -571,16 +573,16 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {w.Frame_Video, static_cast<QWidget *>(w.Barra_Botoes),
+    for (QWidget *area : {test_support::Control(w, "Frame_Video"), static_cast<QWidget *>(w.Barra_Botoes),
                           test_support::Control(w, "Barra_Menu"),
                           static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
-        Mover(w.Botao_FullScreen, {20, 2});
-        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
+        Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
+        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
         if (area == test_support::ListOf(w)->viewport())
             Clicar(test_support::Tab(w, 0));
         Mover(area, {area->width() / 2, area->height() / 2});
-        EXPECT_EQ(backgroundColor(w.Botao_FullScreen), repouso);
+        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), repouso);
         Clicar(test_support::Tab(w, 1));
     }
 }

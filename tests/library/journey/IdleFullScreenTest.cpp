@@ -32,7 +32,7 @@ TEST(IdleFullScreen, TheButtonDoesNothingUntilAFilmIsOpen)
     QStringList messages;
     auto w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
                                           {1000, 700});
-    auto *wmp = qobject_cast<Wmp *>(w->Wmp);
+    auto *wmp = qobject_cast<Wmp *>(test_support::Control(*w, "Wmp"));
     ASSERT_NE(wmp, nullptr);
 
     w->Label_Video_Click();

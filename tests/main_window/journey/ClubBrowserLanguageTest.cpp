@@ -3,8 +3,8 @@
 // picking another language on the Preferences page changes it for the next
 // page load without a restart.
 #include "tests/main_window/JanelaPrincipal.h"
-#include "tests/support/ClubIdle.h"
 #include "tests/media/club/SampleClub.h"
+#include "tests/support/ClubIdle.h"
 #include "tests/support/TestHttpServer.h"
 
 #include "media/Club/ClubView.h"
@@ -26,8 +26,9 @@ QString stateAfterLoading(Form_Principal &w, platform::WebBrowser &browser)
 {
     QString final;
     QObject ligacao;
-    QObject::connect(&browser, &platform::WebBrowser::loadFinished, &ligacao,
-                     [&] { final = w.Label_Video_Stream->text(); });
+    QObject::connect(&browser, &platform::WebBrowser::loadFinished, &ligacao, [&] {
+        final = test_support::Control<QLabel>(w, "Label_Video_Stream")->text();
+    });
     // A minute only bounds a hang: a starved processor takes long.
     if (!QTest::qWaitFor([&] { return !final.isEmpty(); }, 60000))
         return QStringLiteral("<the page never finished loading>");

@@ -107,7 +107,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
     club::ClubView &loja = *w.Clube;
-    EXPECT_EQ(w.Frame_Loja, &loja);
+    EXPECT_EQ(test_support::Control(w, "Frame_Loja"), &loja);
     EXPECT_TRUE(servidor.requests().isEmpty()) << "nothing is fetched before the tab opens";
 
     Clicar(test_support::Tab(w, 2));
@@ -117,7 +117,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     EXPECT_EQ(loja.Grelha_Destaque().Rows(), 5);
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
     // The page fills the band between the toolbar and the player bar.
-    EXPECT_EQ(loja.geometry(), w.Frame_Video->geometry());
+    EXPECT_EQ(loja.geometry(), test_support::Control(w, "Frame_Video")->geometry());
     EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
 
     // A genre, then a film's details.
@@ -133,7 +133,7 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     // in the toolbar, the status line in the player bar.
     Clicar(loja.Label_Assistir_Online());
     platform::WebBrowser *browser = loja.WebBrowser1();
-    EXPECT_EQ(w.WebBrowser1, browser);
+    EXPECT_EQ(test_support::Control(w, "WebBrowser1"), browser);
     ASSERT_TRUE(Esperar([&] {
         return browser->hasView() &&
                browser->currentAddress().toString().startsWith(servidor.root());
@@ -145,18 +145,18 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     }
     EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
               test_support::Button(w, "Botao_Adicionar_Pasta")->pos());
-    EXPECT_EQ(w.Label_Video_Stream->parentWidget(), w.Barra_Botoes);
-    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+    EXPECT_EQ(test_support::Control(w, "Label_Video_Stream")->parentWidget(), w.Barra_Botoes);
+    EXPECT_TRUE(test_support::Control(w, "Label_Video_Stream")->isVisible());
 
     // Another tab hides the three; coming back shows them with the open
     // page and fetches nothing again.
     Clicar(test_support::Tab(w, 0));
     EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
-    EXPECT_FALSE(w.Label_Video_Stream->isVisible());
+    EXPECT_FALSE(test_support::Control(w, "Label_Video_Stream")->isVisible());
     Clicar(test_support::Tab(w, 2));
     EXPECT_TRUE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     EXPECT_TRUE(test_support::Button(w, "Botao_Stream(1)")->isVisible());
-    EXPECT_TRUE(w.Label_Video_Stream->isVisible());
+    EXPECT_TRUE(test_support::Control(w, "Label_Video_Stream")->isVisible());
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
 
     // Close: the page goes blank (nothing plays on behind it).
@@ -495,11 +495,12 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 {
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Slide_Som")->text(), "50");
     EXPECT_EQ(player().volume(), 50);
-    EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Tempo_Estimado")->text(), "__:__  /  ");
 
     w().playFilmOfRow(1);
-    EXPECT_TRUE(w().Frame_Video->isVisible()) << "the video tab is selected";
-    EXPECT_TRUE(w().Barra_Progresso->isVisible());
+    EXPECT_TRUE(test_support::Control(w(), "Frame_Video")->isVisible())
+        << "the video tab is selected";
+    EXPECT_TRUE(test_support::Control(w(), "Barra_Progresso")->isVisible());
     EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     EXPECT_FALSE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Label_Faixa")->text(), " (Test film)");
@@ -508,12 +509,16 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 
     // The captions show the length and the running time; the knob leaves
     // the start.
-    ASSERT_TRUE(Esperar([&] { return w().Tempo_Estimado->text() == "00:08  /  "; }));
-    ASSERT_TRUE(Esperar([&] { return w().Label_Duracao->text() >= "00:01"; }));
+    ASSERT_TRUE(Esperar([&] {
+        return test_support::Control<QLabel>(w(), "Tempo_Estimado")->text() == "00:08  /  ";
+    }));
+    ASSERT_TRUE(Esperar(
+        [&] { return test_support::Control<QLabel>(w(), "Label_Duracao")->text() >= "00:01"; }));
     ASSERT_TRUE(Esperar([&] { return test_support::Control(w(), "Slide")->x() > 0; }));
 
     // A click at three quarters of the seek bar.
-    Clicar(w().Barra_Progresso, QPoint(w().Barra_Progresso->width() * 3 / 4, 3));
+    Clicar(test_support::Control(w(), "Barra_Progresso"),
+           QPoint(test_support::Control(w(), "Barra_Progresso")->width() * 3 / 4, 3));
     ASSERT_TRUE(Esperar([&] { return player().currentPosition() >= 5.0; }));
 
     Clicar(test_support::Control(w(), "Botao_Pausa"));
@@ -528,13 +533,13 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // The library tab keeps the player bar's state.
     Clicar(test_support::Tab(w(), 0));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
-    EXPECT_FALSE(w().Barra_Progresso->isVisible());
+    EXPECT_FALSE(test_support::Control(w(), "Barra_Progresso")->isVisible());
 
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().filmLoaded());
-    EXPECT_EQ(w().Tempo_Estimado->text(), "__:__  /  ");
+    EXPECT_EQ(test_support::Control<QLabel>(w(), "Tempo_Estimado")->text(), "__:__  /  ");
 }
 
 // Next and Previous on the player bar move the list's selection and play
@@ -700,25 +705,27 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
 TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
 {
     Clicar(test_support::Tab(w(), 1));
-    ASSERT_TRUE(w().Frame_Video->isVisible());
-    EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
-    EXPECT_EQ(w().Botao_FullScreen->y(), Faixa().y());
+    ASSERT_TRUE(test_support::Control(w(), "Frame_Video")->isVisible());
+    EXPECT_EQ(test_support::Control(w(), "Frame_Video")->geometry(), Faixa());
+    EXPECT_EQ(test_support::Control(w(), "Botao_FullScreen")->y(), Faixa().y());
 
-    Clicar(w().Botao_FullScreen);
+    Clicar(test_support::Control(w(), "Botao_FullScreen"));
     QCoreApplication::processEvents();
-    EXPECT_EQ(w().Frame_Video->geometry(), w().rect());
+    EXPECT_EQ(test_support::Control(w(), "Frame_Video")->geometry(), w().rect());
     w().Desenhar_Formulario();
-    EXPECT_EQ(w().Frame_Video->geometry(), w().rect());
-    Clicar(w().Botao_FullScreen);
-    EXPECT_EQ(w().Frame_Video->geometry(), Faixa());
+    EXPECT_EQ(test_support::Control(w(), "Frame_Video")->geometry(), w().rect());
+    Clicar(test_support::Control(w(), "Botao_FullScreen"));
+    EXPECT_EQ(test_support::Control(w(), "Frame_Video")->geometry(), Faixa());
 
     Clicar(test_support::Control(w(), "Botao_Mudo"));
-    ASSERT_TRUE(w().Barra_Volume->isVisible());
+    ASSERT_TRUE(test_support::Control(w(), "Barra_Volume")->isVisible());
     const QRect mudo(test_support::Control(w(), "Botao_Mudo")->mapTo(&w(), QPoint()),
                      test_support::Control(w(), "Botao_Mudo")->size());
-    EXPECT_EQ(w().Barra_Volume->geometry().bottom() + 1, w().Barra_Botoes->y());
-    EXPECT_NEAR(w().Barra_Volume->geometry().center().x(), mudo.center().x(), 1);
+    EXPECT_EQ(test_support::Control(w(), "Barra_Volume")->geometry().bottom() + 1,
+              w().Barra_Botoes->y());
+    EXPECT_NEAR(test_support::Control(w(), "Barra_Volume")->geometry().center().x(),
+                mudo.center().x(), 1);
     // Any other tab click closes it, as every pop-up.
     Clicar(test_support::Tab(w(), 0));
-    EXPECT_FALSE(w().Barra_Volume->isVisible());
+    EXPECT_FALSE(test_support::Control(w(), "Barra_Volume")->isVisible());
 }

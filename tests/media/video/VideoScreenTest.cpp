@@ -103,8 +103,6 @@ protected:
         host.languageTextOf = [this](const LanguageKey &k) { return textos(k); };
         host.pageBand = [] { return band; };
         host.transportShown = [this] { return transporteVisivel; };
-        host.Botao_Play = play;
-        host.Botao_Pausa = pausa;
         screen = std::make_unique<VideoScreen>(host, window.get(), bar);
         VideoScreen *s = screen.get();
         QObject::connect(s, &VideoScreen::rowStepped, [this](int r) { row = r; });
@@ -117,6 +115,11 @@ protected:
                          });
         QObject::connect(s, &VideoScreen::trackChanged, [this](const QString &t) { faixa = t; });
         QObject::connect(s, &VideoScreen::fillingWindow, [this] { ++maximises; });
+        // As the window's player bar shows them.
+        QObject::connect(s, &VideoScreen::playingShown, [this](bool playing) {
+            play->setVisible(!playing);
+            pausa->setVisible(playing);
+        });
         screen->Barra_Progresso_()->setGeometry(0, 0, 800, Barra_Progresso::Altura);
         screen->Barra_Volume_()->move(700, 400);
         screen->placeVideoFrame(band);
