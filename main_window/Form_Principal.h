@@ -14,6 +14,7 @@
 #include "main_window/Pages/FilmListPanel.h"
 #include "main_window/Pages/GalleryFrame.h"
 #include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
@@ -251,10 +252,8 @@ public:
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
-    // ---- library: icon view and gallery
-    IconsFrame *Frame_Icons = nullptr;
+    // ---- library: icon view and gallery (the frames are the library page's)
     std::array<QLabel *, 2> Label_Lista_Vazia{};
-    GalleryFrame *Frame_Galeria = nullptr;
 
     // ---- video page (the video screen's widgets)
     QWidget *Frame_Video = nullptr;
@@ -338,17 +337,13 @@ private:
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
     PreferencesPage *preferencesPage_ = nullptr;
-    // The record editor's page (Form_Principal_Editor.cpp), where a film is
-    // written or changed; the toolbar's record buttons forward to it.
-    RecordEditor *Editor = nullptr;
-    // The library page's category bar.
-    CategoryBar *Barra_Lateral = nullptr;
-    // The library page's search box, on the toolbar.
+    // The library tab's page: category bar, film list, cover panel, the
+    // icon view's and the gallery's frames, and the record editor's page
+    // (Form_Principal_Editor.cpp), where a film is written or changed; the
+    // toolbar's record buttons forward to it.
+    LibraryPage *libraryPage_ = nullptr;
+    // The library's search box, on the title bar.
     SearchBox *Barra_Pesquisa = nullptr;
-    // The library page's cover panel.
-    CoverPanel *Frame_Capa = nullptr;
-    // The library page's film list in its frame.
-    FilmListPanel *Frame_Centro = nullptr;
     // The icon view and the gallery (owned through Qt's parent ownership).
     library::TileViews *Tiles_ = nullptr;
 

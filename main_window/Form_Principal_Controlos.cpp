@@ -116,20 +116,18 @@ void Form_Principal::createToolBar()
 
 void Form_Principal::createLibrary()
 {
-    Barra_Lateral = new CategoryBar(this);
-    Frame_Centro = new FilmListPanel(this);
-    Frame_Capa = new CoverPanel(this);
-    connect(Frame_Capa, &CoverPanel::message, this,
+    libraryPage_ = new LibraryPage(this);
+    connect(libraryPage_->coverPanel(), &CoverPanel::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-    Catalogo_.setView(&Frame_Centro->cells());
+    Catalogo_.setView(&libraryPage_->filmList()->cells());
     Catalogo_.setHost(catalogueHost());
 
-    Frame_Icons = new IconsFrame(this);
-    connect(Frame_Icons, &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
-
-    Frame_Galeria = new GalleryFrame(this);
-    connect(Frame_Galeria, &GalleryFrame::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(libraryPage_->iconsFrame(), &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(libraryPage_->galleryFrame(), &GalleryFrame::clicked, this,
+            [this] { Ocultar_Objectos(); });
     // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
-    Label_Lista_Vazia = {Frame_Icons->emptyLabel(), Frame_Galeria->emptyLabel()};
-    Label_Clique_Aqui = {Frame_Icons->clickHereLabel(), Frame_Galeria->clickHereLabel()};
+    Label_Lista_Vazia = {libraryPage_->iconsFrame()->emptyLabel(),
+                         libraryPage_->galleryFrame()->emptyLabel()};
+    Label_Clique_Aqui = {libraryPage_->iconsFrame()->clickHereLabel(),
+                         libraryPage_->galleryFrame()->clickHereLabel()};
 }

@@ -95,7 +95,7 @@ void Form_Principal::Desenhar_Formulario()
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);
     Posicionar_Frames();
-    Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
+    libraryPage_->editor()->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutVolumeBar();
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutTheme();

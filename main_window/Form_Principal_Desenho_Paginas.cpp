@@ -16,34 +16,40 @@ namespace {
 
 void Form_Principal::layOutList(int W, int H)
 {
-    const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
-    Frame_Capa->setPanelSize(capa);
+    // The library page covers the window; its parts keep the window's
+    // coordinates.
+    libraryPage_->setGeometry(rect());
+    CategoryBar &barra = *libraryPage_->categoryBar();
+    CoverPanel &capa = *libraryPage_->coverPanel();
+    capa.setPanelSize(Form_Skin::instance().size("Image_Sem_Capa"));
     const int largura_barra = 200;
     const int altura_barra = H - titleBar_->height() - Barra_Menu->height() -
-                             Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->place(
+                             Barra_Botoes->height() - capa.height() - 10 - 20 - 20;
+    barra.place(
         QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
-    Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
-                              W - Barra_Lateral->width() - 10 - 10 - 10,
-                              Barra_Lateral->height() + 10 + Frame_Capa->height()));
-    Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
+    libraryPage_->filmList()->place(QRect(barra.x() + barra.width() + 10, barra.y(),
+                                          W - barra.width() - 10 - 10 - 10,
+                                          barra.height() + 10 + capa.height()));
+    capa.move(barra.x(), barra.y() + barra.height() + 10);
 }
 
 void Form_Principal::layOutIcons(int W)
 {
-    Frame_Icons->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                       Frame_Centro->cells().Rows() >= 1);
+    libraryPage_->iconsFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                                      libraryPage_->filmList()->cells().Rows() >= 1);
     for (int i = 0; i < 2; ++i) {
-        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
-        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
-                                   Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
+        Label_Lista_Vazia[i]->move(
+            (libraryPage_->iconsFrame()->width() - Label_Lista_Vazia[i]->width()) / 2, 100);
+        Label_Clique_Aqui[i]->move(
+            (libraryPage_->iconsFrame()->width() - Label_Clique_Aqui[i]->width()) / 2,
+            Label_Lista_Vazia[i]->y() + Label_Lista_Vazia[i]->height() + 4);
     }
 }
 
 void Form_Principal::layOutGallery(int W)
 {
-    Frame_Galeria->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                         Frame_Centro->cells().Rows() >= 1);
+    libraryPage_->galleryFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                                        libraryPage_->filmList()->cells().Rows() >= 1);
 }
 
 void Form_Principal::layOutVideo(int W)

@@ -16,13 +16,12 @@ using namespace catalogue;
 void Form_Principal::createEditor()
 {
     RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
+    host.filmList = [this]() -> platform::FlexGrid & { return libraryPage_->filmList()->cells(); };
     host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
     host.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    Editor = new RecordEditor(std::move(host), this);
-    connectEditor(*Editor);
+    connectEditor(libraryPage_->hostEditor(std::move(host)));
 }
 
 // What the window does when the editor tells it what happened.
@@ -53,7 +52,7 @@ void Form_Principal::connectEditor(RecordEditor &editor)
     });
     connect(&editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
     connect(&editor, &RecordEditor::coverChosen, this,
-            [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
+            [this](const QString &caminho) { libraryPage_->coverPanel()->checkCover(caminho); });
     connect(&editor, &RecordEditor::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
 }
@@ -62,7 +61,7 @@ void Form_Principal::Botao_Eliminar_Click()
 {
     Ocultar_Objectos();
     Repor_Imagens();
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (lista.Rows() < 2)
         return;
     // The film is taken now: the answer cannot redirect the delete.

@@ -37,7 +37,7 @@ void Form_Principal::Carregar_Idioma()
     Botao_Ampliar->setCaption(T(Lng::Main::Button_FullScreen));
     Botao_Ajustar->setCaption(T(Lng::Main::Button_Stretch));
     preferencesPage_->loadTexts(ficheiro);
-    Editor->Carregar_Idioma();
+    libraryPage_->editor()->Carregar_Idioma();
     Botao_Ok->setCaption(T(Lng::Main::Button_Ok));
     Botao_Cancelar->setCaption(T(Lng::Main::Button_Cancel));
     Botao_Aplicar->setCaption(T(Lng::Main::Button_Apply));
@@ -45,13 +45,13 @@ void Form_Principal::Carregar_Idioma()
     aboutPage_->loadTexts(ficheiro);
     Botao_Web->setCaption(T(Lng::Main::Label_Website));
 
-    for (platform::FlexGrid *g : {&Frame_Centro->cells(), &MSFlexGrid1}) {
+    for (platform::FlexGrid *g : {&libraryPage_->filmList()->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
         int coluna = catalogue::ColName;
         for (const LanguageKey &chave : Lng::kColumnHeadingKeys)
             g->setTextMatrix(0, coluna++, T(chave));
     }
-    Frame_Centro->repaintList();
+    libraryPage_->filmList()->repaintList();
     Botao_Recentes->setCaption(T(Lng::Main::Button_Recent));
     Botao_Favoritos->setCaption(T(Lng::Main::Button_Favorites));
     Botao_Solicitar->setCaption(T(Lng::Main::Button_Request));
@@ -72,10 +72,12 @@ void Form_Principal::Carregar_Idioma()
     Botao_Tema->move(Barra_Menu->width() - Botao_Tema->width() - 8, Botao_Tema->y());
     Botao_Actualizar->move(Botao_Tema->x() - Botao_Actualizar->width() - 10, Botao_Actualizar->y());
     for (int i = 0; i < 2; ++i) {
-        Label_Lista_Vazia[i]->move((Frame_Icons->width() - Label_Lista_Vazia[i]->width()) / 2,
-                                   Label_Lista_Vazia[i]->y());
-        Label_Clique_Aqui[i]->move((Frame_Icons->width() - Label_Clique_Aqui[i]->width()) / 2,
-                                   Label_Clique_Aqui[i]->y());
+        Label_Lista_Vazia[i]->move(
+            (libraryPage_->iconsFrame()->width() - Label_Lista_Vazia[i]->width()) / 2,
+            Label_Lista_Vazia[i]->y());
+        Label_Clique_Aqui[i]->move(
+            (libraryPage_->iconsFrame()->width() - Label_Clique_Aqui[i]->width()) / 2,
+            Label_Clique_Aqui[i]->y());
     }
     // The video page's strip and the club's links, titles and plates.
     Video->Carregar_Idioma();

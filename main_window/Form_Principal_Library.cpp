@@ -121,7 +121,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
     };
     host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
     host.cleared = [this] {
-        Barra_Lateral->Formatar_Lista_Categorias();
+        libraryPage_->categoryBar()->Formatar_Lista_Categorias();
         Limpar_Campos();
     };
     return host;
@@ -130,7 +130,7 @@ library::CatalogueHost Form_Principal::catalogueHost()
 void Form_Principal::Preenche_Lista_Filmes()
 {
     BusyCursor ampulheta;
-    platform::FlexGrid &lista = Frame_Centro->cells();
+    platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     Catalogo_.showAll(lista);
     Formatar_Lista_Filmes();
     if (filmCount(MSFlexGrid1) == 0)
@@ -142,7 +142,7 @@ void Form_Principal::Preenche_Lista_Filmes()
 
 void Form_Principal::Formatar_Lista_Filmes()
 {
-    platform::FlexGrid &g = Frame_Centro->cells();
+    platform::FlexGrid &g = libraryPage_->filmList()->cells();
     shapeGrid(g);
     g.setAllowUserResizing(1); // columns only
     // A film is picked as a whole row, whichever cell is clicked.
@@ -161,23 +161,23 @@ void Form_Principal::Formatar_Lista_Filmes()
 void Form_Principal::Preenche_Lista_Categorias()
 {
     if (filmCount(MSFlexGrid1) == 0) {
-        Barra_Lateral->Formatar_Lista_Categorias();
+        libraryPage_->categoryBar()->Formatar_Lista_Categorias();
         return;
     }
     // The texts are read once for the whole count (and kept while the
     // language file stays the same).
     const Textos_Biblioteca::CategoryTexts &textos = Textos_Biblioteca::Categorias();
-    Barra_Lateral->showCounts(textos.todas, textos.categorias,
-                              countCategories(MSFlexGrid1, textos.categorias));
+    libraryPage_->categoryBar()->showCounts(textos.todas, textos.categorias,
+                                            countCategories(MSFlexGrid1, textos.categorias));
     // The master's current row follows the film selected in the list.
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row()); linha > 0)
         MSFlexGrid1.setRow(linha);
 }
 
 void Form_Principal::Limpar_Campos()
 {
-    Frame_Capa->showNoCover();
+    libraryPage_->coverPanel()->showNoCover();
     Apagar_Objectos_Criados();
 }
 
@@ -186,7 +186,7 @@ void Form_Principal::Limpar_Campos()
 void Form_Principal::Lista_Filmes_Click()
 {
     Ocultar_Objectos();
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (lista.Rows() < 2)
         return;
     const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
@@ -195,7 +195,7 @@ void Form_Principal::Lista_Filmes_Click()
     if (MSFlexGrid1.Row() != linha)
         MSFlexGrid1.setRow(linha);
     Barra_Botoes->showRating(lista.TextMatrix(lista.Row(), ColRating));
-    Frame_Capa->showCover(lista.TextMatrix(lista.Row(), ColCover));
+    libraryPage_->coverPanel()->showCover(lista.TextMatrix(lista.Row(), ColCover));
 }
 
 void Form_Principal::Lista_Filmes_EnterCell()
@@ -206,7 +206,7 @@ void Form_Principal::Lista_Filmes_EnterCell()
 void Form_Principal::Lista_Filmes_DblClick()
 {
     Repor_Imagens();
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (lista.Rows() < 2 || lista.Row() < 1)
         return;
     // The video screen tells a film without a video file, opens the film,
@@ -216,7 +216,7 @@ void Form_Principal::Lista_Filmes_DblClick()
 
 void Form_Principal::Classificar_Filme(int Classificacao)
 {
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (lista.Rows() < 2)
         return;
     const auto id = idOfRow(lista, lista.Row());
@@ -232,9 +232,9 @@ void Form_Principal::Lista_Categorias_Click()
     Ocultar_Objectos();
     BusyCursor ampulheta;
     Barra_Pesquisa->clear();
-    const int linha = Barra_Lateral->selectedRow();
+    const int linha = libraryPage_->categoryBar()->selectedRow();
     if (linha == 1)
-        Catalogo_.showAll(Frame_Centro->cells());
+        Catalogo_.showAll(libraryPage_->filmList()->cells());
     else if (linha >= 2 && linha <= 19)
         Filtar_Categorias(Textos_Biblioteca::Main(kCategoryKeys[linha - 2]));
     else
@@ -244,13 +244,13 @@ void Form_Principal::Lista_Categorias_Click()
 
 void Form_Principal::Filtar_Categorias(const QString &categoria_selecionada)
 {
-    filterCategory(MSFlexGrid1, Frame_Centro->cells(), categoria_selecionada);
+    filterCategory(MSFlexGrid1, libraryPage_->filmList()->cells(), categoria_selecionada);
 }
 
 void Form_Principal::Image_Lupa_Click()
 {
     Ocultar_Objectos();
-    if (searchName(MSFlexGrid1, Frame_Centro->cells(), Barra_Pesquisa->text()))
+    if (searchName(MSFlexGrid1, libraryPage_->filmList()->cells(), Barra_Pesquisa->text()))
         refreshLibraryViews();
 }
 
@@ -261,7 +261,7 @@ void Form_Principal::refreshLibraryViews()
     Apagar_Objectos_Criados();
     Preenche_Lista_Icons();
     Preenche_Lista_Galeria();
-    platform::FlexGrid &lista = Frame_Centro->cells();
+    platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     if (lista.Rows() >= 2)
         lista.select(1, ColId, 1, lista.Cols() - 1);
     Lista_Filmes_Click();

@@ -20,23 +20,25 @@ void Form_Principal::connectLibraryEvents()
     // The list: a new selection shows its film; a double click or Enter
     // plays it, Delete deletes it, Space pauses or plays; files dropped on
     // it are added as films.
-    connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
-    connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
-    connect(Frame_Centro, &FilmListPanel::deleteRequested, this,
+    connect(libraryPage_->filmList(), &FilmListPanel::selectionChanged, this,
+            [this] { Lista_Filmes_Click(); });
+    connect(libraryPage_->filmList(), &FilmListPanel::playRequested, this,
+            [this] { Lista_Filmes_DblClick(); });
+    connect(libraryPage_->filmList(), &FilmListPanel::deleteRequested, this,
             [this] { Botao_Eliminar_Click(); });
-    connect(Frame_Centro, &FilmListPanel::pauseOrPlayRequested, this, [this] {
+    connect(libraryPage_->filmList(), &FilmListPanel::pauseOrPlayRequested, this, [this] {
         if (filmLoaded())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();
     });
-    connect(Frame_Centro, &FilmListPanel::filesDropped, this,
+    connect(libraryPage_->filmList(), &FilmListPanel::filesDropped, this,
             [this](const QStringList &files) { filmDrops_.dropFilms(files); });
-    Frame_Centro->connectEvents();
+    libraryPage_->filmList()->connectEvents();
 
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.
-    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
+    connect(libraryPage_->categoryBar(), &CategoryBar::categoryChosen, this,
             [this] { Lista_Categorias_Click(); });
 
     Barra_Pesquisa->connectEvents();
@@ -49,14 +51,16 @@ void Form_Principal::connectLibraryEvents()
 
     // The editor's stars, drop-downs and file choices; the toolbar's record
     // buttons.
-    Editor->connectEvents();
-    connect(Botao_Novo, &controls::Q_Shape::Click, this, [this] { Editor->Botao_Novo_Click(); });
+    libraryPage_->editor()->connectEvents();
+    connect(Botao_Novo, &controls::Q_Shape::Click, this,
+            [this] { libraryPage_->editor()->Botao_Novo_Click(); });
     connect(Botao_Editar, &controls::Q_Shape::Click, this,
-            [this] { Editor->Botao_Editar_Click(); });
+            [this] { libraryPage_->editor()->Botao_Editar_Click(); });
     connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
     connect(Botao_Cancelar, &controls::Q_Shape::Click, this,
-            [this] { Editor->Botao_Cancelar_Click(); });
-    connect(Botao_Ok, &controls::Q_Shape::Click, this, [this] { Editor->Botao_Ok_Click(); });
+            [this] { libraryPage_->editor()->Botao_Cancelar_Click(); });
+    connect(Botao_Ok, &controls::Q_Shape::Click, this,
+            [this] { libraryPage_->editor()->Botao_Ok_Click(); });
 
     // Films come in by the Add Folder button and by files dropped on the list
     // or the cover panel, whichever view is shown (the tiles take their drops
@@ -64,8 +68,9 @@ void Form_Principal::connectLibraryEvents()
     connect(Botao_Adicionar_Pasta, &controls::Q_Shape::Click, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     connectFilmDrops();
-    library::FileDropTarget::install(
-        Frame_Capa, [this](const QStringList &files) { filmDrops_.dropCoverOnPanel(files); });
+    library::FileDropTarget::install(libraryPage_->coverPanel(), [this](const QStringList &files) {
+        filmDrops_.dropCoverOnPanel(files);
+    });
 
     connect(preferencesPage_, &PreferencesPage::resetRequested, this,
             [this] { Botao_Reset_Click(); });

@@ -14,6 +14,13 @@
 
 void Form_Principal::Ocultar_Frames()
 {
+    // The library page's parts, hidden at their places among the others (a
+    // hidden part with the focus hands it on to the next one shown).
+    QWidget *const Barra_Lateral = libraryPage_->categoryBar();
+    QWidget *const Frame_Capa = libraryPage_->coverPanel();
+    QWidget *const Frame_Centro = libraryPage_->filmList();
+    QWidget *const Frame_Icons = libraryPage_->iconsFrame();
+    QWidget *const Frame_Galeria = libraryPage_->galleryFrame();
     for (QWidget *w : std::initializer_list<QWidget *>{
              Label_Video_Stream, Tempo_Estimado,   Label_Duracao,   Barra_Lateral,
              Frame_Capa,         Frame_Centro,     Frame_Video,     preferencesPage_,
@@ -28,7 +35,7 @@ void Form_Principal::Ocultar_Frames()
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
     // it.
-    Editor->hidePage();
+    libraryPage_->editor()->hidePage();
     preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
@@ -57,8 +64,8 @@ void Form_Principal::Label_Biblioteca_Click()
 {
     if (!openTab(0))
         return;
-    if (Editor->isEditing()) {
-        Editor->show();
+    if (libraryPage_->editor()->isEditing()) {
+        libraryPage_->editor()->show();
         Botao_Ok->show();
         Botao_Cancelar->show();
         return;
@@ -107,19 +114,21 @@ void Form_Principal::Label_Sobre_Click()
 
 void Form_Principal::Posicionar_Frames()
 {
+    CategoryBar &barra = *libraryPage_->categoryBar();
+    FilmListPanel &lista = *libraryPage_->filmList();
     if (preferencesPage_->barOnLeft()) {
-        Barra_Lateral->move(11, Barra_Lateral->y());
-        Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
+        barra.move(11, barra.y());
+        lista.move(barra.x() + barra.width() + 10, lista.y());
     } else {
-        Frame_Centro->move(11, Frame_Centro->y());
-        Barra_Lateral->move(Frame_Centro->x() + Frame_Centro->width() + 10, Barra_Lateral->y());
+        lista.move(11, lista.y());
+        barra.move(lista.x() + lista.width() + 10, barra.y());
     }
-    Frame_Capa->move(Barra_Lateral->x(), Frame_Capa->y());
+    libraryPage_->coverPanel()->move(barra.x(), libraryPage_->coverPanel()->y());
 }
 
 void Form_Principal::Ocultar_Objectos()
 {
-    Editor->closeDropDowns();
+    libraryPage_->editor()->closeDropDowns();
     preferencesPage_->closeLanguageList();
     for (QWidget *w : {Barra_Volume, Frame_Tema})
         w->hide();

@@ -20,7 +20,7 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 
 QColor Form_Principal::Cor_Tema() const
 {
-    return Barra_Lateral->accent();
+    return libraryPage_->categoryBar()->accent();
 }
 
 void Form_Principal::Botao_Tema_Click()
@@ -50,7 +50,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        Barra_Lateral->setSelectionColour(backgroundColor(Pic_Frame_Tema[linha]));
+        libraryPage_->categoryBar()->setSelectionColour(backgroundColor(Pic_Frame_Tema[linha]));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
@@ -59,17 +59,17 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    Barra_Lateral->setAccent(acento);
-    Frame_Centro->setAccent(acento);
-    Editor->setAccent(acento);
+    libraryPage_->categoryBar()->setAccent(acento);
+    libraryPage_->filmList()->setAccent(acento);
+    libraryPage_->editor()->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);
     Clube->Aplicar_Skin();
-    Frame_Galeria->setAccent(acento);
+    libraryPage_->galleryFrame()->setAccent(acento);
     setBackgroundColor(Botao_FullScreen, acento);
-    Frame_Icons->setAccent(acento);
+    libraryPage_->iconsFrame()->setAccent(acento);
     Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

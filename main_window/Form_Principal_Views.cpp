@@ -13,10 +13,10 @@ library::TileViews &Form_Principal::tileViews()
     if (Tiles_)
         return *Tiles_;
     const library::IconViewControls icons =
-        Frame_Icons->controls(Label_Lista_Vazia[1], Label_Clique_Aqui[1]);
+        libraryPage_->iconsFrame()->controls(Label_Lista_Vazia[1], Label_Clique_Aqui[1]);
     const library::GalleryViewControls gallery =
-        Frame_Galeria->controls(Label_Lista_Vazia[0], Label_Clique_Aqui[0]);
-    Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
+        libraryPage_->galleryFrame()->controls(Label_Lista_Vazia[0], Label_Clique_Aqui[0]);
+    Tiles_ = new library::TileViews(icons, gallery, libraryPage_->filmList()->cells(), this);
     using library::TileViews;
     connect(Tiles_, &TileViews::activated, this, [this] { Ocultar_Objectos(); });
     // A double click or Enter on a tile plays as the list's double click
@@ -44,8 +44,8 @@ void Form_Principal::connectFilmDrops()
     // selection sync that follows the drop.
     connect(&filmDrops_, &FilmDrops::coverChanged, this, [this](const QString &path) {
         tileViews().coverChanged(path);
-        Frame_Capa->forgetShownCover();
-        Frame_Capa->checkCover(path);
+        libraryPage_->coverPanel()->forgetShownCover();
+        libraryPage_->coverPanel()->checkCover(path);
     });
     connect(&filmDrops_, &FilmDrops::message, this,
             [this](const QString &kind, const QString &text) { libraryMessage(kind, text); });

@@ -405,8 +405,10 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         for (QWidget *x :
              {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
               test_support::Control(w, "Fundo_Percentagem_Som"),
-              test_support::Control(*w.Frame_Icons, "Contorno_Icon"),
-              w.Frame_Galeria->findChildren<QWidget *>("Contorno_Cover_Art").at(3)})
+              test_support::Control(*test_support::Control(w, "Frame_Icons"), "Contorno_Icon"),
+              test_support::Control(w, "Frame_Galeria")
+                  ->findChildren<QWidget *>("Contorno_Cover_Art")
+                  .at(3)})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.

@@ -149,7 +149,8 @@ void writeCover(const QString &path, QColor colour, int age)
 TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
 {
     EXPECT_TRUE(w->Label_Lista_Vazia[0]->isVisible());
-    drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
     EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1), "Heat.1995");
@@ -166,8 +167,9 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     // dropped on the third becomes that film's cover.
     QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 2);
-    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
-              icons()->tileRect(1).topLeft());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")->pos(),
+        icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
@@ -187,7 +189,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
     QStringList files;
     for (int i = 0; i < 60; ++i)
         files << QStringLiteral("/films/Film %1.avi").arg(i);
-    drop(w->Frame_Icons, {50, 300}, files);
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, files);
     ASSERT_EQ(films(), 60);
     ASSERT_TRUE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible());
     const struct
@@ -251,8 +253,8 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
                                      {1000, 700});
     ASSERT_TRUE(test_support::Control(*w, "Frame_Centro")->isVisible());
-    ASSERT_FALSE(w->Frame_Icons->isVisible());
-    ASSERT_FALSE(w->Frame_Galeria->isVisible());
+    ASSERT_FALSE(test_support::Control(*w, "Frame_Icons")->isVisible());
+    ASSERT_FALSE(test_support::Control(*w, "Frame_Galeria")->isVisible());
 
     QTemporaryDir tree;
     QFile(tree.path() + "/a.avi").open(QIODevice::WriteOnly);
@@ -296,7 +298,8 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
 // selection.
 TEST_F(Window, FilmsSurviveARestart)
 {
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
     drop(icons(), icons()->tileRect(1).center(), {"/covers/b.jpg"});
     start();
     ASSERT_EQ(films(), 3);
@@ -305,10 +308,13 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
-    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
-              icons()->tileRect(2).topLeft());
-    EXPECT_EQ(test_support::Control(*w->Frame_Galeria, "Contorno_Cover_Art")->x(),
-              w->tileViews().gallery().tiles()->tileRect(2).left());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")->pos(),
+        icons()->tileRect(2).topLeft());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Galeria"), "Contorno_Cover_Art")
+            ->x(),
+        w->tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -322,7 +328,7 @@ TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(test_support::TurnedJpeg({160, 80}));
     file.close();
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
     ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
 
@@ -341,7 +347,7 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     QTemporaryDir dir;
     const QString cover = dir.filePath("cover.jpg");
     writeCover(cover, Qt::red, 0);
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi", "/films/b.avi"});
     drop(icons(), icons()->tileRect(0).center(), {cover});
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
@@ -634,7 +640,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     QStringList films;
     for (qsizetype i = 0; i < covers.size(); ++i)
         films << QStringLiteral("/films/%1.avi").arg(i);
-    drop(w->Frame_Icons, {50, 300}, films);
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
     ASSERT_EQ(this->films(), int(covers.size()));
     // Each drop returns without decoding: its own work is the catalogue's
     // save, written and flushed to the disk (tenths of a second on a busy
@@ -682,7 +688,7 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     QImage image(12000, 8400, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(photo, "JPG", 50));
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
     // Its decode takes a good part of a second, longer on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor(
