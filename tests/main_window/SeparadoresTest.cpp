@@ -586,3 +586,34 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
         Clicar(test_support::Tab(w, 1));
     }
 }
+
+// The free space between the library's parts is the window's background: a
+// click there closes the pop-ups and a move resets the full-screen strip's
+// hover, as the pointer delivers them (through the window, to whatever
+// stands under that point).
+TEST(Separadores, FreeSpaceBetweenTheLibraryPartsIsTheWindowsBackground)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    QWidget *barra = test_support::NamedChild<QWidget>(w, "Barra_Lateral");
+    QWidget *centro = test_support::Control(w, "Frame_Centro");
+    // Between the category bar and the film list, at a third and at two
+    // thirds of the bar's height (the pointer drops a move to where it
+    // already is).
+    const QPoint livre[2] = {barra->mapTo(&w, QPoint(barra->width() + 5, barra->height() / 3)),
+                             barra->mapTo(&w, QPoint(barra->width() + 5, barra->height() * 2 / 3))};
+    for (const QPoint &p : livre)
+        ASSERT_FALSE(QRect(centro->mapTo(&w, QPoint()), centro->size()).contains(p));
+
+    openPopUps(w);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, livre[0]);
+    for (QWidget *p : popUps(w))
+        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+
+    Clicar(test_support::Tab(w, 1));
+    Mover(w.Botao_FullScreen, {20, 2});
+    ASSERT_EQ(backgroundColor(w.Botao_FullScreen), w.Cor_Tema());
+    Clicar(test_support::Tab(w, 0));
+    QTest::mouseMove(w.windowHandle(), livre[1]);
+    EXPECT_EQ(backgroundColor(w.Botao_FullScreen), QColor(0x40, 0x40, 0x40));
+}
