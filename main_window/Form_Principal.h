@@ -45,10 +45,6 @@ namespace club {
 class ClubView;
 }
 
-namespace library {
-class TileViews;
-} // namespace library
-
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
 // are defined by area in the Form_Principal_*.cpp files.
@@ -122,13 +118,7 @@ public:
     // filled by the library and video code; the shell calls them at the
     // points of its start-up, tabs and skins.
     bool Carrega_Base_Dados();
-    void Preenche_Lista_Filmes();
-    void Preenche_Lista_Categorias();
-    void Formatar_Lista_Filmes();
-    void Limpar_Campos();
     void Icon_Visao_Click(int Index);
-    void Lista_Filmes_Click();
-    void Reposicionar_Icons();
     void Verificar_Volume();
     void stopMedia();
     void stopBrowser();
@@ -150,30 +140,18 @@ public:
     // ---- library: icon view, gallery, file drops and folder import
     // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
     // library/Form_Adicionar_Pasta).
-    void Apagar_Objectos_Criados();
-    void Preenche_Lista_Icons();
-    void Preenche_Lista_Galeria();
-    void Posicionar_Contorno_Icons(int i);
-    void Posicionar_Contorno_Galeria(int i);
-    // The tiles whose film has no cover path (they show the placeholder).
-    const QList<int> &Lista_Capas_Sem_Imagem();
     void Botao_Adicionar_Pasta_Click();
-    // The two tile views, made with the window's controls on first use.
-    library::TileViews &tileViews();
+    // The library tab's page: its list, category bar, cover panel, tile
+    // views and record editor, and the steps that fill and filter them.
+    LibraryPage &library() { return *libraryPage_; }
     // The views follow what the drops and the folder import tell.
     void connectFilmDrops();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
-    // ---- film library: catalogue, list, selection, rating, category bar,
-    // search, Delete, clear-all and backup (Form_Principal_Library*.cpp,
-    // Form_Principal_Editor.cpp).
-    void Lista_Filmes_EnterCell();
-    void Lista_Filmes_DblClick();
-    void Classificar_Filme(int Classificacao);
-    void Lista_Categorias_Click();
-    void Filtar_Categorias(const QString &categoria_selecionada);
-    void Image_Lupa_Click();
+    // ---- film library: catalogue, Delete, clear-all and backup
+    // (Form_Principal_Library*.cpp, Form_Principal_Editor.cpp; the list,
+    // selection, rating, category filter and search are the library page's).
     void Botao_Eliminar_Click();
     void Botao_Reset_Click();
     void Criar_Copia_Seguranca();
@@ -182,8 +160,6 @@ public:
     // a question gives true for the answer "Sim".
     void libraryMessage(const QString &Tipo, const QString &Texto);
     bool askLibraryQuestion(const QString &Texto);
-    // After a rebuild of the film list: the tiles, then the selection.
-    void refreshLibraryViews();
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -192,7 +168,6 @@ public:
     bool Maximizado = false;
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
-    int Espaco_Galeria = 20;
     // Where the version check and the web-site button go; read from
     // [Information] of the preferences file at start-up.
     QString Servidor;
@@ -344,8 +319,6 @@ private:
     LibraryPage *libraryPage_ = nullptr;
     // The library's search box, on the title bar.
     SearchBox *Barra_Pesquisa = nullptr;
-    // The icon view and the gallery (owned through Qt's parent ownership).
-    library::TileViews *Tiles_ = nullptr;
 
     // Controls that only the window's own members reach: outlines, lines,
     // captions and pictures that are made, laid out and given their texts

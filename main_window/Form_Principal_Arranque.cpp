@@ -55,12 +55,12 @@ void Form_Principal::Form_Load()
     // volume, empty captions, seek knob at the start, not muted.
     Video->Iniciar();
 
-    Limpar_Campos();
+    libraryPage_->Limpar_Campos();
     libraryPage_->categoryBar()->Formatar_Lista_Categorias();
     Carrega_Base_Dados();
-    Preenche_Lista_Filmes();
-    Preenche_Lista_Categorias();
-    Formatar_Lista_Filmes();
+    libraryPage_->Preenche_Lista_Filmes();
+    libraryPage_->Preenche_Lista_Categorias();
+    libraryPage_->Formatar_Lista_Filmes();
     preferencesPage_->listLanguages();
     if (preferencesPage_->updateCheck() == Qt::Checked)
         Verificar_Actualizacoes();

@@ -116,15 +116,24 @@ void Form_Principal::createToolBar()
 
 void Form_Principal::createLibrary()
 {
-    libraryPage_ = new LibraryPage(this);
+    libraryPage_ = new LibraryPage(Catalogo_, this);
     connect(libraryPage_->coverPanel(), &CoverPanel::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
     Catalogo_.setView(&libraryPage_->filmList()->cells());
     Catalogo_.setHost(catalogueHost());
-
-    connect(libraryPage_->iconsFrame(), &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
-    connect(libraryPage_->galleryFrame(), &GalleryFrame::clicked, this,
-            [this] { Ocultar_Objectos(); });
+    // What the page tells the window.
+    connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });
+    connect(libraryPage_, &LibraryPage::hovered, this, [this] { Repor_Imagens(); });
+    connect(libraryPage_, &LibraryPage::filmShown, this,
+            [this](const QString &estrelas) { Barra_Botoes->showRating(estrelas); });
+    connect(libraryPage_, &LibraryPage::playRequested, this,
+            [this](int linha) { playFilmOfRow(linha); });
+    connect(libraryPage_, &LibraryPage::searchReset, this, [this] { Barra_Pesquisa->clear(); });
+    connect(libraryPage_, &LibraryPage::filmsDropped, this,
+            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
+    connect(
+        libraryPage_, &LibraryPage::coverDropped, this,
+        [this](int index, const QStringList &files) { filmDrops_.dropCoverOnTile(index, files); });
     // Empty-view captions: element 0 on the icon view, element 1 on the gallery.
     Label_Lista_Vazia = {libraryPage_->iconsFrame()->emptyLabel(),
                          libraryPage_->galleryFrame()->emptyLabel()};

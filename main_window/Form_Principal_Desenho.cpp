@@ -101,7 +101,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutTheme();
     layOutIcons(W);
     layOutGallery(W);
-    Reposicionar_Icons();
+    libraryPage_->Reposicionar_Icons();
     a_desenhar_ = false;
 }
 

@@ -46,11 +46,12 @@ void Form_Principal::connectEditor(RecordEditor &editor)
         Barra_Botoes->showLibraryControls();
     });
     connect(&editor, &RecordEditor::filmWritten, this, [this] {
-        Apagar_Objectos_Criados();
-        Preenche_Lista_Icons();
-        Preenche_Lista_Galeria();
+        libraryPage_->Apagar_Objectos_Criados();
+        libraryPage_->Preenche_Lista_Icons();
+        libraryPage_->Preenche_Lista_Galeria();
     });
-    connect(&editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
+    connect(&editor, &RecordEditor::filmSelected, this,
+            [this] { libraryPage_->Lista_Filmes_EnterCell(); });
     connect(&editor, &RecordEditor::coverChosen, this,
             [this](const QString &caminho) { libraryPage_->coverPanel()->checkCover(caminho); });
     connect(&editor, &RecordEditor::message, this,
@@ -74,8 +75,8 @@ void Form_Principal::Botao_Eliminar_Click()
                             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
         return;
     Catalogo_.remove(*id);
-    Limpar_Campos();
-    Preenche_Lista_Icons();
-    Preenche_Lista_Galeria();
-    Lista_Filmes_EnterCell();
+    libraryPage_->Limpar_Campos();
+    libraryPage_->Preenche_Lista_Icons();
+    libraryPage_->Preenche_Lista_Galeria();
+    libraryPage_->Lista_Filmes_EnterCell();
 }

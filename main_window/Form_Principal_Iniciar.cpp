@@ -13,7 +13,7 @@ void Form_Principal::Iniciando_Programa()
 
     // Gallery tile template.
     libraryPage_->galleryFrame()->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
-    Espaco_Galeria = 20;
+    libraryPage_->setGallerySpacing(20);
 
     // The club browser's two buttons take the place of the library's first
     // toolbar buttons.

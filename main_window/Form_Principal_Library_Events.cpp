@@ -17,13 +17,9 @@ void Form_Principal::connectLibraryEvents()
         return;
     eventos_biblioteca_ = true;
 
-    // The list: a new selection shows its film; a double click or Enter
-    // plays it, Delete deletes it, Space pauses or plays; files dropped on
-    // it are added as films.
-    connect(libraryPage_->filmList(), &FilmListPanel::selectionChanged, this,
-            [this] { Lista_Filmes_Click(); });
-    connect(libraryPage_->filmList(), &FilmListPanel::playRequested, this,
-            [this] { Lista_Filmes_DblClick(); });
+    // The list: Delete deletes the selected film, Space pauses or plays;
+    // files dropped on it are added as films. A new selection, a double
+    // click or Enter, and the category bar's choice are the page's own.
     connect(libraryPage_->filmList(), &FilmListPanel::deleteRequested, this,
             [this] { Botao_Eliminar_Click(); });
     connect(libraryPage_->filmList(), &FilmListPanel::pauseOrPlayRequested, this, [this] {
@@ -34,19 +30,17 @@ void Form_Principal::connectLibraryEvents()
     });
     connect(libraryPage_->filmList(), &FilmListPanel::filesDropped, this,
             [this](const QStringList &files) { filmDrops_.dropFilms(files); });
-    libraryPage_->filmList()->connectEvents();
-
-    // A click on the category bar filters once, on its release; a selection
-    // moved by the keys or by code filters at once.
-    connect(libraryPage_->categoryBar(), &CategoryBar::categoryChosen, this,
-            [this] { Lista_Categorias_Click(); });
+    libraryPage_->connectEvents();
 
     Barra_Pesquisa->connectEvents();
-    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] { Image_Lupa_Click(); });
+    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] {
+        Ocultar_Objectos();
+        libraryPage_->search(Barra_Pesquisa->text());
+    });
 
     connect(Barra_Botoes, &PlayerBar::ratingChosen, this, [this](int estrelas) {
         Ocultar_Objectos();
-        Classificar_Filme(estrelas);
+        libraryPage_->Classificar_Filme(estrelas);
     });
 
     // The editor's stars, drop-downs and file choices; the toolbar's record

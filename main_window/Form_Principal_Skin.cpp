@@ -70,6 +70,6 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     libraryPage_->galleryFrame()->setAccent(acento);
     setBackgroundColor(Botao_FullScreen, acento);
     libraryPage_->iconsFrame()->setAccent(acento);
-    Lista_Filmes_Click();
+    libraryPage_->Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

@@ -26,7 +26,7 @@ void Form_Principal::connectVideo(VideoScreen &screen)
         g.setRow(r);
         g.setCol(catalogue::ColId);
         g.setColSel(g.Cols() - 1);
-        Lista_Filmes_Click();
+        libraryPage_->Lista_Filmes_Click();
     });
     connect(&screen, &VideoScreen::userMessage, this,
             [this](const QString &k, const QString &t) { showMainMessage(k, t); });

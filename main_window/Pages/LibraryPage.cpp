@@ -1,5 +1,6 @@
 #include "main_window/Pages/LibraryPage.h"
 
+#include "library/Icons/TileViews.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
@@ -7,7 +8,8 @@
 #include "main_window/Pages/IconsFrame.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 
-LibraryPage::LibraryPage(QWidget *parent) : QWidget(parent)
+LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
+    : QWidget(parent), catalogue_(catalogue)
 {
     setObjectName(QStringLiteral("libraryPage"));
     // Moves without a button over the free space between the parts go on to
@@ -19,10 +21,84 @@ LibraryPage::LibraryPage(QWidget *parent) : QWidget(parent)
     Frame_Capa = new CoverPanel(this);
     Frame_Icons = new IconsFrame(this);
     Frame_Galeria = new GalleryFrame(this);
+    connect(Frame_Icons, &IconsFrame::clicked, this, &LibraryPage::activated);
+    connect(Frame_Galeria, &GalleryFrame::clicked, this, &LibraryPage::activated);
 }
 
 RecordEditor &LibraryPage::hostEditor(RecordEditorHost host)
 {
     Editor = new RecordEditor(std::move(host), this);
     return *Editor;
+}
+
+void LibraryPage::connectEvents()
+{
+    if (connected_)
+        return;
+    connected_ = true;
+    // A new selection shows its film; a double click or Enter plays it.
+    connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
+    connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    Frame_Centro->connectEvents();
+    // A click on the category bar filters once, on its release; a selection
+    // moved by the keys or by code filters at once.
+    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
+            [this] { Lista_Categorias_Click(); });
+}
+
+// ---- the icon view and the gallery
+
+library::TileViews &LibraryPage::tileViews()
+{
+    if (Tiles_)
+        return *Tiles_;
+    // Each view words and shows the empty-view texts of both.
+    const library::IconViewControls icons =
+        Frame_Icons->controls(Frame_Galeria->emptyLabel(), Frame_Galeria->clickHereLabel());
+    const library::GalleryViewControls gallery =
+        Frame_Galeria->controls(Frame_Icons->emptyLabel(), Frame_Icons->clickHereLabel());
+    Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
+    using library::TileViews;
+    connect(Tiles_, &TileViews::activated, this, &LibraryPage::activated);
+    // A double click or Enter on a tile plays as the list's double click
+    // does.
+    connect(Tiles_, &TileViews::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Tiles_, &TileViews::filmsDropped, this, &LibraryPage::filmsDropped);
+    connect(Tiles_, &TileViews::coverDropped, this, &LibraryPage::coverDropped);
+    return *Tiles_;
+}
+
+void LibraryPage::Apagar_Objectos_Criados()
+{
+    tileViews().Apagar_Objectos_Criados();
+}
+
+void LibraryPage::Preenche_Lista_Icons()
+{
+    tileViews().icons().Preenche_Lista_Icons();
+}
+
+void LibraryPage::Preenche_Lista_Galeria()
+{
+    tileViews().gallery().Preenche_Lista_Galeria(Espaco_Galeria);
+}
+
+void LibraryPage::Reposicionar_Icons()
+{
+    tileViews().icons().Reposicionar_Icons();
+}
+
+void LibraryPage::Posicionar_Contorno_Icons(int i)
+{
+    tileViews().icons().Posicionar_Contorno_Icons(i);
+}
+
+void LibraryPage::Posicionar_Contorno_Galeria(int i)
+{
+    tileViews().gallery().Posicionar_Contorno_Galeria(i);
+}
+
+const QList<int> &LibraryPage::Lista_Capas_Sem_Imagem()
+{
+    return tileViews().icons().Lista_Capas_Sem_Imagem();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QWidget>
 
 class CategoryBar;
@@ -9,25 +11,38 @@ class GalleryFrame;
 class IconsFrame;
 class RecordEditor;
 struct RecordEditorHost;
+namespace library {
+class FilmCatalogue;
+class TileViews;
+} // namespace library
 
 // The library tab's page: the category bar (`Barra_Lateral`), the film list
 // (`Frame_Centro`), the cover panel (`Frame_Capa`), the icon view's frame
-// (`Frame_Icons`), the gallery's frame (`Frame_Galeria`) and the record
-// editor's page (`Editor`). It covers the whole window, below every other
-// part, and paints nothing of its own: its parts keep the window's pixel
-// layout, and a click or move on the window's background between them
-// still reaches the window.
+// (`Frame_Icons`), the gallery's frame (`Frame_Galeria`) with the two tile
+// views made over them, and the record editor's page (`Editor`). It covers
+// the whole window, below every other part, and paints nothing of its own:
+// its parts keep the window's pixel layout, and a click or move on the
+// window's background between them still reaches the window.
+//
+// The page fills the list from the catalogue, filters it by category and
+// name, keeps the selection, the cover and the tiles in step with it and
+// rates the selected film (LibraryPage_List.cpp); it says what happened
+// with its signals.
 class LibraryPage : public QWidget
 {
     Q_OBJECT
 public:
-    explicit LibraryPage(QWidget *parent);
+    LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent);
 
     // The record editor's page, made as the page's last part so that it
     // stands over the others.
     RecordEditor &hostEditor(RecordEditorHost host);
+    // The user's events on the list and the category bar reach the page's
+    // steps from here on (once).
+    void connectEvents();
 
-    // The parts, for the window's library steps.
+    // The parts, for what the window still does with them (placing,
+    // showing, colouring, the drops).
     CategoryBar *categoryBar() const { return Barra_Lateral; }
     FilmListPanel *filmList() const { return Frame_Centro; }
     CoverPanel *coverPanel() const { return Frame_Capa; }
@@ -35,11 +50,73 @@ public:
     GalleryFrame *galleryFrame() const { return Frame_Galeria; }
     RecordEditor *editor() const { return Editor; }
 
+    // ---- the film list and the category bar
+    // The whole catalogue in the list, then the tiles and the selection.
+    void Preenche_Lista_Filmes();
+    void Formatar_Lista_Filmes();
+    // The category bar's counts of the catalogue's films.
+    void Preenche_Lista_Categorias();
+    // No cover shown and no tiles.
+    void Limpar_Campos();
+
+    // ---- selection, playing and rating
+    // The selected film shown: the master's row, the stars, the cover.
+    void Lista_Filmes_Click();
+    void Lista_Filmes_EnterCell();
+    // The selected film is to be played.
+    void Lista_Filmes_DblClick();
+    // The selected film rated `Classificacao` stars (saved by the catalogue).
+    void Classificar_Filme(int Classificacao);
+
+    // ---- category filter and name search
+    void Lista_Categorias_Click();
+    void Filtar_Categorias(const QString &categoria_selecionada);
+    // The films whose name holds `name`; nothing changes when none does.
+    void search(const QString &name);
+    // After a rebuild of the film list: the tiles, then the selection.
+    void refreshLibraryViews();
+
+    // ---- the icon view and the gallery
+    // The two tile views, made over their frames on first use.
+    library::TileViews &tileViews();
+    void Apagar_Objectos_Criados();
+    void Preenche_Lista_Icons();
+    void Preenche_Lista_Galeria();
+    void Reposicionar_Icons();
+    void Posicionar_Contorno_Icons(int i);
+    void Posicionar_Contorno_Galeria(int i);
+    // The tiles whose film has no cover path (they show the placeholder).
+    const QList<int> &Lista_Capas_Sem_Imagem();
+    // The gap between the gallery's covers.
+    int gallerySpacing() const { return Espaco_Galeria; }
+    void setGallerySpacing(int gap) { Espaco_Galeria = gap; }
+
+Q_SIGNALS:
+    // The user acted on the page: the window closes its pop-ups.
+    void activated();
+    // The pointer is on the page's parts: the window resets its hover
+    // pictures.
+    void hovered();
+    // A film became the shown one, with its rating (the list's text).
+    void filmShown(const QString &rating);
+    // The film of list row `row` is to be played.
+    void playRequested(int row);
+    // A category was chosen: the name search no longer applies.
+    void searchReset();
+    // Files dropped on a tile view's free space, or on a tile (`index`).
+    void filmsDropped(const QStringList &files);
+    void coverDropped(int index, const QStringList &files);
+
 private:
+    library::FilmCatalogue &catalogue_;
     CategoryBar *Barra_Lateral = nullptr;
     FilmListPanel *Frame_Centro = nullptr;
     CoverPanel *Frame_Capa = nullptr;
     IconsFrame *Frame_Icons = nullptr;
     GalleryFrame *Frame_Galeria = nullptr;
     RecordEditor *Editor = nullptr;
+    // Owned through Qt's parent ownership.
+    library::TileViews *Tiles_ = nullptr;
+    int Espaco_Galeria = 20;
+    bool connected_ = false;
 };

@@ -57,7 +57,7 @@ TEST(ProgramEnd, WaitsForNoDecode)
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
     }
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
-    library::TileStrip *icons = w->tileViews().icons().tiles();
+    library::TileStrip *icons = w->library().tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
         drop(icons, icons->tileRect(i).center(), {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
     (void)icons->grab();

@@ -73,7 +73,7 @@ struct Window : testing::Test
         EXPECT_EQ(event.dropAction(), Qt::CopyAction);
     }
     int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
-    library::TileStrip *icons() const { return w->tileViews().icons().tiles(); }
+    library::TileStrip *icons() const { return w->library().tileViews().icons().tiles(); }
 
     // Runs `open`, which is to bring up the folder import: the import window
     // is answered with `tree` as its folder and its walk started. True when
@@ -99,7 +99,7 @@ struct Window : testing::Test
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
     {
-        library::CoverCache &covers = w->tileViews().icons().covers();
+        library::CoverCache &covers = w->library().tileViews().icons().covers();
         (void)icons()->grab();
         covers.waitForDecodes();
         QCoreApplication::processEvents();
@@ -202,7 +202,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
              w->findChild<QLineEdit *>("Text_Pesquisa")->setText(QStringLiteral("no such film"));
              QTest::mouseClick(w->findChild<QWidget *>("Image_Lupa"), Qt::LeftButton, {}, {4, 4});
          }},
-        {"clear", [this] { w->Limpar_Campos(); }},
+        {"clear", [this] { w->library().Limpar_Campos(); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
@@ -237,7 +237,7 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
     EXPECT_EQ(icons()->count(), 2);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
@@ -274,7 +274,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w->Icon_Visao_Click(1);
     EXPECT_EQ(icons()->count(), 2);
     w->Icon_Visao_Click(2);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
 }
 
 // The list takes dropped files as films (its own grid handler never sees the
@@ -305,7 +305,7 @@ TEST_F(Window, FilmsSurviveARestart)
     ASSERT_EQ(films(), 3);
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_EQ(icons()->count(), 3);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
     EXPECT_EQ(
@@ -314,7 +314,7 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(
         test_support::Control(*test_support::Control(*w, "Frame_Galeria"), "Contorno_Cover_Art")
             ->x(),
-        w->tileViews().gallery().tiles()->tileRect(2).left());
+        w->library().tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -501,7 +501,8 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                 QTest::mouseClick(list, Qt::LeftButton, {},
                                   test_support::ListOf(*w)->cellRect(row, 1).center());
             } else {
-                library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+                library::TileStrip *strip =
+                    view == 1 ? icons() : w->library().tileViews().gallery().tiles();
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
@@ -549,7 +550,8 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
             widget = test_support::ListOf(*w)->viewport();
             box = test_support::ListOf(*w)->cellRect(2, 1);
         } else {
-            library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+            library::TileStrip *strip =
+                view == 1 ? icons() : w->library().tileViews().gallery().tiles();
             widget = strip;
             box = strip->captionRect(1);
         }
@@ -587,7 +589,8 @@ TEST_F(Window, ATileTipIsTheNameOnOneLineAsWritten)
     const int screenWidth = w->screen()->availableGeometry().width();
     for (const int view : {1, 2}) {
         w->Icon_Visao_Click(view);
-        library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+        library::TileStrip *strip =
+            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
         for (const int tile : {0, 1, 2}) {
             SCOPED_TRACE(QStringLiteral("view %1, tile %2").arg(view).arg(tile).toStdString());
             const QPoint at = strip->tileRect(tile).center();

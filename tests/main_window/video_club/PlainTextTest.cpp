@@ -329,7 +329,7 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     EditorOf(w).Botao_Ok_Click();
     ASSERT_EQ(test_support::ListOf(w)->cells().Rows(), 2);
     test_support::ListOf(w)->cells().setRow(1);
-    w.Lista_Filmes_Click();
+    w.library().Lista_Filmes_Click();
     expectPlain("library", {});
     EditorOf(w).Botao_Editar_Click();
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
