@@ -149,17 +149,11 @@ public:
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
-    // ---- film library: catalogue, Delete, clear-all and backup
-    // (Form_Principal_Library*.cpp, Form_Principal_Editor.cpp; the list,
-    // selection, rating, category filter and search are the library page's).
-    void Botao_Eliminar_Click();
-    void Botao_Reset_Click();
-    void Criar_Copia_Seguranca();
-    qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
-    // Library messages through showWindowMessage (or the message box);
-    // a question gives true for the answer "Sim".
+    // ---- film library: the catalogue's load (Form_Principal_Library*.cpp;
+    // the list, selection, rating, category filter, search, Delete,
+    // clear-all and backup are the library page's).
+    // Library messages through showWindowMessage (or the message box).
     void libraryMessage(const QString &Tipo, const QString &Texto);
-    bool askLibraryQuestion(const QString &Texto);
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -294,8 +288,6 @@ private:
     void showLibraryPlayer();
     void showUpdaterFailure();
 
-    // What the catalogue tells the window (messages, recounts, clear-all).
-    library::CatalogueHost catalogueHost();
     // The library's events, connected once by the catalogue load.
     void connectLibraryEvents();
     bool eventos_biblioteca_ = false;

@@ -116,12 +116,11 @@ void Form_Principal::createToolBar()
 
 void Form_Principal::createLibrary()
 {
+    // The page shows the catalogue's films and answers what the catalogue
+    // tells; what the page tells, the window does.
     libraryPage_ = new LibraryPage(Catalogo_, this);
-    connect(libraryPage_->coverPanel(), &CoverPanel::message, this,
+    connect(libraryPage_, &LibraryPage::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-    Catalogo_.setView(&libraryPage_->filmList()->cells());
-    Catalogo_.setHost(catalogueHost());
-    // What the page tells the window.
     connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });
     connect(libraryPage_, &LibraryPage::hovered, this, [this] { Repor_Imagens(); });
     connect(libraryPage_, &LibraryPage::filmShown, this,

@@ -1,7 +1,6 @@
 // The record editor in the main window: the window makes it with its host
 // (the film list, the catalogue, the steps around a change, messages and
-// texts) and forwards its record buttons to it; and Delete, which takes the
-// selected film out of the catalogue without opening the page.
+// texts) and forwards its record buttons to it.
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
@@ -56,27 +55,4 @@ void Form_Principal::connectEditor(RecordEditor &editor)
             [this](const QString &caminho) { libraryPage_->coverPanel()->checkCover(caminho); });
     connect(&editor, &RecordEditor::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-}
-
-void Form_Principal::Botao_Eliminar_Click()
-{
-    Ocultar_Objectos();
-    Repor_Imagens();
-    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
-    if (lista.Rows() < 2)
-        return;
-    // The film is taken now: the answer cannot redirect the delete.
-    const auto id = idOfRow(lista, lista.Row());
-    const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
-    if (!id || linha < 1)
-        return;
-    MSFlexGrid1.setRow(linha);
-    if (!askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Delete_Record) +
-                            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
-        return;
-    Catalogo_.remove(*id);
-    libraryPage_->Limpar_Campos();
-    libraryPage_->Preenche_Lista_Icons();
-    libraryPage_->Preenche_Lista_Galeria();
-    libraryPage_->Lista_Filmes_EnterCell();
 }

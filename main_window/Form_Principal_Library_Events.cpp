@@ -17,11 +17,9 @@ void Form_Principal::connectLibraryEvents()
         return;
     eventos_biblioteca_ = true;
 
-    // The list: Delete deletes the selected film, Space pauses or plays;
-    // files dropped on it are added as films. A new selection, a double
-    // click or Enter, and the category bar's choice are the page's own.
-    connect(libraryPage_->filmList(), &FilmListPanel::deleteRequested, this,
-            [this] { Botao_Eliminar_Click(); });
+    // The list: Space pauses or plays; files dropped on it are added as
+    // films. A new selection, a double click or Enter, Delete and the
+    // category bar's choice are the page's own.
     connect(libraryPage_->filmList(), &FilmListPanel::pauseOrPlayRequested, this, [this] {
         if (filmLoaded())
             Botao_Pausa_Click();
@@ -50,7 +48,8 @@ void Form_Principal::connectLibraryEvents()
             [this] { libraryPage_->editor()->Botao_Novo_Click(); });
     connect(Botao_Editar, &controls::Q_Shape::Click, this,
             [this] { libraryPage_->editor()->Botao_Editar_Click(); });
-    connect(Botao_Eliminar, &controls::Q_Shape::Click, this, [this] { Botao_Eliminar_Click(); });
+    connect(Botao_Eliminar, &controls::Q_Shape::Click, this,
+            [this] { libraryPage_->deleteSelectedFilm(); });
     connect(Botao_Cancelar, &controls::Q_Shape::Click, this,
             [this] { libraryPage_->editor()->Botao_Cancelar_Click(); });
     connect(Botao_Ok, &controls::Q_Shape::Click, this,
@@ -67,7 +66,7 @@ void Form_Principal::connectLibraryEvents()
     });
 
     connect(preferencesPage_, &PreferencesPage::resetRequested, this,
-            [this] { Botao_Reset_Click(); });
+            [this] { libraryPage_->clearAll(); });
     connect(preferencesPage_, &PreferencesPage::backupRequested, this,
-            [this] { Criar_Copia_Seguranca(); });
+            [this] { libraryPage_->Criar_Copia_Seguranca(); });
 }

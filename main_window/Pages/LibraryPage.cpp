@@ -1,5 +1,6 @@
 #include "main_window/Pages/LibraryPage.h"
 
+#include "library/FilmCatalogue.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
@@ -21,8 +22,11 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     Frame_Capa = new CoverPanel(this);
     Frame_Icons = new IconsFrame(this);
     Frame_Galeria = new GalleryFrame(this);
+    connect(Frame_Capa, &CoverPanel::message, this, &LibraryPage::message);
     connect(Frame_Icons, &IconsFrame::clicked, this, &LibraryPage::activated);
     connect(Frame_Galeria, &GalleryFrame::clicked, this, &LibraryPage::activated);
+    catalogue_.setView(&Frame_Centro->cells());
+    catalogue_.setHost(catalogueHost());
 }
 
 RecordEditor &LibraryPage::hostEditor(RecordEditorHost host)
@@ -36,9 +40,11 @@ void LibraryPage::connectEvents()
     if (connected_)
         return;
     connected_ = true;
-    // A new selection shows its film; a double click or Enter plays it.
+    // A new selection shows its film; a double click or Enter plays it,
+    // Delete deletes it.
     connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
     connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Frame_Centro, &FilmListPanel::deleteRequested, this, [this] { deleteSelectedFilm(); });
     Frame_Centro->connectEvents();
     // A click on the category bar filters once, on its release; a selection
     // moved by the keys or by code filters at once.

@@ -13,6 +13,7 @@ class RecordEditor;
 struct RecordEditorHost;
 namespace library {
 class FilmCatalogue;
+struct CatalogueHost;
 class TileViews;
 } // namespace library
 
@@ -26,8 +27,10 @@ class TileViews;
 //
 // The page fills the list from the catalogue, filters it by category and
 // name, keeps the selection, the cover and the tiles in step with it and
-// rates the selected film (LibraryPage_List.cpp); it says what happened
-// with its signals.
+// rates the selected film (LibraryPage_List.cpp); it deletes the selected
+// film, clears the catalogue and makes its backup copy, and answers what the
+// catalogue tells (LibraryPage_Catalogue.cpp). It says what happened with
+// its signals.
 class LibraryPage : public QWidget
 {
     Q_OBJECT
@@ -76,6 +79,14 @@ public:
     // After a rebuild of the film list: the tiles, then the selection.
     void refreshLibraryViews();
 
+    // ---- Delete, clear-all and backup
+    // The selected film out of the catalogue, once the user says yes; the
+    // record editor's page is not opened.
+    void deleteSelectedFilm();
+    // Every film out of the catalogue, once the user says yes.
+    void clearAll();
+    void Criar_Copia_Seguranca();
+
     // ---- the icon view and the gallery
     // The two tile views, made over their frames on first use.
     library::TileViews &tileViews();
@@ -106,8 +117,16 @@ Q_SIGNALS:
     // Files dropped on a tile view's free space, or on a tile (`index`).
     void filmsDropped(const QStringList &files);
     void coverDropped(int index, const QStringList &files);
+    // A message for the user (kind "Error", "Information", "Question", ...);
+    // the box that shows a question leaves its answer in
+    // Module_Geral::Resposta_Mensagem.
+    void message(const QString &kind, const QString &text);
 
 private:
+    // Asks the user; true for the answer "Sim".
+    bool ask(const QString &question);
+    library::CatalogueHost catalogueHost();
+
     library::FilmCatalogue &catalogue_;
     CategoryBar *Barra_Lateral = nullptr;
     FilmListPanel *Frame_Centro = nullptr;

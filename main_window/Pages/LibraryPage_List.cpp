@@ -9,26 +9,12 @@
 #include "library/Catalogue.h"
 #include "library/FilmCatalogue.h"
 #include "library/Textos_Biblioteca.h"
+#include "main_window/Pages/BusyCursor.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
 
-#include <QApplication>
-
 using namespace catalogue;
-
-namespace {
-
-// The hourglass pointer for as long as it lives.
-struct BusyCursor
-{
-    BusyCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~BusyCursor() { QApplication::restoreOverrideCursor(); }
-    BusyCursor(const BusyCursor &) = delete;
-    BusyCursor &operator=(const BusyCursor &) = delete;
-};
-
-} // namespace
 
 // ---- fill and format
 

@@ -335,7 +335,7 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
     EditorOf(w).Botao_Cancelar_Click();
 
-    withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
+    withBox("delete question", {question, film, boxTip}, [&] { w.library().deleteSelectedFilm(); });
     // A message bounds a value from outside, keeping its start and end: the
     // path is longer than that under a long temporary folder.
     withBox("missing film", {message_text::bounded(video)}, [&] { w.playFilmOfRow(1); });
