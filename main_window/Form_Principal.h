@@ -267,7 +267,6 @@ private:
     void layOutMenuBar(int W);
     void layOutMenuBarGroups();
     void layOutToolBar(int W, int H);
-    void layOutList(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutVolumeBar();

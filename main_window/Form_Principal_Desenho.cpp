@@ -86,7 +86,8 @@ void Form_Principal::Desenhar_Formulario()
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
     layOutMenuBar(W);
     layOutToolBar(W, H);
-    layOutList(W, H);
+    libraryPage_->placeList(QRect(0, pagesTop(), W, pagesHeight()),
+                            Form_Skin::instance().size("Image_Sem_Capa"));
     layOutMenuBarGroups();
     layOutTabs();
     Posicionar_Frames();

@@ -1,7 +1,7 @@
-// The layout pass, page by page: library list area, icon view, gallery,
-// video page and video club (the editor page is laid out by the record
-// editor, main_window/RecordEditor/, the Preferences and About pages by
-// themselves).
+// The layout pass, page by page: icon view, gallery, video page and video
+// club (the library page lays out its list area, main_window/Pages/, the
+// editor page is laid out by the record editor, main_window/RecordEditor/,
+// the Preferences and About pages by themselves).
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
 
@@ -13,25 +13,6 @@
 namespace {
 
 } // namespace
-
-void Form_Principal::layOutList(int W, int H)
-{
-    // The library page covers the window; its parts keep the window's
-    // coordinates.
-    libraryPage_->setGeometry(rect());
-    CategoryBar &barra = *libraryPage_->categoryBar();
-    CoverPanel &capa = *libraryPage_->coverPanel();
-    capa.setPanelSize(Form_Skin::instance().size("Image_Sem_Capa"));
-    const int largura_barra = 200;
-    const int altura_barra = H - titleBar_->height() - Barra_Menu->height() -
-                             Barra_Botoes->height() - capa.height() - 10 - 20 - 20;
-    barra.place(
-        QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
-    libraryPage_->filmList()->place(QRect(barra.x() + barra.width() + 10, barra.y(),
-                                          W - barra.width() - 10 - 10 - 10,
-                                          barra.height() + 10 + capa.height()));
-    capa.move(barra.x(), barra.y() + barra.height() + 10);
-}
 
 void Form_Principal::layOutIcons(int W)
 {

@@ -114,16 +114,7 @@ void Form_Principal::Label_Sobre_Click()
 
 void Form_Principal::Posicionar_Frames()
 {
-    CategoryBar &barra = *libraryPage_->categoryBar();
-    FilmListPanel &lista = *libraryPage_->filmList();
-    if (preferencesPage_->barOnLeft()) {
-        barra.move(11, barra.y());
-        lista.move(barra.x() + barra.width() + 10, lista.y());
-    } else {
-        lista.move(11, lista.y());
-        barra.move(lista.x() + lista.width() + 10, barra.y());
-    }
-    libraryPage_->coverPanel()->move(barra.x(), libraryPage_->coverPanel()->y());
+    libraryPage_->placeBar(preferencesPage_->barOnLeft());
 }
 
 void Form_Principal::Ocultar_Objectos()

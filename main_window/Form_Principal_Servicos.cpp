@@ -30,15 +30,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
     if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())
         return;
     Ocultar_Frames();
-    if (Index == 0) {
-        libraryPage_->categoryBar()->show();
-        libraryPage_->coverPanel()->show();
-        libraryPage_->filmList()->show();
-    } else if (Index == 1) {
-        libraryPage_->iconsFrame()->show();
-    } else {
-        libraryPage_->galleryFrame()->show();
-    }
+    libraryPage_->showView(Index);
     for (QWidget *w : std::initializer_list<QWidget *>{Botao_Novo, Botao_Editar, Botao_Eliminar,
                                                        Botao_Adicionar_Pasta, Barra_Pesquisa,
                                                        Icon_Visao[0], Icon_Visao[1], Icon_Visao[2]})

@@ -52,6 +52,46 @@ void LibraryPage::connectEvents()
             [this] { Lista_Categorias_Click(); });
 }
 
+void LibraryPage::placeList(const QRect &band, const QSize &coverSize)
+{
+    setGeometry(parentWidget()->rect());
+    Frame_Capa->setPanelSize(coverSize);
+    // The bar 20 below the toolbar, the list beside it, both 20 above the
+    // player bar; the cover panel 10 below the bar.
+    const int largura_barra = 200;
+    const int altura_barra = band.height() - Frame_Capa->height() - 10 - 20 - 20;
+    Barra_Lateral->place(QRect(11, band.y() + 20, largura_barra, altura_barra));
+    Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
+                              band.width() - Barra_Lateral->width() - 10 - 10 - 10,
+                              Barra_Lateral->height() + 10 + Frame_Capa->height()));
+    Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
+}
+
+void LibraryPage::placeBar(bool onLeft)
+{
+    if (onLeft) {
+        Barra_Lateral->move(11, Barra_Lateral->y());
+        Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
+    } else {
+        Frame_Centro->move(11, Frame_Centro->y());
+        Barra_Lateral->move(Frame_Centro->x() + Frame_Centro->width() + 10, Barra_Lateral->y());
+    }
+    Frame_Capa->move(Barra_Lateral->x(), Frame_Capa->y());
+}
+
+void LibraryPage::showView(int index)
+{
+    if (index == 0) {
+        Barra_Lateral->show();
+        Frame_Capa->show();
+        Frame_Centro->show();
+    } else if (index == 1) {
+        Frame_Icons->show();
+    } else {
+        Frame_Galeria->show();
+    }
+}
+
 // ---- the icon view and the gallery
 
 library::TileViews &LibraryPage::tileViews()

@@ -44,8 +44,19 @@ public:
     // steps from here on (once).
     void connectEvents();
 
-    // The parts, for what the window still does with them (placing,
-    // showing, colouring, the drops).
+    // The list view's parts in `band`, the window's room between the
+    // toolbar and the player bar, with the cover panel at `coverSize`; the
+    // page itself covers its parent.
+    void placeList(const QRect &band, const QSize &coverSize);
+    // The category bar (with the cover panel under it) at the left of the
+    // film list, or at its right.
+    void placeBar(bool onLeft);
+    // The parts of view `index` shown: 0 the list with the category bar
+    // and the cover panel, 1 the icons, 2 the gallery.
+    void showView(int index);
+
+    // The parts, for what the window still does with them (hiding,
+    // colouring, the icon and gallery frames' layout).
     CategoryBar *categoryBar() const { return Barra_Lateral; }
     FilmListPanel *filmList() const { return Frame_Centro; }
     CoverPanel *coverPanel() const { return Frame_Capa; }
