@@ -14,13 +14,7 @@ using namespace catalogue;
 
 void Form_Principal::createEditor()
 {
-    RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return libraryPage_->filmList()->cells(); };
-    host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
-    host.languageTextOf = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
-    connectEditor(libraryPage_->hostEditor(std::move(host)));
+    connectEditor(libraryPage_->hostEditor());
 }
 
 // What the window does when the editor tells it what happened.
@@ -44,15 +38,6 @@ void Form_Principal::connectEditor(RecordEditor &editor)
             c->show();
         Barra_Botoes->showLibraryControls();
     });
-    connect(&editor, &RecordEditor::filmWritten, this, [this] {
-        libraryPage_->Apagar_Objectos_Criados();
-        libraryPage_->Preenche_Lista_Icons();
-        libraryPage_->Preenche_Lista_Galeria();
-    });
-    connect(&editor, &RecordEditor::filmSelected, this,
-            [this] { libraryPage_->Lista_Filmes_EnterCell(); });
-    connect(&editor, &RecordEditor::coverChosen, this,
-            [this](const QString &caminho) { libraryPage_->coverPanel()->checkCover(caminho); });
-    connect(&editor, &RecordEditor::message, this,
-            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
+    // What it wrote and selected, its cover choices and its messages the
+    // library page follows (LibraryPage::hostEditor).
 }

@@ -59,17 +59,13 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    libraryPage_->categoryBar()->setAccent(acento);
-    libraryPage_->filmList()->setAccent(acento);
-    libraryPage_->editor()->setAccent(acento);
+    libraryPage_->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);
     Clube->Aplicar_Skin();
-    libraryPage_->galleryFrame()->setAccent(acento);
     setBackgroundColor(Botao_FullScreen, acento);
-    libraryPage_->iconsFrame()->setAccent(acento);
     libraryPage_->Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

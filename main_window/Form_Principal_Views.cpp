@@ -6,26 +6,16 @@
 #include "foundation/Module_Geral.h"
 #include "library/Drops/FilmDrops.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "library/Icons/TileViews.h"
 
 void Form_Principal::connectFilmDrops()
 {
     using library::FilmDrops;
-    connect(&filmDrops_, &FilmDrops::filmsAdded, this, [this] {
-        libraryPage_->Apagar_Objectos_Criados();
-        libraryPage_->Preenche_Lista_Icons();
-        libraryPage_->Preenche_Lista_Galeria();
-    });
+    connect(&filmDrops_, &FilmDrops::filmsAdded, this, [this] { libraryPage_->filmsAdded(); });
     connect(&filmDrops_, &FilmDrops::selectionMoved, this,
             [this] { libraryPage_->Lista_Filmes_Click(); });
-    // A cover dropped again under the same path is read again everywhere:
-    // the tiles forget it, and the cover panel draws it anew at the
-    // selection sync that follows the drop.
-    connect(&filmDrops_, &FilmDrops::coverChanged, this, [this](const QString &path) {
-        libraryPage_->tileViews().coverChanged(path);
-        libraryPage_->coverPanel()->forgetShownCover();
-        libraryPage_->coverPanel()->checkCover(path);
-    });
+    // A cover dropped again under the same path is read again everywhere.
+    connect(&filmDrops_, &FilmDrops::coverChanged, this,
+            [this](const QString &path) { libraryPage_->coverChanged(path); });
     connect(&filmDrops_, &FilmDrops::message, this,
             [this](const QString &kind, const QString &text) { libraryMessage(kind, text); });
 }

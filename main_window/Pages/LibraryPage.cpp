@@ -1,5 +1,7 @@
 #include "main_window/Pages/LibraryPage.h"
 
+#include "foundation/LanguageText.h"
+#include "foundation/Module_Geral.h"
 #include "library/FilmCatalogue.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Pages/CategoryBar.h"
@@ -29,10 +31,46 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     catalogue_.setHost(catalogueHost());
 }
 
-RecordEditor &LibraryPage::hostEditor(RecordEditorHost host)
+RecordEditor &LibraryPage::hostEditor()
 {
+    RecordEditorHost host;
+    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
+    host.catalogue = [this]() -> library::FilmCatalogue & { return catalogue_; };
+    host.languageTextOf = [](const LanguageKey &chave) {
+        return languageText(chave, Module_Geral::Caminho_Idioma);
+    };
     Editor = new RecordEditor(std::move(host), this);
+    connect(Editor, &RecordEditor::filmWritten, this, [this] { filmsAdded(); });
+    connect(Editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
+    connect(Editor, &RecordEditor::coverChosen, this,
+            [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
+    connect(Editor, &RecordEditor::message, this, &LibraryPage::message);
     return *Editor;
+}
+
+void LibraryPage::setAccent(const QColor &accent)
+{
+    Barra_Lateral->setAccent(accent);
+    Frame_Centro->setAccent(accent);
+    Editor->setAccent(accent);
+    Frame_Galeria->setAccent(accent);
+    Frame_Icons->setAccent(accent);
+}
+
+void LibraryPage::filmsAdded()
+{
+    Apagar_Objectos_Criados();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+}
+
+void LibraryPage::coverChanged(const QString &path)
+{
+    // The tiles forget the cover, and the cover panel draws it anew at the
+    // selection sync that follows the drop.
+    tileViews().coverChanged(path);
+    Frame_Capa->forgetShownCover();
+    Frame_Capa->checkCover(path);
 }
 
 void LibraryPage::connectEvents()

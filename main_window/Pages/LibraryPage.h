@@ -10,7 +10,6 @@ class FilmListPanel;
 class GalleryFrame;
 class IconsFrame;
 class RecordEditor;
-struct RecordEditorHost;
 namespace library {
 class FilmCatalogue;
 struct CatalogueHost;
@@ -38,8 +37,17 @@ public:
     LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent);
 
     // The record editor's page, made as the page's last part so that it
-    // stands over the others.
-    RecordEditor &hostEditor(RecordEditorHost host);
+    // stands over the others. The page answers the editor's questions (the
+    // list, the catalogue, the language's texts) and follows what it wrote
+    // and selected; the window connects the rest of what it tells.
+    RecordEditor &hostEditor();
+    // The skin's accent on every part.
+    void setAccent(const QColor &accent);
+    // What the drops and the folder import did: films came in (the tiles
+    // follow the list), or a cover was dropped again under `path` (read
+    // again everywhere).
+    void filmsAdded();
+    void coverChanged(const QString &path);
     // The user's events on the list and the category bar reach the page's
     // steps from here on (once).
     void connectEvents();
