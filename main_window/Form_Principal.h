@@ -15,6 +15,7 @@
 #include "main_window/Pages/FilmListPanel.h"
 #include "main_window/Pages/GalleryFrame.h"
 #include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/SearchBox.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
@@ -46,10 +47,6 @@ class PreferencesPage;
 namespace club {
 class ClubView;
 }
-
-namespace library {
-class TileViews;
-} // namespace library
 
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
@@ -126,13 +123,7 @@ public:
     // filled by the library and video code; the shell calls them at the
     // points of its start-up, tabs and skins.
     bool Carrega_Base_Dados();
-    void Preenche_Lista_Filmes();
-    void Preenche_Lista_Categorias();
-    void Formatar_Lista_Filmes();
-    void Limpar_Campos();
     void Icon_Visao_Click(int Index);
-    void Lista_Filmes_Click();
-    void Reposicionar_Icons();
     void Verificar_Volume();
     void stopMedia();
     void stopBrowser();
@@ -154,40 +145,20 @@ public:
     // ---- library: icon view, gallery, file drops and folder import
     // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
     // library/Form_Adicionar_Pasta).
-    void Apagar_Objectos_Criados();
-    void Preenche_Lista_Icons();
-    void Preenche_Lista_Galeria();
-    void Posicionar_Contorno_Icons(int i);
-    void Posicionar_Contorno_Galeria(int i);
-    // The tiles whose film has no cover path (they show the placeholder).
-    const QList<int> &Lista_Capas_Sem_Imagem();
     void Botao_Adicionar_Pasta_Click();
-    // The two tile views, made with the window's controls on first use.
-    library::TileViews &tileViews();
+    // The library tab's page: its list, category bar, cover panel, tile
+    // views and record editor, and the steps that fill and filter them.
+    LibraryPage &library() { return *libraryPage_; }
     // The views follow what the drops and the folder import tell.
     void connectFilmDrops();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
-    // ---- film library: catalogue, list, selection, rating, category bar,
-    // search, Delete, clear-all and backup (Form_Principal_Library*.cpp,
-    // Form_Principal_Editor.cpp).
-    void Lista_Filmes_EnterCell();
-    void Lista_Filmes_DblClick();
-    void Classificar_Filme(int Classificacao);
-    void Lista_Categorias_Click();
-    void Filtar_Categorias(const QString &categoria_selecionada);
-    void Image_Lupa_Click();
-    void Botao_Eliminar_Click();
-    void Botao_Reset_Click();
-    void Criar_Copia_Seguranca();
-    qint64 CopiarArquivo(const QString &Origem, const QString &Destino);
-    // Library messages through showWindowMessage (or the message box);
-    // a question gives true for the answer "Sim".
+    // ---- film library: the catalogue's load (Form_Principal_Library*.cpp;
+    // the list, selection, rating, category filter, search, Delete,
+    // clear-all and backup are the library page's).
+    // Library messages through showWindowMessage (or the message box).
     void libraryMessage(const QString &Tipo, const QString &Texto);
-    bool askLibraryQuestion(const QString &Texto);
-    // After a rebuild of the film list: the tiles, then the selection.
-    void refreshLibraryViews();
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -196,7 +167,6 @@ public:
     bool Maximizado = false;
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
-    int Espaco_Galeria = 20;
     // The program ends when the window closes (off in tests).
     bool Terminar_Ao_Fechar = true;
     // Shows a user message (kind, text); the message box by default, a
@@ -221,9 +191,6 @@ public:
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
-    // ---- library: icon view and gallery
-    IconsFrame *Frame_Icons = nullptr;
-    GalleryFrame *Frame_Galeria = nullptr;
 
     // The language of the Preferences page's box (a language file's name);
     // the setup window hands its choice on through setLanguage.
@@ -256,7 +223,6 @@ private:
     void layOutTitleBar(int W);
     void layOutTabs();
     void layOutToolBar(int W, int H);
-    void layOutList(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutIcons(int W);
@@ -277,8 +243,6 @@ private:
     void createUpdates();
     void showVersionCheck(Verificacao_Versao::Resultado resultado);
 
-    // What the catalogue tells the window (messages, recounts, clear-all).
-    library::CatalogueHost catalogueHost();
     // The library's events, connected once by the catalogue load.
     void connectLibraryEvents();
     bool eventos_biblioteca_ = false;
@@ -301,19 +265,13 @@ private:
     AboutPage *aboutPage_ = nullptr;
     // The Preferences tab's page.
     PreferencesPage *preferencesPage_ = nullptr;
-    // The record editor's page (Form_Principal_Editor.cpp), where a film is
-    // written or changed; the toolbar's record buttons forward to it.
-    RecordEditor *Editor = nullptr;
-    // The library page's category bar.
-    CategoryBar *Barra_Lateral = nullptr;
-    // The library page's search box, on the toolbar.
+    // The library tab's page: category bar, film list, cover panel, the
+    // icon view's and the gallery's frames, and the record editor's page
+    // (Form_Principal_Editor.cpp), where a film is written or changed; the
+    // toolbar's record buttons forward to it.
+    LibraryPage *libraryPage_ = nullptr;
+    // The library's search box, on the title bar.
     SearchBox *Barra_Pesquisa = nullptr;
-    // The library page's cover panel.
-    CoverPanel *Frame_Capa = nullptr;
-    // The library page's film list in its frame.
-    FilmListPanel *Frame_Centro = nullptr;
-    // The icon view and the gallery (owned through Qt's parent ownership).
-    library::TileViews *Tiles_ = nullptr;
 
     // Controls that only the window's own members reach: outlines, lines,
     // captions and pictures that are made, laid out and given their texts

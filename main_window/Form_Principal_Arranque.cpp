@@ -55,18 +55,18 @@ void Form_Principal::Form_Load()
     // volume, empty captions, seek knob at the start, not muted.
     Video->Iniciar();
 
-    Limpar_Campos();
-    Barra_Lateral->Formatar_Lista_Categorias();
+    libraryPage_->Limpar_Campos();
+    libraryPage_->categoryBar()->Formatar_Lista_Categorias();
     Carrega_Base_Dados();
-    Preenche_Lista_Filmes();
-    Preenche_Lista_Categorias();
-    Formatar_Lista_Filmes();
+    libraryPage_->Preenche_Lista_Filmes();
+    libraryPage_->Preenche_Lista_Categorias();
+    libraryPage_->Formatar_Lista_Filmes();
     preferencesPage_->listLanguages();
     if (preferencesPage_->updateCheck() == Qt::Checked)
         Verificar_Actualizacoes();
-    Editor->loadLists();
+    libraryPage_->editor()->loadLists();
     preferencesPage_->setCatalogueLocation(programFolder().libraryFile());
-    const platform::FlexGrid &lista = Frame_Centro->cells();
+    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
     carregado_ = true;
@@ -134,7 +134,8 @@ void Form_Principal::saveWindowState()
     Escrever(Key::FormHeight, loja.Label_Height);
     Escrever(Key::FormWidth, loja.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
-        Escrever(config::gridFilmColumn(c), QString::number(Frame_Centro->cells().ColWidth(c)));
+        Escrever(config::gridFilmColumn(c),
+                 QString::number(libraryPage_->filmList()->cells().ColWidth(c)));
     Escrever(Key::Visualization, loja.Text_Visualizacao);
 }
 

@@ -60,17 +60,21 @@ void Form_Principal::createToolBar()
 
 void Form_Principal::createLibrary()
 {
-    Barra_Lateral = new CategoryBar(this);
-    Frame_Centro = new FilmListPanel(this);
-    Frame_Capa = new CoverPanel(this);
-    connect(Frame_Capa, &CoverPanel::message, this,
+    // The page shows the catalogue's films and answers what the catalogue
+    // tells; what the page tells, the window does.
+    libraryPage_ = new LibraryPage(Catalogo_, this);
+    connect(libraryPage_, &LibraryPage::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-    Catalogo_.setView(&Frame_Centro->cells());
-    Catalogo_.setHost(catalogueHost());
-
-    Frame_Icons = new IconsFrame(this);
-    connect(Frame_Icons, &IconsFrame::clicked, this, [this] { Ocultar_Objectos(); });
-
-    Frame_Galeria = new GalleryFrame(this);
-    connect(Frame_Galeria, &GalleryFrame::clicked, this, [this] { Ocultar_Objectos(); });
+    connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });
+    connect(libraryPage_, &LibraryPage::hovered, this, [this] { Repor_Imagens(); });
+    connect(libraryPage_, &LibraryPage::filmShown, this,
+            [this](const QString &estrelas) { Barra_Botoes->showRating(estrelas); });
+    connect(libraryPage_, &LibraryPage::playRequested, this,
+            [this](int linha) { playFilmOfRow(linha); });
+    connect(libraryPage_, &LibraryPage::searchReset, this, [this] { Barra_Pesquisa->clear(); });
+    connect(libraryPage_, &LibraryPage::filmsDropped, this,
+            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
+    connect(
+        libraryPage_, &LibraryPage::coverDropped, this,
+        [this](int index, const QStringList &files) { filmDrops_.dropCoverOnTile(index, files); });
 }

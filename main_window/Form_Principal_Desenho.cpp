@@ -55,7 +55,8 @@ void Form_Principal::Desenhar_Formulario()
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
     Barra_Menu->place(titleBar_->y() + titleBar_->height(), W);
     layOutToolBar(W, H);
-    layOutList(W, H);
+    libraryPage_->placeList(QRect(0, pagesTop(), W, pagesHeight()),
+                            Form_Skin::instance().size("Image_Sem_Capa"));
     Barra_Menu->placeGroups();
     layOutTabs();
     Posicionar_Frames();
@@ -64,12 +65,12 @@ void Form_Principal::Desenhar_Formulario()
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);
     Posicionar_Frames();
-    Editor->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
+    libraryPage_->editor()->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     Frame_Tema->place(Barra_Menu->themeButtonGeometry());
     layOutIcons(W);
     layOutGallery(W);
-    Reposicionar_Icons();
+    libraryPage_->Reposicionar_Icons();
     a_desenhar_ = false;
 }
 

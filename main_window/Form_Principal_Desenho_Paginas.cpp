@@ -1,7 +1,7 @@
-// The layout pass, page by page: library list area, icon view, gallery,
-// video page and video club (the editor page is laid out by the record
-// editor, main_window/RecordEditor/, the Preferences and About pages by
-// themselves).
+// The layout pass, page by page: icon view, gallery, video page and video
+// club (the library page lays out its list area, main_window/Pages/, the
+// editor page is laid out by the record editor, main_window/RecordEditor/,
+// the Preferences and About pages by themselves).
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
@@ -17,31 +17,16 @@ namespace {
 
 } // namespace
 
-void Form_Principal::layOutList(int W, int H)
-{
-    const QSize capa = Form_Skin::instance().size("Image_Sem_Capa");
-    Frame_Capa->setPanelSize(capa);
-    const int largura_barra = 200;
-    const int altura_barra = H - titleBar_->height() - Barra_Menu->height() -
-                             Barra_Botoes->height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->place(
-        QRect(11, Barra_Menu->y() + Barra_Menu->height() + 20, largura_barra, altura_barra));
-    Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
-                              W - Barra_Lateral->width() - 10 - 10 - 10,
-                              Barra_Lateral->height() + 10 + Frame_Capa->height()));
-    Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
-}
-
 void Form_Principal::layOutIcons(int W)
 {
-    Frame_Icons->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                       Frame_Centro->cells().Rows() >= 1);
+    libraryPage_->iconsFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                                      libraryPage_->filmList()->cells().Rows() >= 1);
 }
 
 void Form_Principal::layOutGallery(int W)
 {
-    Frame_Galeria->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                         Frame_Centro->cells().Rows() >= 1);
+    libraryPage_->galleryFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
+                                        libraryPage_->filmList()->cells().Rows() >= 1);
 }
 
 void Form_Principal::layOutVideo(int W)

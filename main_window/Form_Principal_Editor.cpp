@@ -1,7 +1,6 @@
 // The record editor in the main window: the window makes it with its host
 // (the film list, the catalogue, the steps around a change, messages and
-// texts) and forwards its record buttons to it; and Delete, which takes the
-// selected film out of the catalogue without opening the page.
+// texts) and forwards its record buttons to it.
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
@@ -17,14 +16,7 @@ using namespace catalogue;
 
 void Form_Principal::createEditor()
 {
-    RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
-    host.catalogue = [this]() -> library::FilmCatalogue & { return Catalogo_; };
-    host.languageTextOf = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
-    Editor = new RecordEditor(std::move(host), this);
-    connectEditor(*Editor);
+    connectEditor(libraryPage_->hostEditor());
 }
 
 // What the window does when the editor tells it what happened.
@@ -44,37 +36,6 @@ void Form_Principal::connectEditor(RecordEditor &editor)
         Video->showTimeCaptions();
         Barra_Botoes->showLibraryControls();
     });
-    connect(&editor, &RecordEditor::filmWritten, this, [this] {
-        Apagar_Objectos_Criados();
-        Preenche_Lista_Icons();
-        Preenche_Lista_Galeria();
-    });
-    connect(&editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
-    connect(&editor, &RecordEditor::coverChosen, this,
-            [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
-    connect(&editor, &RecordEditor::message, this,
-            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
-}
-
-void Form_Principal::Botao_Eliminar_Click()
-{
-    Ocultar_Objectos();
-    Repor_Imagens();
-    const platform::FlexGrid &lista = Frame_Centro->cells();
-    if (lista.Rows() < 2)
-        return;
-    // The film is taken now: the answer cannot redirect the delete.
-    const auto id = idOfRow(lista, lista.Row());
-    const int linha = masterRowOf(MSFlexGrid1, lista, lista.Row());
-    if (!id || linha < 1)
-        return;
-    MSFlexGrid1.setRow(linha);
-    if (!askLibraryQuestion(Textos_Biblioteca::messageText(Lng::Message::Question_Delete_Record) +
-                            QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
-        return;
-    Catalogo_.remove(*id);
-    Limpar_Campos();
-    Preenche_Lista_Icons();
-    Preenche_Lista_Galeria();
-    Lista_Filmes_EnterCell();
+    // What it wrote and selected, its cover choices and its messages the
+    // library page follows (LibraryPage::hostEditor).
 }

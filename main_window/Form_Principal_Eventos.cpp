@@ -62,11 +62,13 @@ void Form_Principal::connectPageEvents()
 
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Botoes, Barra_Lateral, Barra_Pesquisa,
-                                                       Frame_Capa, Frame_Centro})
+    for (QWidget *w : std::initializer_list<QWidget *>{
+             Barra_Botoes, libraryPage_->categoryBar(), Barra_Pesquisa, libraryPage_->coverPanel(),
+             libraryPage_->filmList()})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Botoes, Barra_Lateral, Frame_Capa, Frame_Centro})
+         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(),
+                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
     connect(Barra_Menu, &ToolBar::clicked, this, [this] { Ocultar_Objectos(); });
     connect(Barra_Menu, &ToolBar::pointerMoved, this, [this] { Repor_Imagens(); });
@@ -76,8 +78,9 @@ void Form_Principal::connectPageEvents()
     connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(Barra_Lateral, &CategoryBar::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(&Frame_Centro->cells(), &platform::FlexGrid::MouseMove, this,
+    connect(libraryPage_->categoryBar(), &CategoryBar::pointerMoved, this,
+            [this] { Repor_Imagens(); });
+    connect(&libraryPage_->filmList()->cells(), &platform::FlexGrid::MouseMove, this,
             [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
     // page and the editor's page close the pop-ups and reset the hover

@@ -28,21 +28,21 @@ void Form_Principal::Carregar_Idioma()
     Barra_Menu->loadTexts(ficheiro);
     Frame_Tema->loadTexts(ficheiro);
     preferencesPage_->loadTexts(ficheiro);
-    Editor->Carregar_Idioma();
+    libraryPage_->editor()->Carregar_Idioma();
     aboutPage_->loadTexts(ficheiro);
 
-    for (platform::FlexGrid *g : {&Frame_Centro->cells(), &MSFlexGrid1}) {
+    for (platform::FlexGrid *g : {&libraryPage_->filmList()->cells(), &MSFlexGrid1}) {
         g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
         int coluna = catalogue::ColName;
         for (const LanguageKey &chave : Lng::kColumnHeadingKeys)
             g->setTextMatrix(0, coluna++, T(chave));
     }
-    Frame_Centro->repaintList();
+    libraryPage_->filmList()->repaintList();
     platform::plain_text::setTip(Icon_Visao[0], T(Lng::Main::Button_View_List));
     platform::plain_text::setTip(Icon_Visao[1], T(Lng::Main::Button_View_Icon));
     platform::plain_text::setTip(Icon_Visao[2], T(Lng::Main::Button_View_Gallery));
-    for (TileFrame *pagina : {static_cast<TileFrame *>(Frame_Icons),
-                              static_cast<TileFrame *>(Frame_Galeria)})
+    for (TileFrame *pagina : {static_cast<TileFrame *>(libraryPage_->iconsFrame()),
+                              static_cast<TileFrame *>(libraryPage_->galleryFrame())})
         pagina->setEmptyTexts(T(Lng::Main::Label_No_Movie_Available),
                               T(Lng::Main::Label_Click_Here));
 

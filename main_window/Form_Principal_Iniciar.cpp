@@ -10,11 +10,11 @@ void Form_Principal::Iniciando_Programa()
     Loja_Carregada = false;
 
     // Icon tile template.
-    Frame_Icons->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
+    libraryPage_->iconsFrame()->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
 
     // Gallery tile template.
-    Frame_Galeria->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
-    Espaco_Galeria = 20;
+    libraryPage_->galleryFrame()->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
+    libraryPage_->setGallerySpacing(20);
 
     // The club browser's two buttons take the place of the library's first
     // toolbar buttons.

@@ -18,44 +18,38 @@ void Form_Principal::connectLibraryEvents()
         return;
     eventos_biblioteca_ = true;
 
-    // The list: a new selection shows its film; a double click or Enter
-    // plays it, Delete deletes it, Space pauses or plays; files dropped on
-    // it are added as films.
-    connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
-    connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
-    connect(Frame_Centro, &FilmListPanel::deleteRequested, this,
-            [this] { Botao_Eliminar_Click(); });
-    connect(Frame_Centro, &FilmListPanel::pauseOrPlayRequested, this, [this] {
+    // The list: Space pauses or plays; files dropped on it are added as
+    // films. A new selection, a double click or Enter, Delete and the
+    // category bar's choice are the page's own.
+    connect(libraryPage_->filmList(), &FilmListPanel::pauseOrPlayRequested, this, [this] {
         if (filmLoaded())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();
     });
-    connect(Frame_Centro, &FilmListPanel::filesDropped, this,
+    connect(libraryPage_->filmList(), &FilmListPanel::filesDropped, this,
             [this](const QStringList &files) { filmDrops_.dropFilms(files); });
-    Frame_Centro->connectEvents();
-
-    // A click on the category bar filters once, on its release; a selection
-    // moved by the keys or by code filters at once.
-    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
-            [this] { Lista_Categorias_Click(); });
+    libraryPage_->connectEvents();
 
     Barra_Pesquisa->connectEvents();
-    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] { Image_Lupa_Click(); });
+    connect(Barra_Pesquisa, &SearchBox::searchRequested, this, [this] {
+        Ocultar_Objectos();
+        libraryPage_->search(Barra_Pesquisa->text());
+    });
 
     connect(Barra_Botoes, &PlayerBar::ratingChosen, this, [this](int estrelas) {
         Ocultar_Objectos();
-        Classificar_Filme(estrelas);
+        libraryPage_->Classificar_Filme(estrelas);
     });
 
     // The editor's stars, drop-downs and file choices; the toolbar's record
     // buttons.
-    Editor->connectEvents();
-    connect(Barra_Menu, &ToolBar::newClicked, this, [this] { Editor->Botao_Novo_Click(); });
-    connect(Barra_Menu, &ToolBar::editClicked, this, [this] { Editor->Botao_Editar_Click(); });
-    connect(Barra_Menu, &ToolBar::deleteClicked, this, [this] { Botao_Eliminar_Click(); });
-    connect(Barra_Menu, &ToolBar::cancelClicked, this, [this] { Editor->Botao_Cancelar_Click(); });
-    connect(Barra_Menu, &ToolBar::okClicked, this, [this] { Editor->Botao_Ok_Click(); });
+    libraryPage_->editor()->connectEvents();
+    connect(Barra_Menu, &ToolBar::newClicked, this, [this] { libraryPage_->editor()->Botao_Novo_Click(); });
+    connect(Barra_Menu, &ToolBar::editClicked, this, [this] { libraryPage_->editor()->Botao_Editar_Click(); });
+    connect(Barra_Menu, &ToolBar::deleteClicked, this, [this] { libraryPage_->deleteSelectedFilm(); });
+    connect(Barra_Menu, &ToolBar::cancelClicked, this, [this] { libraryPage_->editor()->Botao_Cancelar_Click(); });
+    connect(Barra_Menu, &ToolBar::okClicked, this, [this] { libraryPage_->editor()->Botao_Ok_Click(); });
 
     // Films come in by the Add Folder button and by files dropped on the list
     // or the cover panel, whichever view is shown (the tiles take their drops
@@ -63,11 +57,12 @@ void Form_Principal::connectLibraryEvents()
     connect(Barra_Menu, &ToolBar::addFolderClicked, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
     connectFilmDrops();
-    library::FileDropTarget::install(
-        Frame_Capa, [this](const QStringList &files) { filmDrops_.dropCoverOnPanel(files); });
+    library::FileDropTarget::install(libraryPage_->coverPanel(), [this](const QStringList &files) {
+        filmDrops_.dropCoverOnPanel(files);
+    });
 
     connect(preferencesPage_, &PreferencesPage::resetRequested, this,
-            [this] { Botao_Reset_Click(); });
+            [this] { libraryPage_->clearAll(); });
     connect(preferencesPage_, &PreferencesPage::backupRequested, this,
-            [this] { Criar_Copia_Seguranca(); });
+            [this] { libraryPage_->Criar_Copia_Seguranca(); });
 }

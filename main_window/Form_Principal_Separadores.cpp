@@ -16,6 +16,13 @@
 
 void Form_Principal::Ocultar_Frames()
 {
+    // The library page's parts, hidden at their places among the others (a
+    // hidden part with the focus hands it on to the next one shown).
+    QWidget *const Barra_Lateral = libraryPage_->categoryBar();
+    QWidget *const Frame_Capa = libraryPage_->coverPanel();
+    QWidget *const Frame_Centro = libraryPage_->filmList();
+    QWidget *const Frame_Icons = libraryPage_->iconsFrame();
+    QWidget *const Frame_Galeria = libraryPage_->galleryFrame();
     for (QWidget *w : std::initializer_list<QWidget *>{
              Barra_Lateral, Frame_Capa, Frame_Centro, preferencesPage_, Clube, aboutPage_,
              Frame_Icons, Frame_Galeria})
@@ -28,7 +35,7 @@ void Form_Principal::Ocultar_Frames()
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without
     // it.
-    Editor->hidePage();
+    libraryPage_->editor()->hidePage();
     preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
@@ -56,8 +63,8 @@ void Form_Principal::Label_Biblioteca_Click()
 {
     if (!openTab(0))
         return;
-    if (Editor->isEditing()) {
-        Editor->show();
+    if (libraryPage_->editor()->isEditing()) {
+        libraryPage_->editor()->show();
         Barra_Menu->showGroup(ToolBar::Group::Editor);
         return;
     }
@@ -104,19 +111,12 @@ void Form_Principal::Label_Sobre_Click()
 
 void Form_Principal::Posicionar_Frames()
 {
-    if (preferencesPage_->barOnLeft()) {
-        Barra_Lateral->move(11, Barra_Lateral->y());
-        Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
-    } else {
-        Frame_Centro->move(11, Frame_Centro->y());
-        Barra_Lateral->move(Frame_Centro->x() + Frame_Centro->width() + 10, Barra_Lateral->y());
-    }
-    Frame_Capa->move(Barra_Lateral->x(), Frame_Capa->y());
+    libraryPage_->placeBar(preferencesPage_->barOnLeft());
 }
 
 void Form_Principal::Ocultar_Objectos()
 {
-    Editor->closeDropDowns();
+    libraryPage_->editor()->closeDropDowns();
     preferencesPage_->closeLanguageList();
     Video->closeVolumeBar();
     Frame_Tema->hide();

@@ -28,18 +28,10 @@ void Form_Principal::Icon_Visao_Click(int Index)
             QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
                 .arg(i)));
     // Only while the library tab is selected does the view show itself.
-    if (!titleBar_->tabSelected(0) || Editor->isEditing())
+    if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())
         return;
     Ocultar_Frames();
-    if (Index == 0) {
-        Barra_Lateral->show();
-        Frame_Capa->show();
-        Frame_Centro->show();
-    } else if (Index == 1) {
-        Frame_Icons->show();
-    } else {
-        Frame_Galeria->show();
-    }
+    libraryPage_->showView(Index);
     Barra_Menu->showGroup(ToolBar::Group::Library);
     for (QWidget *w : std::initializer_list<QWidget *>{Barra_Pesquisa, Icon_Visao[0], Icon_Visao[1],
                                                        Icon_Visao[2]})

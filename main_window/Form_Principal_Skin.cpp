@@ -22,7 +22,7 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 
 QColor Form_Principal::Cor_Tema() const
 {
-    return Barra_Lateral->accent();
+    return libraryPage_->categoryBar()->accent();
 }
 
 void Form_Principal::Botao_Tema_Click()
@@ -52,7 +52,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        Barra_Lateral->setSelectionColour(Frame_Tema->accent(linha));
+        libraryPage_->categoryBar()->setSelectionColour(Frame_Tema->accent(linha));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
         loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
@@ -61,17 +61,13 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     }
 
     const QColor acento = Cor_Tema();
-    Barra_Lateral->setAccent(acento);
-    Frame_Centro->setAccent(acento);
-    Editor->setAccent(acento);
+    libraryPage_->setAccent(acento);
     preferencesPage_->setAccent(acento);
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);
     Clube->Aplicar_Skin();
-    Frame_Galeria->setAccent(acento);
     Video->lightFullScreenButton();
-    Frame_Icons->setAccent(acento);
-    Lista_Filmes_Click();
+    libraryPage_->Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();
 }

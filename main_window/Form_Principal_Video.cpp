@@ -19,11 +19,11 @@ void Form_Principal::connectVideo(VideoScreen &screen)
     connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
     connect(&screen, &VideoScreen::rowStepped, this, [this](int r) {
-        platform::FlexGrid &g = Frame_Centro->cells();
+        platform::FlexGrid &g = libraryPage_->filmList()->cells();
         g.setRow(r);
         g.setCol(catalogue::ColId);
         g.setColSel(g.Cols() - 1);
-        Lista_Filmes_Click();
+        libraryPage_->Lista_Filmes_Click();
     });
     connect(&screen, &VideoScreen::userMessage, this,
             [this](const QString &k, const QString &t) { showMainMessage(k, t); });
@@ -37,9 +37,11 @@ void Form_Principal::connectVideo(VideoScreen &screen)
 void Form_Principal::createVideo()
 {
     VideoHost h;
-    h.Rows = [this] { return Frame_Centro->cells().Rows(); };
-    h.Row = [this] { return Frame_Centro->cells().Row(); };
-    h.TextMatrix = [this](int r, int c) { return Frame_Centro->cells().TextMatrix(r, c); };
+    h.Rows = [this] { return libraryPage_->filmList()->cells().Rows(); };
+    h.Row = [this] { return libraryPage_->filmList()->cells().Row(); };
+    h.TextMatrix = [this](int r, int c) {
+        return libraryPage_->filmList()->cells().TextMatrix(r, c);
+    };
     h.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
@@ -47,7 +49,8 @@ void Form_Principal::createVideo()
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
-        return titleBar_->tabSelected(1) || (titleBar_->tabSelected(0) && !Editor->isEditing());
+        return titleBar_->tabSelected(1) ||
+               (titleBar_->tabSelected(0) && !libraryPage_->editor()->isEditing());
     };
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
     connectVideo(*Video);

@@ -114,7 +114,9 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), c.lado);
         EXPECT_EQ(w.findChild<QRadioButton *>("Opcao_Esquerda")->isChecked(), c.lado == "Left");
         EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, QString::number(c.vista));
-        QWidget *paginas[3] = {test_support::Control(w, "Frame_Centro"), w.Frame_Icons, w.Frame_Galeria};
+        QWidget *paginas[3] = {test_support::Control(w, "Frame_Centro"),
+                               test_support::Control(w, "Frame_Icons"),
+                               test_support::Control(w, "Frame_Galeria")};
         for (int v = 0; v < 3; ++v)
             EXPECT_EQ(paginas[v]->isVisible(), v == c.vista) << "view " << v;
         EXPECT_EQ(w.findChild<QCheckBox *>("Check_Actualizacoes")->checkState(), c.actualizacoes);
@@ -252,7 +254,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     Form_Principal &v = *j.janela;
     EXPECT_TRUE(v.Maximizado);
     EXPECT_EQ(v.geometry(), v.workArea());
-    EXPECT_TRUE(v.Frame_Galeria->isVisible());
+    EXPECT_TRUE(test_support::Control(v, "Frame_Galeria")->isVisible());
     EXPECT_EQ(test_support::ListOf(v)->cells().ColWidth(3), 1234);
     v.Botao_Restaurar_Click();
     EXPECT_EQ(v.geometry(), QRect(80, 40, 793, 600));

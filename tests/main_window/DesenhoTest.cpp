@@ -292,7 +292,7 @@ TEST(Desenho, StartUpPanelsAndTileTemplatesStayPutOnResize)
     EXPECT_EQ(j.Controlo("Label_Icon(0)")->y(), 113);
     EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->geometry().topLeft(), QPoint(20, 410));
     EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->width(), 250);
-    EXPECT_EQ(j.janela->Espaco_Galeria, 20);
+    EXPECT_EQ(j.janela->library().gallerySpacing(), 20);
 }
 
 TEST(Desenho, VideoFullScreenSurvivesALayoutPass)

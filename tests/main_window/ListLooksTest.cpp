@@ -195,7 +195,7 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Classificacao = QStringLiteral("3");
         ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, test_support::ListOf(*w)->cells(), filme));
     }
-    w->refreshLibraryViews();
+    w->library().refreshLibraryViews();
     QCoreApplication::processEvents();
     Form_Setup setup([](const QString &) {});
     QFileDialog ficheiros;

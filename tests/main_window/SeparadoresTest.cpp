@@ -404,8 +404,10 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         for (QWidget *x :
              {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
               test_support::Control(w, "Fundo_Percentagem_Som"),
-              test_support::Control(*w.Frame_Icons, "Contorno_Icon"),
-              w.Frame_Galeria->findChildren<QWidget *>("Contorno_Cover_Art").at(3)})
+              test_support::Control(*test_support::Control(w, "Frame_Icons"), "Contorno_Icon"),
+              test_support::Control(w, "Frame_Galeria")
+                  ->findChildren<QWidget *>("Contorno_Cover_Art")
+                  .at(3)})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
         EXPECT_EQ(w.Clube->headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
@@ -557,9 +559,10 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
     Clicar(test_support::Tab(w, 4));
     EXPECT_FALSE(test_support::Control(w, "Frame_Loja")->isVisible());
     Clicar(test_support::Tab(w, 2));
-    for (QWidget *x : {static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(0)")),
-                       static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(1)")),
-                       test_support::Control(w, "Label_Video_Stream"), test_support::Control(w, "WebBrowser1")})
+    for (QWidget *x :
+         {static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(0)")),
+          static_cast<QWidget *>(test_support::Button(w, "Botao_Stream(1)")),
+          test_support::Control(w, "Label_Video_Stream"), test_support::Control(w, "WebBrowser1")})
         EXPECT_TRUE(x->isVisible()) << x->objectName().toStdString();
     // The web view's buttons stand where the library's first buttons do.
     EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
@@ -573,9 +576,10 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     const QColor repouso(0x40, 0x40, 0x40);
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
-    for (QWidget *area : {test_support::Control(w, "Frame_Video"), static_cast<QWidget *>(w.Barra_Botoes),
-                          test_support::Control(w, "Barra_Menu"),
-                          static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
+    for (QWidget *area :
+         {test_support::Control(w, "Frame_Video"), static_cast<QWidget *>(w.Barra_Botoes),
+          test_support::Control(w, "Barra_Menu"),
+          static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
         EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
@@ -585,4 +589,36 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
         EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), repouso);
         Clicar(test_support::Tab(w, 1));
     }
+}
+
+// The free space between the library's parts is the window's background: a
+// click there closes the pop-ups and a move resets the full-screen strip's
+// hover, as the pointer delivers them (through the window, to whatever
+// stands under that point).
+TEST(Separadores, FreeSpaceBetweenTheLibraryPartsIsTheWindowsBackground)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    QWidget *barra = test_support::NamedChild<QWidget>(w, "Barra_Lateral");
+    QWidget *centro = test_support::Control(w, "Frame_Centro");
+    // Between the category bar and the film list, at a third and at two
+    // thirds of the bar's height (the pointer drops a move to where it
+    // already is).
+    const QPoint livre[2] = {barra->mapTo(&w, QPoint(barra->width() + 5, barra->height() / 3)),
+                             barra->mapTo(&w, QPoint(barra->width() + 5, barra->height() * 2 / 3))};
+    for (const QPoint &p : livre)
+        ASSERT_FALSE(QRect(centro->mapTo(&w, QPoint()), centro->size()).contains(p));
+
+    openPopUps(w);
+    QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, livre[0]);
+    for (QWidget *p : popUps(w))
+        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+
+    Clicar(test_support::Tab(w, 1));
+    Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
+    ASSERT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
+    Clicar(test_support::Tab(w, 0));
+    QTest::mouseMove(w.windowHandle(), livre[1]);
+    EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")),
+              QColor(0x40, 0x40, 0x40));
 }

@@ -799,10 +799,10 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
 {
     Janela j(Antigo());
     j.respostas = {""};
-    j.w->Botao_Reset_Click();
+    j.w->library().clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 6);
     j.respostas = {"Sim"};
-    j.w->Botao_Reset_Click();
+    j.w->library().clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 1);
     EXPECT_EQ(j.Lista().Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));

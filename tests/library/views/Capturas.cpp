@@ -45,7 +45,7 @@ int main(int argc, char **argv)
     Form_Principal &janela = *aberta;
 
     platform::FlexGrid &vista = test_support::ListOf(janela)->cells();
-    library::TileViews &views = janela.tileViews();
+    library::TileViews &views = janela.library().tileViews();
 
     auto fill = [&](int films, bool covers) {
         vista.setRows(1);
@@ -58,9 +58,9 @@ int main(int argc, char **argv)
                                       "Drama", "Filme", "3", "", "", "/v.avi",
                                       covers && i % 4 != 3 ? writeCover(pasta.path(), i) : ""});
         vista.select(std::min(films, 3), 0, std::min(films, 3), 8);
-        janela.Apagar_Objectos_Criados();
-        janela.Preenche_Lista_Icons();
-        janela.Preenche_Lista_Galeria();
+        janela.library().Apagar_Objectos_Criados();
+        janela.library().Preenche_Lista_Icons();
+        janela.library().Preenche_Lista_Galeria();
     };
     auto shoot = [&](const QString &name) {
         for (int i = 0; i < 20; ++i) {

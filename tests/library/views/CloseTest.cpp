@@ -56,8 +56,8 @@ TEST(ProgramEnd, WaitsForNoDecode)
         QFile file(dir.filePath(QStringLiteral("%1.jpg").arg(i)));
         ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
     }
-    drop(w->Frame_Icons, {50, 300}, films);
-    library::TileStrip *icons = w->tileViews().icons().tiles();
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
+    library::TileStrip *icons = w->library().tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
         drop(icons, icons->tileRect(i).center(), {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
     (void)icons->grab();

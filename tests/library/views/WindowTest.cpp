@@ -73,7 +73,7 @@ struct Window : testing::Test
         EXPECT_EQ(event.dropAction(), Qt::CopyAction);
     }
     int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
-    library::TileStrip *icons() const { return w->tileViews().icons().tiles(); }
+    library::TileStrip *icons() const { return w->library().tileViews().icons().tiles(); }
 
     // Runs `open`, which is to bring up the folder import: the import window
     // is answered with `tree` as its folder and its walk started. True when
@@ -99,7 +99,7 @@ struct Window : testing::Test
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
     {
-        library::CoverCache &covers = w->tileViews().icons().covers();
+        library::CoverCache &covers = w->library().tileViews().icons().covers();
         (void)icons()->grab();
         covers.waitForDecodes();
         QCoreApplication::processEvents();
@@ -149,7 +149,8 @@ void writeCover(const QString &path, QColor colour, int age)
 TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
 {
     EXPECT_TRUE(test_support::Control(*w, "Label_Lista_Vazia(0)")->isVisible());
-    drop(w->Frame_Icons, {50, 300}, {"/films/Alien.avi", "/films/Heat.1995.mkv"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
     EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
     EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1), "Heat.1995");
@@ -166,8 +167,9 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     // dropped on the third becomes that film's cover.
     QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(1).center());
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 2);
-    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
-              icons()->tileRect(1).topLeft());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")->pos(),
+        icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
@@ -187,7 +189,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
     QStringList files;
     for (int i = 0; i < 60; ++i)
         files << QStringLiteral("/films/Film %1.avi").arg(i);
-    drop(w->Frame_Icons, {50, 300}, files);
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, files);
     ASSERT_EQ(films(), 60);
     ASSERT_TRUE(test_support::Control<QScrollBar>(*w, "Scroll_Lista_Icons")->isVisible());
     const struct
@@ -200,7 +202,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
              w->findChild<QLineEdit *>("Text_Pesquisa")->setText(QStringLiteral("no such film"));
              QTest::mouseClick(w->findChild<QWidget *>("Image_Lupa"), Qt::LeftButton, {}, {4, 4});
          }},
-        {"clear", [this] { w->Limpar_Campos(); }},
+        {"clear", [this] { w->library().Limpar_Campos(); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
@@ -235,7 +237,7 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
     EXPECT_EQ(icons()->count(), 2);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
@@ -251,8 +253,8 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w = test_support::OpenMainWindow(folder.path(), test_support::RecordMessagesIn(messages),
                                      {1000, 700});
     ASSERT_TRUE(test_support::Control(*w, "Frame_Centro")->isVisible());
-    ASSERT_FALSE(w->Frame_Icons->isVisible());
-    ASSERT_FALSE(w->Frame_Galeria->isVisible());
+    ASSERT_FALSE(test_support::Control(*w, "Frame_Icons")->isVisible());
+    ASSERT_FALSE(test_support::Control(*w, "Frame_Galeria")->isVisible());
 
     QTemporaryDir tree;
     QFile(tree.path() + "/a.avi").open(QIODevice::WriteOnly);
@@ -272,7 +274,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w->Icon_Visao_Click(1);
     EXPECT_EQ(icons()->count(), 2);
     w->Icon_Visao_Click(2);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
 }
 
 // The list takes dropped files as films (its own grid handler never sees the
@@ -296,19 +298,23 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
 // selection.
 TEST_F(Window, FilmsSurviveARestart)
 {
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/a.avi", "/films/b.avi", "/films/c.avi"});
     drop(icons(), icons()->tileRect(1).center(), {"/covers/b.jpg"});
     start();
     ASSERT_EQ(films(), 3);
     EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_EQ(icons()->count(), 3);
-    EXPECT_EQ(w->tileViews().gallery().tiles()->count(), 3);
+    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
-    EXPECT_EQ(test_support::Control(*w->Frame_Icons, "Contorno_Icon")->pos(),
-              icons()->tileRect(2).topLeft());
-    EXPECT_EQ(test_support::Control(*w->Frame_Galeria, "Contorno_Cover_Art")->x(),
-              w->tileViews().gallery().tiles()->tileRect(2).left());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")->pos(),
+        icons()->tileRect(2).topLeft());
+    EXPECT_EQ(
+        test_support::Control(*test_support::Control(*w, "Frame_Galeria"), "Contorno_Cover_Art")
+            ->x(),
+        w->library().tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -322,7 +328,7 @@ TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(test_support::TurnedJpeg({160, 80}));
     file.close();
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
     ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
 
@@ -341,7 +347,7 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     QTemporaryDir dir;
     const QString cover = dir.filePath("cover.jpg");
     writeCover(cover, Qt::red, 0);
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi", "/films/b.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi", "/films/b.avi"});
     drop(icons(), icons()->tileRect(0).center(), {cover});
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
@@ -495,7 +501,8 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                 QTest::mouseClick(list, Qt::LeftButton, {},
                                   test_support::ListOf(*w)->cellRect(row, 1).center());
             } else {
-                library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+                library::TileStrip *strip =
+                    view == 1 ? icons() : w->library().tileViews().gallery().tiles();
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
@@ -543,7 +550,8 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
             widget = test_support::ListOf(*w)->viewport();
             box = test_support::ListOf(*w)->cellRect(2, 1);
         } else {
-            library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+            library::TileStrip *strip =
+                view == 1 ? icons() : w->library().tileViews().gallery().tiles();
             widget = strip;
             box = strip->captionRect(1);
         }
@@ -581,7 +589,8 @@ TEST_F(Window, ATileTipIsTheNameOnOneLineAsWritten)
     const int screenWidth = w->screen()->availableGeometry().width();
     for (const int view : {1, 2}) {
         w->Icon_Visao_Click(view);
-        library::TileStrip *strip = view == 1 ? icons() : w->tileViews().gallery().tiles();
+        library::TileStrip *strip =
+            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
         for (const int tile : {0, 1, 2}) {
             SCOPED_TRACE(QStringLiteral("view %1, tile %2").arg(view).arg(tile).toStdString());
             const QPoint at = strip->tileRect(tile).center();
@@ -634,7 +643,7 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
     QStringList films;
     for (qsizetype i = 0; i < covers.size(); ++i)
         films << QStringLiteral("/films/%1.avi").arg(i);
-    drop(w->Frame_Icons, {50, 300}, films);
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
     ASSERT_EQ(this->films(), int(covers.size()));
     // Each drop returns without decoding: its own work is the catalogue's
     // save, written and flushed to the disk (tenths of a second on a busy
@@ -682,7 +691,7 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     QImage image(12000, 8400, QImage::Format_RGB32);
     image.fill(Qt::red);
     ASSERT_TRUE(image.save(photo, "JPG", 50));
-    drop(w->Frame_Icons, {50, 300}, {"/films/a.avi"});
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
     // Its decode takes a good part of a second, longer on a busy machine.
     EXPECT_TRUE(QTest::qWaitFor(

@@ -43,7 +43,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         // A click on the lower part of a view icon switches the view, not the tab.
         QTest::mouseClick(w.Icon_Visao[1], Qt::LeftButton, {},
                           {w.Icon_Visao[1]->width() / 2, w.Icon_Visao[1]->height() - 3});
-        EXPECT_TRUE(w.Frame_Icons->isVisible());
+        EXPECT_TRUE(test_support::Control(w, "Frame_Icons")->isVisible());
         EXPECT_FALSE(w.findChild<QWidget *>("Frame_Sobre")->isVisible());
     }
 }

@@ -329,13 +329,13 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     EditorOf(w).Botao_Ok_Click();
     ASSERT_EQ(test_support::ListOf(w)->cells().Rows(), 2);
     test_support::ListOf(w)->cells().setRow(1);
-    w.Lista_Filmes_Click();
+    w.library().Lista_Filmes_Click();
     expectPlain("library", {});
     EditorOf(w).Botao_Editar_Click();
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
     EditorOf(w).Botao_Cancelar_Click();
 
-    withBox("delete question", {question, film, boxTip}, [&] { w.Botao_Eliminar_Click(); });
+    withBox("delete question", {question, film, boxTip}, [&] { w.library().deleteSelectedFilm(); });
     // A message bounds a value from outside, keeping its start and end: the
     // path is longer than that under a long temporary folder.
     withBox("missing film", {message_text::bounded(video)}, [&] { w.playFilmOfRow(1); });

@@ -1,0 +1,186 @@
+#include "main_window/Pages/LibraryPage.h"
+
+#include "foundation/LanguageText.h"
+#include "foundation/Module_Geral.h"
+#include "library/FilmCatalogue.h"
+#include "library/Icons/TileViews.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/CoverPanel.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
+#include "main_window/RecordEditor/RecordEditor.h"
+
+LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
+    : QWidget(parent), catalogue_(catalogue)
+{
+    setObjectName(QStringLiteral("libraryPage"));
+    // Moves without a button over the free space between the parts go on to
+    // the window, which resets its hover pictures on them; an untracked
+    // page would keep them.
+    setMouseTracking(true);
+    Barra_Lateral = new CategoryBar(this);
+    Frame_Centro = new FilmListPanel(this);
+    Frame_Capa = new CoverPanel(this);
+    Frame_Icons = new IconsFrame(this);
+    Frame_Galeria = new GalleryFrame(this);
+    connect(Frame_Capa, &CoverPanel::message, this, &LibraryPage::message);
+    connect(Frame_Icons, &IconsFrame::clicked, this, &LibraryPage::activated);
+    connect(Frame_Galeria, &GalleryFrame::clicked, this, &LibraryPage::activated);
+    catalogue_.setView(&Frame_Centro->cells());
+    catalogue_.setHost(catalogueHost());
+}
+
+RecordEditor &LibraryPage::hostEditor()
+{
+    RecordEditorHost host;
+    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
+    host.catalogue = [this]() -> library::FilmCatalogue & { return catalogue_; };
+    host.languageTextOf = [](const LanguageKey &chave) {
+        return languageText(chave, Module_Geral::Caminho_Idioma);
+    };
+    Editor = new RecordEditor(std::move(host), this);
+    connect(Editor, &RecordEditor::filmWritten, this, [this] { filmsAdded(); });
+    connect(Editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
+    connect(Editor, &RecordEditor::coverChosen, this,
+            [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
+    connect(Editor, &RecordEditor::message, this, &LibraryPage::message);
+    return *Editor;
+}
+
+void LibraryPage::setAccent(const QColor &accent)
+{
+    Barra_Lateral->setAccent(accent);
+    Frame_Centro->setAccent(accent);
+    Editor->setAccent(accent);
+    Frame_Galeria->setAccent(accent);
+    Frame_Icons->setAccent(accent);
+}
+
+void LibraryPage::filmsAdded()
+{
+    Apagar_Objectos_Criados();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+}
+
+void LibraryPage::coverChanged(const QString &path)
+{
+    // The tiles forget the cover, and the cover panel draws it anew at the
+    // selection sync that follows the drop.
+    tileViews().coverChanged(path);
+    Frame_Capa->forgetShownCover();
+    Frame_Capa->checkCover(path);
+}
+
+void LibraryPage::connectEvents()
+{
+    if (connected_)
+        return;
+    connected_ = true;
+    // A new selection shows its film; a double click or Enter plays it,
+    // Delete deletes it.
+    connect(Frame_Centro, &FilmListPanel::selectionChanged, this, [this] { Lista_Filmes_Click(); });
+    connect(Frame_Centro, &FilmListPanel::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Frame_Centro, &FilmListPanel::deleteRequested, this, [this] { deleteSelectedFilm(); });
+    Frame_Centro->connectEvents();
+    // A click on the category bar filters once, on its release; a selection
+    // moved by the keys or by code filters at once.
+    connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
+            [this] { Lista_Categorias_Click(); });
+}
+
+void LibraryPage::placeList(const QRect &band, const QSize &coverSize)
+{
+    setGeometry(parentWidget()->rect());
+    Frame_Capa->setPanelSize(coverSize);
+    // The bar 20 below the toolbar, the list beside it, both 20 above the
+    // player bar; the cover panel 10 below the bar.
+    const int largura_barra = 200;
+    const int altura_barra = band.height() - Frame_Capa->height() - 10 - 20 - 20;
+    Barra_Lateral->place(QRect(11, band.y() + 20, largura_barra, altura_barra));
+    Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
+                              band.width() - Barra_Lateral->width() - 10 - 10 - 10,
+                              Barra_Lateral->height() + 10 + Frame_Capa->height()));
+    Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
+}
+
+void LibraryPage::placeBar(bool onLeft)
+{
+    if (onLeft) {
+        Barra_Lateral->move(11, Barra_Lateral->y());
+        Frame_Centro->move(Barra_Lateral->x() + Barra_Lateral->width() + 10, Frame_Centro->y());
+    } else {
+        Frame_Centro->move(11, Frame_Centro->y());
+        Barra_Lateral->move(Frame_Centro->x() + Frame_Centro->width() + 10, Barra_Lateral->y());
+    }
+    Frame_Capa->move(Barra_Lateral->x(), Frame_Capa->y());
+}
+
+void LibraryPage::showView(int index)
+{
+    if (index == 0) {
+        Barra_Lateral->show();
+        Frame_Capa->show();
+        Frame_Centro->show();
+    } else if (index == 1) {
+        Frame_Icons->show();
+    } else {
+        Frame_Galeria->show();
+    }
+}
+
+// ---- the icon view and the gallery
+
+library::TileViews &LibraryPage::tileViews()
+{
+    if (Tiles_)
+        return *Tiles_;
+    // Each view shows and hides the empty-view texts of both.
+    const library::IconViewControls icons = Frame_Icons->controls(*Frame_Galeria);
+    const library::GalleryViewControls gallery = Frame_Galeria->controls(*Frame_Icons);
+    Tiles_ = new library::TileViews(icons, gallery, Frame_Centro->cells(), this);
+    using library::TileViews;
+    connect(Tiles_, &TileViews::activated, this, &LibraryPage::activated);
+    // A double click or Enter on a tile plays as the list's double click
+    // does.
+    connect(Tiles_, &TileViews::playRequested, this, [this] { Lista_Filmes_DblClick(); });
+    connect(Tiles_, &TileViews::filmsDropped, this, &LibraryPage::filmsDropped);
+    connect(Tiles_, &TileViews::coverDropped, this, &LibraryPage::coverDropped);
+    return *Tiles_;
+}
+
+void LibraryPage::Apagar_Objectos_Criados()
+{
+    tileViews().Apagar_Objectos_Criados();
+}
+
+void LibraryPage::Preenche_Lista_Icons()
+{
+    tileViews().icons().Preenche_Lista_Icons();
+}
+
+void LibraryPage::Preenche_Lista_Galeria()
+{
+    tileViews().gallery().Preenche_Lista_Galeria(Espaco_Galeria);
+}
+
+void LibraryPage::Reposicionar_Icons()
+{
+    tileViews().icons().Reposicionar_Icons();
+}
+
+void LibraryPage::Posicionar_Contorno_Icons(int i)
+{
+    tileViews().icons().Posicionar_Contorno_Icons(i);
+}
+
+void LibraryPage::Posicionar_Contorno_Galeria(int i)
+{
+    tileViews().gallery().Posicionar_Contorno_Galeria(i);
+}
+
+const QList<int> &LibraryPage::Lista_Capas_Sem_Imagem()
+{
+    return tileViews().icons().Lista_Capas_Sem_Imagem();
+}

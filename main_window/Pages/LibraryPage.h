@@ -1,0 +1,160 @@
+#pragma once
+
+#include <QList>
+#include <QStringList>
+#include <QWidget>
+
+class CategoryBar;
+class CoverPanel;
+class FilmListPanel;
+class GalleryFrame;
+class IconsFrame;
+class RecordEditor;
+namespace library {
+class FilmCatalogue;
+struct CatalogueHost;
+class TileViews;
+} // namespace library
+
+// The library tab's page: the category bar (`Barra_Lateral`), the film list
+// (`Frame_Centro`), the cover panel (`Frame_Capa`), the icon view's frame
+// (`Frame_Icons`), the gallery's frame (`Frame_Galeria`) with the two tile
+// views made over them, and the record editor's page (`Editor`). It covers
+// the whole window, below every other part, and paints nothing of its own:
+// its parts keep the window's pixel layout, and a click or move on the
+// window's background between them still reaches the window.
+//
+// The page fills the list from the catalogue, filters it by category and
+// name, keeps the selection, the cover and the tiles in step with it and
+// rates the selected film (LibraryPage_List.cpp); it deletes the selected
+// film, clears the catalogue and makes its backup copy, and answers what the
+// catalogue tells (LibraryPage_Catalogue.cpp). It says what happened with
+// its signals.
+class LibraryPage : public QWidget
+{
+    Q_OBJECT
+public:
+    LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent);
+
+    // The record editor's page, made as the page's last part so that it
+    // stands over the others. The page answers the editor's questions (the
+    // list, the catalogue, the language's texts) and follows what it wrote
+    // and selected; the window connects the rest of what it tells.
+    RecordEditor &hostEditor();
+    // The skin's accent on every part.
+    void setAccent(const QColor &accent);
+    // What the drops and the folder import did: films came in (the tiles
+    // follow the list), or a cover was dropped again under `path` (read
+    // again everywhere).
+    void filmsAdded();
+    void coverChanged(const QString &path);
+    // The user's events on the list and the category bar reach the page's
+    // steps from here on (once).
+    void connectEvents();
+
+    // The list view's parts in `band`, the window's room between the
+    // toolbar and the player bar, with the cover panel at `coverSize`; the
+    // page itself covers its parent.
+    void placeList(const QRect &band, const QSize &coverSize);
+    // The category bar (with the cover panel under it) at the left of the
+    // film list, or at its right.
+    void placeBar(bool onLeft);
+    // The parts of view `index` shown: 0 the list with the category bar
+    // and the cover panel, 1 the icons, 2 the gallery.
+    void showView(int index);
+
+    // The parts, for what the window still does with them (hiding,
+    // colouring, the icon and gallery frames' layout).
+    CategoryBar *categoryBar() const { return Barra_Lateral; }
+    FilmListPanel *filmList() const { return Frame_Centro; }
+    CoverPanel *coverPanel() const { return Frame_Capa; }
+    IconsFrame *iconsFrame() const { return Frame_Icons; }
+    GalleryFrame *galleryFrame() const { return Frame_Galeria; }
+    RecordEditor *editor() const { return Editor; }
+
+    // ---- the film list and the category bar
+    // The whole catalogue in the list, then the tiles and the selection.
+    void Preenche_Lista_Filmes();
+    void Formatar_Lista_Filmes();
+    // The category bar's counts of the catalogue's films.
+    void Preenche_Lista_Categorias();
+    // No cover shown and no tiles.
+    void Limpar_Campos();
+
+    // ---- selection, playing and rating
+    // The selected film shown: the master's row, the stars, the cover.
+    void Lista_Filmes_Click();
+    void Lista_Filmes_EnterCell();
+    // The selected film is to be played.
+    void Lista_Filmes_DblClick();
+    // The selected film rated `Classificacao` stars (saved by the catalogue).
+    void Classificar_Filme(int Classificacao);
+
+    // ---- category filter and name search
+    void Lista_Categorias_Click();
+    void Filtar_Categorias(const QString &categoria_selecionada);
+    // The films whose name holds `name`; nothing changes when none does.
+    void search(const QString &name);
+    // After a rebuild of the film list: the tiles, then the selection.
+    void refreshLibraryViews();
+
+    // ---- Delete, clear-all and backup
+    // The selected film out of the catalogue, once the user says yes; the
+    // record editor's page is not opened.
+    void deleteSelectedFilm();
+    // Every film out of the catalogue, once the user says yes.
+    void clearAll();
+    void Criar_Copia_Seguranca();
+
+    // ---- the icon view and the gallery
+    // The two tile views, made over their frames on first use.
+    library::TileViews &tileViews();
+    void Apagar_Objectos_Criados();
+    void Preenche_Lista_Icons();
+    void Preenche_Lista_Galeria();
+    void Reposicionar_Icons();
+    void Posicionar_Contorno_Icons(int i);
+    void Posicionar_Contorno_Galeria(int i);
+    // The tiles whose film has no cover path (they show the placeholder).
+    const QList<int> &Lista_Capas_Sem_Imagem();
+    // The gap between the gallery's covers.
+    int gallerySpacing() const { return Espaco_Galeria; }
+    void setGallerySpacing(int gap) { Espaco_Galeria = gap; }
+
+Q_SIGNALS:
+    // The user acted on the page: the window closes its pop-ups.
+    void activated();
+    // The pointer is on the page's parts: the window resets its hover
+    // pictures.
+    void hovered();
+    // A film became the shown one, with its rating (the list's text).
+    void filmShown(const QString &rating);
+    // The film of list row `row` is to be played.
+    void playRequested(int row);
+    // A category was chosen: the name search no longer applies.
+    void searchReset();
+    // Files dropped on a tile view's free space, or on a tile (`index`).
+    void filmsDropped(const QStringList &files);
+    void coverDropped(int index, const QStringList &files);
+    // A message for the user (kind "Error", "Information", "Question", ...);
+    // the box that shows a question leaves its answer in
+    // Module_Geral::Resposta_Mensagem.
+    void message(const QString &kind, const QString &text);
+
+private:
+    // Asks the user; true for the answer "Sim".
+    bool ask(const QString &question);
+    library::CatalogueHost catalogueHost();
+
+    library::FilmCatalogue &catalogue_;
+    CategoryBar *Barra_Lateral = nullptr;
+    FilmListPanel *Frame_Centro = nullptr;
+    CoverPanel *Frame_Capa = nullptr;
+    IconsFrame *Frame_Icons = nullptr;
+    GalleryFrame *Frame_Galeria = nullptr;
+    RecordEditor *Editor = nullptr;
+    // Owned through Qt's parent ownership.
+    library::TileViews *Tiles_ = nullptr;
+    int Espaco_Galeria = 20;
+    bool connected_ = false;
+};

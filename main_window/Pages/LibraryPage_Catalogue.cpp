@@ -1,0 +1,115 @@
+// The library page's changes to the catalogue as a whole or to one film that
+// never open the record editor: Delete, clear-all and the backup copy; and
+// what the catalogue tells the page (its saves and backups in words, the
+// views' steps after its changes). Messages and questions go out by the
+// page's `message` signal; a question's answer is the one the message box
+// leaves in Module_Geral::Resposta_Mensagem.
+#include "main_window/Pages/LibraryPage.h"
+
+#include "foundation/Module_Geral.h"
+#include "library/Catalogue.h"
+#include "library/FilmCatalogue.h"
+#include "library/Textos_Biblioteca.h"
+#include "main_window/Pages/BusyCursor.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/FilmListPanel.h"
+
+#include <QDate>
+
+using namespace catalogue;
+
+namespace {
+
+QString twoLines(const LanguageKey &first, const LanguageKey &second)
+{
+    return Textos_Biblioteca::messageText(first) + QStringLiteral("\r\n") +
+           Textos_Biblioteca::messageText(second);
+}
+
+} // namespace
+
+bool LibraryPage::ask(const QString &question)
+{
+    Q_EMIT message(QStringLiteral("Question"), question);
+    return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
+}
+
+library::CatalogueHost LibraryPage::catalogueHost()
+{
+    library::CatalogueHost host;
+    host.saveFailed = [this](SaveResult gravacao) {
+        const auto qual =
+            gravacao == SaveResult::NotLoaded            ? Textos_Biblioteca::ChangeNotSaved
+            : gravacao == SaveResult::OriginalNotKept    ? Textos_Biblioteca::DamagedNotKept
+            : gravacao == SaveResult::Windows1252NotKept ? Textos_Biblioteca::Windows1252NotKept
+                                                         : Textos_Biblioteca::SaveFailed;
+        Q_EMIT message(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+    };
+    host.windows1252Kept = [this] {
+        Q_EMIT message(QStringLiteral("Information"),
+                       Textos_Biblioteca::Mensagem(Textos_Biblioteca::Windows1252Kept));
+    };
+    host.backupDone = [this](backup::Outcome copia) {
+        if (copia == backup::Outcome::Copied)
+            Q_EMIT message(QStringLiteral("Information"),
+                           Textos_Biblioteca::messageText(Lng::Message::Info_Backup_Successfully));
+        else
+            Q_EMIT message(QStringLiteral("Error"),
+                           Textos_Biblioteca::messageText(Lng::Message::Error_Occurred_Backup));
+    };
+    host.confirmReplace = [this] {
+        return ask(twoLines(Lng::Message::Question_Backup_1, Lng::Message::Question_Backup_2));
+    };
+    host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
+    host.cleared = [this] {
+        Barra_Lateral->Formatar_Lista_Categorias();
+        Limpar_Campos();
+    };
+    return host;
+}
+
+void LibraryPage::deleteSelectedFilm()
+{
+    Q_EMIT activated();
+    Q_EMIT hovered();
+    const platform::FlexGrid &lista = Frame_Centro->cells();
+    if (lista.Rows() < 2)
+        return;
+    // The film is taken now: the answer cannot redirect the delete.
+    platform::FlexGrid &master = catalogue_.master();
+    const auto id = idOfRow(lista, lista.Row());
+    const int linha = masterRowOf(master, lista, lista.Row());
+    if (!id || linha < 1)
+        return;
+    master.setRow(linha);
+    if (!ask(Textos_Biblioteca::messageText(Lng::Message::Question_Delete_Record) +
+             QStringLiteral("\r\n") + lista.TextMatrix(lista.Row(), ColName)))
+        return;
+    catalogue_.remove(*id);
+    Limpar_Campos();
+    Preenche_Lista_Icons();
+    Preenche_Lista_Galeria();
+    Lista_Filmes_EnterCell();
+}
+
+void LibraryPage::clearAll()
+{
+    if (!ask(twoLines(Lng::Message::Question_Delete_All_Records_1,
+                      Lng::Message::Question_Delete_All_Records_2)))
+        return;
+    const SaveResult gravacao = [this] {
+        BusyCursor ampulheta;
+        return catalogue_.clear();
+    }();
+    // A refused save has told its own message: the file still holds the
+    // films, so the catalogue was not cleared.
+    if (!saved(gravacao))
+        return;
+    Q_EMIT message(QStringLiteral("Information"),
+                   Textos_Biblioteca::messageText(Lng::Message::Info_Process_Completed));
+}
+
+void LibraryPage::Criar_Copia_Seguranca()
+{
+    catalogue_.backup(QDate::currentDate());
+}
