@@ -3,7 +3,6 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
-#include "library/Drops/FilmDrops.h"
 #include "library/FilmCatalogue.h"
 #include "main_window/Chrome/PlayerBar.h"
 #include "main_window/FilledShape.h"
@@ -60,9 +59,6 @@ class Form_Principal : public QWidget
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
     library::FilmCatalogue Catalogo_;
-    // Films and covers dropped or imported into the catalogue; the window's
-    // views follow its signals (connectFilmDrops).
-    library::FilmDrops filmDrops_{Catalogo_};
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
@@ -122,7 +118,6 @@ public:
     // ---- operations of the film library and the video screen. They are
     // filled by the library and video code; the shell calls them at the
     // points of its start-up, tabs and skins.
-    bool Carrega_Base_Dados();
     void Icon_Visao_Click(int Index);
     void Verificar_Volume();
     void stopMedia();
@@ -142,21 +137,17 @@ public:
     // The club tab's page (Frame_Loja) with its embedded browser.
     club::ClubView *Clube = nullptr;
 
-    // ---- library: icon view, gallery, file drops and folder import
-    // (Form_Principal_Views.cpp, over library/Icons, library/Drops and
-    // library/Form_Adicionar_Pasta).
+    // ---- library: the toolbar's Add Folder (the page's folder import).
     void Botao_Adicionar_Pasta_Click();
     // The library tab's page: its list, category bar, cover panel, tile
     // views and record editor, and the steps that fill and filter them.
     LibraryPage &library() { return *libraryPage_; }
-    // The views follow what the drops and the folder import tell.
-    void connectFilmDrops();
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
-    // ---- film library: the catalogue's load (Form_Principal_Library*.cpp;
+    // ---- film library (Form_Principal_Library*.cpp; the catalogue's load,
     // the list, selection, rating, category filter, search, Delete,
-    // clear-all and backup are the library page's).
+    // clear-all, backup, drops and folder import are the library page's).
     // Library messages through showWindowMessage (or the message box).
     void libraryMessage(const QString &Tipo, const QString &Texto);
 
@@ -176,8 +167,6 @@ public:
     // box is cleared first, then showWindowMessage (or the message box)
     // shows it.
     void showMainMessage(const QString &Tipo, const QString &Texto);
-    // Decodes a cover just chosen or dropped, as the cover panel will, and
-    // tells the user once why it cannot be shown, if it cannot.
 
     std::array<QLabel *, 3> Icon_Visao{};
 
@@ -243,7 +232,8 @@ private:
     void createUpdates();
     void showVersionCheck(Verificacao_Versao::Resultado resultado);
 
-    // The library's events, connected once by the catalogue load.
+    // The window's own parts wired to the library page, once, just before
+    // the catalogue's load.
     void connectLibraryEvents();
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;

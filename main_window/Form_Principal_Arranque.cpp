@@ -57,7 +57,8 @@ void Form_Principal::Form_Load()
 
     libraryPage_->Limpar_Campos();
     libraryPage_->categoryBar()->Formatar_Lista_Categorias();
-    Carrega_Base_Dados();
+    connectLibraryEvents();
+    libraryPage_->Carrega_Base_Dados();
     libraryPage_->Preenche_Lista_Filmes();
     libraryPage_->Preenche_Lista_Categorias();
     libraryPage_->Formatar_Lista_Filmes();

@@ -72,9 +72,4 @@ void Form_Principal::createLibrary()
     connect(libraryPage_, &LibraryPage::playRequested, this,
             [this](int linha) { playFilmOfRow(linha); });
     connect(libraryPage_, &LibraryPage::searchReset, this, [this] { Barra_Pesquisa->clear(); });
-    connect(libraryPage_, &LibraryPage::filmsDropped, this,
-            [this](const QStringList &files) { filmDrops_.dropFilms(files); });
-    connect(
-        libraryPage_, &LibraryPage::coverDropped, this,
-        [this](int index, const QStringList &files) { filmDrops_.dropCoverOnTile(index, files); });
 }

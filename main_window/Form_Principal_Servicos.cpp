@@ -11,8 +11,8 @@
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 
-// ---- library: the catalogue, the film list and the category bar are in
-// main_window/Form_Principal_Library.cpp.
+// ---- library: the catalogue, the film list and the category bar are the
+// library page's, main_window/Pages/LibraryPage*.cpp.
 
 // ---- library: the view switch
 

@@ -2,7 +2,9 @@
 
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "library/Drops/DropFiles.h"
 #include "library/FilmCatalogue.h"
+#include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
@@ -88,6 +90,39 @@ void LibraryPage::connectEvents()
     // moved by the keys or by code filters at once.
     connect(Barra_Lateral, &CategoryBar::categoryChosen, this,
             [this] { Lista_Categorias_Click(); });
+    // Space on the list pauses or plays; files dropped on it are added as
+    // films.
+    connect(Frame_Centro, &FilmListPanel::pauseOrPlayRequested, this,
+            &LibraryPage::pauseOrPlayRequested);
+    connect(Frame_Centro, &FilmListPanel::filesDropped, this,
+            [this](const QStringList &files) { drops_.dropFilms(files); });
+    // The editor's stars, drop-downs and file choices.
+    Editor->connectEvents();
+    connectDrops();
+    // Pictures dropped on the cover panel, whichever view is shown (the
+    // tiles take their drops themselves, tileViews).
+    library::FileDropTarget::install(
+        Frame_Capa, [this](const QStringList &files) { drops_.dropCoverOnPanel(files); });
+}
+
+void LibraryPage::connectDrops()
+{
+    using library::FilmDrops;
+    connect(&drops_, &FilmDrops::filmsAdded, this, [this] { filmsAdded(); });
+    connect(&drops_, &FilmDrops::selectionMoved, this, [this] { Lista_Filmes_Click(); });
+    // A cover dropped again under the same path is read again everywhere.
+    connect(&drops_, &FilmDrops::coverChanged, this,
+            [this](const QString &path) { coverChanged(path); });
+    connect(&drops_, &FilmDrops::message, this, &LibraryPage::message);
+}
+
+void LibraryPage::importFolder(const QColor &accent)
+{
+    // Over the window, as a box of the window's own.
+    Form_Adicionar_Pasta janela(drops_, window());
+    janela.Pesquisar_pela_Extensao = QStringLiteral("avi");
+    janela.setAccent(accent);
+    janela.execModal();
 }
 
 void LibraryPage::placeList(const QRect &band, const QSize &coverSize)
@@ -145,8 +180,10 @@ library::TileViews &LibraryPage::tileViews()
     // A double click or Enter on a tile plays as the list's double click
     // does.
     connect(Tiles_, &TileViews::playRequested, this, [this] { Lista_Filmes_DblClick(); });
-    connect(Tiles_, &TileViews::filmsDropped, this, &LibraryPage::filmsDropped);
-    connect(Tiles_, &TileViews::coverDropped, this, &LibraryPage::coverDropped);
+    connect(Tiles_, &TileViews::filmsDropped, this,
+            [this](const QStringList &files) { drops_.dropFilms(files); });
+    connect(Tiles_, &TileViews::coverDropped, this,
+            [this](int index, const QStringList &files) { drops_.dropCoverOnTile(index, files); });
     return *Tiles_;
 }
 

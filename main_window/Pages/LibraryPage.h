@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/Drops/FilmDrops.h"
+
 #include <QList>
 #include <QStringList>
 #include <QWidget>
@@ -27,9 +29,11 @@ class TileViews;
 // The page fills the list from the catalogue, filters it by category and
 // name, keeps the selection, the cover and the tiles in step with it and
 // rates the selected film (LibraryPage_List.cpp); it deletes the selected
-// film, clears the catalogue and makes its backup copy, and answers what the
-// catalogue tells (LibraryPage_Catalogue.cpp). It says what happened with
-// its signals.
+// film, clears the catalogue and makes its backup copy, loads it at
+// start-up and answers what it tells (LibraryPage_Catalogue.cpp). Films and
+// covers dropped on its parts, and the folder import, go through its
+// `FilmDrops`, whose outcome the views follow. It says what happened with its
+// signals.
 class LibraryPage : public QWidget
 {
     Q_OBJECT
@@ -48,9 +52,18 @@ public:
     // again everywhere).
     void filmsAdded();
     void coverChanged(const QString &path);
-    // The user's events on the list and the category bar reach the page's
-    // steps from here on (once).
+    // The user's events on the list, the category bar, the record editor and
+    // the cover panel, and the files dropped on them, reach the page's steps
+    // from here on (once).
     void connectEvents();
+    // The catalogue read in (once its start-up load is done), after the
+    // page's events are connected; the master's headings in the language's
+    // texts. False when the load did not go well: the message follows once
+    // the window is up.
+    bool Carrega_Base_Dados();
+    // The folder import window, over the page's window in the skin's
+    // `accent`; what it adds goes through the page's drops.
+    void importFolder(const QColor &accent);
 
     // The list view's parts in `band`, the window's room between the
     // toolbar and the player bar, with the cover panel at `coverSize`; the
@@ -131,11 +144,10 @@ Q_SIGNALS:
     void filmShown(const QString &rating);
     // The film of list row `row` is to be played.
     void playRequested(int row);
+    // Space on the list: the window pauses or plays.
+    void pauseOrPlayRequested();
     // A category was chosen: the name search no longer applies.
     void searchReset();
-    // Files dropped on a tile view's free space, or on a tile (`index`).
-    void filmsDropped(const QStringList &files);
-    void coverDropped(int index, const QStringList &files);
     // A message for the user (kind "Error", "Information", "Question", ...);
     // the box that shows a question leaves its answer in
     // Module_Geral::Resposta_Mensagem.
@@ -145,8 +157,12 @@ private:
     // Asks the user; true for the answer "Sim".
     bool ask(const QString &question);
     library::CatalogueHost catalogueHost();
+    // The page follows what its drops did.
+    void connectDrops();
 
     library::FilmCatalogue &catalogue_;
+    // Films and covers dropped or imported into the catalogue.
+    library::FilmDrops drops_{catalogue_};
     CategoryBar *Barra_Lateral = nullptr;
     FilmListPanel *Frame_Centro = nullptr;
     CoverPanel *Frame_Capa = nullptr;

@@ -1,9 +1,9 @@
 // The library page's changes to the catalogue as a whole or to one film that
-// never open the record editor: Delete, clear-all and the backup copy; and
-// what the catalogue tells the page (its saves and backups in words, the
-// views' steps after its changes). Messages and questions go out by the
-// page's `message` signal; a question's answer is the one the message box
-// leaves in Module_Geral::Resposta_Mensagem.
+// never open the record editor: Delete, clear-all and the backup copy; the
+// catalogue's load at start-up; and what the catalogue tells the page (its
+// saves and backups in words, the views' steps after its changes). Messages
+// and questions go out by the page's `message` signal; a question's answer
+// is the one the message box leaves in Module_Geral::Resposta_Mensagem.
 #include "main_window/Pages/LibraryPage.h"
 
 #include "foundation/Module_Geral.h"
@@ -15,6 +15,7 @@
 #include "main_window/Pages/FilmListPanel.h"
 
 #include <QDate>
+#include <QTimer>
 
 using namespace catalogue;
 
@@ -26,7 +27,40 @@ QString twoLines(const LanguageKey &first, const LanguageKey &second)
            Textos_Biblioteca::messageText(second);
 }
 
+// The message a load outcome calls for; "" when the load went well.
+QString loadMessage(const LoadReport &report)
+{
+    switch (report.result) {
+    case LoadResult::Empty:
+    case LoadResult::Loaded:
+        return {};
+    case LoadResult::Damaged:
+        return Textos_Biblioteca::damagedMessage(report);
+    case LoadResult::NotAFile:
+        return Textos_Biblioteca::Mensagem(Textos_Biblioteca::NotACatalogueFile);
+    case LoadResult::Unreadable:
+        break;
+    }
+    return Textos_Biblioteca::Mensagem(Textos_Biblioteca::CatalogueUnreadable);
+}
+
 } // namespace
+
+bool LibraryPage::Carrega_Base_Dados()
+{
+    connectEvents();
+    const LoadReport carga = catalogue_.load(Module_Geral::programFolder());
+    platform::FlexGrid &mestre = catalogue_.master();
+    mestre.setTextMatrix(0, ColId, QStringLiteral("Id"));
+    for (int c = ColName; c < ColumnCount; ++c)
+        mestre.setTextMatrix(0, c, Textos_Biblioteca::Main(kHeaderKeys[c - 1]));
+    const QString texto = loadMessage(carga);
+    if (texto.isEmpty())
+        return true;
+    // Told once the window is up, over it, rather than before it shows.
+    QTimer::singleShot(0, this, [this, texto] { Q_EMIT message(QStringLiteral("Error"), texto); });
+    return false;
+}
 
 bool LibraryPage::ask(const QString &question)
 {
