@@ -179,8 +179,6 @@ public:
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
 
-    std::array<QLabel *, 3> Icon_Visao{};
-
     // ---- player bar
     PlayerBar *Barra_Botoes = nullptr;
     // The seek bar, the time captions and the volume pop-up are the video
