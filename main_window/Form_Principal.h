@@ -179,13 +179,6 @@ public:
     // Decodes a cover just chosen or dropped, as the cover panel will, and
     // tells the user once why it cannot be shown, if it cannot.
 
-    // ---- player bar
-    PlayerBar *Barra_Botoes = nullptr;
-    // The seek bar, the time captions and the volume pop-up are the video
-    // screen's widgets (Video), the status line the club's (Clube): each
-    // lays out its own in the window's layout pass; they are reached by
-    // objectName.
-
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
@@ -251,6 +244,11 @@ private:
     QString skin_aplicado_;
     // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
+    // The player bar (tests reach it by objectName). The seek bar, the time
+    // captions and the volume pop-up are the video screen's widgets (Video),
+    // the status line the club's (Clube): each lays out its own in the
+    // window's layout pass; they are reached by objectName.
+    PlayerBar *Barra_Botoes = nullptr;
     // The resize grip on the player bar.
     ResizeGrip *resizeGrip_ = nullptr;
     // The version check and the updater's start.

@@ -320,7 +320,7 @@ TEST(Desenho, NoLayoutWhileMinimised)
     QCoreApplication::processEvents();
     if (!w.isMinimized())
         QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not minimise");
-    const QRect barra = w.Barra_Botoes->geometry();
+    const QRect barra = test_support::Control(w, "Barra_Botoes")->geometry();
     j.Redimensionar({1000, 760});
-    EXPECT_EQ(w.Barra_Botoes->geometry(), barra);
+    EXPECT_EQ(test_support::Control(w, "Barra_Botoes")->geometry(), barra);
 }
