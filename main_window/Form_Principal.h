@@ -168,15 +168,6 @@ public:
     // shows it.
     void showMainMessage(const QString &Tipo, const QString &Texto);
 
-    std::array<QLabel *, 3> Icon_Visao{};
-
-    // ---- player bar
-    PlayerBar *Barra_Botoes = nullptr;
-    // The seek bar, the time captions and the volume pop-up are the video
-    // screen's widgets (Video), the status line the club's (Clube): each
-    // lays out its own in the window's layout pass; they are reached by
-    // objectName.
-
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
@@ -243,6 +234,11 @@ private:
     QString skin_aplicado_;
     // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
+    // The player bar (tests reach it by objectName). The seek bar, the time
+    // captions and the volume pop-up are the video screen's widgets (Video),
+    // the status line the club's (Clube): each lays out its own in the
+    // window's layout pass; they are reached by objectName.
+    PlayerBar *Barra_Botoes = nullptr;
     // The resize grip on the player bar.
     ResizeGrip *resizeGrip_ = nullptr;
     // The version check and the updater's start.

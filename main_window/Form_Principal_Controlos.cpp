@@ -23,18 +23,10 @@ void Form_Principal::createTitleBar()
 
     titleBar_ = new TitleBar(this);
     Barra_Pesquisa = new SearchBox(titleBar_);
-    for (int i = 0; i < 3; ++i) {
-        Icon_Visao[i] = makePicture(titleBar_, "Icon_Visao",
-                                    skinPicture(QStringLiteral("Icon_Visao_Normal(%1)").arg(i)));
-        Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
-    }
-    Icon_Visao[0]->setPixmap(skinPicture("Icon_Visao_Down(0)"));
-
     // On a narrow window with long captions (Portuguese at the minimum
-    // width) the last tab strip reaches under the view icons and the search
-    // box; they stay in front so they are whole and take their own clicks.
-    for (QWidget *w : Icon_Visao)
-        w->raise();
+    // width) the last tab strip reaches under the search box; it stays in
+    // front, above the view icons too, so it is whole and takes its own
+    // clicks.
     Barra_Pesquisa->raise();
 }
 

@@ -83,14 +83,12 @@ void Form_Principal::layOutTitleBar(int W)
     Barra_Pesquisa->place(QRect(titleBar_->width() - pesquisa.width() - 6,
                                 botoes + (titleBar_->height() - botoes - pesquisa.height()) / 2,
                                 pesquisa.width(), pesquisa.height()));
-    Icon_Visao[2]->move(Barra_Pesquisa->x() - Icon_Visao[2]->width() - 16, Barra_Pesquisa->y());
-    Icon_Visao[1]->move(Icon_Visao[2]->x() - Icon_Visao[1]->width(), Barra_Pesquisa->y());
-    Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), Barra_Pesquisa->y());
+    titleBar_->placeViewIcons(Barra_Pesquisa->x(), 16, Barra_Pesquisa->y());
 }
 
 void Form_Principal::layOutTabs()
 {
-    titleBar_->placeTabs(Icon_Visao[0]->x() - 4);
+    titleBar_->placeTabs(titleBar_->viewIconsLeft() - 4);
 }
 
 void Form_Principal::layOutToolBar(int W, int H)

@@ -27,21 +27,7 @@ void Form_Principal::connectPageEvents()
         &Form_Principal::Label_Sobre_Click};
     connect(titleBar_, &TitleBar::tabChosen, this,
             [this, separadores](int i) { (this->*separadores[i])(); });
-    for (int i = 0; i < 3; ++i) {
-        onMouse(Icon_Visao[i], MouseEvent::Clicked, [this, i] { Icon_Visao_Click(i); });
-        // Pressed look: down while held; on release it stays down only for
-        // the current view (a release outside the icon switches nothing).
-        onMouse(Icon_Visao[i], MouseEvent::Pressed, [this, i] {
-            Icon_Visao[i]->setPixmap(
-                Form_Skin::instance().picture(QStringLiteral("Icon_Visao_Down(%1)").arg(i)));
-        });
-        onMouse(Icon_Visao[i], MouseEvent::Released, [this, i] {
-            const bool actual = Form_Skin::instance().Text_Visualizacao == QString::number(i);
-            Icon_Visao[i]->setPixmap(Form_Skin::instance().picture(
-                QString::fromLatin1(actual ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
-                    .arg(i)));
-        });
-    }
+    connect(titleBar_, &TitleBar::viewChosen, this, &Form_Principal::Icon_Visao_Click);
 
     // Theme.
     connect(Barra_Menu, &ToolBar::themeClicked, this, [this] { Botao_Tema_Click(); });

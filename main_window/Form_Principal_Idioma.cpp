@@ -38,9 +38,6 @@ void Form_Principal::Carregar_Idioma()
             g->setTextMatrix(0, coluna++, T(chave));
     }
     libraryPage_->filmList()->repaintList();
-    platform::plain_text::setTip(Icon_Visao[0], T(Lng::Main::Button_View_List));
-    platform::plain_text::setTip(Icon_Visao[1], T(Lng::Main::Button_View_Icon));
-    platform::plain_text::setTip(Icon_Visao[2], T(Lng::Main::Button_View_Gallery));
     for (TileFrame *pagina : {static_cast<TileFrame *>(libraryPage_->iconsFrame()),
                               static_cast<TileFrame *>(libraryPage_->galleryFrame())})
         pagina->setEmptyTexts(T(Lng::Main::Label_No_Movie_Available),

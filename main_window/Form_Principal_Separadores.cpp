@@ -28,9 +28,8 @@ void Form_Principal::Ocultar_Frames()
              Frame_Icons, Frame_Galeria})
         w->hide();
     Barra_Menu->hideGroups();
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Pesquisa, Icon_Visao[0],
-                                                       Icon_Visao[1], Icon_Visao[2]})
-        w->hide();
+    Barra_Pesquisa->hide();
+    titleBar_->setViewIconsVisible(false);
     Video->hidePage();
     Barra_Botoes->hideControls();
     // The editor's page with its error bar, so that it shows again without

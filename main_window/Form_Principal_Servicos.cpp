@@ -23,19 +23,15 @@ void Form_Principal::Icon_Visao_Click(int Index)
     Ocultar_Objectos();
     Form_Skin &loja = Form_Skin::instance();
     loja.Text_Visualizacao = QString::number(Index);
-    for (int i = 0; i < 3; ++i)
-        Icon_Visao[i]->setPixmap(loja.picture(
-            QString::fromLatin1(i == Index ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)")
-                .arg(i)));
+    titleBar_->showViewChosen(Index);
     // Only while the library tab is selected does the view show itself.
     if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())
         return;
     Ocultar_Frames();
     libraryPage_->showView(Index);
     Barra_Menu->showGroup(ToolBar::Group::Library);
-    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Pesquisa, Icon_Visao[0], Icon_Visao[1],
-                                                       Icon_Visao[2]})
-        w->show();
+    Barra_Pesquisa->show();
+    titleBar_->setViewIconsVisible(true);
     showLibraryPlayer();
 }
 

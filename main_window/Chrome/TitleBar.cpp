@@ -37,6 +37,12 @@ QPixmap tabIcon(int index, const char *state)
     return skinPicture(QStringLiteral("Icon_%1_%2").arg(QLatin1String(kTabNames[index]), state));
 }
 
+QPixmap viewIcon(int view, bool down)
+{
+    return Form_Skin::instance().picture(
+        QString::fromLatin1(down ? "Icon_Visao_Down(%1)" : "Icon_Visao_Normal(%1)").arg(view));
+}
+
 } // namespace
 
 TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
@@ -69,6 +75,7 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
         onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
     }
     createTabs();
+    createViewIcons();
 }
 
 void TitleBar::createTabs()
@@ -94,6 +101,26 @@ void TitleBar::createTabs()
     }
 }
 
+void TitleBar::createViewIcons()
+{
+    for (int i = 0; i < 3; ++i) {
+        Icon_Visao[i] = makePicture(this, "Icon_Visao", viewIcon(i, i == viewShown_));
+        Icon_Visao[i]->setObjectName(QStringLiteral("Icon_Visao(%1)").arg(i));
+        onMouse(Icon_Visao[i], MouseEvent::Clicked, [this, i] { Q_EMIT viewChosen(i); });
+        // Pressed look: down while held; on release it stays down only for
+        // the view shown (a release outside the icon switches nothing).
+        onMouse(Icon_Visao[i], MouseEvent::Pressed,
+                [this, i] { Icon_Visao[i]->setPixmap(viewIcon(i, true)); });
+        onMouse(Icon_Visao[i], MouseEvent::Released,
+                [this, i] { Icon_Visao[i]->setPixmap(viewIcon(i, i == viewShown_)); });
+    }
+    // On a narrow window with long captions (Portuguese at the minimum
+    // width) the last tab strip reaches under the view icons; they stay in
+    // front so they are whole and take their own clicks.
+    for (QWidget *w : Icon_Visao)
+        w->raise();
+}
+
 void TitleBar::loadTexts(const QString &languageFile)
 {
     const auto tip = [&](QWidget *w, const LanguageKey &key) {
@@ -108,6 +135,9 @@ void TitleBar::loadTexts(const QString &languageFile)
                                       &Lng::Main::Tab_About};
     for (int i : {0, 1, 3, 2, 4})
         setLabelText(Legendas_Separadores[i], languageText(*captions[i], languageFile));
+    tip(Icon_Visao[0], Lng::Main::Button_View_List);
+    tip(Icon_Visao[1], Lng::Main::Button_View_Icon);
+    tip(Icon_Visao[2], Lng::Main::Button_View_Gallery);
 }
 
 void TitleBar::place(int width)
@@ -204,4 +234,29 @@ void TitleBar::selectTab(int index)
     Icones_Separadores[index]->setPixmap(tabIcon(index, "Over"));
     setBackgroundColor(Separadores[index], window_colours::kTabSelected);
     setTextColor(Legendas_Separadores[index], Qt::black);
+}
+
+void TitleBar::showViewChosen(int view)
+{
+    viewShown_ = view;
+    for (int i = 0; i < 3; ++i)
+        Icon_Visao[i]->setPixmap(viewIcon(i, i == view));
+}
+
+void TitleBar::setViewIconsVisible(bool visible)
+{
+    for (QWidget *w : Icon_Visao)
+        w->setVisible(visible);
+}
+
+void TitleBar::placeViewIcons(int right, int gap, int top)
+{
+    Icon_Visao[2]->move(right - Icon_Visao[2]->width() - gap, top);
+    Icon_Visao[1]->move(Icon_Visao[2]->x() - Icon_Visao[1]->width(), top);
+    Icon_Visao[0]->move(Icon_Visao[1]->x() - Icon_Visao[0]->width(), top);
+}
+
+int TitleBar::viewIconsLeft() const
+{
+    return Icon_Visao[0]->x();
 }

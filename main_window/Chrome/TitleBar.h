@@ -10,11 +10,11 @@ class Q_Image;
 }
 
 // The window's title bar: the program's name, the film playing, the
-// minimise, maximise, restore and close buttons, and the five tabs (library,
-// video, club, preferences, about). It owns them and says what the user did
-// with signals; the window decides what happens to
-// itself. The window places its own controls on the bar too (they are made
-// after the bar's, so they stand in front of it).
+// minimise, maximise, restore and close buttons, the five tabs (library,
+// video, club, preferences, about) and the library's three view icons (list,
+// icons, gallery). It owns them and says what the user did with signals; the
+// window decides what happens to itself. The window places its search box on
+// the bar too (made after the bar's controls, so it stands in front of them).
 class TitleBar : public QWidget
 {
     Q_OBJECT
@@ -45,6 +45,15 @@ public:
     // Tab `index` in its selected look.
     void selectTab(int index);
 
+    // View icon `view` pressed in, the others out.
+    void showViewChosen(int view);
+    void setViewIconsVisible(bool visible);
+    // The view icons side by side, the last one ending `gap` pixels before
+    // `right`, their tops at `top`.
+    void placeViewIcons(int right, int gap, int top);
+    // Where the first view icon begins: the tabs end before it.
+    int viewIconsLeft() const;
+
 Q_SIGNALS:
     void closeClicked();
     void minimizeClicked();
@@ -64,6 +73,8 @@ Q_SIGNALS:
     void pointerMoved();
     // A click anywhere on a tab's strip.
     void tabChosen(int index);
+    // A click on a view icon.
+    void viewChosen(int view);
 
 private:
     QLabel *Label_Titulo = nullptr;
@@ -76,6 +87,11 @@ private:
     std::array<QWidget *, 5> Separadores{};
     std::array<QLabel *, 5> Icones_Separadores{};
     std::array<QLabel *, 5> Legendas_Separadores{};
+    // The library's views, in their order.
+    std::array<QLabel *, 3> Icon_Visao{};
+    // The view whose icon is pressed in.
+    int viewShown_ = 0;
 
     void createTabs();
+    void createViewIcons();
 };

@@ -107,9 +107,11 @@ TEST(Desenho, SharedPlacementRules)
         // it with 16 pixels before the gallery icon and none between them.
         const QWidget *pesquisa = w.findChild<QWidget *>("Barra_Pesquisa");
         EXPECT_EQ(pesquisa->geometry().right() + 1, W - 6);
-        EXPECT_EQ(w.Icon_Visao[2]->geometry().right() + 1 + 16, pesquisa->x());
-        EXPECT_EQ(w.Icon_Visao[1]->geometry().right() + 1, w.Icon_Visao[2]->x());
-        EXPECT_EQ(w.Icon_Visao[0]->geometry().right() + 1, w.Icon_Visao[1]->x());
+        EXPECT_EQ(test_support::ViewIcon(w, 2)->geometry().right() + 1 + 16, pesquisa->x());
+        EXPECT_EQ(test_support::ViewIcon(w, 1)->geometry().right() + 1,
+                  test_support::ViewIcon(w, 2)->x());
+        EXPECT_EQ(test_support::ViewIcon(w, 0)->geometry().right() + 1,
+                  test_support::ViewIcon(w, 1)->x());
         EXPECT_EQ(test_support::Control(w, "Botao_Restaurar")->pos(),
                   test_support::Control(w, "Botao_Maximizar")->pos());
         EXPECT_EQ(test_support::Control(w, "Botao_Pausa")->pos(),
@@ -318,7 +320,7 @@ TEST(Desenho, NoLayoutWhileMinimised)
     QCoreApplication::processEvents();
     if (!w.isMinimized())
         QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not minimise");
-    const QRect barra = w.Barra_Botoes->geometry();
+    const QRect barra = test_support::Control(w, "Barra_Botoes")->geometry();
     j.Redimensionar({1000, 760});
-    EXPECT_EQ(w.Barra_Botoes->geometry(), barra);
+    EXPECT_EQ(test_support::Control(w, "Barra_Botoes")->geometry(), barra);
 }

@@ -132,7 +132,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         {0, test_support::Control(w, "Barra_ControlBox")},
         {0, test_support::Control<QLabel>(w, "Label_Titulo")},
         {0, test_support::Control(w, "Barra_Menu")},
-        {0, w.Barra_Botoes},
+        {0, test_support::Control(w, "Barra_Botoes")},
         {0, test_support::Control(w, "Frame_Centro")},
         {0, test_support::NamedChild<QWidget>(w, "Text_Pesquisa")},
         {1, test_support::Control(w, "Frame_Video")},
@@ -577,7 +577,7 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
     Clicar(test_support::Tab(w, 1));
     w.Repor_Imagens();
     for (QWidget *area :
-         {test_support::Control(w, "Frame_Video"), static_cast<QWidget *>(w.Barra_Botoes),
+         {test_support::Control(w, "Frame_Video"), test_support::Control(w, "Barra_Botoes"),
           test_support::Control(w, "Barra_Menu"),
           static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());

@@ -63,4 +63,10 @@ QWidget *Tab(const QWidget &window, int index);
 QLabel *TabCaption(const QWidget &window, int index);
 QLabel *TabIcon(const QWidget &window, int index);
 
+// The library's view icons (list, icons, gallery), `Icon_Visao(index)`.
+inline QLabel *ViewIcon(const QWidget &window, int index)
+{
+    return Control<QLabel>(window, QStringLiteral("Icon_Visao(%1)").arg(index));
+}
+
 } // namespace test_support

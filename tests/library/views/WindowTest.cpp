@@ -378,7 +378,7 @@ TEST_F(Window, ViewIconsLookPressedWhileHeld)
         return Form_Skin::instance().picture(QStringLiteral("%1(%2)").arg(kind).arg(i)).toImage();
     };
     const auto shows = [&](int i, const char *kind) {
-        return w->Icon_Visao[i]->pixmap().toImage() == picture(kind, i);
+        return test_support::ViewIcon(*w, i)->pixmap().toImage() == picture(kind, i);
     };
     ASSERT_NE(picture("Icon_Visao_Down", 2), picture("Icon_Visao_Normal", 2));
     ASSERT_TRUE(shows(1, "Icon_Visao_Down"));
@@ -386,19 +386,19 @@ TEST_F(Window, ViewIconsLookPressedWhileHeld)
     const QPoint outside(-5, -5);
 
     // Pressed, then released off the icon: no click, back to normal.
-    QTest::mousePress(w->Icon_Visao[2], Qt::LeftButton);
+    QTest::mousePress(test_support::ViewIcon(*w, 2), Qt::LeftButton);
     EXPECT_TRUE(shows(2, "Icon_Visao_Down"));
-    QTest::mouseRelease(w->Icon_Visao[2], Qt::LeftButton, {}, outside);
+    QTest::mouseRelease(test_support::ViewIcon(*w, 2), Qt::LeftButton, {}, outside);
     EXPECT_TRUE(shows(2, "Icon_Visao_Normal"));
     EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, "1");
 
     // The current view's icon stays pressed after its release.
-    QTest::mousePress(w->Icon_Visao[1], Qt::LeftButton);
-    QTest::mouseRelease(w->Icon_Visao[1], Qt::LeftButton, {}, outside);
+    QTest::mousePress(test_support::ViewIcon(*w, 1), Qt::LeftButton);
+    QTest::mouseRelease(test_support::ViewIcon(*w, 1), Qt::LeftButton, {}, outside);
     EXPECT_TRUE(shows(1, "Icon_Visao_Down"));
 
     // A full click switches the view: the new icon pressed, the old normal.
-    QTest::mouseClick(w->Icon_Visao[2], Qt::LeftButton);
+    QTest::mouseClick(test_support::ViewIcon(*w, 2), Qt::LeftButton);
     EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, "2");
     EXPECT_TRUE(shows(2, "Icon_Visao_Down"));
     EXPECT_TRUE(shows(1, "Icon_Visao_Normal"));

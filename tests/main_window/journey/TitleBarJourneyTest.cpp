@@ -16,8 +16,8 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         j.Redimensionar({793, 600});
         QWidget *ultimo = test_support::Tab(w, 4);
         QList<QWidget *> direita{w.findChild<QWidget *>("Barra_Pesquisa")};
-        for (QWidget *icone : w.Icon_Visao)
-            direita << icone;
+        for (int i = 0; i < 3; ++i)
+            direita << test_support::ViewIcon(w, i);
         for (QWidget *controlo : direita) {
             SCOPED_TRACE(controlo->objectName().toStdString());
             const QRect r = controlo->geometry();
@@ -33,7 +33,7 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         }
         // The last strip ends before the view icons, its caption whole inside
         // it; where there is room the strips keep their designed widths.
-        EXPECT_LT(ultimo->geometry().right(), w.Icon_Visao[0]->x());
+        EXPECT_LT(ultimo->geometry().right(), test_support::ViewIcon(w, 0)->x());
         QLabel *legenda = test_support::TabCaption(w, 4);
         EXPECT_LE(legenda->geometry().right(), ultimo->width() - 4);
         // On a wide window nothing gives way.
@@ -41,8 +41,9 @@ TEST(TitleBarJourney, ViewIconsAndSearchStayInFrontOfTheTabsAtTheSmallestSize)
         EXPECT_EQ(ultimo->width(),
                   test_support::TabIcon(w, 4)->width() + legenda->width() + 10 + 10 + 20);
         // A click on the lower part of a view icon switches the view, not the tab.
-        QTest::mouseClick(w.Icon_Visao[1], Qt::LeftButton, {},
-                          {w.Icon_Visao[1]->width() / 2, w.Icon_Visao[1]->height() - 3});
+        QTest::mouseClick(test_support::ViewIcon(w, 1), Qt::LeftButton, {},
+                          {test_support::ViewIcon(w, 1)->width() / 2,
+                           test_support::ViewIcon(w, 1)->height() - 3});
         EXPECT_TRUE(test_support::Control(w, "Frame_Icons")->isVisible());
         EXPECT_FALSE(w.findChild<QWidget *>("Frame_Sobre")->isVisible());
     }

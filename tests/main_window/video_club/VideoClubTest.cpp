@@ -145,7 +145,8 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     }
     EXPECT_EQ(test_support::Button(w, "Botao_Stream(0)")->pos(),
               test_support::Button(w, "Botao_Adicionar_Pasta")->pos());
-    EXPECT_EQ(test_support::Control(w, "Label_Video_Stream")->parentWidget(), w.Barra_Botoes);
+    EXPECT_EQ(test_support::Control(w, "Label_Video_Stream")->parentWidget(),
+              test_support::Control(w, "Barra_Botoes"));
     EXPECT_TRUE(test_support::Control(w, "Label_Video_Stream")->isVisible());
 
     // Another tab hides the three; coming back shows them with the open
@@ -474,7 +475,7 @@ protected:
     {
         const int topo = test_support::Control(w(), "Barra_Menu")->y() +
                          test_support::Control(w(), "Barra_Menu")->height();
-        return QRect(0, topo, w().width(), w().Barra_Botoes->y() - topo);
+        return QRect(0, topo, w().width(), test_support::Control(w(), "Barra_Botoes")->y() - topo);
     }
 
     static QTemporaryDir *pasta;
@@ -722,7 +723,7 @@ TEST_F(VideoWindow, PageFillingModeAndVolumePopUp)
     const QRect mudo(test_support::Control(w(), "Botao_Mudo")->mapTo(&w(), QPoint()),
                      test_support::Control(w(), "Botao_Mudo")->size());
     EXPECT_EQ(test_support::Control(w(), "Barra_Volume")->geometry().bottom() + 1,
-              w().Barra_Botoes->y());
+              test_support::Control(w(), "Barra_Botoes")->y());
     EXPECT_NEAR(test_support::Control(w(), "Barra_Volume")->geometry().center().x(),
                 mudo.center().x(), 1);
     // Any other tab click closes it, as every pop-up.
