@@ -117,9 +117,8 @@ int main(int argc, char **argv)
         library::FilmCatalogue films;
         platform::FlexGrid view;
         bool written = true;
-        library::CatalogueHost host;
-        host.saveFailed = [&](catalogue::SaveResult) { written = false; };
-        films.setHost(host);
+        QObject::connect(&films, &library::FilmCatalogue::saveFailed,
+                         [&](catalogue::SaveResult) { written = false; });
         films.setView(&view);
         films.load(programFolder);
         films.showAll(view);

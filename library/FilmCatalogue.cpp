@@ -47,7 +47,7 @@ FilmCatalogue::ThreadStartHook &threadStartHook()
 
 } // namespace
 
-FilmCatalogue::FilmCatalogue(CatalogueHost host) : host_(std::move(host))
+FilmCatalogue::FilmCatalogue(QObject *parent) : QObject(parent)
 {
     master_.setObjectName(QStringLiteral("MSFlexGrid1"));
     shapeEmpty(master_);
@@ -154,23 +154,22 @@ void FilmCatalogue::showAll(platform::FlexGrid &view)
 
 SaveResult FilmCatalogue::save()
 {
-    bool windows1252Kept = false;
+    bool keptInWindows1252 = false;
     const SaveResult result =
         catalogue::save(master_, folder_.libraryFile(), guard_, folder_.backupsFolder(),
-                        &windows1252Kept, savedRows_.get());
+                        &keptInWindows1252, savedRows_.get());
     // Once only: the guard then leaves Windows1252 for good.
-    if (windows1252Kept && host_.windows1252Kept)
-        host_.windows1252Kept();
-    if (!saved(result) && host_.saveFailed)
-        host_.saveFailed(result);
+    if (keptInWindows1252)
+        Q_EMIT windows1252Kept();
+    if (!saved(result))
+        Q_EMIT saveFailed(result);
     return result;
 }
 
 SaveResult FilmCatalogue::commit()
 {
     const SaveResult result = save();
-    if (host_.filmsChanged)
-        host_.filmsChanged();
+    Q_EMIT filmsChanged();
     return result;
 }
 
@@ -241,8 +240,7 @@ SaveResult FilmCatalogue::clear()
 {
     shownAhead_.reset();
     clearAll(master_, view());
-    if (host_.cleared)
-        host_.cleared();
+    Q_EMIT cleared();
     // After a damaged load the file is still kept in the backups before the
     // (empty) catalogue replaces it.
     return commit();
@@ -257,10 +255,10 @@ qint64 FilmCatalogue::backup(const QDate &day)
 
 qint64 FilmCatalogue::copyFile(const QString &from, const QString &to)
 {
-    const backup::Result copy = backup::copyFile(
-        from, to, [this] { return host_.confirmReplace && host_.confirmReplace(); });
-    if (copy.outcome != backup::Outcome::Declined && host_.backupDone)
-        host_.backupDone(copy.outcome);
+    const backup::Result copy =
+        backup::copyFile(from, to, [this] { return confirmReplace_ && confirmReplace_(); });
+    if (copy.outcome != backup::Outcome::Declined)
+        Q_EMIT backupDone(copy.outcome);
     return copy.bytes;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/System/WorkerThreads.h"
 
 #include <QDate>
+#include <QObject>
 #include <QString>
 
 #include <atomic>
@@ -19,30 +20,6 @@ class QThread;
 
 namespace library {
 
-// What the catalogue tells and asks of those who show it. Every member may be
-// left empty: the catalogue then skips the call (a question is answered
-// "no"). It tells outcomes, not texts: the words are the window's.
-struct CatalogueHost
-{
-    // A save wrote nothing (NotLoaded, OriginalNotKept or Failed).
-    std::function<void(catalogue::SaveResult)> saveFailed;
-    // How a backup copy went (Copied, SourceMissing or Failed; Declined is
-    // the user's own answer and not told).
-    std::function<void(backup::Outcome)> backupDone;
-    // A backup copy of that name is there already: true replaces it.
-    std::function<bool()> confirmReplace;
-    // Films were added, rewritten or removed and the catalogue saved: the
-    // category counts may have moved.
-    std::function<void()> filmsChanged;
-    // The catalogue file was in the older program's Windows-1252 letters and
-    // a text came that they cannot hold: the file was kept in the backups
-    // as it was, and the catalogue is written in UTF-8 from now on. Told once.
-    std::function<void()> windows1252Kept;
-    // Every film is gone (clear-all): the cover panel and the tiles empty
-    // themselves before the empty catalogue is saved.
-    std::function<void()> cleared;
-};
-
 // The film catalogue as one object: the master grid (the whole catalogue,
 // never shown), how its load went, and the steps that follow every change:
 // the save (which, after a damaged load, first keeps the original file in
@@ -50,15 +27,21 @@ struct CatalogueHost
 // copy. The grid of the films shown (the list's grid) is the views'; the
 // catalogue changes it with the master, so both keep the same Ids.
 //
-// Shows nothing and reads no language file: outcomes and questions go
-// through the host, so the catalogue works without a window.
-class FilmCatalogue
+// Shows nothing and reads no language file: it tells outcomes, not texts
+// (the words are the window's), so the catalogue works without a window.
+class FilmCatalogue : public QObject
 {
+    Q_OBJECT
 public:
-    explicit FilmCatalogue(CatalogueHost host = {});
-    ~FilmCatalogue();
+    explicit FilmCatalogue(QObject *parent = nullptr);
+    ~FilmCatalogue() override;
 
-    void setHost(CatalogueHost host) { host_ = std::move(host); }
+    // Asked when a backup copy of that name is there already: true replaces
+    // it. Left unset, the answer is "no".
+    void setReplaceQuestion(std::function<bool()> question)
+    {
+        confirmReplace_ = std::move(question);
+    }
     // The grid of the films shown; additions, rewrites and removals reach
     // it too. May be left unset.
     void setView(platform::FlexGrid *view) { view_ = view; }
@@ -137,6 +120,23 @@ public:
     // how it went; the bytes copied.
     qint64 copyFile(const QString &from, const QString &to);
 
+Q_SIGNALS:
+    // A save wrote nothing (NotLoaded, OriginalNotKept or Failed).
+    void saveFailed(catalogue::SaveResult result);
+    // How a backup copy went (Copied, SourceMissing or Failed; Declined is
+    // the user's own answer and not told).
+    void backupDone(backup::Outcome outcome);
+    // Films were added, rewritten or removed and the catalogue saved: the
+    // category counts may have moved.
+    void filmsChanged();
+    // The catalogue file was in the older program's Windows-1252 letters and
+    // a text came that they cannot hold: the file was kept in the backups
+    // as it was, and the catalogue is written in UTF-8 from now on. Told once.
+    void windows1252Kept();
+    // Every film is gone (clear-all): the cover panel and the tiles empty
+    // themselves before the empty catalogue is saved (a direct connection).
+    void cleared();
+
 private:
     // What a load started ahead hands back.
     struct Loaded
@@ -151,7 +151,7 @@ private:
                     const std::shared_ptr<std::atomic<bool>> &waiting);
     platform::FlexGrid &view();
 
-    CatalogueHost host_;
+    std::function<bool()> confirmReplace_;
     platform::FlexGrid master_;
     // Stands in for the view while none is set.
     platform::FlexGrid noView_;

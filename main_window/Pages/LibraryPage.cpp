@@ -30,7 +30,7 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     connect(Frame_Icons, &IconsFrame::clicked, this, &LibraryPage::activated);
     connect(Frame_Galeria, &GalleryFrame::clicked, this, &LibraryPage::activated);
     catalogue_.setView(&Frame_Centro->cells());
-    catalogue_.setHost(catalogueHost());
+    followCatalogue();
 }
 
 RecordEditor &LibraryPage::hostEditor()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "library/Backup.h"
+#include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"
 
 #include <QList>
@@ -14,7 +16,6 @@ class IconsFrame;
 class RecordEditor;
 namespace library {
 class FilmCatalogue;
-struct CatalogueHost;
 class TileViews;
 } // namespace library
 
@@ -156,7 +157,11 @@ Q_SIGNALS:
 private:
     // Asks the user; true for the answer "Sim".
     bool ask(const QString &question);
-    library::CatalogueHost catalogueHost();
+    // What the catalogue tells, the page shows; it asks whether to replace
+    // a backup copy.
+    void followCatalogue();
+    void showSaveFailure(catalogue::SaveResult gravacao);
+    void showBackupOutcome(backup::Outcome copia);
     // The page follows what its drops did.
     void connectDrops();
 

@@ -68,38 +68,45 @@ bool LibraryPage::ask(const QString &question)
     return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
 }
 
-library::CatalogueHost LibraryPage::catalogueHost()
+void LibraryPage::showSaveFailure(SaveResult gravacao)
 {
-    library::CatalogueHost host;
-    host.saveFailed = [this](SaveResult gravacao) {
-        const auto qual =
-            gravacao == SaveResult::NotLoaded            ? Textos_Biblioteca::ChangeNotSaved
-            : gravacao == SaveResult::OriginalNotKept    ? Textos_Biblioteca::DamagedNotKept
-            : gravacao == SaveResult::Windows1252NotKept ? Textos_Biblioteca::Windows1252NotKept
-                                                         : Textos_Biblioteca::SaveFailed;
-        Q_EMIT message(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
-    };
-    host.windows1252Kept = [this] {
+    const auto qual = gravacao == SaveResult::NotLoaded         ? Textos_Biblioteca::ChangeNotSaved
+                      : gravacao == SaveResult::OriginalNotKept ? Textos_Biblioteca::DamagedNotKept
+                      : gravacao == SaveResult::Windows1252NotKept
+                          ? Textos_Biblioteca::Windows1252NotKept
+                          : Textos_Biblioteca::SaveFailed;
+    Q_EMIT message(QStringLiteral("Error"), Textos_Biblioteca::Mensagem(qual));
+}
+
+void LibraryPage::showBackupOutcome(backup::Outcome copia)
+{
+    if (copia == backup::Outcome::Copied)
+        Q_EMIT message(QStringLiteral("Information"),
+                       Textos_Biblioteca::messageText(Lng::Message::Info_Backup_Successfully));
+    else
+        Q_EMIT message(QStringLiteral("Error"),
+                       Textos_Biblioteca::messageText(Lng::Message::Error_Occurred_Backup));
+}
+
+void LibraryPage::followCatalogue()
+{
+    using library::FilmCatalogue;
+    connect(&catalogue_, &FilmCatalogue::saveFailed, this, &LibraryPage::showSaveFailure);
+    connect(&catalogue_, &FilmCatalogue::windows1252Kept, this, [this] {
         Q_EMIT message(QStringLiteral("Information"),
                        Textos_Biblioteca::Mensagem(Textos_Biblioteca::Windows1252Kept));
-    };
-    host.backupDone = [this](backup::Outcome copia) {
-        if (copia == backup::Outcome::Copied)
-            Q_EMIT message(QStringLiteral("Information"),
-                           Textos_Biblioteca::messageText(Lng::Message::Info_Backup_Successfully));
-        else
-            Q_EMIT message(QStringLiteral("Error"),
-                           Textos_Biblioteca::messageText(Lng::Message::Error_Occurred_Backup));
-    };
-    host.confirmReplace = [this] {
-        return ask(twoLines(Lng::Message::Question_Backup_1, Lng::Message::Question_Backup_2));
-    };
-    host.filmsChanged = [this] { Preenche_Lista_Categorias(); };
-    host.cleared = [this] {
+    });
+    connect(&catalogue_, &FilmCatalogue::backupDone, this, &LibraryPage::showBackupOutcome);
+    connect(&catalogue_, &FilmCatalogue::filmsChanged, this,
+            [this] { Preenche_Lista_Categorias(); });
+    // The views empty themselves before the empty catalogue is saved.
+    connect(&catalogue_, &FilmCatalogue::cleared, this, [this] {
         Barra_Lateral->Formatar_Lista_Categorias();
         Limpar_Campos();
-    };
-    return host;
+    });
+    catalogue_.setReplaceQuestion([this] {
+        return ask(twoLines(Lng::Message::Question_Backup_1, Lng::Message::Question_Backup_2));
+    });
 }
 
 void LibraryPage::deleteSelectedFilm()

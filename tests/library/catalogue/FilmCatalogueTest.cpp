@@ -24,21 +24,22 @@ struct Recorded
 {
     Recorded()
     {
-        library::CatalogueHost host;
-        host.saveFailed = [this](SaveResult r) {
+        using library::FilmCatalogue;
+        QObject::connect(&films, &FilmCatalogue::saveFailed, [this](SaveResult r) {
             events << (r == SaveResult::NotLoaded ? "not saved: not loaded" : "not saved");
-        };
-        host.backupDone = [this](backup::Outcome o) {
+        });
+        QObject::connect(&films, &FilmCatalogue::backupDone, [this](backup::Outcome o) {
             events << (o == backup::Outcome::Copied ? "backup copied" : "backup failed");
-        };
-        host.confirmReplace = [this] {
+        });
+        films.setReplaceQuestion([this] {
             events << "question";
             return answer;
-        };
-        host.filmsChanged = [this] { events << "changed " + QString::number(films.filmCount()); };
-        host.cleared = [this] { events << "cleared"; };
-        host.windows1252Kept = [this] { events << "Windows-1252 kept"; };
-        films.setHost(host);
+        });
+        QObject::connect(&films, &FilmCatalogue::filmsChanged,
+                         [this] { events << "changed " + QString::number(films.filmCount()); });
+        QObject::connect(&films, &FilmCatalogue::cleared, [this] { events << "cleared"; });
+        QObject::connect(&films, &FilmCatalogue::windows1252Kept,
+                         [this] { events << "Windows-1252 kept"; });
         films.setView(&view);
     }
 

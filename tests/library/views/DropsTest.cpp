@@ -37,9 +37,7 @@ struct Catalogue
         QObject::connect(
             &drops, &FilmDrops::message,
             [this](const QString &kind, const QString &text) { messages << kind + ": " + text; });
-        CatalogueHost host;
-        host.filmsChanged = [this] { ++saves; };
-        films.setHost(host);
+        QObject::connect(&films, &FilmCatalogue::filmsChanged, [this] { ++saves; });
         films.setView(&view);
         master.setRows(1);
         catalogue::shapeGrid(master);

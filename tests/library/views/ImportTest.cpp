@@ -88,9 +88,7 @@ struct ImportFixture : testing::Test
     {
         Module_Geral::programFolder() = platform::ProgramFolder(program.path());
         Module_Geral::Lingua_Actual = "English";
-        library::CatalogueHost host;
-        host.filmsChanged = [this] { ++saves; };
-        films.setHost(host);
+        QObject::connect(&films, &library::FilmCatalogue::filmsChanged, [this] { ++saves; });
         films.setView(&view);
         master.setRows(1);
         catalogue::shapeGrid(master);
