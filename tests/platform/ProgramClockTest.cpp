@@ -1,0 +1,120 @@
+// The program clock that every time-out reads: under a manual clock a timer
+// fires when, and only when, the clock is moved past its moment, in the
+// order of the moments, on its own thread; without one it is the system's.
+#include "platform/System/ProgramClock.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QtTest/QTest>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+using platform::ClockTimer;
+using platform::Deadline;
+using platform::ManualClock;
+
+namespace {
+
+// Lets the calling thread's event loop deliver what is queued.
+void deliver()
+{
+    for (int pass = 0; pass < 3; ++pass)
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+} // namespace
+
+TEST(ProgramClock, ManualTimersFireOnlyWhenTheClockPassesTheirMomentInOrder)
+{
+    ManualClock clock;
+    std::vector<int> fired;
+    ClockTimer late;
+    ClockTimer early;
+    ClockTimer stopped;
+    QObject::connect(&late, &ClockTimer::timeout, [&] { fired.push_back(300); });
+    QObject::connect(&early, &ClockTimer::timeout, [&] { fired.push_back(100); });
+    QObject::connect(&stopped, &ClockTimer::timeout, [&] { fired.push_back(-1); });
+    late.start(300);
+    early.start(100);
+    stopped.start(50);
+    stopped.stop();
+    const Deadline deadline(200);
+
+    deliver();
+    EXPECT_TRUE(fired.empty());
+    clock.advance(99);
+    deliver();
+    EXPECT_TRUE(fired.empty()) << "fired before its moment";
+    EXPECT_FALSE(deadline.hasExpired());
+    EXPECT_EQ(deadline.remainingMs(), 101);
+
+    clock.advance(1000);
+    deliver();
+    EXPECT_EQ(fired, (std::vector<int>{100, 300}));
+    EXPECT_TRUE(deadline.hasExpired());
+    EXPECT_EQ(deadline.remainingMs(), 0);
+    EXPECT_FALSE(late.isActive());
+    EXPECT_EQ(clock.timersWaiting(), 0);
+    EXPECT_TRUE(Deadline::never().remainingMs() < 0 && !Deadline::never().hasExpired());
+}
+
+TEST(ProgramClock, ARestartedOrDeletedTimerNeverFiresForItsOldMoment)
+{
+    ManualClock clock;
+    int fired = 0;
+    ClockTimer restarted;
+    QObject::connect(&restarted, &ClockTimer::timeout, [&] { ++fired; });
+    restarted.start(100);
+    clock.advance(100);   // its call is queued...
+    restarted.start(100); // ...and this start makes it void
+    deliver();
+    EXPECT_EQ(fired, 0);
+    clock.advance(100);
+    deliver();
+    EXPECT_EQ(fired, 1);
+
+    auto doomed = std::make_unique<ClockTimer>();
+    QObject::connect(doomed.get(), &ClockTimer::timeout, [&] { ++fired; });
+    doomed->start(10);
+    clock.advance(10);
+    doomed.reset();
+    deliver();
+    EXPECT_EQ(fired, 1);
+}
+
+TEST(ProgramClock, ATimerFiresOnItsOwnThread)
+{
+    ManualClock clock;
+    QThread worker;
+    worker.start();
+    ClockTimer timer;
+    timer.moveToThread(&worker);
+    std::atomic<bool> onWorker = false;
+    QObject::connect(&timer, &ClockTimer::timeout, &timer,
+                     [&] { onWorker = QThread::currentThread() == &worker; });
+    QMetaObject::invokeMethod(
+        &timer, [&] { timer.start(5000); }, Qt::BlockingQueuedConnection);
+    clock.advance(5000);
+    // Only a hang bound: the worker's loop delivers at once.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return onWorker.load(); }, 60000)) << "hung";
+    QMetaObject::invokeMethod(
+        &timer, [&] { timer.moveToThread(QCoreApplication::instance()->thread()); },
+        Qt::BlockingQueuedConnection);
+    worker.quit();
+    worker.wait();
+}
+
+TEST(ProgramClock, WithoutAManualClockTimersRunOnTheSystemsClock)
+{
+    bool fired = false;
+    ClockTimer timer;
+    QObject::connect(&timer, &ClockTimer::timeout, [&] { fired = true; });
+    timer.start(1);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000)) << "hung";
+    const qint64 before = platform::program_clock::nowMs();
+    QThread::msleep(2);
+    EXPECT_GT(platform::program_clock::nowMs(), before);
+}
