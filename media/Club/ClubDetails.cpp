@@ -279,7 +279,7 @@ void ClubView::Label_Like_Click()
     // A vote has a time-out of its own, apart from the pages' actions; a
     // second click while one is on its way sends it again in its place.
     voteRequest_ = server_.start(
-        server_.voteAddress(idFilme_), QDeadlineTimer(server_.actionBudgetMs(), Qt::PreciseTimer),
+        server_.voteAddress(idFilme_), platform::Deadline(server_.actionBudgetMs()),
         [this](const platform::HttpResponse &answer) {
             if (votoAceite(answer))
                 Q_EMIT userMessage(QStringLiteral("Information"),

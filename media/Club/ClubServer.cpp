@@ -60,7 +60,7 @@ QUrl ClubServer::voteAddress(const QString &filmId) const
     return withPath(kServerFolder + QStringLiteral("eugosto.asp?Id_Filme=") + segment(filmId));
 }
 
-platform::HttpRequest ClubServer::start(const QUrl &address, const QDeadlineTimer &budget,
+platform::HttpRequest ClubServer::start(const QUrl &address, const platform::Deadline &budget,
                                         platform::Http::Done done, qint64 maxBytes) const
 {
     if (!address.isValid() || budget.hasExpired()) {
@@ -78,7 +78,7 @@ platform::HttpRequest ClubServer::start(const QUrl &address, const QDeadlineTime
                     done(none);
             });
     }
-    const qint64 left = budget.isForever() ? timeoutMs_ : budget.remainingTime();
+    const qint64 left = budget.isNever() ? timeoutMs_ : budget.remainingMs();
     return platform::Http::start(address, std::move(done),
                                  static_cast<int>(std::min<qint64>(timeoutMs_, left)), maxBytes);
 }

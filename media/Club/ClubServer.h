@@ -3,7 +3,7 @@
 #include "media/Club/Registo_Filme_Loja.h"
 #include "platform/Net/Http.h"
 
-#include <QDeadlineTimer>
+#include "platform/System/ProgramClock.h"
 
 #include <QString>
 #include <QUrl>
@@ -58,7 +58,7 @@ public:
     // shorter. `done` gets the answer later (see platform::HttpRequest); an
     // unset root, or a time already spent, starts no request and is told
     // as a failure, as late as an answer.
-    platform::HttpRequest start(const QUrl &address, const QDeadlineTimer &budget,
+    platform::HttpRequest start(const QUrl &address, const platform::Deadline &budget,
                                 platform::Http::Done done,
                                 qint64 maxBytes = platform::Http::DefaultMaxBytes) const;
 

@@ -470,7 +470,7 @@ void ClubView::Carregar_Lista_do_Servidor(const QString &pagina, platform::FlexG
 void ClubView::startAction(std::function<void()> again)
 {
     serverDown_ = false;
-    actionDeadline_ = QDeadlineTimer(server_.actionBudgetMs(), Qt::PreciseTimer);
+    actionDeadline_ = platform::Deadline(server_.actionBudgetMs());
     lastAction_ = std::move(again);
     interrupted_ = false;
 }

@@ -4,9 +4,9 @@
 #include "media/Club/ClubServer.h"
 #include "media/Club/Registo_Filme_Loja.h"
 #include "platform/Grid/FlexGrid.h"
+#include "platform/System/ProgramClock.h"
 
 #include <QColor>
-#include <QDeadlineTimer>
 #include <QImage>
 #include <QPointer>
 #include <QWidget>
@@ -271,7 +271,7 @@ private:
     // One time budget for everything a user action fetches (its page and
     // all its pictures): when it is spent, the action's remaining pictures
     // are skipped rather than each waiting out its own time-out.
-    QDeadlineTimer actionDeadline_{QDeadlineTimer::Forever};
+    platform::Deadline actionDeadline_;
 
     QWidget *frameCategorias_ = nullptr;
     std::array<ClickLabel *, kHeaderLinks> header_{};

@@ -1,9 +1,9 @@
 #include "platform/Net/Http.h"
 
+#include "platform/System/ProgramClock.h"
 #include "platform/Text/TextEncoding.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QEventLoop>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
@@ -231,13 +231,10 @@ public:
         : at_(url),
           // The clock starts before anything else: every redirect,
           // connecting, headers and body all come out of the same time-out.
-          deadline_(std::max(0, timeoutMs), Qt::PreciseTimer), maxBytes_(maxBytes),
-          done_(std::move(done))
+          deadline_(std::max(0, timeoutMs)), maxBytes_(maxBytes), done_(std::move(done))
     {
         ++requestsRunning;
-        clock_.setSingleShot(true);
-        clock_.setTimerType(Qt::PreciseTimer);
-        QObject::connect(&clock_, &QTimer::timeout, this, [this] { checkClock(); });
+        QObject::connect(&clock_, &ClockTimer::timeout, this, [this] { checkClock(); });
         if (!isWebUrl(url)) {
             // Told from the event loop, as every other end.
             fail(QStringLiteral("not an HTTP address"));
@@ -301,7 +298,7 @@ private:
         QObject::connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { checkHeaders(); });
         QObject::connect(reply_, &QNetworkReply::downloadProgress, this, [this] { checkClock(); });
         QObject::connect(reply_, &QNetworkReply::finished, this, [this] { onFinished(); });
-        clock_.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
+        clock_.start(deadline_.remainingMs());
     }
 
     void checkClock()
@@ -311,7 +308,7 @@ private:
         if (!deadline_.hasExpired()) {
             // A timer may fire a little early; the deadline decides.
             if (!clock_.isActive())
-                clock_.start(int(std::clamp<qint64>(deadline_.remainingTime(), 0, INT_MAX)));
+                clock_.start(deadline_.remainingMs());
             return;
         }
         fail(QStringLiteral("timed out"), true);
@@ -479,7 +476,7 @@ private:
     }
 
     QUrl at_;
-    const QDeadlineTimer deadline_;
+    const Deadline deadline_;
     const qint64 maxBytes_;
     Http::Done done_;
     int redirects_ = 0;
@@ -489,7 +486,7 @@ private:
     QNetworkAccessManager *manager_ = nullptr;
     QNetworkReply *reply_ = nullptr;
     QByteArray body_;
-    QTimer clock_;
+    ClockTimer clock_;
 };
 
 HttpRequest::HttpRequest(HttpRequest &&other) noexcept
