@@ -3,17 +3,15 @@
 #include "Actualizador/dl/ReleaseCheck.h"
 #include "Actualizador/dl/WorkFile.h"
 #include "platform/Net/Http.h"
+#include "platform/System/ProgramClock.h"
 #include "platform/System/Version.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QNetworkReply>
-#include <QNetworkRequest>
 #include <QRegularExpression>
 #include <QScopeGuard>
 #include <QStorageInfo>
-#include <QTimer>
 #include <QUrl>
 
 #include <cerrno>
@@ -182,32 +180,14 @@ DownloadControl::Failure writeFailure(int error)
     }
 }
 
-bool isConnectionFailure(QNetworkReply::NetworkError error)
-{
-    switch (error) {
-    case QNetworkReply::ConnectionRefusedError:
-    case QNetworkReply::RemoteHostClosedError:
-    case QNetworkReply::HostNotFoundError:
-    case QNetworkReply::TimeoutError:
-    case QNetworkReply::TemporaryNetworkFailureError:
-    case QNetworkReply::NetworkSessionFailedError:
-    case QNetworkReply::UnknownNetworkError:
-        return true;
-    default:
-        return false;
-    }
-}
-
 // The status line as the server sent it, with its closing CR.
-QString statusLine(QNetworkReply *reply, int status)
+QString statusLine(const platform::HttpHead &head)
 {
-    const bool http2 = reply->attribute(QNetworkRequest::Http2WasUsedAttribute).toBool();
-    const QString reason =
-        reply->attribute(QNetworkRequest::HttpReasonPhraseAttribute).toString().trimmed();
     QString line =
-        (http2 ? QStringLiteral("HTTP/2 ") : QStringLiteral("HTTP/1.1 ")) + QString::number(status);
-    if (!reason.isEmpty())
-        line += QLatin1Char(' ') + reason;
+        QString::fromLatin1(head.version.isEmpty() ? QByteArray("HTTP/1.1") : head.version) +
+        QLatin1Char(' ') + QString::number(head.status);
+    if (!head.reason.isEmpty())
+        line += QLatin1Char(' ') + QString::fromLatin1(head.reason);
     return line + QLatin1Char('\r');
 }
 
@@ -224,28 +204,16 @@ bool isWholeRange(const QByteArray &contentRange, qint64 length)
     return lastOk && totalOk;
 }
 
-QNetworkRequest requestFor(const QUrl &url)
-{
-    QNetworkRequest request(url);
-    // Asking for the raw bytes keeps the byte count equal to the announced
-    // length (and the signature over what is written).
-    request.setRawHeader("Accept-Encoding", "identity");
-    // Redirects are followed here, each with a request of its own: a reply
-    // that follows one itself may keep the redirect's headers and join them
-    // to the final answer's ("Content-Length: 0, 112504").
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    return request;
-}
-
 } // namespace
 
 struct DownloadControl::Transfer
 {
     QUrl url;
     QString destination;
-    QPointer<QNetworkReply> reply;
+    platform::HttpExchange *exchange = nullptr; // the running hop's
     WorkFile work;
+    // What arrived past the last whole piece.
+    QByteArray rest;
     qint64 announced = 0;
     qint64 received = 0;
     bool headerChecked = false;
@@ -286,34 +254,9 @@ void DownloadControl::cancel()
     if (current_)
         current_->work.discard();
     if (running_)
-        stopLater(running_);
+        running_->cancel();
     if (waiting_)
         waiting_->quit();
-}
-
-auto DownloadControl::releaseLater(QNetworkReply *reply)
-{
-    // The reply outlives this call until the event loop deletes it: cut its
-    // ties to the call's state first.
-    return qScopeGuard([this, reply] {
-        disconnect(reply, nullptr, this, nullptr);
-        if (!reply->isFinished())
-            stopLater(reply);
-        reply->deleteLater();
-    });
-}
-
-void DownloadControl::stopLater(QNetworkReply *reply)
-{
-    // After an error status (401, 404, 500...) the network stack has its own
-    // error for this reply on the way; aborting as well would report it
-    // twice. Such a reply is only held back (a one-byte buffer stops the
-    // reading) and goes when it is deleted. Any other is aborted now.
-    if (reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt() >= 400) {
-        reply->setReadBufferSize(1);
-        return;
-    }
-    reply->abort();
 }
 
 void DownloadControl::yield()
@@ -379,30 +322,45 @@ bool DownloadControl::receiveBody(Transfer &transfer)
 {
     QUrl url = transfer.url;
     for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
-        QNetworkRequest request = requestFor(url);
-        request.setRawHeader("Range", "bytes=0-");
-        QNetworkReply *reply = network_.get(request);
-        const auto release = releaseLater(reply);
-        transfer.reply = reply;
-        transfer.redirectTo.clear();
-
-        connect(reply, &QNetworkReply::metaDataChanged, this,
+        platform::HttpExchange exchange;
+        exchange.setRequestHeaders({"Range: bytes=0-"});
+        transfer.exchange = &exchange;
+        const auto forget = qScopeGuard([&transfer] { transfer.exchange = nullptr; });
+        connect(&exchange, &platform::HttpExchange::headReceived, this,
                 [this, &transfer] { checkHeader(transfer); });
-        connect(reply, &QNetworkReply::readyRead, this, [this, &transfer] {
-            if (checkHeader(transfer))
-                readPieces(transfer, false);
-            else if (transfer.redirectTo.isValid())
-                transfer.reply->readAll(); // a redirect's page is not kept
-        });
+        connect(&exchange, &platform::HttpExchange::bodyArrived, this,
+                [this, &transfer] { readPieces(transfer, false); });
+        exchange.start(url);
 
-        const bool finished = waitFor(reply);
-        if (transfer.failed || !finished || cancelled_)
+        if (!waitFor(exchange) || transfer.failed || cancelled_)
             return false;
-        if (checkHeader(transfer))
-            return finishBody(transfer);
-        if (transfer.failed || transfer.redirectTo.isEmpty())
+        using Ending = platform::HttpExchange::Ending;
+        switch (exchange.ending()) {
+        case Ending::Completed:
+            return checkHeader(transfer) && finishBody(transfer);
+        case Ending::Redirected: {
+            // A redirect: its page is not the file (nor read); the next
+            // request goes to its target.
+            const QUrl target = exchange.redirectTarget();
+            if (!ReleaseCheck::isAllowedAddress(target)) {
+                raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
+                return false;
+            }
+            url = target;
+            continue;
+        }
+        case Ending::Broken:
+            if (transfer.headerChecked) {
+                // The body was cut short.
+                raiseError(DownloadTexts::connectionReset(), Failure::Connection);
+                return false;
+            }
+            raiseRequestError(exchange);
             return false;
-        url = transfer.redirectTo;
+        default:
+            raiseRequestError(exchange);
+            return false;
+        }
     }
     raiseError(DownloadTexts::otherError(QStringLiteral("too many redirects")),
                Failure::ServerAnswer);
@@ -436,27 +394,9 @@ bool DownloadControl::checkHeader(Transfer &transfer)
         return false;
     if (transfer.headerChecked)
         return true;
-    QNetworkReply *reply = transfer.reply;
-    const QVariant statusValue = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!statusValue.isValid()) {
-        if (!reply->isFinished())
-            return false; // nothing has arrived yet
-        raiseRequestError(reply);
-        return false;
-    }
-    const int status = statusValue.toInt();
-    // A redirect: its body is not the file; the next request goes to its
-    // target once this reply has ended.
-    if (const QUrl target = platform::redirectTarget(*reply); target.isValid()) {
-        if (!ReleaseCheck::isAllowedAddress(target)) {
-            raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
-            return false;
-        }
-        transfer.redirectTo = target;
-        return false;
-    }
+    const platform::HttpHead &head = transfer.exchange->head();
     transfer.headerChecked = true;
-    switch (status) {
+    switch (head.status) {
     case 200:
     case 206:
         break;
@@ -471,23 +411,22 @@ bool DownloadControl::checkHeader(Transfer &transfer)
                    Failure::ServerAnswer);
         return false;
     default:
-        raiseError(DownloadTexts::serverResponse(statusLine(reply, status)), Failure::ServerAnswer);
+        raiseError(DownloadTexts::serverResponse(statusLine(head)), Failure::ServerAnswer);
         return false;
     }
 
-    const QByteArray encoding = reply->rawHeader("Content-Encoding").trimmed().toLower();
+    const QByteArray encoding = head.header("Content-Encoding").trimmed().toLower();
     if (!encoding.isEmpty() && encoding != "identity") {
         raiseError(DownloadTexts::otherError(QStringLiteral("the file arrived compressed")),
                    Failure::ServerAnswer);
         return false;
     }
-    bool lengthOk = false;
-    transfer.announced = reply->header(QNetworkRequest::ContentLengthHeader).toLongLong(&lengthOk);
-    if (!lengthOk || transfer.announced <= 0) {
+    transfer.announced = head.contentLength();
+    if (transfer.announced <= 0) {
         raiseError(DownloadTexts::noLength(), Failure::ServerAnswer);
         return false;
     }
-    if (status == 206 && !isWholeRange(reply->rawHeader("Content-Range"), transfer.announced)) {
+    if (head.status == 206 && !isWholeRange(head.header("Content-Range"), transfer.announced)) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")),
                    Failure::ServerAnswer);
         return false;
@@ -514,17 +453,22 @@ bool DownloadControl::checkHeader(Transfer &transfer)
 
 void DownloadControl::readPieces(Transfer &transfer, bool toTheEnd)
 {
-    char piece[pieceSize];
-    while (!transfer.failed && !cancelled_) {
-        const qint64 available = transfer.reply->bytesAvailable();
-        // Only whole pieces until the body has ended, so that every piece but
-        // the last is full.
-        if (available <= 0 || (!toTheEnd && available < pieceSize))
+    if (!transfer.headerChecked || transfer.failed || !transfer.exchange)
+        return;
+    transfer.rest += transfer.exchange->takeBody();
+    // Only whole pieces until the body has ended, so that every piece but
+    // the last is full.
+    qint64 at = 0;
+    const qint64 size = transfer.rest.size();
+    while (!transfer.failed && !cancelled_ && at < size) {
+        const qint64 piece = std::min(pieceSize, size - at);
+        if (piece < pieceSize && !toTheEnd)
+            break;
+        if (!takePiece(transfer, transfer.rest.constData() + at, piece))
             return;
-        const qint64 size = transfer.reply->read(piece, pieceSize);
-        if (size <= 0 || !takePiece(transfer, piece, size))
-            return;
+        at += piece;
     }
+    transfer.rest.remove(0, at);
 }
 
 bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 size)
@@ -546,21 +490,20 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
 {
     QUrl statementUrl = url;
     statementUrl.setPath(url.path() + QLatin1String(".sig"));
+    using Ending = platform::HttpExchange::Ending;
     for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
-        QNetworkReply *raw = network_.get(requestFor(statementUrl));
-        const auto release = releaseLater(raw);
-        raw->setReadBufferSize(largestSignatureFile + 1);
-        bool tooLong = false;
-        connect(raw, &QNetworkReply::readyRead, this, [raw, &tooLong] {
-            if (raw->bytesAvailable() > largestSignatureFile) {
-                tooLong = true;
-                raw->abort();
-            }
-        });
-        if (!waitFor(raw) || cancelled_)
+        platform::HttpExchange exchange;
+        // A longer answer is no statement of ours: it is not read.
+        exchange.setMaxBodyBytes(largestSignatureFile);
+        QByteArray text;
+        connect(&exchange, &platform::HttpExchange::bodyArrived, this,
+                [&exchange, &text] { text += exchange.takeBody(); });
+        exchange.start(statementUrl);
+        if (!waitFor(exchange) || cancelled_)
             return false;
-        const int status = raw->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-        if (const QUrl target = platform::redirectTarget(*raw); target.isValid()) {
+        text += exchange.takeBody();
+        if (exchange.ending() == Ending::Redirected) {
+            const QUrl target = exchange.redirectTarget();
             if (!ReleaseCheck::isAllowedAddress(target)) {
                 raiseError(DownloadTexts::redirectNotAllowed(), Failure::Redirect);
                 return false;
@@ -568,8 +511,10 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
             statementUrl = target;
             continue;
         }
-        if (!tooLong && (status == 0 || isConnectionFailure(raw->error()))) {
-            raiseRequestError(raw);
+        const bool tooLong = exchange.ending() == Ending::BodyTooLarge;
+        const int status = exchange.head().status;
+        if (!tooLong && exchange.ending() != Ending::Completed && status == 0) {
+            raiseRequestError(exchange);
             return false;
         }
         if (status == 404 || status == 410) {
@@ -577,17 +522,16 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
             return false;
         }
         if (status != 200) {
-            raiseError(DownloadTexts::serverResponse(statusLine(raw, status)),
+            raiseError(DownloadTexts::serverResponse(statusLine(exchange.head())),
                        Failure::ServerAnswer);
             return false;
         }
-        if (!tooLong && raw->error() != QNetworkReply::NoError) {
-            raiseError(DownloadTexts::otherError(raw->errorString()), Failure::Connection);
+        if (!tooLong && exchange.ending() != Ending::Completed) {
+            raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::Connection);
             return false;
         }
-        const QByteArray text = tooLong ? QByteArray() : raw->read(largestSignatureFile + 1);
         using Result = ReleaseCheck::StatementResult;
-        switch (ReleaseCheck::readStatement(text, publicKey_, statement)) {
+        switch (ReleaseCheck::readStatement(tooLong ? QByteArray() : text, publicKey_, statement)) {
         case Result::Valid:
             break;
         case Result::Unreadable:
@@ -657,22 +601,21 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     return true;
 }
 
-bool DownloadControl::waitFor(QNetworkReply *reply)
+bool DownloadControl::waitFor(platform::HttpExchange &exchange)
 {
-    if (!reply->isFinished()) {
+    if (exchange.running()) {
         QEventLoop loop;
-        connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        connect(&exchange, &platform::HttpExchange::finished, &loop, &QEventLoop::quit);
         // A server that stops sending is a lost connection: every arrival
         // restarts the count.
-        QTimer stall;
-        stall.setSingleShot(true);
-        stall.setInterval(stallTimeout_);
-        connect(&stall, &QTimer::timeout, this,
+        platform::ClockTimer stall;
+        connect(&stall, &platform::ClockTimer::timeout, this,
                 [this] { raiseError(DownloadTexts::stalled(), Failure::Connection); });
-        connect(reply, &QNetworkReply::metaDataChanged, &stall, qOverload<>(&QTimer::start));
-        connect(reply, &QNetworkReply::readyRead, &stall, qOverload<>(&QTimer::start));
-        stall.start();
-        running_ = reply;
+        const auto restart = [&stall] { stall.start(kStallTimeoutMs); };
+        connect(&exchange, &platform::HttpExchange::headReceived, &stall, restart);
+        connect(&exchange, &platform::HttpExchange::bodyArrived, &stall, restart);
+        restart();
+        running_ = &exchange;
         waiting_ = &loop;
         loop.exec();
         waiting_ = nullptr;
@@ -684,9 +627,9 @@ bool DownloadControl::waitFor(QNetworkReply *reply)
         return false;
     // The loop also ends when the application quits (the window was closed):
     // that is a cancel, and the transfer stops here.
-    if (!reply->isFinished()) {
+    if (exchange.running()) {
         cancelled_ = true;
-        stopLater(reply);
+        exchange.cancel();
     }
     return !cancelled_;
 }
@@ -700,15 +643,22 @@ void DownloadControl::raiseWorkFileError(const QString &text, const WorkFile &wo
 // A request that ended without an answer: no connection, or an https
 // connection that could not be made (a certificate that does not hold, a
 // server that does not speak https), told with the network's words.
-void DownloadControl::raiseRequestError(QNetworkReply *reply)
+void DownloadControl::raiseRequestError(const platform::HttpExchange &exchange)
 {
-    if (reply->error() == QNetworkReply::SslHandshakeFailedError)
-        raiseError(DownloadTexts::otherError(reply->errorString()), Failure::SecureConnection,
-                   reply->errorString());
-    else if (isConnectionFailure(reply->error()))
+    using Ending = platform::HttpExchange::Ending;
+    switch (exchange.ending()) {
+    case Ending::Insecure:
+        raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::SecureConnection,
+                   exchange.errorString());
+        return;
+    case Ending::Unreachable:
+    case Ending::Broken:
         raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
-    else
-        raiseError(DownloadTexts::otherError(reply->errorString()), Failure::Connection);
+        return;
+    default:
+        raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::Connection);
+        return;
+    }
 }
 
 void DownloadControl::raiseError(const QString &text, Failure why, const QString &detail)
@@ -717,12 +667,12 @@ void DownloadControl::raiseError(const QString &text, Failure why, const QString
     failureDetail_ = detail;
     // Undo everything first: the message the error leads to may stay on
     // screen for long, and the process may end right after it.
+    if (running_)
+        running_->cancel();
+    if (waiting_)
+        waiting_->quit();
     if (current_) {
         current_->failed = true;
-        if (current_->reply && !current_->reply->isFinished())
-            stopLater(current_->reply);
-        if (waiting_)
-            waiting_->quit();
         current_->work.discard();
     }
     // Found inside a reply's own signal: raised once the wait has ended. The

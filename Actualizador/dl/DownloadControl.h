@@ -3,18 +3,18 @@
 #include "Actualizador/dl/ReleaseCheck.h"
 
 #include <QByteArray>
-#include <QNetworkAccessManager>
 #include <QObject>
 #include <QPointer>
 #include <QString>
 
-#include <chrono>
 #include <functional>
-#include <memory>
 
 class QEventLoop;
-class QNetworkReply;
 class QUrl;
+
+namespace platform {
+class HttpExchange;
+}
 
 namespace Actualizador {
 
@@ -69,6 +69,10 @@ public:
         DiskError,           // any other failure to write the file (see failureDetail)
     };
 
+    // How long a transfer may go without a byte, on the program clock,
+    // before it is given up as a lost connection.
+    static constexpr int kStallTimeoutMs = 30000;
+
     explicit DownloadControl(QObject *parent = nullptr);
     ~DownloadControl() override;
 
@@ -78,9 +82,6 @@ public:
     void setFreeSpaceQuery(FreeSpaceQuery query);
     // The version a release must be newer than: this build's own unless set.
     void setRunningVersion(const ReleaseCheck::ReleaseVersion &version);
-    // How long a transfer may go without a byte before it is given up as a
-    // lost connection.
-    void setStallTimeout(std::chrono::milliseconds timeout) { stallTimeout_ = timeout; }
 
     Failure failure() const { return failure_; }
     // The system's or the network's own words for the failure, where its
@@ -114,25 +115,21 @@ private:
     bool fetchStatement(const QUrl &url, const QString &program,
                         ReleaseCheck::ReleaseStatement *statement);
     bool checkAndReplace(Transfer &transfer, const ReleaseCheck::ReleaseStatement &statement);
-    bool waitFor(QNetworkReply *reply);
+    bool waitFor(platform::HttpExchange &exchange);
     void raiseError(const QString &text, Failure why, const QString &detail = {});
     void raiseWorkFileError(const QString &text, const WorkFile &work);
-    void raiseRequestError(QNetworkReply *reply);
-    auto releaseLater(QNetworkReply *reply);
-    static void stopLater(QNetworkReply *reply);
+    void raiseRequestError(const platform::HttpExchange &exchange);
     void yield();
 
-    QNetworkAccessManager network_;
     QByteArray publicKey_;
     bool keyGiven_ = false;
     FreeSpaceQuery freeSpace_;
     ReleaseCheck::ReleaseVersion runningVersion_;
     ReleaseCheck::ReleaseVersion offered_;
-    std::chrono::milliseconds stallTimeout_{30000};
     Failure failure_ = Failure::None;
     QString failureDetail_;
     bool cancelled_ = false;
-    QPointer<QNetworkReply> running_;
+    QPointer<platform::HttpExchange> running_;
     Transfer *current_ = nullptr;
     QEventLoop *waiting_ = nullptr;
     QString pendingError_;

@@ -1,158 +1,31 @@
 #include "platform/Net/Http.h"
 
+#include "platform/Net/HttpEngine.h"
 #include "platform/System/ProgramClock.h"
 #include "platform/Text/TextEncoding.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-#include <QPointer>
 #include <QThread>
-#include <QTimer>
 
 #include <algorithm>
 #include <atomic>
-#include <climits>
 #include <memory>
-#include <mutex>
 #include <vector>
 
 namespace platform {
 
 namespace {
 
-// The network thread reads at most this much ahead of us.
-constexpr qint64 kReadBufferBytes = 64 * 1024;
 constexpr int kMaxRedirects = 5;
 
 // Requests under way, on every thread.
 std::atomic<int> requestsRunning{0};
 
-// A manager lets go of its network thread only after that thread has
-// ended, waiting up to five seconds for it; a thread fed endless headers
-// does not end soon. A manager whose request was cut off is therefore
-// handed to a thread of its own to be deleted there, while ours goes on:
-// not the program's worker threads, as a manager is deleted by the event
-// loop of the thread it lives in, and for up to five seconds each.
-// The retirement ends with the application, and a manager its thread had
-// not come to by then is deleted at that point: none outlives the program.
-class Retirement : public QObject
-{
-public:
-    explicit Retirement(QObject *application) : QObject(application)
-    {
-        thread_.setObjectName(QStringLiteral("http-retirement")); // the name profilers show
-        thread_.start();
-    }
-    ~Retirement() override
-    {
-        thread_.quit();
-        thread_.wait();
-        std::vector<QNetworkAccessManager *> left;
-        {
-            const std::lock_guard lock(mutex_);
-            left.swap(retired_);
-        }
-        for (QNetworkAccessManager *manager : left)
-            delete manager;
-    }
-    void retire(QNetworkAccessManager *manager)
-    {
-        manager->setParent(nullptr);
-        {
-            const std::lock_guard lock(mutex_);
-            retired_.push_back(manager);
-        }
-        // Direct: it runs in whichever thread deletes the manager.
-        QObject::connect(manager, &QObject::destroyed, [this, manager] { forget(manager); });
-        manager->moveToThread(&thread_);
-        manager->deleteLater();
-    }
-
-private:
-    void forget(QNetworkAccessManager *manager)
-    {
-        const std::lock_guard lock(mutex_);
-        std::erase(retired_, manager);
-    }
-
-    QThread thread_;
-    std::mutex mutex_;
-    std::vector<QNetworkAccessManager *> retired_;
-};
-
-std::mutex retirementMutex;
-Retirement *retirement = nullptr;
-
-// The retirement, made by whichever thread first needs it and then kept by
-// the application (deleted with it, on its thread).
-Retirement &theRetirement()
-{
-    const std::lock_guard lock(retirementMutex);
-    if (!retirement) {
-        QCoreApplication *application = QCoreApplication::instance();
-        retirement = new Retirement(nullptr);
-        QObject::connect(retirement, &QObject::destroyed, [] {
-            const std::lock_guard lock(retirementMutex);
-            retirement = nullptr;
-        });
-        if (application) {
-            if (QThread::currentThread() == application->thread()) {
-                retirement->setParent(application);
-            } else {
-                Retirement *made = retirement;
-                made->moveToThread(application->thread());
-                QMetaObject::invokeMethod(
-                    application, [made, application] { made->setParent(application); },
-                    Qt::QueuedConnection);
-            }
-        }
-    }
-    return *retirement;
-}
-
 bool onApplicationThread()
 {
     const QCoreApplication *application = QCoreApplication::instance();
     return application && QThread::currentThread() == application->thread();
-}
-
-// Managers of the application's thread whose last request ended normally,
-// ready for the next: a manager per request would wait for its thread at
-// every request's end. Each running request has a manager of its own, as
-// one whose answer is cut off is retired (below) with every reply it holds.
-constexpr std::size_t kIdleManagers = 4;
-std::vector<QPointer<QNetworkAccessManager>> idleManagers;
-
-QNetworkAccessManager *takeManager()
-{
-    if (onApplicationThread()) {
-        while (!idleManagers.empty()) {
-            QPointer<QNetworkAccessManager> manager = idleManagers.back();
-            idleManagers.pop_back();
-            if (manager)
-                return manager.data();
-        }
-        return new QNetworkAccessManager(QCoreApplication::instance());
-    }
-    return new QNetworkAccessManager;
-}
-
-// A manager whose thread may still be busy with an answer cut off is
-// retired, so that no request queues behind it and nobody waits for it.
-// Off the application's thread every manager goes the same way, as that
-// thread may end before the manager's own does.
-void giveBackManager(QNetworkAccessManager *manager, bool cutOff)
-{
-    if (!manager)
-        return;
-    if (!cutOff && onApplicationThread() && idleManagers.size() < kIdleManagers) {
-        idleManagers.emplace_back(manager);
-        return;
-    }
-    theRetirement().retire(manager);
 }
 
 // Followed as browsers do by default: never from a secure address to a
@@ -166,7 +39,7 @@ bool mayFollow(const QUrl &from, const QUrl &to)
 
 bool isWebUrl(const QUrl &url)
 {
-    return url.isValid() &&
+    return url.isValid() && !url.host().isEmpty() &&
            (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https"));
 }
 
@@ -181,19 +54,6 @@ HttpResponse failure(const QString &reason, bool timedOut = false)
 
 } // namespace
 
-bool prepareBody(QByteArray &body, const QNetworkReply &reply, qint64 maxBytes)
-{
-    const int status = reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300 && status < 400)
-        return true;
-    const QVariant length = reply.header(QNetworkRequest::ContentLengthHeader);
-    const qint64 announced = length.isValid() ? length.toLongLong() : -1;
-    if (announced > maxBytes)
-        return false;
-    body.reserve(std::max<qint64>(body.capacity(), announced >= 0 ? announced : maxBytes + 1));
-    return true;
-}
-
 QString HttpResponse::text() const
 {
     return text_encoding::decode(body);
@@ -204,53 +64,133 @@ bool Http::busy()
     return requestsRunning.load() > 0;
 }
 
-QUrl redirectTarget(const QNetworkReply &reply)
+HttpExchange::HttpExchange(QObject *parent) : QObject(parent) {}
+
+HttpExchange::~HttpExchange()
 {
-    switch (reply.attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt()) {
-    case 301:
-    case 302:
-    case 303:
-    case 307:
-    case 308:
-        break;
-    default:
-        return {};
+    cancel();
+}
+
+void HttpExchange::start(const QUrl &url)
+{
+    cancel();
+    url_ = url;
+    started_ = true;
+    ending_ = Ending::Running;
+    error_.clear();
+    head_ = {};
+    auto exchange = std::make_shared<http_engine::Exchange>();
+    exchange->options.url = url;
+    // The raw bytes: the length the answer announces is the length of the
+    // body that arrives.
+    exchange->options.requestHeaders =
+        QList<QByteArray>{"Accept-Encoding: identity"} + requestHeaders_;
+    exchange->options.maxBodyBytes = maxBodyBytes_;
+    exchange->receiver = this;
+    exchange->deliver = [this, raw = exchange.get()](int what) {
+        // Calls posted before a cancel may still come; they are not ours.
+        if (exchange_.get() == raw)
+            told(what);
+    };
+    exchange_ = exchange;
+    if (!isWebUrl(url)) {
+        // Told from the event loop, as every other end.
+        const std::lock_guard lock(exchange->mutex);
+        exchange->ending = Ending::Failed;
+        exchange->error = QStringLiteral("not an HTTP address");
+        QMetaObject::invokeMethod(
+            this, [deliver = exchange->deliver] { deliver(http_engine::Ended); },
+            Qt::QueuedConnection);
+        return;
     }
-    const QByteArray location = reply.rawHeader("Location").trimmed();
+    http_engine::start(exchange);
+}
+
+void HttpExchange::cancel()
+{
+    const std::shared_ptr<http_engine::Exchange> exchange = std::exchange(exchange_, nullptr);
+    started_ = false;
+    if (!exchange)
+        return;
+    {
+        const std::lock_guard lock(exchange->mutex);
+        exchange->receiver = nullptr;
+        exchange->deliver = nullptr;
+    }
+    http_engine::stop(exchange);
+}
+
+QUrl HttpExchange::redirectTarget() const
+{
+    const QByteArray location = head_.header("Location").trimmed();
     if (location.isEmpty())
         return {};
-    return reply.url().resolved(QUrl::fromEncoded(location));
+    return url_.resolved(QUrl::fromEncoded(location));
+}
+
+QByteArray HttpExchange::takeBody()
+{
+    if (!exchange_)
+        return {};
+    QByteArray body;
+    bool paused = false;
+    {
+        const std::lock_guard lock(exchange_->mutex);
+        body = std::exchange(exchange_->buffer, QByteArray());
+        exchange_->bodyTold = false;
+        paused = exchange_->paused;
+    }
+    if (paused && ending_ == Ending::Running)
+        http_engine::resume(exchange_);
+    return body;
+}
+
+void HttpExchange::told(int what)
+{
+    switch (what) {
+    case http_engine::HeadArrived: {
+        {
+            const std::lock_guard lock(exchange_->mutex);
+            head_ = exchange_->head;
+        }
+        Q_EMIT headReceived();
+        return;
+    }
+    case http_engine::BodyArrived:
+        Q_EMIT bodyArrived();
+        return;
+    default: {
+        {
+            const std::lock_guard lock(exchange_->mutex);
+            head_ = exchange_->head;
+            ending_ = exchange_->ending;
+            error_ = exchange_->error;
+        }
+        Q_EMIT finished();
+        return;
+    }
+    }
 }
 
 // One request and the redirects it follows, on the thread that started it.
-// It never waits: each step runs from a signal of the reply or of its clock.
+// It never waits: each step runs from a signal of its exchange or of its
+// clock.
 class HttpTransfer : public QObject
 {
 public:
     HttpTransfer(const QUrl &url, int timeoutMs, qint64 maxBytes, Http::Done done)
-        : at_(url),
-          // The clock starts before anything else: every redirect,
-          // connecting, headers and body all come out of the same time-out.
-          deadline_(std::max(0, timeoutMs)), maxBytes_(maxBytes), done_(std::move(done))
+        : at_(url), maxBytes_(maxBytes), done_(std::move(done))
     {
         ++requestsRunning;
-        QObject::connect(&clock_, &ClockTimer::timeout, this, [this] { checkClock(); });
-        if (!isWebUrl(url)) {
-            // Told from the event loop, as every other end.
-            fail(QStringLiteral("not an HTTP address"));
-            return;
-        }
+        // The clock starts before anything else: every redirect,
+        // connecting, headers and body all come out of the same time-out.
+        QObject::connect(&clock_, &ClockTimer::timeout, this,
+                         [this] { fail(QStringLiteral("timed out"), true); });
+        clock_.start(std::max(0, timeoutMs));
         startHop();
     }
 
-    ~HttpTransfer() override
-    {
-        cancel();
-        // A reply that ended normally is still ours; never deleted while it
-        // signals, as we are deleted by the event loop or after the wait.
-        delete reply_;
-        giveBackManager(manager_, false);
-    }
+    ~HttpTransfer() override { cancel(); }
 
     HttpTransfer(const HttpTransfer &) = delete;
     HttpTransfer &operator=(const HttpTransfer &) = delete;
@@ -260,142 +200,70 @@ public:
     // must leave its deletion to the event loop.
     bool answering() const { return answering_; }
 
-    // Nothing is told; the connection is dropped now.
+    // Nothing is told; the connection is closed now.
     void cancel()
     {
         done_ = nullptr;
         telling_ = false;
-        if (ended_)
-            return;
         end();
-        cutOff(false);
     }
 
 private:
     void startHop()
     {
-        QNetworkRequest request(at_);
-        // Redirects are followed here, each with a request of its own: the
-        // read-ahead bound below holds only for the reply it is set on, and
-        // a reply that followed a redirect itself was measured reading 50 MB
-        // ahead of an endless body.
-        request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                             QNetworkRequest::ManualRedirectPolicy);
-        // A manager serves many requests; nothing one server sets is kept
-        // for the next, as when each request had a manager of its own.
-        request.setAttribute(QNetworkRequest::CookieLoadControlAttribute, QNetworkRequest::Manual);
-        request.setAttribute(QNetworkRequest::CookieSaveControlAttribute, QNetworkRequest::Manual);
-        // The raw bytes, so that the length the answer announces is the
-        // length of the body that arrives (checked at the end).
-        request.setRawHeader("Accept-Encoding", "identity");
-        manager_ = takeManager();
-        reply_ = manager_->get(request);
-        // The network thread reads ahead no further than this; the rest
-        // waits in the socket until we have taken what came.
-        reply_->setReadBufferSize(kReadBufferBytes);
+        auto hop = std::make_unique<HttpExchange>();
+        hop->setMaxBodyBytes(maxBytes_);
+        QObject::connect(hop.get(), &HttpExchange::headReceived, this, [this] { prepareBody(); });
+        QObject::connect(hop.get(), &HttpExchange::bodyArrived, this,
+                         [this] { body_ += hop_->takeBody(); });
+        QObject::connect(hop.get(), &HttpExchange::finished, this, [this] { onFinished(); });
         body_.clear();
-        QObject::connect(reply_, &QNetworkReply::readyRead, this, [this] { takeArrived(); });
-        QObject::connect(reply_, &QNetworkReply::metaDataChanged, this, [this] { checkHeaders(); });
-        QObject::connect(reply_, &QNetworkReply::downloadProgress, this, [this] { checkClock(); });
-        QObject::connect(reply_, &QNetworkReply::finished, this, [this] { onFinished(); });
-        clock_.start(deadline_.remainingMs());
+        hop_ = std::move(hop);
+        hop_->start(at_);
     }
 
-    void checkClock()
+    // The body's buffer is taken at once, as large as the answer announces
+    // or else as the bound: its pages are used only as the body fills them,
+    // and it never moves, where a buffer that grows is copied each time it
+    // doubles.
+    void prepareBody()
     {
-        if (ended_)
-            return;
-        if (!deadline_.hasExpired()) {
-            // A timer may fire a little early; the deadline decides.
-            if (!clock_.isActive())
-                clock_.start(deadline_.remainingMs());
-            return;
-        }
-        fail(QStringLiteral("timed out"), true);
-    }
-
-    // A redirect's page is not read. An answer that announces more than the
-    // bound is cut off before a byte of its body is read.
-    void checkHeaders()
-    {
-        if (ended_ || followedRedirect())
-            return;
-        if (!prepareBody(body_, *reply_, maxBytes_)) {
-            fail(QStringLiteral("answer too large"));
-            return;
-        }
-        checkClock();
-    }
-
-    // Counts the bytes as they arrive, whatever the answer announced or left
-    // out, so a chunked or endless body stops at the bound. False when the
-    // request ended here.
-    bool takeArrived()
-    {
-        if (ended_)
-            return false;
-        while (reply_->bytesAvailable() > 0) {
-            const qint64 room = maxBytes_ + 1 - body_.size();
-            body_ += reply_->read(std::min(reply_->bytesAvailable(), room));
-            if (body_.size() > maxBytes_) {
-                fail(QStringLiteral("answer too large"));
-                return false;
-            }
-        }
-        checkClock();
-        return !ended_;
+        const qint64 announced = hop_->head().contentLength();
+        body_.reserve(std::min(announced >= 0 ? announced : maxBytes_, maxBytes_));
     }
 
     void onFinished()
     {
-        // A redirect may come with the whole answer at once (no header
-        // signal was needed to see it).
-        if (ended_ || followedRedirect())
-            return;
-        if (!takeArrived())
-            return;
-        const QVariant status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-        const QNetworkReply::NetworkError error = reply_->error();
-        // An HTTP error status (404, 500 ...) still is a complete answer; a
-        // transport failure, even after the headers came, is not.
-        const bool httpStatusError = (error >= QNetworkReply::ContentAccessDenied &&
-                                      error <= QNetworkReply::UnknownContentError) ||
-                                     (error >= QNetworkReply::InternalServerError &&
-                                      error <= QNetworkReply::UnknownServerError);
-        // A body of another length than announced is not the answer: Qt was
-        // seen joining the pieces of an answer cut short to those of the
-        // request it sent again, under the sanitizers.
-        const QVariant announced = reply_->header(QNetworkRequest::ContentLengthHeader);
-        const bool wholeBody = !announced.isValid() || announced.toLongLong() == body_.size();
-        if (!status.isValid() || !(error == QNetworkReply::NoError || httpStatusError) ||
-            !wholeBody) {
-            fail(error == QNetworkReply::NoError && !wholeBody ? QStringLiteral("answer cut short")
-                                                               : reply_->errorString());
+        body_ += hop_->takeBody();
+        using Ending = HttpExchange::Ending;
+        switch (hop_->ending()) {
+        case Ending::Completed: {
+            HttpResponse response;
+            response.readyState = 4;
+            response.status = hop_->head().status;
+            response.body = std::exchange(body_, QByteArray());
+            response.body.squeeze();
+            end();
+            tell(response);
             return;
         }
-        HttpResponse response;
-        response.readyState = 4;
-        response.status = status.toInt();
-        response.body = std::move(body_);
-        response.body.squeeze();
-        body_ = QByteArray();
-        end();
-        tell(response);
-    }
-
-    // True when the reply is a redirect, which is then followed (or refused).
-    bool followedRedirect()
-    {
-        const QUrl next = redirectTarget(*reply_);
-        if (!next.isValid())
-            return false;
-        follow(next);
-        return true;
+        case Ending::Redirected:
+            follow(hop_->redirectTarget());
+            return;
+        case Ending::BodyTooLarge:
+            fail(QStringLiteral("answer too large"));
+            return;
+        case Ending::HeadTooLarge:
+            fail(QStringLiteral("the answer's headers are too large"));
+            return;
+        default:
+            fail(hop_->errorString());
+            return;
+        }
     }
 
     void follow(const QUrl &next)
     {
-        cutOff();
         if (redirects_ == kMaxRedirects) {
             fail(QStringLiteral("too many redirects"));
             return;
@@ -406,17 +274,20 @@ private:
         }
         ++redirects_;
         at_ = next;
+        retireHop();
         startHop();
     }
 
     void fail(const QString &reason, bool timedOut = false)
     {
+        if (ended_)
+            return;
         end();
-        cutOff();
         tell(failure(reason, timedOut));
     }
 
-    // The request is over: counted out, its clock stopped, its body freed.
+    // The request is over: counted out, its clock stopped, its connection
+    // closed, its body freed.
     void end()
     {
         if (ended_)
@@ -424,38 +295,24 @@ private:
         ended_ = true;
         --requestsRunning;
         clock_.stop();
+        retireHop();
         body_ = QByteArray();
     }
 
-    // The reply is dropped before its end: its manager's thread may go on
-    // with it for a while, so the manager is retired with it. From within a
-    // signal of the reply (a redirect seen in its headers, a body past the
-    // bound) the retirement waits for the event loop: the retiring thread
-    // deletes the manager with its replies, the one still signalling too.
-    // It is posted before the answer is told, so it runs first.
-    void cutOff(bool fromReply = true)
+    // The exchange is cancelled at once (its connection closed) and kept
+    // until the transfer goes: this may run within one of its signals.
+    void retireHop()
     {
-        QNetworkReply *reply = std::exchange(reply_, nullptr);
-        if (reply) {
-            reply->disconnect(this);
-            if (!reply->isFinished())
-                reply->abort();
-            reply->deleteLater();
-        }
-        QNetworkAccessManager *manager = std::exchange(manager_, nullptr);
-        if (!manager)
+        if (!hop_)
             return;
-        if (!fromReply) {
-            giveBackManager(manager, true);
-            return;
-        }
-        QMetaObject::invokeMethod(
-            manager, [manager] { giveBackManager(manager, true); }, Qt::QueuedConnection);
+        hop_->cancel();
+        hop_->disconnect(this);
+        spent_.push_back(std::move(hop_));
     }
 
-    // Told from the event loop, never from within a signal of the reply: the
-    // caller may open a window, start a request or drop the handle (and with
-    // it us, later, from the event loop).
+    // Told from the event loop, never from within a signal of the exchange:
+    // the caller may open a window, start a request or drop the handle (and
+    // with it us, later, from the event loop).
     void tell(const HttpResponse &response)
     {
         if (!done_)
@@ -476,17 +333,16 @@ private:
     }
 
     QUrl at_;
-    const Deadline deadline_;
     const qint64 maxBytes_;
     Http::Done done_;
     int redirects_ = 0;
     bool ended_ = false;
     bool telling_ = false; // ended, its function not called yet
     bool answering_ = false;
-    QNetworkAccessManager *manager_ = nullptr;
-    QNetworkReply *reply_ = nullptr;
-    QByteArray body_;
     ClockTimer clock_;
+    std::unique_ptr<HttpExchange> hop_;
+    std::vector<std::unique_ptr<HttpExchange>> spent_;
+    QByteArray body_;
 };
 
 HttpRequest::HttpRequest(HttpRequest &&other) noexcept
@@ -521,9 +377,8 @@ void HttpRequest::cancel()
     transfer->cancel();
     // Deleted now wherever possible: a deletion left to the event loop is
     // lost when the handle is dropped as the program ends (by a window the
-    // last pass of that loop deletes), and the transfer with its buffer with
-    // it. From within its own answer's function it waits until that has
-    // returned.
+    // last pass of that loop deletes). From within its own answer's
+    // function it waits until that has returned.
     if (transfer->answering())
         transfer->deleteLater();
     else

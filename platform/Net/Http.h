@@ -1,12 +1,18 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QPair>
 #include <QString>
 #include <QUrl>
 
 #include <functional>
+#include <memory>
 
-class QNetworkReply;
+namespace platform::http_engine {
+struct Exchange;
+}
 
 namespace platform {
 
@@ -31,6 +37,21 @@ struct HttpResponse
 };
 
 class HttpTransfer;
+
+// The status line and headers of an answer, as the server sent them.
+struct HttpHead
+{
+    int status = 0;
+    QByteArray version; // "HTTP/1.1", "HTTP/2"
+    QByteArray reason;
+    QList<QPair<QByteArray, QByteArray>> headers; // names as sent, values trimmed
+
+    // The value of the named header (any letter case); several are joined
+    // by ", ".
+    QByteArray header(const QByteArray &name) const;
+    // The announced length of the body; -1 when none (or not a number).
+    qint64 contentLength() const;
+};
 
 // A request under way, as Http::start() hands it out. It reports its end
 // once, through the function given to start(), on the thread that started
@@ -96,17 +117,74 @@ public:
     static bool busy();
 };
 
-// The address a redirect answer (301, 302, 303, 307, 308 with a Location)
-// sends to, resolved against the reply's own; empty for any other answer.
-QUrl redirectTarget(const QNetworkReply &reply);
+// One GET and its answer as it arrives, for a caller that streams the body
+// (the updater writes a program file as it comes): no redirect is
+// followed, and a redirect's page is never read (the exchange ends as
+// Redirected). The answer is told through the signals, on the thread
+// that owns the exchange, from its event loop; the body waits in the
+// network thread only up to a bound, past which the server is not read
+// until the caller takes some. Cancelling, or deleting the exchange,
+// closes its connection at once. It has no time-out of its own: the
+// caller keeps the time (a ClockTimer of the program clock).
+class HttpExchange : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Ending {
+        Running,
+        Completed,    // the whole answer arrived
+        Unreachable,  // no connection could be made (refused, no such host)
+        Broken,       // the connection broke: reset, closed, the body cut short
+        Insecure,     // the https connection could not be made
+        HeadTooLarge, // the status line and headers passed their bound
+        BodyTooLarge, // the body passed its bound, or announced more
+        Redirected,   // a redirect's head arrived; see redirectTarget()
+        Failed,       // anything else (the program ending, ...)
+    };
 
-// Readies `body` for the answer whose headers `reply` has just received:
-// false when they announce more than `maxBytes`, and the answer is then not
-// to be read at all. Otherwise the body's buffer is taken at once, as large
-// as the answer announces or else as the bound (and the one byte that tells
-// a body over it): its pages are used only as the body fills them, and it
-// never moves, where a buffer that grows is copied each time it doubles. A
-// redirect's own headers do not count: its answer comes next.
-bool prepareBody(QByteArray &body, const QNetworkReply &reply, qint64 maxBytes);
+    explicit HttpExchange(QObject *parent = nullptr);
+    ~HttpExchange() override;
+
+    // Bounds of the answer's body (-1: none); headers are bounded alike.
+    void setMaxBodyBytes(qint64 bytes) { maxBodyBytes_ = bytes; }
+    // Request headers besides the usual ones, "Name: value" each.
+    void setRequestHeaders(QList<QByteArray> headers) { requestHeaders_ = std::move(headers); }
+
+    // Starts the request (an http or https address; anything else fails
+    // from the event loop).
+    void start(const QUrl &url);
+    void cancel();
+    bool running() const { return started_ && ending_ == Ending::Running; }
+    QUrl url() const { return url_; }
+
+    // What arrived, once headReceived has been told (or the exchange ended).
+    const HttpHead &head() const { return head_; }
+    // Where a redirect sends, resolved against this exchange's address.
+    QUrl redirectTarget() const;
+
+    // The body that arrived and was not taken yet, taken now.
+    QByteArray takeBody();
+
+    Ending ending() const { return ending_; }
+    // The network's own words for an ending other than Completed.
+    QString errorString() const { return error_; }
+
+Q_SIGNALS:
+    void headReceived();
+    void bodyArrived();
+    void finished();
+
+private:
+    void told(int what);
+
+    QUrl url_;
+    qint64 maxBodyBytes_ = -1;
+    QList<QByteArray> requestHeaders_;
+    std::shared_ptr<http_engine::Exchange> exchange_;
+    HttpHead head_;
+    bool started_ = false;
+    Ending ending_ = Ending::Running;
+    QString error_;
+};
 
 } // namespace platform

@@ -183,14 +183,14 @@ void ClockTimer::singleShot(qint64 ms, QObject *context, std::function<void()> w
 ManualClock::ManualClock() : state_(std::make_shared<ManualClockState>())
 {
     const std::lock_guard lock(manualMutex);
-    manualClock = state_;
+    before_ = std::exchange(manualClock, state_);
 }
 
 ManualClock::~ManualClock()
 {
     const std::lock_guard lock(manualMutex);
     if (manualClock == state_)
-        manualClock.reset();
+        manualClock = before_;
 }
 
 void ManualClock::advance(qint64 ms)

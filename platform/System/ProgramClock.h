@@ -83,8 +83,8 @@ private:
 };
 
 // For tests: while it lives, the program clock is its own and moves only
-// by advance(). Timers started before it keep the system's clock. One at a
-// time.
+// by advance(). Timers started before it keep the clock they were started
+// on; a clock made while another lives takes its place until it goes.
 class ManualClock
 {
 public:
@@ -103,6 +103,7 @@ public:
 
 private:
     std::shared_ptr<ManualClockState> state_;
+    std::shared_ptr<ManualClockState> before_;
 };
 
 } // namespace platform

@@ -4,6 +4,8 @@
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
 
 #include <QDir>
 #include <QFile>
@@ -481,18 +483,20 @@ TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWor
 
 TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
 {
-    using namespace std::chrono_literals;
     // The connection stays open and nothing more comes: the release's body
     // after some bytes, its statement, or the answer's head.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     const QString silentUrl =
         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(silent.serverPort());
+    bool someArrived = false;
     struct Case
     {
         const char *name;
         std::function<void()> arrange;
         QString url;
+        // True once the server has sent all it will.
+        std::function<bool()> sentAll;
     };
     const QList<Case> cases = {
         {"body",
@@ -501,7 +505,8 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
              answer.stallAfter = 3000;
              publish(answer, program);
          },
-         {}},
+         {},
+         [&] { return someArrived; }},
         {"statement",
          [&] {
              publish(programAnswer());
@@ -510,23 +515,34 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
              statement.stallAfter = 20;
              server.setAnswer(QStringLiteral("/release/Quorlen.sig"), statement);
          },
-         {}},
-        {"head", [] {}, silentUrl},
+         {},
+         [&] { return server.requests().contains("/release/Quorlen.sig"); }},
+        {"head", [] {}, silentUrl, [&] { return silent.hasPendingConnections(); }},
     };
-    control.setStallTimeout(300ms);
+    platform::ManualClock clock;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
-        // Only a safety net: the control must give up long before.
-        QTimer safety;
-        safety.setSingleShot(true);
-        QObject::connect(&safety, &QTimer::timeout, &control, &DownloadControl::cancel);
-        safety.start(60s);
+        someArrived = false;
+        // Once the server has sent what it will, the clock passes the time a
+        // transfer may go without a byte; nothing else does.
+        QTimer stall;
+        QObject::connect(&stall, &QTimer::timeout, [&] {
+            if (c.sentAll())
+                clock.advance(DownloadControl::kStallTimeoutMs);
+        });
+        stall.start(10);
+        // Only a bound on a hang.
+        QTimer hang;
+        hang.setSingleShot(true);
+        QObject::connect(&hang, &QTimer::timeout, &control, &DownloadControl::cancel);
+        hang.start(test_support::kHangMs);
 
         const Outcome outcome =
-            run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target());
+            run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target(),
+                [&](const QString &) { someArrived = true; });
 
-        EXPECT_TRUE(safety.isActive()) << "the download never gave up";
+        EXPECT_TRUE(hang.isActive()) << "the download never gave up (hung)";
         EXPECT_EQ(outcome.errors, QStringList{Texts::stalled()});
         EXPECT_EQ(control.failure(), DownloadControl::Failure::Connection);
         expectUntouched(outcome);

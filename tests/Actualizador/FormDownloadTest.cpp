@@ -8,6 +8,7 @@
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
+#include "platform/System/ProgramClock.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
@@ -385,6 +386,9 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
         Message message;
         std::function<void(Form_Download &)> onWindow = {};
     };
+    // No time-out passes unless the test moves the clock.
+    platform::ManualClock clock;
+    QTimer stall;
     const QString plainHttp =
         server.url(QStringLiteral("/Quorlen"))
             .replace(QStringLiteral("127.0.0.1"), QStringLiteral("example.invalid"));
@@ -444,7 +448,15 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
              publishProgram(stalled);
          },
          DownloadFailed,
-         [](Form_Download &window) { window.dl->setStallTimeout(std::chrono::milliseconds(300)); }},
+         [&](Form_Download &) {
+             // Once the server has sent what it will, the clock passes the
+             // time a transfer may go without a byte.
+             QObject::connect(&stall, &QTimer::timeout, [&] {
+                 if (server.requests().contains("/Quorlen"))
+                     clock.advance(Actualizador::DownloadControl::kStallTimeoutMs);
+             });
+             stall.start(10);
+         }},
     };
     const auto expected = [&](Message m) {
         const QString failed = english(Lng::Update::Error_Download_Program);
@@ -479,6 +491,8 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         const Refusal refusal = pressOkToBeRefused(c.arrange, c.onWindow);
+        stall.stop();
+        stall.disconnect();
         const MessageWatcher &watcher = *refusal.watcher;
         const FolderSnapshot &before = refusal.before;
 

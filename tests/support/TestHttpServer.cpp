@@ -142,6 +142,12 @@ TestHttpServer::TestHttpServer(Handler handler, quint16 port, QObject *parent)
     server_.listen(QHostAddress::LocalHost, port);
 }
 
+TestHttpServer::~TestHttpServer()
+{
+    // The sockets go with the server below: nothing of ours is told.
+    QObject::disconnect(nullptr, nullptr, this, nullptr);
+}
+
 QString TestHttpServer::root() const
 {
     return QStringLiteral("http://127.0.0.1:%1").arg(server_.serverPort());
@@ -176,6 +182,8 @@ TestHttpServer::Reply TestHttpServer::answerFor(const QByteArray &target) const
 void TestHttpServer::onConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
+        ++open_;
+        connect(socket, &QObject::destroyed, this, [this] { --open_; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto buffer = std::make_shared<QByteArray>();
         connect(socket, &QTcpSocket::readyRead, socket, [this, socket, buffer] {

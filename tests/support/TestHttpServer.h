@@ -62,6 +62,7 @@ public:
     // Without a handler the server answers from its table of paths
     // (setAnswer), and 404 with a small page for any other path.
     explicit TestHttpServer(Handler handler = {}, quint16 port = 0, QObject *parent = nullptr);
+    ~TestHttpServer() override;
 
     bool listening() const { return server_.isListening(); }
     QString root() const;
@@ -84,6 +85,9 @@ public:
     void setHandler(Handler handler) { handler_ = std::move(handler); }
     // Bytes written by endless and trickled answers so far.
     qint64 streamedBytes() const { return streamed_; }
+    // Connections from clients that are open now (the server has not seen
+    // them closed).
+    int openConnections() const { return open_; }
 
 private:
     void onConnection();
@@ -95,6 +99,7 @@ private:
     QList<QByteArray> requests_;
     QList<QByteArray> heads_;
     qint64 streamed_ = 0;
+    int open_ = 0;
 };
 
 // A port on 127.0.0.1 that refuses connections for as long as this object

@@ -1,12 +1,13 @@
 #include "platform/Net/Http.h"
 
 #include "HostileAnswers.h"
-#include "StallMeter.h"
 #include "TestHttpServer.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QEventLoop>
 #include <QStringList>
 #include <QTcpServer>
@@ -37,6 +38,14 @@ HttpResponse getWaiting(const QUrl &url, int timeoutMs = Http::DefaultTimeoutMs,
             loop.quit();
         },
         timeoutMs, maxBytes);
+    // Only a hang ends the wait otherwise.
+    QTimer hang;
+    hang.setSingleShot(true);
+    QObject::connect(&hang, &QTimer::timeout, &loop, [&] {
+        answer.error = QStringLiteral("hung");
+        loop.quit();
+    });
+    hang.start(test_support::kHangMs);
     if (!ended)
         loop.exec();
     return answer;
@@ -58,6 +67,8 @@ struct Case
 // answers too late are failures without status.
 TEST(Http, AnswersAndFailures)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
     const QList<Case> cases = {
         {"ok", {200, "hello"}, 4, 200, "hello"},
         {"not found", {404, "HTTP Error 404"}, 4, 404, "HTTP Error 404"},
@@ -69,7 +80,7 @@ TEST(Http, AnswersAndFailures)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         TestHttpServer server([&](const QByteArray &) { return c.reply; });
-        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 5000);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"));
         EXPECT_EQ(r.readyState, c.readyState);
         EXPECT_EQ(r.status, c.status);
         EXPECT_EQ(r.body, c.body);
@@ -83,6 +94,8 @@ TEST(Http, AnswersAndFailures)
 // within the one time-out; a redirect's own page is never the answer.
 TEST(Http, RedirectsAreFollowedWithinTheirBounds)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
     struct Redirect
     {
         const char *name;
@@ -108,7 +121,7 @@ TEST(Http, RedirectsAreFollowedWithinTheirBounds)
                 return hostile::movedTo("/end");
             return TestHttpServer::Reply{200, "the answer"};
         });
-        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), 5000);
+        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"));
         EXPECT_EQ(r.error, c.error);
         EXPECT_EQ(r.completed(), c.error.isEmpty());
         EXPECT_EQ(r.body, c.error.isEmpty() ? QByteArray("the answer") : QByteArray());
@@ -118,6 +131,8 @@ TEST(Http, RedirectsAreFollowedWithinTheirBounds)
 
 TEST(Http, RefusedPortAndNonHttpAddressFail)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
     quint16 port = 0;
     {
         QTcpServer probe;
@@ -134,31 +149,18 @@ TEST(Http, RefusedPortAndNonHttpAddressFail)
     }
 }
 
-// A stalled server must not keep the window waiting for good.
-TEST(Http, SlowServerTimesOut)
-{
-    TestHttpServer server([](const QByteArray &) {
-        TestHttpServer::Reply reply{200, "late"};
-        reply.delayMs = 20000;
-        return reply;
-    });
-    const test_support::ThreadClock clock;
-    const HttpResponse r = getWaiting(QUrl(server.root() + "/slow"), 200);
-    EXPECT_TRUE(r.timedOut);
-    EXPECT_FALSE(r.completed());
-    EXPECT_TRUE(r.body.isEmpty());
-    EXPECT_LT(clock.elapsed(), 10000);
-}
-
 TEST(Http, AnswerLargerThanTheBoundFails)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
     TestHttpServer server([](const QByteArray &) {
         return TestHttpServer::Reply{200, QByteArray(64 * 1024, 'x'), "text/plain"};
     });
-    const HttpResponse r = getWaiting(QUrl(server.root() + "/big"), 5000, 1024);
+    const HttpResponse r = getWaiting(QUrl(server.root() + "/big"), Http::DefaultTimeoutMs, 1024);
     EXPECT_FALSE(r.completed());
     EXPECT_TRUE(r.body.isEmpty());
-    const HttpResponse fits = getWaiting(QUrl(server.root() + "/big"), 5000, 64 * 1024);
+    const HttpResponse fits =
+        getWaiting(QUrl(server.root() + "/big"), Http::DefaultTimeoutMs, 64 * 1024);
     EXPECT_EQ(fits.body.size(), 64 * 1024);
 }
 
@@ -168,16 +170,17 @@ TEST(Http, AnswerLargerThanTheBoundFails)
 // served on any other.
 TEST(Http, RequestsNeverWaitOnTheApplicationThread)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
+    // "/slow" is held until the test is done with it.
     TestHttpServer server([](const QByteArray &target) {
         TestHttpServer::Reply reply{200, target};
-        reply.delayMs = target == "/slow" ? 300 : 0;
+        reply.delayMs = target == "/slow" ? 600000 : 0;
         return reply;
     });
     QStringList told;
-    QEventLoop loop;
     platform::HttpRequest slow = Http::start(QUrl(server.root() + "/slow"), [&](const auto &r) {
         told.append(QString::fromLatin1(r.body));
-        loop.quit();
     });
     platform::HttpRequest quick = Http::start(QUrl(server.root() + "/quick"), [&](const auto &r) {
         told.append(QString::fromLatin1(r.body));
@@ -189,44 +192,58 @@ TEST(Http, RequestsNeverWaitOnTheApplicationThread)
     EXPECT_TRUE(slow.running() && quick.running() && dropped.running());
     EXPECT_TRUE(Http::busy());
     dropped = {};
-    loop.exec();
-    EXPECT_EQ(told, (QStringList{"/quick", "/slow"}));
-    EXPECT_FALSE(slow.running());
-
-    // A newer request in the handle's place cancels the older one.
-    told.clear();
-    platform::HttpRequest choice = Http::start(QUrl(server.root() + "/slow"), [&](const auto &r) {
-        told.append(QString::fromLatin1(r.body));
-    });
-    choice = Http::start(QUrl(server.root() + "/quick"), [&](const auto &r) {
-        told.append(QString::fromLatin1(r.body));
-        loop.quit();
-    });
-    loop.exec();
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 500)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    // The quick answer comes while the slow one is still held.
+    ASSERT_TRUE(test_support::waitUntil([&] { return !told.isEmpty(); })) << "hung";
     EXPECT_EQ(told, QStringList{"/quick"});
+    EXPECT_TRUE(slow.running());
+    EXPECT_FALSE(quick.running());
+
+    // A newer request in the handle's place cancels the older one: its
+    // connection closes, and it is never told.
+    slow = Http::start(QUrl(server.root() + "/quick"),
+                       [&](const auto &r) { told.append(QString::fromLatin1(r.body) + " again"); });
+    ASSERT_TRUE(test_support::waitUntil([&] { return told.size() == 2; })) << "hung";
+    EXPECT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; })) << "hung";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(told, (QStringList{"/quick", "/quick again"}));
     EXPECT_FALSE(Http::busy());
 
-    const HttpResponse refused = Http::get(QUrl(server.root() + "/quick"), 5000);
+    const HttpResponse refused = Http::get(QUrl(server.root() + "/quick"));
     EXPECT_FALSE(refused.completed());
     EXPECT_FALSE(refused.error.isEmpty());
     // A worker thread waits; the test's thread serves it meanwhile.
     HttpResponse fromWorker;
     std::unique_ptr<QThread> worker(
-        QThread::create([&] { fromWorker = Http::get(QUrl(server.root() + "/worker"), 5000); }));
+        QThread::create([&] { fromWorker = Http::get(QUrl(server.root() + "/worker")); }));
     worker->start();
     while (!worker->wait(QDeadlineTimer(10)))
         QCoreApplication::processEvents();
     EXPECT_EQ(fromWorker.body, "/worker");
 }
 
-// A server that never ends its answer: the request gives up at the size
-// bound or the time-out, whichever the answer reaches first, the time-out
-// holds while the server floods us, and the memory taken meanwhile stays
-// near the bound whatever the server sends.
+// What a process holds that a request could leave behind: its threads and
+// open files (sockets among them).
+struct Holdings
+{
+    int threads = 0;
+    int files = 0;
+
+    static Holdings now()
+    {
+        return {int(QDir(QStringLiteral("/proc/self/task"))
+                        .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+                        .size()),
+                int(QDir(QStringLiteral("/proc/self/fd"))
+                        .entryList(QDir::Files | QDir::System)
+                        .size())};
+    }
+};
+
+// Every hostile server a request meets ends it: at its size bound by itself
+// (an endless body, endless headers), or at its time-out, which the test
+// reaches by moving the program clock, never by waiting for it. Once ended,
+// its connection is closed at once, whatever the server goes on sending,
+// and the memory taken meanwhile stays near the bound.
 TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
 {
     using Stream = TestHttpServer::Stream;
@@ -234,49 +251,122 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
     {
         const char *name;
         TestHttpServer::Reply reply;
-        int timeoutMs;
-        bool timesOut;      // else: too large
+        QString error;      // "timed out": ends only when the clock passes the time-out
         bool moved = false; // reached through a redirect
     };
-    // An answer refused as too large reaches its bound however long the
-    // test's server (on this thread) takes to send it: its time-out only
-    // bounds a hang.
-    constexpr int kHangMs = 180000;
+    const QString timedOut = QStringLiteral("timed out");
+    const QString tooLarge = QStringLiteral("answer too large");
+    TestHttpServer::Reply never{200, "late"};
+    never.delayMs = 600000;
+    TestHttpServer::Reply stalled{200, QByteArray(4096, 'x')};
+    stalled.stallAfter = 100;
     const QList<Hostile> cases = {
-        {"endless chunked body", hostile::endless(Stream::EndlessChunked), kHangMs, false},
-        {"endless body without length", hostile::endless(Stream::EndlessBody), kHangMs, false},
-        {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), kHangMs, false,
-         true},
-        {"endless headers", hostile::endless(Stream::EndlessHeaders), 1500, true},
-        {"slow body", hostile::slowBody(QByteArray(1024 * 1024, 'x'), 512, 20), 1500, true},
+        {"endless chunked body", hostile::endless(Stream::EndlessChunked), tooLarge},
+        {"endless body without length", hostile::endless(Stream::EndlessBody), tooLarge},
+        {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), tooLarge, true},
+        {"endless headers", hostile::endless(Stream::EndlessHeaders),
+         QStringLiteral("the answer's headers are too large")},
+        {"never answering", never, timedOut},
+        {"stalled body", stalled, timedOut},
+        {"a byte a second", hostile::slowBody(QByteArray(4096, 'x'), 1, 1000), timedOut},
+        {"a redirect to a server that never answers", never, timedOut, true},
     };
+    constexpr int kTimeoutMs = 10000;
     for (const Hostile &c : cases) {
         SCOPED_TRACE(c.name);
+        platform::ManualClock clock;
         TestHttpServer server([&](const QByteArray &target) {
             if (target == "/a" && c.moved)
                 return hostile::movedTo("/moved");
             return target == "/next" ? TestHttpServer::Reply{200, "next"} : c.reply;
         });
         const hostile::PeakMemory memory;
-        // The window thread's own time, which a starved processor does
-        // not stretch.
-        const test_support::ThreadClock clock;
-        const HttpResponse r = getWaiting(QUrl(server.root() + "/a"), c.timeoutMs);
-        const qint64 elapsed = clock.elapsed();
+        HttpResponse r;
+        bool ended = false;
+        platform::HttpRequest request = Http::start(
+            QUrl(server.root() + "/a"),
+            [&](const HttpResponse &answer) {
+                r = answer;
+                ended = true;
+            },
+            kTimeoutMs);
+        if (c.error == timedOut) {
+            // The server has the request, and holds its answer: nothing ends
+            // it but the time-out.
+            const qsizetype asked = c.moved ? 2 : 1;
+            ASSERT_TRUE(test_support::waitUntil([&] { return server.requests().size() == asked; }))
+                << "hung";
+            QCoreApplication::processEvents();
+            clock.advance(kTimeoutMs - 1);
+            QCoreApplication::processEvents();
+            EXPECT_FALSE(ended) << "ended before its time-out";
+            clock.advance(1);
+        }
+        ASSERT_TRUE(test_support::waitUntil([&] { return ended; })) << "hung";
         EXPECT_FALSE(r.completed());
         EXPECT_EQ(r.status, 0);
         EXPECT_TRUE(r.body.isEmpty());
-        EXPECT_EQ(r.timedOut, c.timesOut);
-        EXPECT_EQ(r.error,
-                  c.timesOut ? QStringLiteral("timed out") : QStringLiteral("answer too large"));
-        EXPECT_LT(elapsed, c.timeoutMs + 1000);
+        EXPECT_EQ(r.timedOut, c.error == timedOut);
+        EXPECT_EQ(r.error, c.error);
+        EXPECT_FALSE(Http::busy());
+        // The connection is closed, however much the server has left to say.
+        EXPECT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; }))
+            << "the connection is still open (hung)";
         // The bound, a copy of it as the answer ends, and the buffers.
         EXPECT_LT(memory.growthMiB(), 2 * Http::DefaultMaxBytes / 1048576.0 + 16);
-        EXPECT_FALSE(Http::busy());
         // Nothing of the hostile answer is left to hold up the next one.
-        const HttpResponse next = getWaiting(QUrl(server.root() + "/next"), 3000);
+        const HttpResponse next = getWaiting(QUrl(server.root() + "/next"));
         EXPECT_EQ(next.body, "next") << next.error.toStdString();
     }
+}
+
+// Many requests cut off while hostile servers feed them (a newer choice,
+// their time-out) leave nothing behind: no thread, no open connection or
+// file, no memory, as soon as they end.
+TEST(Http, CutOffRequestsLeaveNoThreadConnectionOrMemory)
+{
+    using Stream = TestHttpServer::Stream;
+    TestHttpServer::Reply never{200, "late"};
+    never.delayMs = 600000;
+    const QList<TestHttpServer::Reply> hostiles = {
+        hostile::endless(Stream::EndlessHeaders), hostile::endless(Stream::EndlessBody),
+        hostile::endless(Stream::EndlessChunked), hostile::slowBody(QByteArray(4096, 'x'), 1, 1000),
+        never};
+    TestHttpServer server([&](const QByteArray &target) {
+        bool hostile = false;
+        const int which = target.mid(1).toInt(&hostile);
+        return hostile ? hostiles.value(which) : TestHttpServer::Reply{200, "ok"};
+    });
+    platform::ManualClock clock;
+    // The network thread and its first connection are made once.
+    EXPECT_EQ(getWaiting(QUrl(server.root() + "/warm")).body, "ok");
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; })) << "hung";
+    const Holdings before = Holdings::now();
+    const hostile::PeakMemory memory;
+
+    constexpr int kRounds = 30;
+    platform::HttpRequest choice;
+    std::vector<platform::HttpRequest> waiting;
+    for (int i = 0; i < kRounds; ++i) {
+        const QUrl url(server.root() + "/" + QString::number(i % hostiles.size()));
+        // Every other one is replaced by the next (a newer choice); the
+        // rest end by their time-out below.
+        choice = Http::start(url, [](const HttpResponse &) {});
+        waiting.push_back(Http::start(
+            url, [](const HttpResponse &) {}, 5000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.requests().size() >= 2 * i + 3; }))
+            << "hung";
+    }
+    choice.cancel();
+    clock.advance(5000);
+    EXPECT_TRUE(test_support::waitUntil([] { return !Http::busy(); })) << "hung";
+    waiting.clear();
+    EXPECT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; }))
+        << "connections left open (hung)";
+    const Holdings after = Holdings::now();
+    EXPECT_LE(after.threads, before.threads);
+    EXPECT_LE(after.files, before.files);
+    EXPECT_LT(memory.keptMiB(), 4.0);
 }
 
 // A body above the bound, at once or behind a redirect: one that is
@@ -288,6 +378,8 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
 // answer is refused.
 TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
 {
+    // No time-out passes unless the test moves the clock.
+    const platform::ManualClock clock;
     constexpr qint64 kBound = 32 * 1024 * 1024;
     struct Case
     {
