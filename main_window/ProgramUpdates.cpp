@@ -13,7 +13,7 @@ ProgramUpdates::ProgramUpdates(QObject *parent) : QObject(parent) {}
 void ProgramUpdates::check()
 {
     check_ = Verificacao_Versao::Verificar(
-        server_, timeoutMs_,
+        server_, Verificacao_Versao::Tempo_Limite_ms,
         [this](Verificacao_Versao::Resultado resultado) { Q_EMIT versionChecked(resultado); });
 }
 

@@ -21,12 +21,10 @@ public:
     const QString &server() const { return server_; }
     void setWebsite(const QString &address) { website_ = address; }
     const QString &website() const { return website_; }
-    // Upper bound of the version request.
-    void setCheckTimeout(int ms) { timeoutMs_ = ms; }
-
     // Asks the server for the newest version without waiting for it; a newer
     // check cancels the one under way, and so does the end of this object.
-    // versionChecked tells the outcome.
+    // It gives up after Verificacao_Versao::Tempo_Limite_ms on the program
+    // clock. versionChecked tells the outcome.
     void check();
     bool checking() const { return check_.running(); }
     // Starts the updater with this build's version. False, and
@@ -45,7 +43,6 @@ Q_SIGNALS:
 private:
     QString server_;
     QString website_;
-    int timeoutMs_ = Verificacao_Versao::Tempo_Limite_ms;
     platform::HttpRequest check_;
     bool failed_ = false;
 };

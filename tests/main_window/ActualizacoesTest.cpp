@@ -3,9 +3,10 @@
 #include "tests/main_window/JanelaPrincipal.h"
 
 #include "foundation/LanguageText.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/SanitizerHeap.h"
-#include "tests/support/StallMeter.h"
 
 #include <QFile>
 #include <QTest>
@@ -15,6 +16,8 @@
 
 namespace {
 
+using test_support::waitUntil;
+
 const QByteArray Sem_Verificacao = "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n";
 
 TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
@@ -22,37 +25,46 @@ TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
     return {estado, corpo, "text/plain"};
 }
 
-// A server that takes the request and never answers within any time-out.
-TestHttpServer::Reply noAnswer()
-{
-    TestHttpServer::Reply resposta = Resposta(200, "");
-    resposta.delayMs = 600000;
-    return resposta;
-}
-
 // The check asks without waiting; the test waits for its end.
 bool checkEnded(Form_Principal &w)
 {
-    return QTest::qWaitFor([&] { return !w.updates().checking(); }, 30000);
+    return waitUntil([&] { return !w.updates().checking(); });
 }
 
-void checkAndWait(Form_Principal &w)
+// The outcome of a check against `servidor`, the test's server. A check
+// the server holds ends only by its time-out: the clock is moved past it
+// once the server has the request.
+class Check
 {
-    w.Verificar_Actualizacoes();
-    ASSERT_TRUE(checkEnded(w));
-}
+public:
+    Check(platform::ManualClock &relogio, TestHttpServer &servidor)
+        : relogio_(relogio), servidor_(servidor),
+          pedido_(Verificacao_Versao::Verificar(
+              servidor.root(), Verificacao_Versao::Tempo_Limite_ms,
+              [this](Verificacao_Versao::Resultado r) { resultado_ = r; }))
+    {
+    }
+    bool ended() const { return resultado_.has_value(); }
+    // Lets the event loop run until the outcome, or until the server let
+    // go; false when it hung.
+    bool waitForServer()
+    {
+        return waitUntil([&] { return ended() || servidor_.held() > 0; });
+    }
+    std::optional<Verificacao_Versao::Resultado> outcome() const { return resultado_; }
+    // Moves the clock by `ms` and lets whatever that ends end.
+    void advance(qint64 ms)
+    {
+        relogio_.advance(ms);
+        QCoreApplication::processEvents();
+    }
 
-Verificacao_Versao::Resultado outcomeOf(const QString &servidor, int tempoMs)
-{
-    std::optional<Verificacao_Versao::Resultado> resultado;
-    const platform::HttpRequest pedido = Verificacao_Versao::Verificar(
-        servidor, tempoMs, [&](Verificacao_Versao::Resultado r) { resultado = r; });
-    // A minute only bounds a hang; a check that never ends is a failure,
-    // never the answer "keep".
-    if (!QTest::qWaitFor([&] { return resultado.has_value(); }, 60000))
-        ADD_FAILURE() << "the version check gave no outcome";
-    return resultado.value_or(Verificacao_Versao::Resultado::Manter);
-}
+private:
+    platform::ManualClock &relogio_;
+    TestHttpServer &servidor_;
+    std::optional<Verificacao_Versao::Resultado> resultado_;
+    platform::HttpRequest pedido_;
+};
 
 } // namespace
 
@@ -68,6 +80,8 @@ TEST(Actualizacoes, LocalVersionRunsTheNumbersTogether)
 
 TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
 {
+    // Before the window: the check's time-out waits on it.
+    platform::ManualClock relogio;
     const QString local = Verificacao_Versao::localVersionText();
     const QByteArray mais = QByteArray::number(local.toLongLong() + 1);
     const QByteArray menos = QByteArray::number(local.toLongLong() - 1);
@@ -88,60 +102,87 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
         {"empty body", Resposta(200, ""), true, false},
         {"404 keeps the button hidden", Resposta(404, mais), false, false},
         {"404 keeps the button shown", Resposta(404, ""), true, true},
-        {"time-out", noAnswer(), true, false},
+        {"time-out", hostile::neverAnswering(), true, false},
     };
     JanelaPrincipal j(Sem_Verificacao);
     Form_Principal &w = *j.janela;
-    w.updates().setCheckTimeout(300);
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
         w.updates().setServer(servidor.root());
         test_support::Button(w, "Botao_Actualizar")->setVisible(c.visivel_antes);
-        checkAndWait(w);
+        w.Verificar_Actualizacoes();
+        if (c.resposta.silent) {
+            // Nothing ends it but its time-out, and nothing before that.
+            ASSERT_TRUE(waitUntil([&] { return !servidor.requests().isEmpty(); }))
+                << "hung: the check never reached the server";
+            relogio.advance(Verificacao_Versao::Tempo_Limite_ms - 1);
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(w.updates().checking()) << "the check gave up before its time-out";
+            EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->isVisible(), c.visivel_antes);
+            relogio.advance(1);
+        }
+        ASSERT_TRUE(checkEnded(w)) << "hung: the check never ended";
         EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->isVisible(), c.visivel_depois);
         EXPECT_EQ(servidor.requests(), QList<QByteArray>{"/quorlen/servidor/verificarversao.asp?"});
+        EXPECT_TRUE(waitUntil([&] { return servidor.openConnections() == 0; }))
+            << "hung: the check's connection stays open";
     }
-    // No server at all: hidden, no waiting beyond the time-out.
-    w.updates().setServer("http://127.0.0.1:1");
+    // No server at all: hidden, at once.
+    const RefusingPort recusa;
+    w.updates().setServer(QStringLiteral("http://127.0.0.1:%1").arg(recusa.port()));
     test_support::Button(w, "Botao_Actualizar")->show();
-    checkAndWait(w);
+    w.Verificar_Actualizacoes();
+    ASSERT_TRUE(checkEnded(w)) << "hung: the check never ended";
     EXPECT_FALSE(test_support::Button(w, "Botao_Actualizar")->isVisible());
 }
 
-// A hostile server cannot hold the start-up past the check's time-out nor
-// swell the program: the check gives up and the update button stays hidden.
+// A hostile server can neither hold the start-up past the check's time-out
+// nor swell the program: the check gives up, at its time-out or at the
+// answer's bound, and the update button goes.
 TEST(Actualizacoes, HostileServerEndsTheCheckWithinItsBounds)
 {
-    using Stream = TestHttpServer::Stream;
-    constexpr int kTimeout = 2000;
-    // What the end of the check may take past its time-out: under
-    // AddressSanitizer, with the test programs run side by side, the test's
-    // own server (on this thread) and the check run several times slower.
-#ifdef QUORLEN_TEST_ASAN
-    constexpr int kSlackMs = 3000;
-#else
-    constexpr int kSlackMs = 1000;
-#endif
-    for (const Stream stream :
-         {Stream::EndlessChunked, Stream::EndlessBody, Stream::EndlessHeaders, Stream::Trickle}) {
-        SCOPED_TRACE(int(stream));
-        TestHttpServer::Reply reply = stream == Stream::Trickle
-                                          ? hostile::slowBody(QByteArray(4096, '9'), 1, 20)
-                                          : hostile::endless(stream);
-        TestHttpServer servidor([&](const QByteArray &) { return reply; });
+    platform::ManualClock relogio;
+    QList<hostile::Server> servidores = hostile::servers();
+    servidores.append(
+        {"an endless body of no length", hostile::Worst::Floods, [](const QByteArray &, int) {
+             return hostile::held(hostile::endless(TestHttpServer::Stream::EndlessBody));
+         }});
+    for (const hostile::Server &hostil : servidores) {
+        SCOPED_TRACE(hostil.name);
+        TestHttpServer servidor;
+        servidor.setHandler([&](const QByteArray &alvo) {
+            return hostil.reply(alvo, int(servidor.requests().size()) - 1);
+        });
         const hostile::PeakMemory memoria;
-        // The window thread's own time: a starved processor does not
-        // stretch it, a check that holds the start does.
-        const test_support::ThreadClock relogio;
-        EXPECT_EQ(outcomeOf(servidor.root(), kTimeout), Verificacao_Versao::Resultado::Ocultar);
-        EXPECT_LT(relogio.elapsed(), kTimeout + kSlackMs);
+        Check verificacao(relogio, servidor);
+        ASSERT_TRUE(verificacao.waitForServer()) << "hung: the check never reached the server";
+        ASSERT_FALSE(verificacao.ended()) << "the check ended while the server held it";
+        const qint64 antes = servidor.streamedBytes();
+        servidor.release();
+        ASSERT_TRUE(waitUntil([&] {
+            return verificacao.ended() || hostil.hasDoneItsWorst(servidor.streamedBytes() - antes,
+                                                                 platform::Http::DefaultMaxBytes);
+        })) << "hung: the check neither ended nor went on";
+        if (!verificacao.ended()) {
+            verificacao.advance(Verificacao_Versao::Tempo_Limite_ms - 1);
+            EXPECT_FALSE(verificacao.ended()) << "the check gave up before its time-out";
+            verificacao.advance(1);
+        }
+        ASSERT_TRUE(waitUntil([&] { return verificacao.ended(); }))
+            << "hung: the time-out did not end the check";
+        EXPECT_EQ(verificacao.outcome(), Verificacao_Versao::Resultado::Ocultar);
+        EXPECT_TRUE(waitUntil([&] { return servidor.openConnections() == 0; }))
+            << "hung: the check's connection stays open";
         EXPECT_LT(memoria.growthMiB(), 32.0);
     }
 }
 
 TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
 {
+    // The clock stands still: however slow the machine, the answer comes
+    // before the time-out.
+    platform::ManualClock relogio;
     const QString local = Verificacao_Versao::localVersionText();
     for (const bool marcado : {true, false}) {
         SCOPED_TRACE(marcado);
@@ -150,7 +191,7 @@ TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
         TestHttpServer servidor([&](const QByteArray &) { return resposta; });
         JanelaPrincipal j("[Preferences]\nCheck_For_Updates=" + QByteArray(marcado ? "1" : "0") +
                           "\n[Information]\nServer=" + servidor.root().toLatin1() + "\n");
-        ASSERT_TRUE(checkEnded(*j.janela));
+        ASSERT_TRUE(checkEnded(*j.janela)) << "hung: the check never ended";
         EXPECT_EQ(servidor.requests().size(), marcado ? 1 : 0);
         EXPECT_EQ(test_support::Button(*j.janela, "Botao_Actualizar")->isVisible(), marcado);
     }
@@ -158,6 +199,7 @@ TEST(Actualizacoes, TheStartUpChecksOnlyWhenTheChoiceIsTicked)
 
 TEST(Actualizacoes, LongAddressesAreReadWhole)
 {
+    platform::ManualClock relogio;
     // Longer than the 254 characters an interface text is cut to.
     const QByteArray pasta(300, 'p');
     const QByteArray sitio = "https://example.org/" + QByteArray(300, 's');
@@ -167,7 +209,7 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     TestHttpServer servidor([&](const QByteArray &) { return resposta; });
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
                       servidor.root().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
-    ASSERT_TRUE(checkEnded(*j.janela));
+    ASSERT_TRUE(checkEnded(*j.janela)) << "hung: the check never ended";
     EXPECT_EQ(j.janela->updates().website(), QString::fromLatin1(sitio));
     EXPECT_EQ(servidor.requests(),
               QList<QByteArray>{"/" + pasta + "/quorlen/servidor/verificarversao.asp?"});
@@ -189,8 +231,7 @@ TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
     EXPECT_FALSE(w.isVisible());
     // Closing saved the window state.
     EXPECT_FALSE(j.Preferencia("Settings", "Visualization").isEmpty());
-    // (A minute only bounds a hang: a starved processor takes long.)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marca); }, 60000));
+    EXPECT_TRUE(waitUntil([&] { return QFile::exists(marca); })) << "hung: the updater never ran";
 }
 
 TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)

@@ -1,119 +1,54 @@
 // Every kind of request the window makes (the cover panel's picture, a club
 // page, a club picture, a vote, the version check) against every kind of
-// hostile server: the window goes on serving the user's clicks while the
-// request runs, the request ends by its time-out or by a newer choice, and
-// the memory it takes stays within its bound.
+// hostile server: the request reaches the server, the window serves the
+// user's click while the server still holds the answer, the request ends by
+// its time-out or by a newer choice, and the memory it takes stays within
+// its bound. Time-outs read the program clock, which the test moves by hand:
+// nothing here waits for a time-out, and no verdict depends on how fast the
+// machine is.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "foundation/Form_Skin/Form_Skin.h"
 #include "library/Catalogue.h"
+#include "main_window/Verificacao_Versao.h"
 #include "media/Club/ClubView.h"
 #include "platform/Net/Http.h"
+#include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
+#include "platform/System/ProgramClock.h"
 #include "tests/media/club/SampleClub.h"
+#include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
-#include "tests/support/HostilePictures.h"
-#include "tests/support/StallMeter.h"
 #include "tests/support/TestHttpServer.h"
 
-#include <QElapsedTimer>
 #include <QFile>
-#include <QMouseEvent>
+#include <QLabel>
+#include <QSet>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
-#include <deque>
 #include <functional>
 
 namespace {
 
-// Each request's time-out here: long enough for a local answer on a loaded
-// machine, short enough for the table to end soon.
-constexpr int kTimeoutMs = 2000;
-// How long clicks are measured while a request runs, and before it.
-constexpr int kClicksMs = 800;
-constexpr int kReferenceMs = 400;
+using test_support::waitUntil;
 
-// A window of the program's own event loop that counts the clicks the user
-// makes on it. Each click is handed to the window system's queue as X hands
-// it over: delivered when the event loop next takes user input.
-class ClickProbe : public QWidget
+// A click at the middle of `widget`, handed to the window system's queue as
+// X hands over a user's click: delivered when the window's event loop next
+// takes user input, so a window that waits without taking it holds it.
+void userClick(QWidget *widget)
 {
-public:
-    ClickProbe()
-    {
-        resize(200, 100);
-        show();
-        clock_.start();
-        QObject::connect(&timer_, &QTimer::timeout, [this] { click(); });
-    }
-
-    // Clicks every 50 ms from now on; the longest time one took to arrive.
-    void start()
-    {
-        waiting_.clear();
-        worst_ = 0;
-        timer_.start(50);
-    }
-    qint64 stop()
-    {
-        timer_.stop();
-        // A click still held counts for as long as it has waited.
-        static_cast<void>(QTest::qWaitFor([this] { return waiting_.empty(); }, 30000));
-        qint64 worst = worst_;
-        for (const qint64 at : waiting_)
-            worst = std::max(worst, clock_.elapsed() - at);
-        return worst;
-    }
-
-protected:
-    void mousePressEvent(QMouseEvent *) override
-    {
-        if (waiting_.empty())
-            return;
-        worst_ = std::max(worst_, clock_.elapsed() - waiting_.front());
-        waiting_.pop_front();
-    }
-    // A second press near the first is one more click, not two.
-    void mouseDoubleClickEvent(QMouseEvent *) override {}
-
-private:
-    void click()
-    {
-        // Alternate corners: never a double click.
-        const QPointF local = clicks_++ % 2 ? QPointF(20, 20) : QPointF(180, 80);
-        const QPointF global = mapToGlobal(local);
-        using QWSI = QWindowSystemInterface;
-        waiting_.push_back(clock_.elapsed());
-        QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(windowHandle(), local, global,
-                                                           Qt::LeftButton, Qt::LeftButton,
-                                                           QEvent::MouseButtonPress);
-        QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(windowHandle(), local, global,
-                                                           Qt::NoButton, Qt::LeftButton,
-                                                           QEvent::MouseButtonRelease);
-    }
-
-    QTimer timer_;
-    QElapsedTimer clock_;
-    std::deque<qint64> waiting_;
-    qint64 worst_ = 0;
-    int clicks_ = 0;
-};
-
-// Waits until no request has been under way for a tenth of a second (the
-// club asks for a page's pictures one after another).
-bool settle()
-{
-    QElapsedTimer quiet;
-    quiet.start();
-    return QTest::qWaitFor(
-        [&] {
-            if (platform::Http::busy())
-                quiet.restart();
-            return quiet.elapsed() > 100 && platform::pictures::deliveriesPending() == 0;
-        },
-        30000);
+    ASSERT_NE(widget, nullptr);
+    QWindow *window = widget->window()->windowHandle();
+    const QPointF local = widget->mapTo(widget->window(), widget->rect().center());
+    const QPointF global = widget->mapToGlobal(widget->rect().center());
+    using QWSI = QWindowSystemInterface;
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(window, local, global, Qt::LeftButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonPress);
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(window, local, global, Qt::NoButton,
+                                                       Qt::LeftButton, QEvent::MouseButtonRelease);
 }
 
 void click(QWidget *widget)
@@ -122,12 +57,31 @@ void click(QWidget *widget)
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
 }
 
-struct Source
+// Should the window wait on the network (a loop of its own until the answer
+// comes), a held server would hold the test for ever: past the hang bound
+// the server lets go and the clock passes every time-out, so that the test
+// ends and says it hung.
+class HangGuard
 {
-    const char *name;
-    std::function<TestHttpServer::Reply(const QByteArray &target)> reply;
+public:
+    HangGuard(TestHttpServer &server, platform::ManualClock &clock)
+    {
+        timer_.setSingleShot(true);
+        QObject::connect(&timer_, &QTimer::timeout, [this, &server, &clock] {
+            fired_ = true;
+            server.release();
+            clock.advance(24LL * 3600 * 1000);
+        });
+        timer_.start(test_support::kHangMs);
+    }
+    bool fired() const { return fired_; }
+
+private:
+    QTimer timer_;
+    bool fired_ = false;
 };
 
+// What the window asks for, where, and what it shows once that has ended.
 struct Kind
 {
     const char *name;
@@ -135,13 +89,18 @@ struct Kind
     std::function<bool(const QByteArray &target)> asks;
     // Brings the window where the request is made, the server answering well.
     std::function<void()> prepare;
-    // Makes the window ask.
+    // The user's act that makes the window ask.
     std::function<void()> start;
-    // A newer choice of the user that ends the request; empty: it ends by
-    // its time-out.
+    // A newer choice of the user that ends the request; empty: none.
     std::function<void()> newer;
+    // The request's time-out on the program clock.
+    qint64 timeoutMs;
+    // What the window shows once the request ended without an answer.
+    std::function<void()> expectPlaceholder;
     qint64 boundBytes;
 };
+
+enum class Ending { TimeOut, NewerChoice };
 
 QByteArray catalogueFile()
 {
@@ -149,16 +108,27 @@ QByteArray catalogueFile()
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+int count(const QList<QByteArray> &targets, const std::function<bool(const QByteArray &)> &which)
+{
+    return int(std::count_if(targets.begin(), targets.end(), which));
+}
+
 } // namespace
 
 TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
 {
+    // Before anything asks: every time-out from here on waits on it.
+    platform::ManualClock clock;
     SampleClub clube;
-    const Kind *current = nullptr;
-    const Source *source = nullptr;
-    TestHttpServer server([&](const QByteArray &target) -> TestHttpServer::Reply {
-        if (current && source && current->asks(target))
-            return source->reply(target);
+    const Kind *hostileKind = nullptr;
+    const hostile::Server *hostileServer = nullptr;
+    TestHttpServer server;
+    server.setHandler([&](const QByteArray &target) -> TestHttpServer::Reply {
+        if (hostileKind && hostileServer && hostileKind->asks(target)) {
+            // Each redirect followed is the next step of the same request.
+            const int hop = count(server.requests(), hostileKind->asks) - 1;
+            return hostileServer->reply(target, hop);
+        }
         if (target.startsWith("/cover/"))
             return {404, "none", "text/plain"};
         if (target.contains("verificarversao"))
@@ -169,131 +139,224 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     clube.setRoot(server.root());
 
     JanelaPrincipal j;
-    j.pasta.write("Options/Properties.ini", "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n"
+    j.pasta.write("Options/Properties.ini", "[Preferences]\nLanguage=English\nCheck_For_Updates=1\n"
                                             "[Settings]\nFullScreen=False\n[Information]\nServer=" +
                                                 server.root().toUtf8() + "\n");
     j.pasta.write("Data/Library.ini", catalogueFile());
     j.Iniciar();
-    Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
-    loja.setServer(club::ClubServer(server.root(), kTimeoutMs, kTimeoutMs));
-    w.updates().setCheckTimeout(kTimeoutMs);
-    ASSERT_GE(test_support::ListOf(w)->cells().Rows(), 3);
+    // The version check restarts the window: every step finds the one
+    // open now.
+    const auto w = [&j]() -> Form_Principal & { return *j.janela; };
+    const auto loja = [&]() -> club::ClubView & { return *w().Clube; };
+    GridControl *list = test_support::ListOf(w());
+    ASSERT_GE(list->cells().Rows(), 3);
     // The first film's cover is on the server; the second has none.
-    test_support::ListOf(w)->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));
-    test_support::ListOf(w)->cells().setTextMatrix(2, catalogue::ColCover, QString());
-    const auto select = [&w](int row) {
-        click(test_support::Tab(w, 0));
-        test_support::ListOf(w)->cells().select(row, 0, row, 8);
+    list->cells().setTextMatrix(1, catalogue::ColCover, server.url("/cover/1.jpg"));
+    list->cells().setTextMatrix(2, catalogue::ColCover, QString());
+
+    // Nothing of the window's on its way.
+    const auto settle = [&] {
+        ASSERT_TRUE(waitUntil([&] {
+            return !platform::Http::busy() && !loja().loading() &&
+                   platform::pictures::deliveriesPending() == 0;
+        })) << "hung: the window's requests never ended";
+    };
+    const auto select = [&](int row) {
+        click(test_support::Tab(w(), 0));
+        GridControl *films = test_support::ListOf(w());
+        QTest::mouseClick(films->viewport(), Qt::LeftButton, {}, films->cellRect(row, 1).center());
+        ASSERT_EQ(films->cells().Row(), row);
     };
     const auto toTheClub = [&] {
-        click(test_support::Tab(w, 2));
-        ASSERT_TRUE(settle());
+        click(test_support::Tab(w(), 2));
+        settle();
     };
+    const auto toAGenre = [&] {
+        toTheClub();
+        click(loja().Label_Cabecalho_Loja(2));
+    };
+    const QImage noCover =
+        Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage();
+    const auto panelImage = [&] {
+        return w().findChild<QLabel *>(QStringLiteral("Imagem_Capa"))->pixmap().toImage();
+    };
+    const auto isPicture = [](const QByteArray &t) { return t.contains("/capas/"); };
 
     const qint64 pageBound = platform::Http::DefaultMaxBytes;
     const qint64 pictureBound = platform::pictures::Limits{}.maxBytes;
+    // A club request ends by the sooner of its own time-out and its action's.
+    const qint64 clubTimeoutMs =
+        std::min<qint64>(platform::Http::DefaultTimeoutMs, club::ClubServer::DefaultActionBudgetMs);
     const QList<Kind> kinds = {
         {"cover panel", [](const QByteArray &t) { return t.startsWith("/cover/"); },
-         [&] { select(2); }, [&] { select(1); }, [&] { select(2); }, pictureBound},
+         [&] { select(2); }, [&] { select(1); }, [&] { select(2); },
+         platform::pictures::Limits{}.timeoutMs,
+         [&] {
+             ASSERT_TRUE(waitUntil([] { return platform::pictures::deliveriesPending() == 0; }))
+                 << "hung";
+             EXPECT_EQ(panelImage(), noCover);
+         },
+         pictureBound},
         {"club page", [](const QByteArray &t) { return t.contains("accao.asp"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); },
+         [&] { click(loja().Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w(), 0)); },
+         clubTimeoutMs,
+         [&] {
+             settle();
+             EXPECT_EQ(loja().Grelha_Loja().Rows(), 0);
+             EXPECT_TRUE(loja().Label_Nenhum_Filme(1)->isVisible());
+             EXPECT_EQ(count(server.requests(), isPicture), 0) << "a dead server is asked again";
+         },
          pageBound},
-        {"club picture", [](const QByteArray &t) { return t.contains("/capas/"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); },
+        {"club picture", isPicture, toTheClub, [&] { click(loja().Label_Cabecalho_Loja(2)); },
+         [&] { click(test_support::Tab(w(), 0)); }, clubTimeoutMs,
+         [&] {
+             settle();
+             EXPECT_TRUE(loja().tileShown(0));
+             for (int i = 0; i < club::ClubView::kTiles; ++i)
+                 EXPECT_TRUE(loja().tileImage(i).isNull()) << i;
+             // The page's other pictures are not asked for once the server
+             // failed (a redirect chain asks for the first one step by step).
+             QSet<QByteArray> files;
+             for (QByteArray target : server.requests()) {
+                 while (target.endsWith('x'))
+                     target.chop(1);
+                 if (isPicture(target))
+                     files.insert(target);
+             }
+             EXPECT_EQ(files.size(), 1);
+         },
          pictureBound},
         {"vote",
          [](const QByteArray &t) { return t.contains("eugosto.asp"); },
          [&] {
-             toTheClub();
-             click(loja.Label_Cabecalho_Loja(2));
-             ASSERT_TRUE(settle());
-             click(loja.Picture_Resultado_Pesquisa(0));
-             ASSERT_TRUE(settle());
+             toAGenre();
+             settle();
+             click(loja().Picture_Resultado_Pesquisa(0));
+             settle();
+             j.mensagens.clear();
          },
-         [&] { click(loja.Label_Like()); },
+         [&] { click(loja().Label_Like()); },
          {},
+         clubTimeoutMs,
+         [&] {
+             settle();
+             EXPECT_TRUE(j.mensagens.isEmpty()) << "no thanks for a vote never counted";
+         },
          pageBound},
         {"version check",
          [](const QByteArray &t) { return t.contains("verificarversao"); },
          [] {},
-         [&] { w.Verificar_Actualizacoes(); },
+         // The program's start asks.
+         [&] {
+             j.Iniciar();
+             test_support::Button(w(), "Botao_Actualizar")->show();
+         },
          {},
+         Verificacao_Versao::Tempo_Limite_ms,
+         [&] {
+             ASSERT_TRUE(waitUntil([&] { return !w().updates().checking(); }))
+                 << "hung: the check's end was never told";
+             EXPECT_FALSE(test_support::Button(w(), "Botao_Actualizar")->isVisible());
+         },
          pageBound},
     };
-    using Stream = TestHttpServer::Stream;
-    const QList<Source> sources = {
-        {"never answering",
-         [](const QByteArray &) {
-             TestHttpServer::Reply reply{200, "late"};
-             reply.delayMs = 600000;
-             return reply;
-         }},
-        {"a byte a second",
-         [](const QByteArray &) { return hostile::slowBody(QByteArray(4096, 'x'), 1, 1000); }},
-        {"a gigabyte announced",
-         [](const QByteArray &) {
-             TestHttpServer::Reply reply = hostile::endless(Stream::EndlessBody);
-             reply.headers = {
-                 {"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
-             return reply;
-         }},
-        {"endless chunked",
-         [](const QByteArray &) { return hostile::endless(Stream::EndlessChunked); }},
-        {"a redirect chain",
-         [](const QByteArray &target) {
-             TestHttpServer::Reply reply = hostile::movedTo(target + "x");
-             reply.delayMs = 300;
-             return reply;
-         }},
-    };
 
-    ClickProbe probe;
-    // The clicks' reference: the same measure on this machine, while the
-    // window waits for nothing, before every case (the longest of all):
-    // a machine that is busy with other work holds the clicks as well.
-    qint64 reference = 0;
-    // What the end of a request may take past its time-out on a loaded
-    // machine (the test's server runs on the window's thread too).
-    const qint64 slackMs = 1500 * test_support::StallMeter::kWindowSlowdown;
-
+    // The window starts its picture decoders a second after it shows; here
+    // they are up before the first request, so that whatever they hold is
+    // told apart from what a request leaves open (the test below).
+    platform::pictures::decoders::prepare();
     for (const Kind &kind : kinds) {
-        for (const Source &s : sources) {
-            SCOPED_TRACE(std::string(kind.name) + ", " + s.name);
-            current = nullptr;
-            kind.prepare();
-            ASSERT_TRUE(settle());
-            server.clearRequests();
-            probe.start();
-            QTest::qWait(kReferenceMs);
-            reference = std::max(reference, probe.stop());
-            const qint64 allowed = std::max(test_support::StallMeter::kAllowedMs, 3 * reference);
-            current = &kind;
-            source = &s;
-            const hostile::PeakMemory memory;
-            // The window thread's own time: the request's end is bounded by
-            // its time-out and the window's work, not by how long a busy
-            // machine keeps the window off the processor.
-            const test_support::ThreadClock clock;
-            probe.start();
-            kind.start();
-            QTest::qWait(kClicksMs);
-            const qint64 worstClick = probe.stop();
-            bool asked = false;
-            for (const QByteArray &target : server.requests())
-                asked = asked || kind.asks(target);
-            EXPECT_TRUE(asked) << "the request never reached the server";
-            EXPECT_LT(worstClick, allowed) << "reference " << reference << " ms";
-            if (kind.newer) {
-                kind.newer();
-                EXPECT_FALSE(platform::Http::busy()) << "the newer choice left it running";
-            } else {
-                // (A minute only bounds a hang.)
-                EXPECT_TRUE(QTest::qWaitFor([] { return !platform::Http::busy(); }, 60000));
-                EXPECT_LT(clock.elapsed(), kTimeoutMs + slackMs);
+        for (const Ending ending : {Ending::NewerChoice, Ending::TimeOut}) {
+            if (ending == Ending::NewerChoice && !kind.newer)
+                continue;
+            for (const hostile::Server &hostile : hostile::servers()) {
+                SCOPED_TRACE(std::string(kind.name) + ", " + hostile.name + ", ending by " +
+                             (ending == Ending::TimeOut ? "its time-out" : "a newer choice"));
+                hostileKind = nullptr;
+                kind.prepare();
+                settle();
+                server.clearRequests();
+                hostileKind = &kind;
+                hostileServer = &hostile;
+                const hostile::PeakMemory memory;
+                const HangGuard guard(server, clock);
+                kind.start();
+                ASSERT_FALSE(guard.fired())
+                    << "hung: the window waited for the answer it asked for";
+                ASSERT_TRUE(waitUntil([&] { return server.held() > 0; }))
+                    << "hung: the request never reached the server";
+
+                // The user clicks while the server holds the answer: the
+                // click is served before the answer comes, and leaves the
+                // request running.
+                QWidget *popup = test_support::Control(w(), "Frame_Tema");
+                ASSERT_FALSE(popup->isVisible());
+                userClick(test_support::Button(w(), "Botao_Tema"));
+                EXPECT_TRUE(waitUntil([&] { return popup->isVisible(); }) && !guard.fired())
+                    << "hung: the click waited for the answer";
+                EXPECT_EQ(server.held(), 1) << "the click was served only once the answer came";
+                EXPECT_TRUE(platform::Http::busy()) << "the click ended the request";
+                userClick(test_support::Button(w(), "Botao_Tema"));
+                ASSERT_TRUE(waitUntil([&] { return !popup->isVisible(); })) << "hung";
+
+                // The server does its worst: the request stops at its bound,
+                // or runs on.
+                const qint64 streamedBefore = server.streamedBytes();
+                server.release();
+                ASSERT_TRUE(waitUntil([&] {
+                    return !platform::Http::busy() ||
+                           hostile.hasDoneItsWorst(server.streamedBytes() - streamedBefore,
+                                                   kind.boundBytes);
+                })) << "hung: the request neither ended nor went on";
+
+                if (ending == Ending::NewerChoice) {
+                    kind.newer();
+                    EXPECT_FALSE(platform::Http::busy()) << "the newer choice left it running";
+                } else {
+                    if (platform::Http::busy()) {
+                        clock.advance(kind.timeoutMs - 1);
+                        QCoreApplication::processEvents();
+                        EXPECT_TRUE(platform::Http::busy()) << "ended before its time-out";
+                        clock.advance(1);
+                    }
+                    ASSERT_TRUE(waitUntil([] { return !platform::Http::busy(); }))
+                        << "hung: the time-out did not end the request";
+                    kind.expectPlaceholder();
+                }
+                EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }))
+                    << "hung: the request's connection stays open";
+                EXPECT_LT(memory.growthMiB(), 2.0 * kind.boundBytes / 1048576.0 + 32);
+                EXPECT_FALSE(guard.fired()) << "hung";
+                hostileKind = nullptr;
             }
-            EXPECT_LT(memory.growthMiB(), 2.0 * kind.boundBytes / 1048576.0 + 32);
-            current = nullptr;
         }
     }
+}
+
+// A request's connection ends with the request, whatever the program starts
+// meanwhile: the picture decoders start a second after the window shows,
+// while the start-up's version check may still wait on a dead server. A
+// decoder must not take the connection with it, or the server would see it
+// open for as long as the decoder lives.
+TEST(NetworkNeverWaits, AConnectionEndsWithItsRequestWhateverStartsMeanwhile)
+{
+    platform::ManualClock clock;
+    TestHttpServer server([](const QByteArray &) { return hostile::neverAnswering(); });
+    ASSERT_TRUE(server.listening());
+    namespace decoders = platform::pictures::decoders;
+    // None kept waiting: the window's start starts them anew.
+    decoders::endAll(false);
+    JanelaPrincipal j("[Preferences]\nLanguage=English\nCheck_For_Updates=1\n"
+                      "[Information]\nServer=" +
+                      server.root().toUtf8() + "\n");
+    ASSERT_TRUE(waitUntil([&] { return server.openConnections() == 1; }))
+        << "hung: the check never reached the server";
+    // As the window does a second after it shows (done here, so that it
+    // comes while the check waits, however fast the machine).
+    decoders::prepare();
+    clock.advance(Verificacao_Versao::Tempo_Limite_ms);
+    ASSERT_TRUE(waitUntil([&] { return !j.janela->updates().checking(); }))
+        << "hung: the time-out did not end the check";
+    EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }))
+        << "hung: the check's connection stays open";
 }

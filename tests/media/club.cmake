@@ -7,12 +7,19 @@ quorlen_test(media_club_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubPagesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/CarouselTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/club/ClubDetailsTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
           ${club_server_sources}
   # With the engine in the program, a link that wrongly opened a page would
   # show one: the check that other links open none relies on it.
   LIBS quorlen_media quorlen_test_http quorlen_test_pictures ENGINES web)
 target_include_directories(media_club_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
+
+# The club against hostile answers and pictures: a program of its own, as
+# its large pictures take a while to decode.
+quorlen_test(media_club_hostile_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/club/ClubHostileTest.cpp
+          ${club_server_sources}
+  LIBS quorlen_media quorlen_test_http quorlen_test_pictures Qt6::GuiPrivate)
+target_include_directories(media_club_hostile_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/club)
 
 # The embedded browser starts the web engine; a program of its own keeps the
 # other club tests light.

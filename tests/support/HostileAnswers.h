@@ -10,7 +10,10 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QList>
 #include <QThread>
+
+#include <functional>
 
 #include <malloc.h>
 
@@ -86,6 +89,102 @@ inline TestHttpServer::Reply slowBody(const QByteArray &body, int bytes, int eve
     reply.trickleBytes = bytes;
     reply.trickleMs = everyMs;
     return reply;
+}
+
+// `reply`, sent only once the test releases the server.
+inline TestHttpServer::Reply held(TestHttpServer::Reply reply)
+{
+    reply.held = true;
+    return reply;
+}
+
+// A server that takes the request and never answers, the connection open.
+inline TestHttpServer::Reply neverAnswering()
+{
+    TestHttpServer::Reply reply;
+    reply.silent = true;
+    return reply;
+}
+
+// What a hostile server does once it lets go of a request.
+enum class Worst {
+    Nothing,  // no answer ever
+    Trickles, // a byte now and then, for ever
+    Floods,   // more than any bound, announced or not
+    Redirects // on and on, each step a redirect
+};
+
+// Whether a server that does `worst`, having streamed `streamed` bytes since
+// it let go, has shown what it does to a request bounded to `boundBytes`: a
+// request still running then runs on until its time-out. A flood past twice
+// the bound shows a client that went on reading in its memory; a redirect
+// chain ends the request by itself. (The time-outs read the program clock,
+// which a test moves by hand: the wall clock's pace of a trickle changes
+// nothing.)
+inline bool hasDoneItsWorst(Worst worst, qint64 streamed, qint64 boundBytes)
+{
+    switch (worst) {
+    case Worst::Nothing:
+        return true;
+    case Worst::Trickles:
+        // Its bytes come on the wall clock, which no time-out reads: a
+        // request it holds ends when the program clock says.
+        return true;
+    case Worst::Floods:
+        return streamed > 2 * boundBytes + (32 << 20);
+    case Worst::Redirects:
+        return false;
+    }
+    return true;
+}
+
+// A server that a request of the program must survive: the answer to one
+// step of a request (`hop` 0, then each redirect it follows), held at the
+// step where the request waits on the server, so that a test sees what the
+// program does while the server holds it, then lets the server do its
+// worst.
+struct Server
+{
+    const char *name;
+    Worst worst;
+    std::function<TestHttpServer::Reply(const QByteArray &target, int hop)> reply;
+
+    bool hasDoneItsWorst(qint64 streamed, qint64 boundBytes) const
+    {
+        return hostile::hasDoneItsWorst(worst, streamed, boundBytes);
+    }
+};
+
+// Every hostile server, in one table for the tests and the benchmark.
+inline const QList<Server> &servers()
+{
+    using Stream = TestHttpServer::Stream;
+    // The redirect chain holds its third step: the request has followed
+    // two redirects by then.
+    constexpr int kHeldHop = 2;
+    static const QList<Server> table = {
+        {"never answering", Worst::Nothing,
+         [](const QByteArray &, int) { return held(neverAnswering()); }},
+        {"a byte a second", Worst::Trickles,
+         [](const QByteArray &, int) { return held(slowBody(QByteArray(4096, 'x'), 1, 1000)); }},
+        {"a gigabyte announced", Worst::Floods,
+         [](const QByteArray &, int) {
+             TestHttpServer::Reply reply = endless(Stream::EndlessBody);
+             reply.headers = {
+                 {"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
+             return held(reply);
+         }},
+        {"endless chunked", Worst::Floods,
+         [](const QByteArray &, int) { return held(endless(Stream::EndlessChunked)); }},
+        {"endless headers", Worst::Floods,
+         [](const QByteArray &, int) { return held(endless(Stream::EndlessHeaders)); }},
+        {"a redirect chain", Worst::Redirects,
+         [](const QByteArray &target, int hop) {
+             const TestHttpServer::Reply reply = movedTo(target + "x");
+             return hop == kHeldHop ? held(reply) : reply;
+         }},
+    };
+    return table;
 }
 
 // The peak resident memory of this process from the probe's start on, in

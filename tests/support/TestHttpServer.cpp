@@ -4,7 +4,9 @@
 #include <QTcpSocket>
 #include <QTimer>
 
+#include <algorithm>
 #include <memory>
+#include <utility>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -144,8 +146,10 @@ TestHttpServer::TestHttpServer(Handler handler, quint16 port, QObject *parent)
 
 TestHttpServer::~TestHttpServer()
 {
-    // The sockets go with the server below: nothing of ours is told.
-    QObject::disconnect(nullptr, nullptr, this, nullptr);
+    // The sockets go with the server below: nothing of ours is told. (A
+    // disconnect with no sender is refused, so each socket is let go.)
+    for (QTcpSocket *socket : server_.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
 }
 
 QString TestHttpServer::root() const
@@ -179,6 +183,22 @@ TestHttpServer::Reply TestHttpServer::answerFor(const QByteArray &target) const
     return missing;
 }
 
+int TestHttpServer::held() const
+{
+    return int(std::count_if(held_.begin(), held_.end(), [](const Held &h) {
+        return h.socket && h.socket->state() == QAbstractSocket::ConnectedState;
+    }));
+}
+
+void TestHttpServer::release()
+{
+    // An answer may hold again what a request after it asks: only those
+    // held now go.
+    const QList<Held> now = std::exchange(held_, {});
+    for (const Held &h : now)
+        h.answer();
+}
+
 void TestHttpServer::onConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
@@ -203,7 +223,7 @@ void TestHttpServer::onConnection()
                 reply.honourRange && requestHead.toLower().contains("\r\nrange: bytes=0-");
             const QPointer<QTcpSocket> guarded(socket);
             auto answer = [this, guarded, reply, ranged] {
-                if (!guarded)
+                if (!guarded || reply.silent)
                     return;
                 if (reply.drop) {
                     guarded->abort();
@@ -215,10 +235,18 @@ void TestHttpServer::onConnection()
                 }
                 answerAtOnce(guarded, reply, ranged);
             };
-            if (reply.delayMs > 0)
-                QTimer::singleShot(reply.delayMs, socket, answer);
+            const auto go = [guarded, reply, answer] {
+                if (!guarded)
+                    return;
+                if (reply.delayMs > 0)
+                    QTimer::singleShot(reply.delayMs, guarded.data(), answer);
+                else
+                    answer();
+            };
+            if (reply.held)
+                held_.append({guarded, go});
             else
-                answer();
+                go();
         });
     }
 }

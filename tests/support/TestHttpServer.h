@@ -6,7 +6,9 @@
 #include <QList>
 #include <QObject>
 #include <QPair>
+#include <QPointer>
 #include <QTcpServer>
+#include <QTcpSocket>
 
 #include <functional>
 
@@ -16,6 +18,11 @@
 // act out every kind of server fault: besides plain answers it plays the
 // hostile server a client must survive (see HostileAnswers.h), endless bodies
 // and headers, bodies that trickle in or stall, and ranged answers.
+//
+// An answer may be held: the server takes the request and sends nothing
+// until the test releases it. What the client does meanwhile (serve a
+// click, give up at its time-out, cancel for a newer choice) is then seen
+// in order, never raced against a delay on the wall clock.
 class TestHttpServer : public QObject
 {
     Q_OBJECT
@@ -52,6 +59,10 @@ public:
         // Bytes of body to send before stopping for good, the connection
         // left open; -1 sends everything.
         qint64 stallAfter = -1;
+        // Take the request and never answer, the connection left open.
+        bool silent = false;
+        // Nothing is sent until release(); then the answer goes as above.
+        bool held = false;
     };
     // Gets the request target as sent (path and query, still encoded).
     using Handler = std::function<Reply(const QByteArray &target)>;
@@ -89,6 +100,12 @@ public:
     // them closed).
     int openConnections() const { return open_; }
 
+    // Answers held now (Reply::held) whose client is still connected.
+    int held() const;
+    // Sends every answer held now, in the order the requests came; answers
+    // held later wait for the next release.
+    void release();
+
 private:
     void onConnection();
     Reply answerFor(const QByteArray &target) const;
@@ -100,6 +117,12 @@ private:
     QList<QByteArray> heads_;
     qint64 streamed_ = 0;
     int open_ = 0;
+    struct Held
+    {
+        QPointer<QTcpSocket> socket;
+        std::function<void()> answer;
+    };
+    QList<Held> held_;
 };
 
 // A port on 127.0.0.1 that refuses connections for as long as this object

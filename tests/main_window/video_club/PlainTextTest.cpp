@@ -3,8 +3,9 @@
 // setting, each holding markup. Every label, button and tip of every window
 // shows the characters themselves, and nothing the markup names is read.
 #include "tests/main_window/JanelaPrincipal.h"
-#include "tests/support/ClubIdle.h"
 #include "tests/media/club/SampleClub.h"
+#include "tests/support/ClubIdle.h"
+#include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/TestHttpServer.h"
 
@@ -12,6 +13,7 @@
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/MessageText.h"
 #include "media/Club/ClubView.h"
+#include "platform/System/ProgramClock.h"
 #include "platform/Web/WebBrowser.h"
 #include "tests/support/EditorControls.h"
 
@@ -219,7 +221,8 @@ void click(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    ASSERT_TRUE(test_support::waitForClubIdle(w));
+    ASSERT_TRUE(test_support::waitForClubIdle(w, test_support::kHangMs))
+        << "hung: the club's requests never ended";
 }
 
 // The English language file with some of its texts replaced, section by
@@ -249,6 +252,9 @@ QByteArray languageWith(const QByteArray &english,
 // and a picture that the markup names is never opened.
 TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
 {
+    // The club's time-outs wait on a clock that stands still: a starved
+    // machine's answers come before them.
+    platform::ManualClock relogio;
     WatchedFifo fifo;
     ASSERT_TRUE(fifo.created());
     {
@@ -344,12 +350,11 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     // the film online.
     click(test_support::Tab(w, 2));
     club::ClubView &clubView = *w.Clube;
-    // (Here and below a minute only bounds a hang: a starved processor
-    // takes long.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.Grelha_Destaque().Rows() > 0; }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return clubView.Grelha_Destaque().Rows() > 0; }))
+        << "hung";
     expectPlain("featured", {titles[0]});
     click(clubView.Label_Cabecalho_Loja(2));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.tileShown(0); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return clubView.tileShown(0); })) << "hung";
     expectPlain("genre", titles);
     click(clubView.Picture_Resultado_Pesquisa(1));
     ASSERT_TRUE(clubView.Frame_Filme_Selecionado()->isVisible());
@@ -357,7 +362,8 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     // The film's name stands in the player bar until the page reports.
     click(clubView.Label_Assistir_Online());
     expectPlain("online", {titles[1]});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return clubView.WebBrowser1()->hasView(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return clubView.WebBrowser1()->hasView(); }))
+        << "hung";
     expectPlain("page", {});
 
     EXPECT_FALSE(fifo.opened()) << "a picture named by markup was read";

@@ -6,6 +6,7 @@
 #include "tests/media/video/LimitedGStreamer.h"
 #include "tests/media/video/TestFilm.h"
 #include "tests/support/ClubIdle.h"
+#include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
@@ -17,7 +18,9 @@
 #include "media/Club/ClubWidgets.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/Net/Http.h"
 #include "platform/System/Engines.h"
+#include "platform/System/ProgramClock.h"
 #include "platform/Text/ShownText.h"
 #include "platform/Web/WebBrowser.h"
 
@@ -40,13 +43,18 @@ void Clicar(QWidget *w, QPoint ponto = {})
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
-    ASSERT_TRUE(test_support::waitForClubIdle(w));
+    ASSERT_TRUE(test_support::waitForClubIdle(w, test_support::kHangMs))
+        << "hung: the club's requests never ended";
 }
 
-// (A minute only bounds a hang: a starved processor takes long.)
-bool Esperar(const std::function<bool()> &condicao, int ms = 60000)
+// Lets the event loop run until `condicao` holds; false, and a failure that
+// says so, when it hung.
+bool Esperar(const std::function<bool()> &condicao)
 {
-    return QTest::qWaitFor(condicao, ms);
+    const bool feito = test_support::waitUntil(condicao);
+    if (!feito)
+        ADD_FAILURE() << "hung";
+    return feito;
 }
 
 // The texts of the message boxes the window shows while `acao` runs, read
@@ -101,6 +109,9 @@ int Pedidos(const TestHttpServer &servidor, const QByteArray &inicio)
 // window's toolbar and player bar, follow the tab and stop the page on close.
 TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
 {
+    // The club's time-outs wait on a clock that stands still: a starved
+    // machine's answers come before them.
+    platform::ManualClock relogio;
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
@@ -186,18 +197,25 @@ void userClick(QWidget *w)
 
 } // namespace
 
-// A club request never holds the window: what the user does meanwhile is
-// served at once. A second click on the same genre asks again in the first
-// one's place, a click on another tab ends the club's request, and coming
-// back asks for the page again. A close from the window system closes the
-// window at once, as any close does, its state saved.
+// A club request never holds the window: what the user does while the
+// server holds the answer is served before it comes. A second click on the
+// same genre asks again in the first one's place, a click on another tab
+// ends the club's request, and coming back asks for the page again. A close
+// from the window system closes the window at once, as any close does, its
+// state saved.
 TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
 {
+    // The clock stands still: a request the server holds ends only by what
+    // the user does.
+    platform::ManualClock relogio;
     SampleClub clube;
-    TestHttpServer servidor([&clube](const QByteArray &alvo) {
+    bool segurar = false;
+    const auto ehGenero = [](const QByteArray &alvo) {
+        return alvo.endsWith(".asp") && !alvo.contains("destaque");
+    };
+    TestHttpServer servidor([&](const QByteArray &alvo) {
         TestHttpServer::Reply resposta = clube.reply(alvo);
-        if (alvo.endsWith(".asp") && !alvo.contains("destaque"))
-            resposta.delayMs = 1200;
+        resposta.held = segurar && ehGenero(alvo);
         return resposta;
     });
     ASSERT_TRUE(servidor.listening());
@@ -207,50 +225,46 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
     Clicar(test_support::Tab(w, 2));
     ASSERT_TRUE(loja.Frame_Home()->isVisible());
     const auto genero = [&] {
-        int n = 0;
-        for (const QByteArray &alvo : servidor.requests())
-            n += alvo.endsWith(".asp") && !alvo.contains("destaque") ? 1 : 0;
-        return n;
+        return std::count_if(servidor.requests().begin(), servidor.requests().end(), ehGenero);
     };
 
-    // Clicks during the request.
-    bool ocupado = false, separadorMudou = false, visto = false;
-    int pedidosDurante = -1;
-    // Past the double-click time of the first click.
-    QTimer::singleShot(600, [&] {
-        ocupado = platform::Http::busy();
-        userClick(loja.Label_Cabecalho_Loja(2));
-    });
-    QTimer::singleShot(900, [&] { userClick(test_support::Tab(w, 0)); });
-    QTimer::singleShot(1200, [&] {
-        separadorMudou = !loja.isVisible();
-        pedidosDurante = genero();
-        visto = true;
-    });
-    QTest::mouseClick(loja.Label_Cabecalho_Loja(2), Qt::LeftButton);
-    ASSERT_TRUE(Esperar([&] { return visto; }));
-    EXPECT_TRUE(ocupado);
-    EXPECT_TRUE(separadorMudou) << "a click waited for the request";
-    EXPECT_EQ(pedidosDurante, 2);
-    EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }, 10000));
+    // The clicks while the server holds the page.
+    segurar = true;
+    userClick(loja.Label_Cabecalho_Loja(2));
+    ASSERT_TRUE(Esperar([&] { return servidor.held() == 1; }))
+        << "the request never reached the server";
+    EXPECT_TRUE(platform::Http::busy());
+    userClick(loja.Label_Cabecalho_Loja(2));
+    ASSERT_TRUE(Esperar([&] { return genero() == 2; })) << "a click waited for the request";
+    // In the first one's place: its connection is closed.
+    EXPECT_TRUE(Esperar([&] { return servidor.held() == 1 && servidor.openConnections() == 1; }));
+    userClick(test_support::Tab(w, 0));
+    ASSERT_TRUE(Esperar([&] { return !loja.isVisible(); })) << "a click waited for the request";
+    EXPECT_FALSE(platform::Http::busy()) << "leaving the tab left the club's request running";
+    EXPECT_TRUE(Esperar([&] { return servidor.openConnections() == 0; }));
+    EXPECT_EQ(genero(), 2);
+    segurar = false;
+    servidor.release();
     // Back on the club's tab, the page cut short is asked for again.
     Clicar(test_support::Tab(w, 2));
     EXPECT_EQ(genero(), 3);
     EXPECT_TRUE(loja.Frame_Categoria_Selecionada()->isVisible());
     EXPECT_GT(loja.Grelha_Loja().Rows(), 0);
 
-    // Closing during a request closes the window at once.
-    bool fechadaDurante = false;
-    QTimer::singleShot(300, [&] {
-        QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            w.windowHandle());
-        QTimer::singleShot(200, [&] { fechadaDurante = !w.isVisible() && platform::Http::busy(); });
-    });
-    QTest::mouseClick(loja.Label_Cabecalho_Loja(2), Qt::LeftButton);
-    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }, 10000));
-    EXPECT_TRUE(Esperar([&] { return fechadaDurante; }, 2000)) << "the close waited";
+    // Closing while the server holds a page closes the window before the
+    // answer comes.
+    segurar = true;
+    userClick(loja.Label_Cabecalho_Loja(2));
+    ASSERT_TRUE(Esperar([&] { return servidor.held() == 1; }))
+        << "the request never reached the server";
+    QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+        w.windowHandle());
+    ASSERT_TRUE(Esperar([&] { return !w.isVisible(); }));
+    EXPECT_EQ(servidor.held(), 1) << "the close waited for the answer";
     EXPECT_EQ(genero(), 4);
-    EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }, 10000));
+    segurar = false;
+    servidor.release();
+    EXPECT_TRUE(Esperar([] { return !platform::Http::busy(); }));
     EXPECT_FALSE(j.Preferencia("Settings", "Grid_Film_Col_1").isEmpty());
 }
 
@@ -259,6 +273,9 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
 // the library, and shows no white page.
 TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
 {
+    // The club's time-outs wait on a clock that stands still: a starved
+    // machine's answers come before them.
+    platform::ManualClock relogio;
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());
@@ -290,6 +307,9 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
 // boxes show them, however large the server's are.
 TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
 {
+    // The club's time-outs wait on a clock that stands still: a starved
+    // machine's answers come before them.
+    platform::ManualClock relogio;
     SampleClub clube;
     clube.setFeatured(1);
     clube.setGenre("accao", 1);
@@ -315,6 +335,9 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
 // later start of the program keeps its address after the setting changes.
 TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
 {
+    // The club's time-outs wait on a clock that stands still: a starved
+    // machine's answers come before them.
+    platform::ManualClock relogio;
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     clube.setRoot(servidor.root());

@@ -1,4 +1,5 @@
 #include "ClubFixture.h"
+#include "HostileAnswers.h"
 
 #include <QLabel>
 #include <QSet>
@@ -31,8 +32,8 @@ TEST_F(ClubFixture, DetailsShowTheFilmsFieldsInTheirPlaces)
     EXPECT_EQ(view->Text_Filme_Selecionado(),
               "Linha um.\r\n\r\nText_Release_Year " + film[club::Lancamento] +
                   "\r\n\r\nText_Rating doze Text_People_Like \"" + film[club::Titulo] + "\"");
-    // (A minute only bounds a hang: a starved processor takes long.)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 60000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !view->detailsImage().isNull(); }))
+        << "hung: the picture never came";
     EXPECT_EQ(server.requests().last(),
               "/quorlen/videoclub/capas/" + film[club::Imagem_Slide].toLatin1());
     EXPECT_EQ(view->headerColor(2), accent);
@@ -54,8 +55,6 @@ TEST_F(ClubFixture, VoteThanksOnlyForACountedVote)
 
     clickHeader(2);
     click(view->Picture_Resultado_Pesquisa(0));
-    TestHttpServer::Reply slow{200, "sucesso"};
-    slow.delayMs = 5000;
     TestHttpServer::Reply dropped{200, "sucesso"};
     dropped.drop = true;
     const QList<VoteCase> cases = {
@@ -64,7 +63,7 @@ TEST_F(ClubFixture, VoteThanksOnlyForACountedVote)
         {"line break after", {200, "sucesso\r\n"}, false},
         {"status 500", {500, "sucesso"}, false},
         {"error page", {200, "HTTP Error sucesso"}, false},
-        {"slow past the time-out", slow, false},
+        {"no answer by the time-out", hostile::neverAnswering(), false},
         {"dropped", dropped, false},
     };
     for (const VoteCase &c : cases) {
@@ -72,8 +71,10 @@ TEST_F(ClubFixture, VoteThanksOnlyForACountedVote)
         messages.clear();
         server.clearRequests();
         club.setVoteReply(c.reply);
-        useTimeout(c.reply.delayMs > 0 ? kShortTimeoutMs : kTimeoutMs);
-        click(view->Label_Like());
+        if (c.reply.silent)
+            clickAndTimeOut(view->Label_Like());
+        else
+            click(view->Label_Like());
         // (The network layer sends a GET once more when the connection drops.)
         const QList<QByteArray> sent = server.requests();
         EXPECT_EQ(QSet<QByteArray>(sent.begin(), sent.end()),

@@ -1,10 +1,12 @@
 #pragma once
 
 #include "ClubIdle.h"
+#include "Hang.h"
 #include "SampleClub.h"
 #include "TestHttpServer.h"
 #include "media/Club/ClubView.h"
 #include "media/Club/ClubWidgets.h"
+#include "platform/System/ProgramClock.h"
 #include "platform/Web/WebBrowser.h"
 
 #include <QLabel>
@@ -19,16 +21,11 @@
 class ClubFixture : public ::testing::Test
 {
 protected:
-    // Each request's time-out and each click's budget. A local answer takes
-    // a few milliseconds, but the processor may be starved (a low priority
-    // beside a busy loop gives the test a few per cent of one): the bounds
-    // of a test that checks what an answer shows are far above anything it
-    // needs. A test of the time-out itself sets kShortTimeoutMs, against an
-    // answer that comes later than that by the wall clock, as the time-out
-    // counts, on any machine.
-    static constexpr int kTimeoutMs = 30000;
-    static constexpr int kBudgetMs = 60000;
-    static constexpr int kShortTimeoutMs = 2000;
+    // The club's time-outs and budgets read the program clock, which stands
+    // still here: a local answer always comes before them, however starved
+    // the processor, and a test of a time-out moves the clock past it
+    // (passTimeOut) once the server has the request.
+    platform::ManualClock clock;
     QColor accent{0x22, 0x88, 0xCC};
 
     SampleClub club;
@@ -54,25 +51,52 @@ protected:
                          [this](const QString &kind, const QString &text) {
                              messages.append({kind, text});
                          });
-        useTimeout(kTimeoutMs);
+        view->setServer(club::ClubServer(server.root()));
         view->Carregar_Idioma();
         view->resize(900, 600);
         view->show();
-    }
-
-    void useTimeout(int timeoutMs)
-    {
-        view->setServer(club::ClubServer(server.root(), timeoutMs, kBudgetMs));
     }
 
     static void click(QWidget *widget)
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        ASSERT_TRUE(test_support::waitForClubIdle(widget));
+        ASSERT_TRUE(test_support::waitForClubIdle(widget, test_support::kHangMs))
+            << "hung: the club's requests never ended";
     }
 
     void clickHeader(int index) { click(view->Label_Cabecalho_Loja(index)); }
+
+    // The time-out of a club request that starts now: its own, or what is
+    // left of its action's budget, whichever is shorter.
+    qint64 timeoutMs() const
+    {
+        return std::min(view->server().timeoutMs(), view->server().actionBudgetMs());
+    }
+
+    // Clicks `widget`, whose request the server never answers, and moves the
+    // clock to the request's time-out, checking that nothing ended it
+    // before; returns once the club is idle again.
+    void clickAndTimeOut(QWidget *widget)
+    {
+        ASSERT_NE(widget, nullptr);
+        const qsizetype before = server.requests().size();
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        ASSERT_TRUE(test_support::waitUntil([&] { return server.requests().size() > before; }))
+            << "hung: the request never reached the server";
+        passTimeOut();
+    }
+
+    // Moves the clock to the time-out of the club's request on its way.
+    void passTimeOut()
+    {
+        clock.advance(timeoutMs() - 1);
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(view->loading()) << "the request ended before its time-out";
+        clock.advance(1);
+        ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs))
+            << "hung: the time-out did not end the request";
+    }
 
     int shownTiles() const
     {

@@ -4,16 +4,18 @@
 #include "HostileAnswers.h"
 #include "HostilePictures.h"
 #include "QtValuePrinters.h"
-#include "StallMeter.h"
 
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 
-#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -24,10 +26,10 @@ struct Hostile
     int rows;
     int pages;
     int titleLength; // of the first film; -1: no film
-    // An answer that never ends (or ends long after the time-out, by the
-    // wall clock): the short time-out ends it. Every other answer ends by
-    // itself, and a starved processor never cuts it short.
-    bool endless = false;
+    // An answer that never ends by itself, and what it does meanwhile: its
+    // time-out ends it. Every other answer ends by itself, and the clock,
+    // which stands still, never cuts it short.
+    std::optional<hostile::Worst> endless;
 };
 
 // Waits until every picture asked for has been handed over. Only a hang
@@ -58,19 +60,30 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
          1,
          1,
          club::kMaxCaracteresCampo},
-        {"endless chunked answer", hostile::endless(Stream::EndlessChunked), 0, 0, -1, true},
-        {"endless headers", hostile::endless(Stream::EndlessHeaders), 0, 0, -1, true},
-        {"slow answer", hostile::slowBody(hostile::manyFilms(2000), 256, 20), 0, 0, -1, true},
+        {"endless chunked answer", hostile::endless(Stream::EndlessChunked), 0, 0, -1,
+         hostile::Worst::Floods},
+        {"endless headers", hostile::endless(Stream::EndlessHeaders), 0, 0, -1,
+         hostile::Worst::Floods},
+        {"slow answer", hostile::slowBody(hostile::manyFilms(2000), 256, 20), 0, 0, -1,
+         hostile::Worst::Trickles},
     };
-    constexpr int kTimeout = kShortTimeoutMs;
     for (const Hostile &c : cases) {
         SCOPED_TRACE(c.name);
-        useTimeout(c.endless ? kTimeout : kTimeoutMs);
         club.setPageReply("accao", c.reply);
         const hostile::PeakMemory memory;
-        const test_support::ThreadClock clock;
-        clickHeader(2);
-        const qint64 elapsed = clock.elapsed();
+        if (!c.endless) {
+            clickHeader(2);
+        } else {
+            const qint64 before = server.streamedBytes();
+            QTest::mouseClick(view->Label_Cabecalho_Loja(2), Qt::LeftButton);
+            ASSERT_TRUE(test_support::waitUntil([&] {
+                return !view->loading() ||
+                       hostile::hasDoneItsWorst(*c.endless, server.streamedBytes() - before,
+                                                platform::Http::DefaultMaxBytes);
+            })) << "hung: the request neither ended nor went on";
+            if (view->loading())
+                passTimeOut();
+        }
         EXPECT_EQ(view->Grelha_Loja().Rows(), c.rows);
         EXPECT_EQ(shownTiles(), std::min(c.rows, 6));
         EXPECT_EQ(pageCaptions().size(), c.pages);
@@ -78,14 +91,10 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
         if (c.titleLength >= 0) {
             EXPECT_EQ(view->Label_Resultado_Pesquisa(0).size(), c.titleLength);
         }
-        // Bounds, not a race: the faults took a minute and gigabytes (the
-        // window thread's own time, which a starved processor does not
-        // stretch).
-        EXPECT_LT(elapsed, kTimeout + 2000);
+        // The faults took gigabytes.
         EXPECT_LT(memory.growthMiB(), 96.0);
     }
     // The last page of the films taken is the last button's.
-    useTimeout(kTimeoutMs);
     club.setPageReply("accao", {200, hostile::manyFilms(150000)});
     clickHeader(2);
     ASSERT_EQ(view->pageButtonCount(), club::kMaxPaginas);
@@ -95,54 +104,57 @@ TEST_F(ClubFixture, HostileGenreAnswersStayBounded)
 }
 
 // Pictures that each come slowly share the click's one budget: once it is
-// spent the rest are skipped, and the window keeps painting meanwhile.
+// spent the rest are skipped, and the page shows meanwhile.
 TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
 {
-    // The budget is the user's wait, on the wall clock, and includes the
-    // page's own making before the first picture is asked for, which a
-    // starved processor stretches. So the page's time is seen first, on a
-    // click whose pictures come at once, and the budget and the pictures'
-    // delay follow it: the budget ends while the third picture is on its
-    // way, and a page made up to three times slower still asks for one.
-    QElapsedTimer sinceClick;
-    qint64 pageMs = -1;
-    int pictureDelay = 0;
-    server.setHandler([&](const QByteArray &target) {
+    // A first page whose pictures come at once: its boxes hold pictures
+    // that the next page must not keep.
+    clickHeader(4);
+    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    ASSERT_FALSE(view->tileImage(5).isNull());
+
+    // Each picture comes when the test lets it, 4 s after it was asked for:
+    // within its own time-out, but the third outlasts the click's budget.
+    constexpr qint64 kBudgetMs = 10000;
+    constexpr qint64 kEachMs = 4000;
+    view->setServer(club::ClubServer(server.root(), platform::Http::DefaultTimeoutMs, kBudgetMs));
+    server.setHandler([this](const QByteArray &target) {
         TestHttpServer::Reply reply = club.reply(target);
-        if (target.contains("/capas/")) {
-            if (pageMs < 0)
-                pageMs = sinceClick.elapsed();
-            reply.delayMs = pictureDelay;
-        }
+        reply.held = target.contains("/capas/");
         return reply;
     });
-    sinceClick.start();
-    clickHeader(4);
-    ASSERT_GE(pageMs, 0);
-    pictureDelay = int(std::max<qint64>(700, pageMs));
-    const int budget = int(pageMs + pictureDelay * 5 / 2);
-    view->setServer(club::ClubServer(server.root(), 5 * budget, budget));
     server.clearRequests();
-    // Counted in the window thread's own time, so that a starved processor
-    // does not stretch the click beyond the budget, nor hide a held window.
-    const test_support::StallMeter meter;
-    const test_support::ThreadClock clock;
-    clickHeader(2);
-    const qint64 elapsed = clock.elapsed();
+    const auto pictureAsked = [this] {
+        return test_support::waitUntil([this] { return server.held() == 1; });
+    };
+    QTest::mouseClick(view->Label_Cabecalho_Loja(2), Qt::LeftButton);
+    ASSERT_TRUE(pictureAsked()) << "hung: no picture was asked for";
+    // The page shows while its first picture is on its way.
     EXPECT_EQ(shownTiles(), 6);
-    EXPECT_LT(elapsed, budget + 1000);
-    const int asked = int(requestsUnder("/quorlen/videoclub/capas/").size());
-    EXPECT_GE(asked, 1);
-    EXPECT_LT(asked, 6);
-    // The box skipped gets no picture (nor keeps the last page's), once
+    for (int i = 0; i < 2; ++i) {
+        clock.advance(kEachMs);
+        server.release();
+        ASSERT_TRUE(pictureAsked()) << "hung: the next picture was never asked for";
+    }
+    // The third was asked with 2 s of the budget left, and ends with it.
+    clock.advance(kBudgetMs - 2 * kEachMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(view->loading()) << "the budget ended before it was spent";
+    clock.advance(1);
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs))
+        << "hung: the spent budget did not end the picture";
+    EXPECT_EQ(requestsUnder("/quorlen/videoclub/capas/").size(), 3);
+    // The boxes skipped get no picture (nor keep the last page's), once
     // what was decoded is handed over.
-    ASSERT_TRUE(allPicturesDelivered());
-    EXPECT_TRUE(view->tileImage(5).isNull());
-    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
+    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    for (int i = 0; i < club::ClubView::kTiles; ++i)
+        EXPECT_EQ(view->tileImage(i).isNull(), i >= 2) << i;
+
     // The next click has a budget of its own.
+    server.setHandler([this](const QByteArray &target) { return club.reply(target); });
     server.clearRequests();
     clickHeader(4);
-    EXPECT_GE(requestsUnder("/quorlen/videoclub/capas/").size(), 1);
+    EXPECT_EQ(requestsUnder("/quorlen/videoclub/capas/").size(), 6);
 }
 
 // Pictures far larger than their boxes, within the pixel bound or above it,
@@ -174,7 +186,7 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         const hostile::PeakMemory memory;
         // Decoded off the window thread: once every answer is in.
         const auto keeps = [&](const club::PictureBox &box) {
-            ASSERT_TRUE(allPicturesDelivered());
+            ASSERT_TRUE(allPicturesDelivered()) << "hung";
             const QImage &image = box.image();
             EXPECT_EQ(image.size(), c.kept ? box.pixelSize() : QSize(0, 0));
         };
@@ -191,16 +203,63 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
     }
 }
 
-// Every hostile picture of the table as the club's pictures, a genre page
-// after another: the window's event loop never stalls more than a tenth of
-// a second while they download and decode, and each box ends with its
-// picture or none.
+namespace {
+
+// A click at `at` in `widget`, handed to the window system's queue as X
+// hands over a user's click: delivered when the event loop next takes user
+// input, so a window held by a decode holds it.
+void userClick(QWidget *widget, QPoint at)
+{
+    using QWSI = QWindowSystemInterface;
+    const QPointF global = widget->mapToGlobal(at);
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(widget->windowHandle(), at, global,
+                                                       Qt::LeftButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonPress);
+    QWSI::handleMouseEvent<QWSI::AsynchronousDelivery>(widget->windowHandle(), at, global,
+                                                       Qt::NoButton, Qt::LeftButton,
+                                                       QEvent::MouseButtonRelease);
+}
+
+} // namespace
+
+// The club's pictures are decoded away from the window: with decoders that
+// take a picture and never answer, a click is served while every picture of
+// the page is still being decoded. Then every hostile picture of the table,
+// a genre page after another: each box ends with its picture or none.
 TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
 {
+    namespace decoders = platform::pictures::decoders;
+    using platform::pictures::deliveriesPending;
     club.setGenre("accao", 6);
-    const QList<test_support::HostilePicture> &table = test_support::hostilePictures();
-    test_support::StallMeter meter;
-    for (const test_support::HostilePicture &c : table) {
+    const QString program = decoders::program();
+    QTemporaryDir folder;
+    const QString holding = folder.filePath(QStringLiteral("holding-decoder"));
+    {
+        QFile script(holding);
+        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
+        // Reads the picture and never answers; ends when the program closes
+        // its end.
+        script.write("#!/bin/sh\nexec cat >/dev/null\n");
+    }
+    QFile::setPermissions(holding, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    decoders::endAll(false);
+    decoders::setProgram(holding);
+    clickHeader(2);
+    ASSERT_TRUE(test_support::waitUntil([] { return deliveriesPending() > 0; }))
+        << "hung: no picture was handed to a decoder";
+    std::optional<int> pendingAtClick;
+    const QMetaObject::Connection acted = QObject::connect(
+        view.get(), &club::ClubView::userActed, [&] { pendingAtClick = deliveriesPending(); });
+    userClick(view.get(), QPoint(2, 2));
+    EXPECT_TRUE(test_support::waitUntil([&] { return pendingAtClick.has_value(); }))
+        << "hung: the click was never served";
+    EXPECT_GT(pendingAtClick.value_or(0), 0) << "the click waited for the pictures' decoding";
+    QObject::disconnect(acted);
+    decoders::endAll(false);
+    decoders::setProgram(program);
+    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+
+    for (const test_support::HostilePicture &c : test_support::hostilePictures()) {
         // The test's server answers on the window thread: sending the
         // table's few large files (bitmaps of 7000 x 7000, megabytes each)
         // would be its own work, not the program's. The bombs are small.
@@ -214,8 +273,7 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
         clickHeader(2);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(allPicturesDelivered());
-    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
+    ASSERT_TRUE(allPicturesDelivered()) << "hung";
     for (int i = 0; i < 6; ++i) {
         const auto *box = qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i));
         EXPECT_TRUE(box->image().isNull() || box->image().size() == box->pixelSize());

@@ -1,11 +1,11 @@
 #include "ClubFixture.h"
+#include "HostileAnswers.h"
 
 #include "media/Club/Carousel.h"
 #include "platform/Grid/FlexGrid.h"
 
 #include <QApplication>
 #include <QScrollBar>
-#include <QTimer>
 #include <QWheelEvent>
 
 using club::ClubView;
@@ -42,8 +42,6 @@ struct AnswerCase
 TEST_F(ClubFixture, GenrePageShowsEachKindOfAnswer)
 {
     const QString title1 = SampleClub().film("accao", 0).at(1);
-    TestHttpServer::Reply slow = xml(films(6));
-    slow.delayMs = 5000;
     TestHttpServer::Reply dropped = xml(films(6));
     dropped.drop = true;
     const QByteArray reordered =
@@ -76,15 +74,17 @@ TEST_F(ClubFixture, GenrePageShowsEachKindOfAnswer)
          {}},
         {"fields reordered or missing", xml(reordered), 2, {"1"}, "Primeiro"},
         {"UTF-8 titles", xml(utf8), 1, {"1"}, QStringLiteral("Acção – Ñandú 日本")},
-        {"slow answer past the time-out", slow, 0, {}, {}},
+        {"no answer by the time-out", hostile::neverAnswering(), 0, {}, {}},
         {"dropped connection", dropped, 0, {}, {}},
     };
     for (const AnswerCase &c : cases) {
         SCOPED_TRACE(c.name);
         club.setPageReply("accao", c.reply);
-        useTimeout(c.reply.delayMs > 0 ? kShortTimeoutMs : kTimeoutMs);
         server.clearRequests();
-        clickHeader(2);
+        if (c.reply.silent)
+            clickAndTimeOut(view->Label_Cabecalho_Loja(2));
+        else
+            clickHeader(2);
         EXPECT_FALSE(view->Frame_Categoria_Selecionada()->isHidden());
         EXPECT_TRUE(view->Frame_Home()->isHidden());
         EXPECT_EQ(view->Label_Categoria_Selecionada(), Lng::Main::Button_Action.name);
@@ -95,7 +95,7 @@ TEST_F(ClubFixture, GenrePageShowsEachKindOfAnswer)
         EXPECT_EQ(view->Label_Nenhum_Filme(1)->isHidden(), c.rows > 0);
         EXPECT_EQ(view->Label_Resultado_Pesquisa(0), c.firstTitle);
         EXPECT_EQ(view->Pagina_Actual(), 0);
-        if (c.reply.delayMs > 0 || c.reply.drop) {
+        if (c.reply.silent || c.reply.drop) {
             // No cover is asked for once the server failed.
             EXPECT_TRUE(requestsUnder("/quorlen/videoclub/capas/").isEmpty());
         }
@@ -210,7 +210,7 @@ TEST_F(ClubFixture, SeparatorsTakeNoClickAndEveryLinkFetchesItsOwnKey)
 TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
 {
     view->abrirSeparador();
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Frame_Home()->isHidden());
     EXPECT_FALSE(view->carousel().isHidden());
@@ -240,16 +240,16 @@ TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
     EXPECT_TRUE(view->Label_Voltar()->isHidden());
     EXPECT_EQ(view->headerColor(0), QColor(Qt::black));
     EXPECT_EQ(view->Label_Filme_Selecionado(), club.film("destaque", 1).at(1));
-    // Its picture is decoded away from the window and comes a moment later
-    // (a minute only bounds a hang: a starved processor takes long).
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !view->detailsImage().isNull(); }, 60000));
+    // Its picture is decoded away from the window and comes a moment later.
+    EXPECT_TRUE(test_support::waitUntil([&] { return !view->detailsImage().isNull(); }))
+        << "hung: the picture never came";
 }
 
 TEST_F(ClubFixture, HomePageWithoutFeaturedFilmsSaysSoAndTriesAgainLater)
 {
     club.setPageReply("destaque", xml("false"));
     view->abrirSeparador();
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Label_Nenhum_Filme(0)->isHidden());
     EXPECT_TRUE(view->carousel().isHidden());
@@ -271,7 +271,7 @@ TEST_F(ClubFixture, FeaturedCountsOtherThanFiveShowWhatExists)
         SetUp();
         club.setFeatured(count);
         view->abrirSeparador();
-        ASSERT_TRUE(test_support::waitForClubIdle(view.get()));
+        ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
         const club::Carousel &carousel = view->carousel();
         ASSERT_FALSE(carousel.isHidden());
         const int slides = std::min(count, 5);
@@ -288,35 +288,28 @@ TEST_F(ClubFixture, FeaturedCountsOtherThanFiveShowWhatExists)
 // older request's place: that one is cancelled, and its answer never shows.
 TEST_F(ClubFixture, ANewerChoiceCancelsTheRequestOnItsWay)
 {
-    TestHttpServer::Reply slow = xml(films(7));
-    slow.delayMs = 250;
-    club.setPageReply("accao", slow);
+    club.setPageReply("accao", hostile::held(xml(films(7))));
     club.setGenre("animacao", 2);
-    bool servedAtOnce = false;
-    // The newer choice as soon as the older request has reached the server
-    // (which answers on this thread): before its answer, whose delay counts
-    // from there, however starved the processor.
-    server.setHandler([this, &servedAtOnce](const QByteArray &target) {
-        if (target.endsWith("/accao.asp")) {
-            QTimer::singleShot(0, view.get(), [this, &servedAtOnce] {
-                view->Label_Cabecalho_Loja_Click(4);
-                servedAtOnce = view->Cabecalho_Loja_Selecionado() == 4;
-            });
-        }
-        return club.reply(target);
-    });
-    clickHeader(2);
-    EXPECT_TRUE(servedAtOnce);
+    QTest::mouseClick(view->Label_Cabecalho_Loja(2), Qt::LeftButton);
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.held() == 1; }))
+        << "hung: the request never reached the server";
+    // The newer choice while the server holds the older answer.
+    clickHeader(4);
+    EXPECT_EQ(view->Cabecalho_Loja_Selecionado(), 4);
     EXPECT_EQ(requestsUnder("/quorlen/videoclub/servidor/"),
               (QList<QByteArray>{"/quorlen/videoclub/servidor/accao.asp",
                                  "/quorlen/videoclub/servidor/animacao.asp"}));
-    // Past the time the older answer took: it is not shown.
-    QTest::qWait(400);
+    EXPECT_EQ(view->Grelha_Loja().Rows(), 2);
+    // The older request was cut off: its connection closed before its
+    // answer went, so nothing of it can show.
+    EXPECT_TRUE(test_support::waitUntil([&] { return server.held() == 0; }))
+        << "hung: the older request's connection stays open";
+    server.release();
+    QCoreApplication::processEvents();
     EXPECT_EQ(view->Grelha_Loja().Rows(), 2);
     EXPECT_EQ(shownTiles(), 2);
     EXPECT_EQ(view->Cabecalho_Loja_Selecionado(), 4);
     // A second click after the first has ended shows the films again.
-    server.setHandler([this](const QByteArray &target) { return club.reply(target); });
     club.setPageReply("accao", xml(films(7)));
     clickHeader(2);
     EXPECT_EQ(view->Grelha_Loja().Rows(), 7);
