@@ -1,4 +1,5 @@
 #include "media/Club/Carousel.h"
+#include "tests/support/Hang.h"
 
 #include <QTest>
 #include <gtest/gtest.h>
@@ -168,8 +169,8 @@ TEST(Carousel, TimersRunTheMotion)
     carousel.show();
     QTest::mouseClick(carousel.Seta_Seguinte(), Qt::LeftButton);
     EXPECT_TRUE(carousel.moving());
-    // (A minute only bounds a hang: a starved processor takes long.)
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !carousel.moving(); }, 60000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return !carousel.moving(); }))
+        << "hung: the motion never ended";
     EXPECT_EQ(carousel.Slide_Actual(), 1);
     EXPECT_EQ(carousel.Frame_Slide(1)->x(), 0);
 }
