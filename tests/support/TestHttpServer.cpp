@@ -145,7 +145,8 @@ TestHttpServer::TestHttpServer(Handler handler, quint16 port, QObject *parent)
 TestHttpServer::~TestHttpServer()
 {
     // The sockets go with the server below: nothing of ours is told.
-    QObject::disconnect(nullptr, nullptr, this, nullptr);
+    for (QTcpSocket *socket : server_.findChildren<QTcpSocket *>())
+        socket->disconnect(this);
 }
 
 QString TestHttpServer::root() const

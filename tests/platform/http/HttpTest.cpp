@@ -9,6 +9,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
 #include <QStringList>
 #include <QTcpServer>
 #include <QThread>
@@ -431,4 +432,18 @@ TEST(Http, BodyTextIsUtf8OrWindows1252)
     EXPECT_EQ(r.text(), QStringLiteral("Acção — “ok”"));
     r.body = QByteArray("A\xe7\xe3o \x80 \x96", 8);
     EXPECT_EQ(r.text(), QStringLiteral("Ação € –"));
+}
+
+// A program that ends while requests are under way or were just cut off
+// waits for none of them: it ends, and ends well (the sanitizer build checks
+// its exit for leaks, as it does every process).
+TEST(Http, AProgramEndsWhateverItsRequestsAreDoing)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(QUORLEN_HTTP_EXIT_PROBE), {});
+    ASSERT_TRUE(probe.waitForStarted());
+    ASSERT_TRUE(probe.waitForFinished(test_support::kHangMs)) << "hung";
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.readAllStandardOutput(), "asked\nending\n");
 }
