@@ -4,7 +4,7 @@ quorlen_test(platform_services_tests
           ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ShownTextTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/PlainTextTest.cpp
-  LIBS quorlen_platform quorlen_test_pictures)
+  LIBS quorlen_platform quorlen_test_pictures quorlen_test_http)
 
 # The decoder program fed the hostile pictures over its own protocol; in the
 # sanitizer build, its copy built with the sanitizers.
