@@ -9,7 +9,10 @@
 #include "main_window/Form_Principal.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
+#include "platform/System/ProgramClock.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HeldHttpServer.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RequiredCases.h"
@@ -17,11 +20,13 @@
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -368,6 +373,99 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     ASSERT_EQ(test_support::ListOf(*w)->cells().Row(), 1);
     EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green));
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
+}
+
+namespace {
+
+// A one-colour JPEG.
+QByteArray jpegOf(QColor colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+// Web covers whose server holds every answer never hold back the local
+// covers after them, in either tile view: twelve web covers, then six local
+// ones. The local covers are painted while the server still holds the web
+// covers (the program clock stands still, so no download ends by its
+// time-out meanwhile); once the server answers, the web covers follow. The
+// gallery shows a few covers at a time and is scrolled to its end and back,
+// as a user looks through it.
+TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
+{
+    QTemporaryDir dir;
+    const QByteArray green = jpegOf(Qt::green);
+    QStringList locals;
+    for (int i = 0; i < 6; ++i) {
+        locals << dir.filePath(QStringLiteral("local%1.jpg").arg(i));
+        writeCover(locals.last(), Qt::red, 0);
+    }
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view == 1 ? "icons" : "gallery");
+        const platform::ManualClock clock;
+        test_support::HeldHttpServer server([&](const QByteArray &) { return green; });
+        ASSERT_TRUE(server.listening());
+        platform::FlexGrid films;
+        catalogue::shapeGrid(films);
+        films.setRows(19);
+        for (int i = 0; i < 18; ++i) {
+            const QString cover =
+                i < 12 ? server.url(QStringLiteral("/cover%1.jpg").arg(i)) : locals[i - 12];
+            films.setRowTexts(i + 1, {QString::number(i + 1), QStringLiteral("Film %1").arg(i),
+                                      "Drama", "Filme", "3", "", "", "/films/a.avi", cover});
+        }
+        ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+                  catalogue::SaveResult::Written);
+        start();
+        w->Icon_Visao_Click(view);
+        library::TileStrip *strip =
+            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+        auto *bar = test_support::Control<QScrollBar>(*w, view == 1 ? "Scroll_Lista_Icons"
+                                                                    : "Scroll_Frame_Galeria");
+        // Every page painted on the way to the end, as a user scrolls.
+        QCoreApplication::processEvents();
+        while (view == 2 && bar->value() < bar->maximum()) {
+            QTest::keyClick(bar, Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+        }
+        const auto shows = [&](int tile, QColor colour) {
+            const QRect r = strip->tileRect(tile);
+            return test_support::NearColour(
+                strip->grab(r).toImage().pixel(r.width() / 2, r.height() / 2), colour);
+        };
+        const auto localsShown = [&] {
+            for (int tile = 12; tile < 18; ++tile)
+                if (!shows(tile, Qt::red))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(test_support::waitUntil(localsShown))
+            << "hung: the local covers wait for the web covers";
+        // The web covers were asked for and are still on their way (the
+        // icon view still shows them all).
+        EXPECT_FALSE(server.requests().isEmpty());
+        if (view == 1) {
+            EXPECT_GT(server.held(), 0);
+        }
+        for (int tile = 0; tile < 12; ++tile)
+            EXPECT_FALSE(shows(tile, Qt::green)) << tile;
+
+        server.release();
+        while (view == 2 && bar->value() > 0) {
+            QTest::keyClick(bar, Qt::Key_PageUp);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(test_support::waitUntil([&] { return shows(0, Qt::green); }))
+            << "hung: the web cover never came";
+        w.reset();
+    }
 }
 
 // The view icons look pressed while held; on release only the current
