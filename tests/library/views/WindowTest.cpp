@@ -440,8 +440,17 @@ TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
             return test_support::NearColour(
                 strip->grab(r).toImage().pixel(r.width() / 2, r.height() / 2), colour);
         };
+        // The local covers in view (all in the icon view, the last ones in
+        // the gallery): those scrolled past are no longer wanted.
+        QList<int> localsInView;
+        const QRect seen = strip->visibleRegion().boundingRect();
+        for (int tile = 12; tile < 18; ++tile)
+            if (strip->tileRect(tile).intersects(seen))
+                localsInView << tile;
+        ASSERT_EQ(localsInView.size() == 6, view == 1) << localsInView.size();
+        ASSERT_FALSE(localsInView.isEmpty());
         const auto localsShown = [&] {
-            for (int tile = 12; tile < 18; ++tile)
+            for (const int tile : localsInView)
                 if (!shows(tile, Qt::red))
                     return false;
             return true;
