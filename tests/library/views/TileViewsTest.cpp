@@ -245,8 +245,7 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
         return !f.views->icons().covers().find(cover).isNull() &&
                !f.views->gallery().covers().find(cover).isNull();
     };
-    // (A minute only bounds a hang: a starved processor takes long.)
-    ASSERT_TRUE(QTest::qWaitFor(decoded, 60000));
+    ASSERT_TRUE(test_support::waitUntil(decoded)) << "hung";
 
     const QImage icons = f.views->icons().tiles()->grab().toImage();
     EXPECT_TRUE(near(icons.pixel(12, 12), Qt::red));
@@ -266,12 +265,12 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     QLabel panel;
     panel.resize(200, 200);
     library::RedimPicture(&panel, cover);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.pixmap().isNull(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !panel.pixmap().isNull(); })) << "hung";
     EXPECT_TRUE(near(panel.pixmap().toImage().pixel(195, 195), Qt::yellow));
     std::optional<platform::pictures::Refusal> why;
     library::RedimPicture(&panel, dir.filePath("missing.jpg"),
                           [&](platform::pictures::Refusal refusal) { why = refusal; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return why.has_value(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return why.has_value(); })) << "hung";
     EXPECT_EQ(*why, platform::pictures::Refusal::NotRead);
     EXPECT_EQ(panel.pixmap().size(), QSize(200, 200));
 }
