@@ -105,11 +105,13 @@ private:
     }
 
     Body body_;
-    QTcpServer server_;
     QHash<QTcpSocket *, QByteArray> heads_;
     QList<QByteArray> requests_;
     std::vector<Held> held_;
     bool released_ = false;
+    // Last: it goes first, with its connections, whose signals reach the
+    // members above.
+    QTcpServer server_;
 };
 
 } // namespace test_support
