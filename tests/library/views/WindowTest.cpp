@@ -430,8 +430,12 @@ TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
             view == 1 ? icons() : w->library().tileViews().gallery().tiles();
         auto *bar = test_support::Control<QScrollBar>(*w, view == 1 ? "Scroll_Lista_Icons"
                                                                     : "Scroll_Frame_Galeria");
+        // The web covers in view are asked for first, and held.
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            (void)strip->grab();
+            return server.held() > 0;
+        })) << "hung: no web cover was asked for";
         // Every page painted on the way to the end, as a user scrolls.
-        QCoreApplication::processEvents();
         while (view == 2 && bar->value() < bar->maximum()) {
             QTest::keyClick(bar, Qt::Key_PageDown);
             QCoreApplication::processEvents();
@@ -458,9 +462,7 @@ TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
         };
         ASSERT_TRUE(test_support::waitUntil(localsShown))
             << "hung: the local covers wait for the web covers";
-        // The web covers were asked for and are still on their way (the
-        // icon view still shows them all).
-        EXPECT_FALSE(server.requests().isEmpty());
+        // The icon view's web covers are still on their way.
         if (view == 1) {
             EXPECT_GT(server.held(), 0);
         }
