@@ -7,8 +7,8 @@
 #
 #   bash bench/run-idle-and-loaded.sh [BUILD_DIR]
 #
-# BENCHES      which programs, of: library startup catalogue views
-#              (default: all four)
+# BENCHES      which programs, of: library startup catalogue views hostile
+#              (default: all five)
 # BUSY_LOOPS   busy loops for the loaded run (default: half the CPUs)
 # IDLE_LOAD    before each idle run, wait until the one-minute load average
 #              is below this (default 1.0)...
@@ -18,7 +18,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${BUILD_DIR:-$top/build}}
-benches=${BENCHES:-library startup catalogue views}
+benches=${BENCHES:-library startup catalogue views hostile}
 cpus=$(nproc)
 loops=${BUSY_LOOPS:-$(((cpus + 1) / 2))}
 idle_load=${IDLE_LOAD:-1.0}
@@ -61,6 +61,7 @@ command_of() {
     startup) command=(env BENCH_ONLY_X=1 "$build/bench/bench_startup") ;;
     catalogue) command=("$build/bench/bench_catalogue") ;;
     views) command=("$build/bench/bench_views_tiles") ;;
+    hostile) command=("$build/bench/bench_views_hostile") ;;
     *) return 1 ;;
   esac
 }
@@ -70,6 +71,7 @@ headline_of() {
     startup) echo '^(startup on X|startup on X \(empty\)|memory on X|memory on X \(PSS\)):' ;;
     catalogue) echo '^(load-fresh|load-fresh \(vs bare read\)|save):' ;;
     views) echo '^(icons covers in|icons covers per scrolled page|memory|memory \(PSS\)):' ;;
+    hostile) echo '^(click worst \(hostile covers\)|close \(decodes under way\)):' ;;
   esac
 }
 
