@@ -283,8 +283,19 @@ LoadReport load(FlexGrid &master, const QString &file)
         saver.LoadSettings(file, true, true, true, true);
         report.result = fromOutcome(saver.lastLoadOutcome());
         report.filmsNotRead = saver.skippedDataRows();
+        report.filmsNotReadAtMost = saver.mostSkippedDataRows();
+        report.countsDisagree = !saver.rowCountsAgree();
         report.filmsRepeated = saver.repeatedDataRows();
         report.emptyRows = saver.blankDataRows();
+        report.spaceRows = saver.spaceDataRows();
+        // A count tells rows: the heading and the rows found that hold no
+        // film (an older program's file may end in one) are no films.
+        const int noFilms = 1 + report.emptyRows + report.spaceRows;
+        const auto films = [noFilms](std::optional<int> rows) {
+            return rows ? std::optional<int>(std::max(*rows - noFilms, 0)) : std::nullopt;
+        };
+        report.filmsAnnounced = films(saver.layoutRowCount());
+        report.filmsAnnouncedAgain = films(saver.dataRowCount());
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
         report.windows1252 = saver.readAsWindows1252();
@@ -296,11 +307,14 @@ LoadReport load(FlexGrid &master, const QString &file)
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
     // Rows left blank because they could not be read are told as such.
-    report.filmsMoved = tidy.filmsMoved && report.emptyRows > 0;
+    report.filmsMoved = tidy.filmsMoved && report.emptyRows + report.spaceRows > 0;
     report.idsRenumbered = tidy.idsRenumbered;
+    report.filmsRead = filmCount(master);
     // A film given another Id would be written back changed; a blank row
-    // left out before films moves them to other row keys.
-    if (report.result == LoadResult::Loaded && (report.idsRenumbered > 0 || report.filmsMoved))
+    // left out before films moves them to other row keys; a row of spaces
+    // left out anywhere holds text that is not written back.
+    if (report.result == LoadResult::Loaded &&
+        (report.idsRenumbered > 0 || report.filmsMoved || report.spaceRows > 0))
         report.result = LoadResult::Damaged;
     // A damaged file of which not one film could be read could not be read.
     if (report.result == LoadResult::Damaged && filmCount(master) == 0)
