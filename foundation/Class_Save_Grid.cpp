@@ -760,6 +760,7 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     savedRows_.reset();
     blankRows_ = 0;
     spaceRows_ = 0;
+    blanksBeforeText_ = false;
     layoutRows_.reset();
     dataRows_.reset();
     countsAgree_ = false;
@@ -1196,6 +1197,10 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     enum class Applied : std::uint8_t { Read, Failed, NoRoom, Heading };
     std::vector<Applied> applied(lines.size(), Applied::Read);
     bool failures = false;
+    // The first row read that holds no text, and the last that holds some:
+    // the rows of text after a row of none move up when it is left out.
+    int firstBlank = std::numeric_limits<int>::max();
+    int lastText = 0;
     int next = 1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const DataLine &line = lines[i];
@@ -1216,6 +1221,7 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
             // holds no film either: it is left out as a row of blanks.
             if (r > 0 && onlyBlanks(*line.text)) {
                 ++spaceRows_;
+                firstBlank = std::min(firstBlank, r);
                 continue;
             }
             applied[i] = Applied::Failed;
@@ -1224,15 +1230,19 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
             switch (rowText(g, r)) {
             case RowText::Empty:
                 ++blankRows_;
+                firstBlank = std::min(firstBlank, r);
                 break;
             case RowText::Blanks:
                 ++spaceRows_;
+                firstBlank = std::min(firstBlank, r);
                 break;
             case RowText::Some:
+                lastText = r;
                 break;
             }
         }
     }
+    blanksBeforeText_ = firstBlank < lastText;
 
     // The lines of Data that are no row, for the films whose key was lost:
     // as many TABs as a row. A comment, a line of plain text, a key=value

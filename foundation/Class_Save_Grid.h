@@ -117,6 +117,10 @@ public:
     // TABs: read whole (the grid keeps them), or of another number of cells
     // (a row that could not be read, left blank, which loses no text).
     int spaceDataRows() const { return spaceRows_; }
+    // True when one of those rows, or of the rows with every cell empty,
+    // stands before a row that holds text (rows that could not be read
+    // aside).
+    bool blankRowsBeforeText() const { return blanksBeforeText_; }
     // The file's own counts of its rows, the heading included: the layout's
     // and the Data section's (nothing when missing or not a sane number).
     std::optional<int> layoutRowCount() const { return layoutRows_; }
@@ -186,6 +190,7 @@ private:
     int repeatedRows_ = 0;
     int blankRows_ = 0;
     int spaceRows_ = 0;
+    bool blanksBeforeText_ = false;
     std::optional<int> layoutRows_;
     std::optional<int> dataRows_;
     bool countsAgree_ = false;

@@ -274,6 +274,7 @@ LoadResult fromOutcome(Class_Save_Grid::LoadOutcome outcome)
 LoadReport load(FlexGrid &master, const QString &file)
 {
     LoadReport report;
+    bool blanksBeforeFilms = false;
     report.result = classify(file);
     // An empty file holds an empty catalogue: nothing in it to read or lose.
     if (report.result == LoadResult::Loaded && QFileInfo(file).size() > 0) {
@@ -288,6 +289,7 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.filmsRepeated = saver.repeatedDataRows();
         report.emptyRows = saver.blankDataRows();
         report.spaceRows = saver.spaceDataRows();
+        blanksBeforeFilms = saver.blankRowsBeforeText();
         // A count tells rows: the heading and the rows found that hold no
         // film (an older program's file may end in one) are no films.
         const int noFilms = 1 + report.emptyRows + report.spaceRows;
@@ -306,8 +308,9 @@ LoadReport load(FlexGrid &master, const QString &file)
     shapeGrid(master);
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
-    // Rows left blank because they could not be read are told as such.
-    report.filmsMoved = tidy.filmsMoved && report.emptyRows + report.spaceRows > 0;
+    // Rows left blank because they could not be read are told as such: only
+    // a row read with no film in it, left out before a film, moves it.
+    report.filmsMoved = blanksBeforeFilms;
     report.idsRenumbered = tidy.idsRenumbered;
     report.filmsRead = filmCount(master);
     // A film given another Id would be written back changed; a blank row

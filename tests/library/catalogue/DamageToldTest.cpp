@@ -294,12 +294,19 @@ TEST(DamagedCatalogue, RowCountsThatDisagreeAreToldBesideTheFilmsRead)
 TEST(DamagedCatalogue, ARowOfBlanksIsLeftOutAndToldUnlessItIsEmptyAtTheEnd)
 {
     const QByteArray saved = Saved(8);
-    const auto row = [&saved](int n, const QByteArray &value) {
+    const auto rowOf = [](QByteArray b, int n, const QByteArray &value) {
         const QByteArray key = "row:" + QByteArray::number(n) + "=";
-        const qsizetype at = saved.indexOf(key) + key.size();
-        QByteArray b = saved;
+        const qsizetype at = b.indexOf(key) + key.size();
         return b.replace(at, b.indexOf("\r\n", at) - at, value);
     };
+    const auto row = [&](int n, const QByteArray &value) { return rowOf(saved, n, value); };
+    // Film 2's name cut by a line break before "row:1=".
+    const QByteArray cutName = Replaced(Saved(8,
+                                              [](int n, Registo_Filme &f) {
+                                                  if (n == 2)
+                                                      f.Nome = "Beta row:1=x";
+                                              }),
+                                        " row:1=", " \nrow:1=");
     const QByteArray spaces = " \t \t \t \t \t \t \t \t ";
     const QByteArray noBreak =
         QString(" \t \t \t \t \t \t \t \t ").replace(' ', QChar(0x00A0)).toUtf8();
@@ -324,6 +331,9 @@ TEST(DamagedCatalogue, ARowOfBlanksIsLeftOutAndToldUnlessItIsEmptyAtTheEnd)
         {"the last row empty, and a film's key lost",
          Replaced(row(8, ""), "\r\nrow:3=", "\r\nrow:3-"), NotRead(1) + Counts("7", 6) + kKept,
          Names(1, 7, {3})},
+        // The rows left blank by films that could not be read move no film.
+        {"the last row empty, and a film's line cut by a line break", rowOf(cutName, 8, ""),
+         NotRead(1) + Counts("7", 6) + kKept, Names(1, 7, {2})},
     };
     for (const Case &c : cases)
         Check(c);
