@@ -179,15 +179,12 @@ QString damagedMessage(const catalogue::LoadReport &report)
             return films ? QString::number(*films) : Mensagem(NoCount);
         };
         const bool one = report.filmsAnnounced == report.filmsAnnouncedAgain;
-        QString announced =
-            one ? number(report.filmsAnnounced)
-                : Mensagem(TwoCounts)
-                      .replace(QStringLiteral("%1"), number(report.filmsAnnounced))
-                      .replace(QStringLiteral("%2"), number(report.filmsAnnouncedAgain));
+        // Both markers at once: a text put in for one is never read for the other.
+        const QString announced = one ? number(report.filmsAnnounced)
+                                      : Mensagem(TwoCounts).arg(number(report.filmsAnnounced),
+                                                                number(report.filmsAnnouncedAgain));
         text += QLatin1Char(' ') +
-                Mensagem(FilmCounts)
-                    .replace(QStringLiteral("%1"), announced)
-                    .replace(QStringLiteral("%2"), QString::number(report.filmsRead));
+                Mensagem(FilmCounts).arg(announced, QString::number(report.filmsRead));
     }
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
