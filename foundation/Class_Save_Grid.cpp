@@ -1055,33 +1055,50 @@ struct FileLine
 // read or not. `lines` is in the order of the file.
 void markPieces(std::vector<FileLine> &lines, int rowTabs)
 {
-    constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+    const std::size_t n = lines.size();
+    const auto together = [&lines](std::size_t a, std::size_t b) {
+        return lines[b].kind != FileLine::Read && lines[b].section == lines[a].section;
+    };
+    // The TABs of a run of lines that are no rows read, summed line by line:
+    // a head's pieces end where the sum reaches its row's TABs, found by a
+    // search, so that no run of lines is walked once per line in it.
+    std::vector<qint64> sums;
     std::size_t i = 0;
-    while (i < lines.size()) {
-        const FileLine &head = lines[i];
-        const bool isHead =
-            head.kind == FileLine::Read || (head.kind == FileLine::Failed && head.tabs < rowTabs);
-        if (!isHead) {
-            ++i;
+    while (i < n) {
+        if (lines[i].kind == FileLine::Read) {
+            // A whole row: a cut in its last cell leaves lines of no TAB.
+            std::size_t k = i + 1;
+            while (k < n && together(i, k) && lines[k].tabs == 0)
+                lines[k++].piece = true;
+            i = k;
             continue;
         }
-        int sum = head.kind == FileLine::Read ? rowTabs : head.tabs;
-        std::size_t last = sum == rowTabs ? i : kNone;
-        for (std::size_t k = i + 1;
-             k < lines.size() && lines[k].kind != FileLine::Read &&
-             lines[k].section == head.section && lines[k].tabs <= rowTabs - sum;
-             ++k) {
-            sum += lines[k].tabs;
-            if (sum == rowTabs)
-                last = k;
+        std::size_t end = i;
+        sums.clear();
+        qint64 sum = 0;
+        while (end < n && (end == i || together(i, end))) {
+            sum += lines[end].tabs;
+            sums.push_back(sum);
+            ++end;
         }
-        if (last == kNone || last == i) {
-            ++i;
-            continue;
+        std::size_t j = i;
+        while (j < end) {
+            const FileLine &head = lines[j];
+            if (head.kind == FileLine::Failed && head.tabs < rowTabs) {
+                const qint64 target = sums[j - i] - head.tabs + rowTabs;
+                const auto after = sums.begin() + qsizetype(j - i) + 1;
+                const auto found = std::upper_bound(after, sums.end(), target);
+                if (found != after && *(found - 1) == target) {
+                    const std::size_t last = i + std::size_t(found - sums.begin()) - 1;
+                    for (std::size_t k = j + 1; k <= last; ++k)
+                        lines[k].piece = true;
+                    j = last + 1;
+                    continue;
+                }
+            }
+            ++j;
         }
-        for (std::size_t k = i + 1; k <= last; ++k)
-            lines[k].piece = true;
-        i = last + 1;
+        i = end;
     }
 }
 
