@@ -189,8 +189,8 @@ void Check(const Case &c)
 // "row:99=", none): its line is cut in two, and the piece below the break
 // starts like a row of its own. The film is one film, read or not: cut in
 // its name it cannot be read, and one film is lost; cut in its last cell it
-// is read with what stands before the break, and none is lost. A CR alone
-// among CR LF line ends is told as such too.
+// is read (what stands before the break is a whole row), and none is lost.
+// A CR alone among CR LF line ends is told as such too.
 TEST(DamagedCatalogue, ALineBreakInAFilmsTextIsOneFilmWhateverFollowsIt)
 {
     const struct Break
