@@ -421,20 +421,28 @@ QByteArray FilmsWithComments(int count)
 } // namespace
 
 // Damages of a catalogue of 100 films, each told in one exact message that
-// counts films, never lines nor a damaged row count: a line among the rows
-// that holds no film loses none, a line break inside a film's cell loses
-// that one film (its broken-off end is no film), and a blank row before
-// films moves them, so it is told and the original is kept. The first star
-// click keeps the damaged file whole in the backups.
+// counts films, never lines: a line among the rows that holds no film loses
+// none, a line break inside a film's cell loses that one film (its
+// broken-off end is no film), a row count that disagrees is told beside the
+// films read, and a blank row before films moves them, so it is told and
+// the original is kept. The first star click keeps the damaged file whole
+// in the backups.
 TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
 {
     const QString damaged = "Error: The catalogue file Data/Library.ini is damaged";
     const QString allRead = damaged + ", but every film in it was read.";
+    const auto counts = [](const QString &announced, int read) {
+        return QStringLiteral(" Films the file announces: %1. Films read: %2.")
+            .arg(announced)
+            .arg(read);
+    };
     const auto notRead = [&](int films) {
-        return damaged + QStringLiteral(": %1 could not be read. The films that could be read are "
-                                        "shown.")
-                             .arg(films == 1 ? QStringLiteral("1 film")
-                                             : QStringLiteral("%1 films").arg(films));
+        return damaged +
+               QStringLiteral(": %1 could not be read. The films that could be read are "
+                              "shown.")
+                   .arg(films == 1 ? QStringLiteral("1 film")
+                                   : QStringLiteral("%1 films").arg(films)) +
+               counts("100", 100 - films);
     };
     const QString kept =
         " Before the catalogue is next saved, the damaged file is kept as it is in Data/Backups.";
@@ -472,8 +480,14 @@ TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
          99},
         {"a CR LF inside a film's comment", swap("Comment 50", "Comm\r\nent 50"), notRead(1) + kept,
          99},
-        {"a row count far too large", swap("rows=101", "rows=5000"), allRead + kept, 100},
-        {"a row count too small", swap("rows=101", "rows=50"), allRead + kept, 100},
+        {"a row count far too large", swap("rows=101", "rows=5000"),
+         damaged +
+             ": it announces more films than it holds, so some may not have been read. The "
+             "films that could be read are shown." +
+             counts("100 in one place, 4999 in another", 100) + kept,
+         100},
+        {"a row count too small", swap("rows=101", "rows=50"),
+         allRead + counts("100 in one place, 49 in another", 100) + kept, 100},
         {"cut inside a film's line", cutAt("row:61=", 12), notRead(40) + kept, 60},
         {"cut after a film's line", cutAt("row:61=", 0), notRead(40) + kept, 60},
         {"the Data section written twice",
