@@ -1,0 +1,28 @@
+# The pictures' tests, in programs of a few seconds each: a busy machine
+# slows each many times over, and no program may come near ctest's bound.
+find_package(PNG REQUIRED)
+find_package(TIFF REQUIRED)
+
+# Every kind of PNG and TIFF through the decoder against Qt's own reader;
+# in the sanitizer build, through the decoder's copy built with the
+# sanitizers.
+quorlen_test(platform_picture_pixels_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PicturePixelsTest.cpp
+  LIBS quorlen_platform PNG::PNG TIFF::TIFF)
+if(QUORLEN_SANITIZE)
+  target_compile_definitions(platform_picture_pixels_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder-asan>")
+else()
+  target_compile_definitions(platform_picture_pixels_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder>")
+endif()
+
+# The bounds on a decode's time, tried with a decoder that never answers.
+add_executable(quorlen_stuck_picture_decoder ${CMAKE_CURRENT_LIST_DIR}/StuckPictureDecoder.cpp)
+target_link_libraries(quorlen_stuck_picture_decoder PRIVATE quorlen_warnings)
+quorlen_test(platform_picture_deadline_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureDeadlineTest.cpp
+  LIBS quorlen_platform)
+target_compile_definitions(platform_picture_deadline_tests PRIVATE
+  QUORLEN_STUCK_DECODER="$<TARGET_FILE:quorlen_stuck_picture_decoder>")
+add_dependencies(platform_picture_deadline_tests quorlen_stuck_picture_decoder)
