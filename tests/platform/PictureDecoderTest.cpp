@@ -92,10 +92,12 @@ public:
 
     // Sends the picture and reads the whole answer; nothing when the
     // decoder ended instead. With a `file` (not -1) the picture is the open
-    // file, passed over with the request, of at most `maxFileBytes`.
+    // file, passed over with the request, of at most `maxFileBytes`. The
+    // decode's time bounds are the program's unless `roomy`: far above any
+    // machine's need, for real pictures.
     std::optional<wire::Answer> ask(const QByteArray &bytes, QSize size,
                                     QByteArray *pixelsTo = nullptr, int file = -1,
-                                    std::uint64_t maxFileBytes = 0)
+                                    std::uint64_t maxFileBytes = 0, bool roomy = false)
     {
         wire::Request request;
         request.width = size.width();
@@ -103,8 +105,9 @@ public:
         const platform::pictures::Limits limits;
         request.maxPixels = limits.maxPixels;
         request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
-        request.cpuSeconds = platform::pictures::decoders::kDecodeCpuSeconds;
-        request.wallSeconds = platform::pictures::decoders::kDecodeTimeMs / 1000;
+        const platform::pictures::decoders::TimeBounds usual;
+        request.cpuSeconds = roomy ? 3600 : usual.cpuSeconds;
+        request.wallSeconds = roomy ? 7200 : std::int32_t(usual.wallMs / 1000);
         request.byteCount = file >= 0 ? maxFileBytes : std::uint64_t(bytes.size());
         request.fromFile = file >= 0 ? 1 : 0;
         wire::Answer answer;
@@ -250,10 +253,11 @@ TEST(PictureDecoder, EveryHostilePictureEndsItsDecodeWell)
 }
 
 // Pictures of 16-bit channels are read by the decoder's own row-by-row
-// readers: a camera's 40 megapixels show, shrunk or whole, far within the
-// bounds (they were refused); cut, interlaced, past the pixel bound or in a
-// strip too large to hold, each gets its true answer. Fed to the
-// sanitizers' decoder too. QUORLEN_SHOW_HOSTILE=1 prints each row's
+// readers: a camera's 40 megapixels show, shrunk or whole, within the
+// bounds on memory (they were refused); cut, interlaced, past the pixel
+// bound or in a strip too large to hold, each gets its true answer. Real
+// pictures, decoded with time bounds far above any machine's need. Fed to
+// the sanitizers' decoder too. QUORLEN_SHOW_HOSTILE=1 prints each row's
 // processor time.
 TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
 {
@@ -265,6 +269,7 @@ TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
     const QByteArray smallPng = test_support::twoColourPng16({300, 200}, red, clear);
     const QByteArray smallTiff = test_support::twoColourTiff16({300, 200}, red, clear);
     const QByteArray interlaced = test_support::zeroPng({1000, 800}, 16, true);
+    const QByteArray interlacedCamera = test_support::zeroPng(camera, 16, true);
     const struct Case
     {
         const char *name;
@@ -290,6 +295,20 @@ TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
          wire::Status::Picture,
          {90, 130},
          interlaced},
+        // Held whole before its passes were put together: refused whole,
+        // and past the processor-time bound shown as a cover.
+        {"interlaced 16-bit PNG 6000 x 6600 shown",
+         interlacedCamera,
+         {90, 130},
+         wire::Status::Picture,
+         {90, 130},
+         interlacedCamera},
+        {"interlaced 16-bit PNG 6000 x 6600 whole",
+         interlacedCamera,
+         {0, 0},
+         wire::Status::Picture,
+         camera,
+         interlacedCamera},
         {"TIFF 300 x 200 turned a quarter",
          test_support::twoColourTiff16({300, 200}, red, clear, 6),
          {0, 0},
@@ -323,21 +342,8 @@ TEST(PictureDecoder, SixteenBitPicturesAreReadRowByRow)
         Decoder &decoder = *fed;
         const qint64 before = processorMs(decoder.pid());
         QByteArray pixels;
-        const std::optional<wire::Answer> answer = decoder.ask(c.bytes, c.shown, &pixels);
-#ifdef QUORLEN_TEST_ASAN
-        // The sanitizers' decoder works several times slower: a whole
-        // picture of 40 megapixels may meet the processor-time bound
-        // there, which ends it as it should. What is sought there is a
-        // memory fault, which ends it otherwise.
-        if (!answer) {
-            const int status = decoder.end();
-            fed.reset();
-            EXPECT_TRUE(WIFSIGNALED(status) &&
-                        (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM))
-                << "ended with status " << status;
-            continue;
-        }
-#endif
+        const std::optional<wire::Answer> answer =
+            decoder.ask(c.bytes, c.shown, &pixels, -1, 0, true);
         ASSERT_TRUE(answer) << "the decoder ended with status " << decoder.end();
         EXPECT_EQ(statusName(answer->status), std::string(statusName(c.status)));
         EXPECT_EQ(QSize(answer->width, answer->height), c.size);

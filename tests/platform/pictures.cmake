@@ -3,6 +3,35 @@
 find_package(PNG REQUIRED)
 find_package(TIFF REQUIRED)
 
+# Every picture the program reads, its bounds and the hostile pictures.
+quorlen_test(platform_pictures_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PicturesTest.cpp
+  LIBS quorlen_platform quorlen_test_pictures)
+
+# Large photos and 16-bit pictures up to the bound on pixels.
+quorlen_test(platform_large_picture_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureLargeTest.cpp
+  LIBS quorlen_platform quorlen_test_pictures)
+
+# The decoder program fed the hostile pictures over its own protocol; in the
+# sanitizer build, its copy built with the sanitizers.
+quorlen_test(platform_picture_decoder_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureDecoderTest.cpp
+  LIBS quorlen_platform quorlen_test_pictures)
+if(QUORLEN_SANITIZE)
+  target_compile_definitions(platform_picture_decoder_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder-asan>")
+else()
+  target_compile_definitions(platform_picture_decoder_tests PRIVATE
+    QUORLEN_FED_DECODER="$<TARGET_FILE:quorlen-picture-decoder>")
+endif()
+
+# What large cover files leave in the program and its decoders: a program
+# of its own, so that no other test's memory moves its figures.
+quorlen_test(platform_picture_memory_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/PictureMemoryTest.cpp
+  LIBS quorlen_platform)
+
 # Every kind of PNG and TIFF through the decoder against Qt's own reader;
 # in the sanitizer build, through the decoder's copy built with the
 # sanitizers.
