@@ -312,13 +312,13 @@ QByteArray tiffOf(const TiffKind &kind, const QString &path)
 
 std::vector<TiffKind> everyTiffKind()
 {
-    constexpr int black = PHOTOMETRIC_MINISBLACK;
-    constexpr int white = PHOTOMETRIC_MINISWHITE;
-    constexpr int rgb = PHOTOMETRIC_RGB;
-    constexpr int palette = PHOTOMETRIC_PALETTE;
-    constexpr int cmyk = PHOTOMETRIC_SEPARATED;
-    constexpr int unassociated = EXTRASAMPLE_UNASSALPHA;
-    constexpr int associated = EXTRASAMPLE_ASSOCALPHA;
+    const int black = PHOTOMETRIC_MINISBLACK;
+    const int white = PHOTOMETRIC_MINISWHITE;
+    const int rgb = PHOTOMETRIC_RGB;
+    const int palette = PHOTOMETRIC_PALETTE;
+    const int cmyk = PHOTOMETRIC_SEPARATED;
+    const int unassociated = EXTRASAMPLE_UNASSALPHA;
+    const int associated = EXTRASAMPLE_ASSOCALPHA;
     return {
         {"TIFF grey 1-bit, 0 black", black, 1, 1},
         {"TIFF grey 1-bit, 0 white", white, 1, 1},

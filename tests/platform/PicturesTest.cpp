@@ -179,6 +179,7 @@ public:
             while (QTcpSocket *socket = server_.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     socket->readAll();
+                    ++requests_;
                     if (!response_.isEmpty())
                         socket->write(response_);
                 });
@@ -190,9 +191,13 @@ public:
         return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
 
+    // Requests whose first bytes came in.
+    int requests() const { return requests_; }
+
 private:
     QByteArray response_;
     QTcpServer server_;
+    int requests_ = 0;
 };
 
 QByteArray httpResponse(const QByteArray &status, const QByteArray &body)
@@ -618,7 +623,8 @@ TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
         }));
         worker->start();
         // Asked, and waiting for the time-out: the server holds the answer.
-        const bool asked = test_support::waitUntil([&] { return clock.timersWaiting() > 0; });
+        const bool asked = test_support::waitUntil(
+            [&] { return silent.requests() > 0 && clock.timersWaiting() > 0; });
         EXPECT_TRUE(asked) << "hung: the download never started";
         EXPECT_FALSE(away->done);
         clock.advance(limits.timeoutMs);
