@@ -43,14 +43,6 @@ namespace wire = platform::pictures::wire;
 
 namespace {
 
-// Address space this process may add to what it has mapped once its
-// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
-// 18 MB resident; so about 590 MB in all): a picture of the
-// largest decoded size (256 MB) with the decoder's own buffers and a shrunk
-// copy fits; an unpacked text chunk or a frame bomb past it fails to
-// allocate, and the decode fails or this process ends.
-constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
-
 // Answers up to this size (a tile's) are written in one piece.
 constexpr std::uint64_t kOneWrite = 128 * 1024;
 
@@ -182,18 +174,6 @@ bool writeAll(int fd, const void *from, std::size_t size)
     return true;
 }
 
-// The address space mapped now, in bytes.
-rlim_t mappedBytes()
-{
-    unsigned long pages = 0;
-    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
-        if (std::fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
-}
-
 // Loads the usual decoders (JPEG is a plugin with a library of its own),
 // so that what they map counts in the baseline and the first picture does
 // not pay for it.
@@ -211,6 +191,26 @@ void loadUsualDecoders()
 }
 
 #ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
+// Address space this process may add to what it has mapped once its
+// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
+// 18 MB resident; so about 590 MB in all): a picture of the
+// largest decoded size (256 MB) with the decoder's own buffers and a shrunk
+// copy fits; an unpacked text chunk or a frame bomb past it fails to
+// allocate, and the decode fails or this process ends.
+constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
+
+// The address space mapped now, in bytes.
+rlim_t mappedBytes()
+{
+    unsigned long pages = 0;
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
 void limitAddressSpace()
 {
     const rlim_t limit = mappedBytes() + kAddressSpaceAllowance;
