@@ -10,13 +10,18 @@
 //                             whole at 16 bits: 317 MB)
 //   interlaced 16-bit PNG:    the same, Adam7 interlaced
 //   16-bit TIFF row by row:   the same as a deflated TIFF in strips
+//   RGBA PNG row by row:      36 megapixels of 8-bit RGBA, which the decoder
+//                             reads row by row, averaged premultiplied (Qt's
+//                             reader shrinks them as it reads too, averaged
+//                             as stored, so transparent pixels lend their
+//                             colour)
 //   cover-sized JPEG:         a 300 x 450 cover: what a decode costs beyond
 //                             the decoding (the request, the process, the
 //                             pixels sent back)
 // The decodes run with time bounds far above any machine's need, so that a
 // loaded run gives its figures too. Each run checks the picture it got.
-#include "platform/Pictures/Pictures.h"
 #include "platform/Pictures/PictureDecoders.h"
+#include "platform/Pictures/Pictures.h"
 
 #include "bench/BenchSupport.h"
 #include "tests/support/LargePictures.h"
@@ -57,15 +62,35 @@ QImage photo(QSize size)
     return image;
 }
 
-// Qt's own reader in this process: decoded shrunk where its decoder can,
-// made the format the window draws and stretched to the cover.
+// A PNG of 8-bit RGBA: colours that change across and down, half
+// transparent on the right.
+QByteArray rgbaPng(QSize size)
+{
+    QImage image(size, QImage::Format_ARGB32);
+    for (int y = 0; y < size.height(); ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            line[x] = qRgba(x * 255 / size.width(), y * 255 / size.height(), 90,
+                            x < size.width() / 2 ? 255 : 128);
+    }
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes;
+}
+
+// Qt's own reader in this process, at its quickest: asked for the cover's
+// size where it can shrink while it reads (JPEG, and PNG but for its
+// palettes, greys and wide channels), made the format the window draws and
+// stretched to the cover.
 QImage qtRead(const QByteArray &bytes)
 {
     QBuffer buffer;
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
-    if (reader.format() == "jpeg")
+    if (reader.supportsOption(QImageIOHandler::ScaledSize))
         reader.setScaledSize(kCover);
     QImage image = reader.read();
     image.convertTo(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied
@@ -104,6 +129,7 @@ int main(int argc, char **argv)
         {"16-bit PNG row by row", test_support::twoColourPng16(camera, left, right), 5},
         {"interlaced 16-bit PNG", test_support::zeroPng(camera, 16, true), 5},
         {"16-bit TIFF row by row", test_support::twoColourTiff16(camera, left, right), 5},
+        {"RGBA PNG row by row", rgbaPng({6000, 6000}), 5},
         {"cover-sized JPEG", jpegOf(photo(kCover)), 31},
     };
     for (const auto &figure : figures) {

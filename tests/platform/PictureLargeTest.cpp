@@ -182,4 +182,44 @@ TEST_F(LargePictures, FortyMegapixelsOfSixteenBitChannelsShow)
     }
 }
 
+// A large PNG of any kind shown as a cover holds its rows, never the
+// picture: with a bound of 8 MB on what a decode holds, 36 megapixels show
+// at a cover's size, and whole they are refused as too large. Qt's own PNG
+// reader held every kind but opaque RGB whole (144 MB) before shrinking it,
+// which took three times the processor time.
+TEST_F(LargePictures, LargePngsOfEveryKindShowAsCoversHoldingOnlyTheirRows)
+{
+    using platform::pictures::Refusal;
+    using test_support::pngChunkOf;
+    using test_support::zeroPng;
+    const QSize large(6000, 6000);
+    const QByteArray palette = pngChunkOf("PLTE", QByteArray("\x00\x80\x00\xFF\xFF\x00", 6));
+    const struct Case
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"RGB", zeroPng(large, 8, false)},
+        {"RGB, interlaced", zeroPng(large, 8, true)},
+        {"RGBA", zeroPng(large, 8, false, {}, 6)},
+        {"RGBA 16-bit, interlaced", zeroPng(large, 16, true, {}, 6)},
+        {"grey", zeroPng(large, 8, false, {}, 0)},
+        {"grey and alpha", zeroPng(large, 8, false, {}, 4)},
+        {"1-bit palette", zeroPng(large, 1, false, palette, 3)},
+        {"8-bit palette, interlaced", zeroPng(large, 8, true, palette, 3)},
+    };
+    Limits small;
+    small.maxDecodedMegabytes = 8;
+    const QSize box(300, 450);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const platform::pictures::Decoded shown =
+            platform::pictures::decodePictureStretched(c.bytes, box, small);
+        EXPECT_EQ(shown.refusal, Refusal::None);
+        EXPECT_EQ(shown.image.size(), box);
+        EXPECT_EQ(platform::pictures::decodePictureStretched(c.bytes, {}, small).refusal,
+                  Refusal::TooLarge);
+    }
+}
+
 } // namespace

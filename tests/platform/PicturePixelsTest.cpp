@@ -427,7 +427,8 @@ struct Row
     std::string name;
     QByteArray bytes;
     // 16-bit channels are made 8-bit by their high byte, Qt's reader rounds:
-    // a step apart, and as much again through the alpha.
+    // a step apart, and as much again through the alpha. (Stretched, a step
+    // more: a mean rounds as Qt's stretching may not.)
     int tolerance;
     // The picture as made, where Qt 6.4's reader misreads it: it loses the
     // second half of each row of a 16-bit RGB PNG with a transparent colour,
@@ -503,7 +504,7 @@ TEST(PicturePixels, EveryKindOfPngAndTiffShowsAsQtReadsIt)
                 continue;
             const QImage got = decoded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
             const Difference difference = differenceOf(got, expected);
-            EXPECT_LE(difference.most, row.tolerance)
+            EXPECT_LE(difference.most, row.tolerance + (size.isValid() ? 1 : 0))
                 << "at (" << difference.at.x() << ", " << difference.at.y()
                 << "): " << hexOf(got.pixel(difference.at)) << ", Qt's reader "
                 << hexOf(expected.pixel(difference.at));

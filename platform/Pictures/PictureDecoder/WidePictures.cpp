@@ -19,7 +19,7 @@ namespace platform::pictures::decoder {
 
 namespace {
 
-using Result = WideRead::Result;
+using Result = RowRead::Result;
 
 // A picture read whole fills up to a few hundred megabytes, and each first
 // touch of a page costs a fault: 40,000 of them took most of the
@@ -37,14 +37,12 @@ void preferLargePages(void *start, std::size_t size)
 }
 
 // A stored pixel of 8-bit R, G, B, A bytes as the window draws it:
-// premultiplied, so that transparent pixels lend no colour when averaged.
+// premultiplied (as Qt premultiplies), so that transparent pixels lend no
+// colour when averaged.
 QRgb premultipliedPixel(const unsigned char *rgba, bool premultiplied)
 {
-    const unsigned alpha = rgba[3];
-    if (premultiplied || alpha == 255)
-        return qRgba(rgba[0], rgba[1], rgba[2], int(alpha));
-    return qRgba(int((rgba[0] * alpha + 127) / 255), int((rgba[1] * alpha + 127) / 255),
-                 int((rgba[2] * alpha + 127) / 255), int(alpha));
+    const QRgb pixel = qRgba(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return premultiplied ? pixel : qPremultiply(pixel);
 }
 
 // Which pixel of the answer each stored column (or row) falls in, and how
@@ -267,7 +265,7 @@ QSize targetOf(QSize stored, QSize shown)
 
 // Whether a picture of `stored` pixels, read into `target`, keeps to the
 // bounds; `heldBytes` is what the read holds besides the answer.
-Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const WideBounds &bounds)
+Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const RowBounds &bounds)
 {
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (stored.isEmpty())
@@ -426,19 +424,19 @@ private:
     std::unique_ptr<unsigned char[]> bytes_;
 };
 
-// The PNG's header, when it is a PNG of 16-bit channels: its size and
-// whether it is interlaced.
+// The PNG's header, when it is a PNG: its size and whether it is
+// interlaced.
 struct PngHeader
 {
     QSize size;
     bool interlaced = false;
 };
 
-std::optional<PngHeader> wideHeaderOfPng(const QByteArray &bytes)
+std::optional<PngHeader> headerOfPng(const QByteArray &bytes)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(bytes.constData());
     if (bytes.size() < 33 || std::memcmp(at, "\x89PNG\r\n\x1A\n", 8) != 0 ||
-        std::memcmp(at + 12, "IHDR", 4) != 0 || at[24] != 16)
+        std::memcmp(at + 12, "IHDR", 4) != 0)
         return std::nullopt;
     const quint32 width = bigEndian32(at + 16);
     const quint32 height = bigEndian32(at + 20);
@@ -451,8 +449,8 @@ std::optional<PngHeader> wideHeaderOfPng(const QByteArray &bytes)
 // answer, or held whole first.
 enum class Interlace { None, Gathered, Whole };
 
-WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
-                 const WideBounds &bounds)
+RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
+                const RowBounds &bounds)
 {
     const QSize stored = header.size;
     const QSize target = targetOf(stored, shown);
@@ -474,7 +472,7 @@ WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
     if (!png)
         return {Result::TooLarge, {}};
     png_infop info = png_create_info_struct(png);
-    WideRead read;
+    RowRead read;
     try {
         std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
         PngInput input{reinterpret_cast<const unsigned char *>(bytes.constData()),
@@ -583,14 +581,14 @@ bool isTiff(const QByteArray &bytes)
 // a row of tiles) at a time, 8-bit as libtiff gives them.
 // Nothing when libtiff's RGBA reading does not take its kind of pixels:
 // Qt's reader tries it then, as before.
-std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readTiffPicture(TIFF *tiff, QSize shown, const RowBounds &bounds)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return WideRead{};
+        return RowRead{};
     const QSize stored{int(width), int(height)};
     // Rows read at once: a strip, or a row of tiles.
     std::uint32_t rowsAtOnce = 0;
@@ -607,15 +605,15 @@ std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBound
     const QSize target = targetOf(stored, shown);
     if (const Result verdict = sizeVerdict(stored, target, raster + encodedBlock, bounds);
         verdict != Result::Picture)
-        return WideRead{verdict, {}};
+        return RowRead{verdict, {}};
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff, message))
         return std::nullopt;
     TIFFRGBAImage image = {};
     if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
-        return WideRead{};
+        return RowRead{};
     image.req_orientation = ORIENTATION_TOPLEFT;
-    WideRead read;
+    RowRead read;
     try {
         std::vector<std::uint32_t> rows(std::size_t(width) * rowsAtOnce);
         RowReducer reducer(stored, target);
@@ -643,12 +641,12 @@ std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBound
     return read;
 }
 
-std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readTiff(const QByteArray &bytes, QSize shown, const RowBounds &bounds)
 {
     TiffInput input{bytes.constData(), toff_t(bytes.size()), 0};
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     if (!options)
-        return WideRead{Result::TooLarge, {}};
+        return RowRead{Result::TooLarge, {}};
     // No one block libtiff allocates may pass the bound on the answer.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(bounds.maxDecodedBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
@@ -664,7 +662,7 @@ std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const Wid
     // as it goes: such a picture is left to Qt's reader, which turns it.
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    std::optional<WideRead> read;
+    std::optional<RowRead> read;
     if (bits == 16 && orientation < ORIENTATION_LEFTTOP)
         read = readTiffPicture(tiff, shown, bounds);
     TIFFClose(tiff);
@@ -673,9 +671,9 @@ std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const Wid
 
 } // namespace
 
-std::optional<WideRead> readWide(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readByRows(const QByteArray &bytes, QSize shown, const RowBounds &bounds)
 {
-    if (const std::optional<PngHeader> header = wideHeaderOfPng(bytes))
+    if (const std::optional<PngHeader> header = headerOfPng(bytes))
         return readPng(bytes, *header, shown, bounds);
     if (isTiff(bytes))
         return readTiff(bytes, shown, bounds);

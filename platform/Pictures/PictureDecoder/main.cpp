@@ -294,14 +294,14 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     if (bytes.isEmpty())
         return {};
     namespace decoder = platform::pictures::decoder;
-    if (const std::optional<decoder::WideRead> wide =
-            decoder::readWide(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
-        switch (wide->result) {
-        case decoder::WideRead::Result::Picture:
-            return {wide->image, wire::Status::Picture};
-        case decoder::WideRead::Result::TooLarge:
+    if (const std::optional<decoder::RowRead> rows =
+            decoder::readByRows(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
+        switch (rows->result) {
+        case decoder::RowRead::Result::Picture:
+            return {rows->image, wire::Status::Picture};
+        case decoder::RowRead::Result::TooLarge:
             return {QImage(), wire::Status::TooLarge};
-        case decoder::WideRead::Result::NotAPicture:
+        case decoder::RowRead::Result::NotAPicture:
             break;
         }
         return {};
