@@ -321,6 +321,10 @@ private:
         // What the decoders say about damaged pictures is of no use to
         // anybody reading the program's own output.
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // Nothing else of the program's: a descriptor a library opened
+        // without close-on-exec (a connection, a pipe) would stay open in
+        // the decoder for as long as it lives.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         // The program runs threads: posix_spawn starts the decoder without
         // copying them half-way through their work, as fork would.
         char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
