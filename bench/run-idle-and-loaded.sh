@@ -7,8 +7,8 @@
 #
 #   bash bench/run-idle-and-loaded.sh [BUILD_DIR]
 #
-# BENCHES      which programs, of: library startup catalogue views clicks
-#              (default: all five)
+# BENCHES      which programs, of: library startup catalogue views hostile
+#              clicks pictures http (default: all)
 # BUSY_LOOPS   busy loops for the loaded run (default: half the CPUs)
 # IDLE_LOAD    before each idle run, wait until the one-minute load average
 #              is below this (default 1.0)...
@@ -18,7 +18,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${BUILD_DIR:-$top/build}}
-benches=${BENCHES:-library startup catalogue views clicks}
+benches=${BENCHES:-library startup catalogue views hostile clicks pictures http}
 cpus=$(nproc)
 loops=${BUSY_LOOPS:-$(((cpus + 1) / 2))}
 idle_load=${IDLE_LOAD:-1.0}
@@ -61,7 +61,10 @@ command_of() {
     startup) command=(env BENCH_ONLY_X=1 "$build/bench/bench_startup") ;;
     catalogue) command=("$build/bench/bench_catalogue") ;;
     views) command=("$build/bench/bench_views_tiles") ;;
+    hostile) command=("$build/bench/bench_views_hostile") ;;
     clicks) command=("$build/bench/bench_network_clicks") ;;
+    pictures) command=("$build/bench/bench_pictures") ;;
+    http) command=("$build/bench/bench_http") ;;
     *) return 1 ;;
   esac
 }
@@ -71,7 +74,10 @@ headline_of() {
     startup) echo '^(startup on X|startup on X \(empty\)|memory on X|memory on X \(PSS\)):' ;;
     catalogue) echo '^(load-fresh|load-fresh \(vs bare read\)|save):' ;;
     views) echo '^(icons covers in|icons covers per scrolled page|memory|memory \(PSS\)):' ;;
+    hostile) echo '^(click worst \(hostile covers\)|close \(decodes under way\)):' ;;
     clicks) echo '^(click delay \(.*\)|club covers in budget):' ;;
+    pictures) echo '^(large JPEG shrunk|16-bit PNG row by row|interlaced 16-bit PNG|cover-sized JPEG):' ;;
+    http) echo '^(request \(small answer\)|request \(1 MB answer\)|quit with 20 hostile requests under way):' ;;
   esac
 }
 

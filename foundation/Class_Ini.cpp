@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <bit>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <utility>
@@ -381,6 +382,7 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     replaced_.clear();
     unread_.clear();
     unreadRows_.clear();
+    unreadList_.clear();
     mended_.clear();
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
@@ -416,12 +418,15 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     const bool mendCrs = salvage_ && !crOnly;
     // A line that gives nothing (no key, a comment) in a named section; the
     // catalogue counts every line of its rows.
+    int lineNumber = -1;
     const auto unread = [&](QStringView line) {
         if (!salvage_ || filling->Key().isEmpty() || line.trimmed().isEmpty())
             return;
+        const int tabs = int(std::min<qsizetype>(line.count(QLatin1Char('\t')), INT_MAX));
         ++unread_[filling->Key().toLower()];
-        if (rowTabs_ > 0 && line.count(QLatin1Char('\t')) >= rowTabs_)
+        if (rowTabs_ > 0 && tabs >= rowTabs_)
             ++unreadRows_[filling->Key().toLower()];
+        unreadList_.push_back({filling->Key(), lineNumber, tabs});
     };
     try {
         while (start < size) {
@@ -457,6 +462,8 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
             const QStringView line(chars + start, lineEnd - start);
             const qsizetype lineStart = start;
             start = next;
+            if (lineNumber < INT_MAX)
+                ++lineNumber;
             if (mended)
                 mended_.push_back({filling->Key(), QString()});
 
@@ -501,8 +508,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
                 mended_.back().key = key;
             if (!salvage_) {
                 filling->setItem(key, value);
-            } else if (filling->replaceItem(key, value, oldValue)) {
-                replaced_.push_back({filling->Key(), key, std::move(oldValue)});
+            } else if (int oldLine = -1;
+                       filling->replaceItem(key, value, oldValue, lineNumber, oldLine)) {
+                replaced_.push_back({filling->Key(), key, std::move(oldValue), oldLine});
                 oldValue = QString();
             }
             if (++sectionLines == kManyLines)

@@ -101,6 +101,7 @@ public:
         QString section;
         QString key;
         QString value;
+        int line = -1; // the number of its line in the text, from 0
     };
     // In salvage mode: values that later lines of the same key replaced, in
     // the order of the file.
@@ -113,6 +114,17 @@ public:
     // key was lost, while a comment or a broken-off piece of a line is none).
     void setRowTabs(int tabs) { rowTabs_ = tabs; }
     int unreadRowLines(const QString &section) const;
+    // In salvage mode: each of those lines of any named section, in the
+    // order of the text, with its line number (from 0, as forEachLine of a
+    // section gives its keys' lines) and its TABs, for a reader that tells
+    // the pieces of a line cut by line breaks from lines of their own.
+    struct UnreadLine
+    {
+        QString section;
+        int line;
+        int tabs;
+    };
+    const std::vector<UnreadLine> &unreadLineList() const { return unreadList_; }
     // In salvage mode a CR is never part of a value (the writer never writes
     // one), so in a text with LF line ends a run of CRs before an LF, and a
     // CR before the start of a line of the format ("[", or a key and "="),
@@ -156,6 +168,7 @@ private:
     std::vector<MendedLine> mended_;
     QHash<QString, int> unread_;     // lower-case section name -> lines
     QHash<QString, int> unreadRows_; // the same, lines of rowTabs_ TABs or more
+    std::vector<UnreadLine> unreadList_;
     int rowTabs_ = 0;
     platform::text_encoding::Encoding encoding_ = platform::text_encoding::Encoding::Utf8;
     QString text_; // the buffer of the last text parsed

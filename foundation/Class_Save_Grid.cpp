@@ -8,6 +8,7 @@
 #include "platform/Text/TextScan.h"
 
 #include <QFileInfo>
+#include <QHash>
 
 #include <algorithm>
 #include <cstdint>
@@ -755,8 +756,14 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
                                    bool bLoadData, bool bLoadCellSettings)
 {
     skippedRows_ = 0;
+    mostSkippedRows_ = 0;
     savedRows_.reset();
     blankRows_ = 0;
+    spaceRows_ = 0;
+    blanksBeforeText_ = false;
+    layoutRows_.reset();
+    dataRows_.reset();
+    countsAgree_ = false;
     repeatedRows_ = 0;
     mendedRows_ = 0;
     textDamaged_ = false;
@@ -792,12 +799,10 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
         LoadCellLayout();
     bool dataComplete = true;
     if (bLoadData) {
-        // When the Data section cannot tell how many rows there should be,
-        // the layout's row count can.
-        const bool layoutRows =
-            bLoadLayout && document_->SectionExists(QStringLiteral("Layout")) &&
-            document_->Section(QStringLiteral("Layout"))->Exists(QStringLiteral("Rows"));
-        dataComplete = LoadData(layoutRows ? grid.Rows() : 0);
+        // The layout tells the rows too, as the file has it (the grid may
+        // not have taken the number): the Data section's count is checked
+        // against it, and stands in for it when missing.
+        dataComplete = LoadData(bLoadLayout);
     }
     grid.setRedraw(redraw);
 
@@ -895,10 +900,19 @@ namespace {
 // are kept too: each may be a film of its own.
 struct DataLine
 {
-    int number;
-    bool replaced;
-    qsizetype order;
     const QString *text;
+    int number;
+    int line;    // its number in the file, from 0
+    int section; // where it stands: the document's section, from 0
+    bool replaced;
+};
+
+// A line of the Data section that is neither a row nor one of the counts:
+// its number in the file and its TABs.
+struct OtherLine
+{
+    int line;
+    int tabs;
 };
 
 // A key "row:N": N, and whether the key is exactly as the file is written
@@ -945,13 +959,18 @@ bool countKey(const QString &key, bool &exact)
            k.compare(QLatin1String("cols"), Qt::CaseInsensitive) == 0;
 }
 
-// A count from the Data section, or nothing when absent or not a sane size.
-std::optional<int> dataCount(const Class_Section &data, const QString &key)
+// A count of a section, or nothing when absent or not a sane size.
+std::optional<int> sectionCount(const Class_Section &section, const QString &key)
 {
-    if (!data.Exists(key))
+    if (!section.Exists(key))
         return std::nullopt;
-    const auto v = toLong(data.Item(key));
+    const auto v = toLong(section.Item(key));
     return v && *v >= 0 && *v <= Grid::kMaxRows ? v : std::nullopt;
+}
+
+int tabsIn(const QString &text)
+{
+    return int(std::min<qsizetype>(text.count(kTab), std::numeric_limits<int>::max()));
 }
 
 // Drops each line that repeats an earlier one of its row, key and text
@@ -978,26 +997,126 @@ int dropRepeats(std::vector<DataLine> &lines)
     return repeats;
 }
 
-// True when every cell of the row is empty or white space.
-bool blankRow(const Grid &g, int r)
+// What a row read whole holds.
+enum class RowText {
+    Some,   // a text in some cell
+    Empty,  // every cell empty: no film, and nothing to lose
+    Blanks, // nothing but spaces (no-break ones too): no film, but text
+};
+
+RowText rowText(const Grid &g, int r)
 {
+    RowText found = RowText::Empty;
     for (int c = 0; c < g.Cols(); ++c) {
         const QString &text = g.textRef(r, c);
         if (!std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); }))
-            return false;
+            return RowText::Some;
+        if (!text.isEmpty())
+            found = RowText::Blanks;
     }
-    return true;
+    return found;
+}
+
+// True when a line holds no text but blanks and TABs.
+bool onlyBlanks(const QString &text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar ch) { return ch.isSpace(); });
+}
+
+// A line of the file as the search for a film's line cut by line breaks
+// sees it.
+struct FileLine
+{
+    enum Kind : std::uint8_t {
+        Read,   // a row line read as a row
+        Failed, // a row line that could not be read
+        Other,  // a line of Data that is no row: no key of a row, or none at all
+    };
+    // The list it came from, and its index there.
+    enum List : std::uint8_t { Rows, Others, Unread };
+    int line;
+    int section;
+    int tabs;
+    Kind kind;
+    List list;
+    std::size_t source;
+    bool piece = false;
+};
+
+// Marks the pieces of film lines cut by line breaks (an LF, a CR, a CR LF
+// inside a cell: a file edited by hand or by another program). The cut
+// leaves the line's head, with its key and fewer TABs than a row, and
+// below it the rest of its text as lines of their own, whichever way they
+// start: a piece may look like a row ("row:1=x" when a name held those
+// letters), a key and a value, or nothing of the format. Lines that follow
+// a head in its section and hold, with it, exactly a row's TABs are its
+// pieces; so are the lines of no TAB after a whole row (a cut in its last
+// cell). A piece is no film of its own: the film it belongs to is one film,
+// read or not. `lines` is in the order of the file.
+void markPieces(std::vector<FileLine> &lines, int rowTabs)
+{
+    const std::size_t n = lines.size();
+    const auto together = [&lines](std::size_t a, std::size_t b) {
+        return lines[b].kind != FileLine::Read && lines[b].section == lines[a].section;
+    };
+    // The TABs of a run of lines that are no rows read, summed line by line:
+    // a head's pieces end where the sum reaches its row's TABs, found by a
+    // search, so that no run of lines is walked once per line in it.
+    std::vector<qint64> sums;
+    std::size_t i = 0;
+    while (i < n) {
+        if (lines[i].kind == FileLine::Read) {
+            // A whole row: a cut in its last cell leaves lines of no TAB.
+            std::size_t k = i + 1;
+            while (k < n && together(i, k) && lines[k].tabs == 0)
+                lines[k++].piece = true;
+            i = k;
+            continue;
+        }
+        std::size_t end = i;
+        sums.clear();
+        qint64 sum = 0;
+        while (end < n && (end == i || together(i, end))) {
+            sum += lines[end].tabs;
+            sums.push_back(sum);
+            ++end;
+        }
+        std::size_t j = i;
+        while (j < end) {
+            const FileLine &head = lines[j];
+            if (head.kind == FileLine::Failed && head.tabs < rowTabs) {
+                const qint64 target = sums[j - i] - head.tabs + rowTabs;
+                const auto after = sums.begin() + qsizetype(j - i) + 1;
+                const auto found = std::upper_bound(after, sums.end(), target);
+                if (found != after && *(found - 1) == target) {
+                    const std::size_t last = i + std::size_t(found - sums.begin()) - 1;
+                    for (std::size_t k = j + 1; k <= last; ++k)
+                        lines[k].piece = true;
+                    j = last + 1;
+                    continue;
+                }
+            }
+            ++j;
+        }
+        i = end;
+    }
 }
 
 } // namespace
 
-bool Class_Save_Grid::LoadData(int layoutRows)
+bool Class_Save_Grid::LoadData(bool layoutCount)
 {
     Grid &g = *grid_;
+    const std::optional<int> layoutRows =
+        layoutCount && document_->SectionExists(QStringLiteral("Layout"))
+            ? sectionCount(*document_->Section(QStringLiteral("Layout")), QStringLiteral("Rows"))
+            : std::nullopt;
     const bool hasData = document_->SectionExists(QStringLiteral("Data"));
     const auto data = document_->Section(QStringLiteral("Data"));
-    const auto declaredRows = dataCount(*data, QStringLiteral("rows"));
-    const auto declaredCols = dataCount(*data, QStringLiteral("cols"));
+    const auto declaredRows = sectionCount(*data, QStringLiteral("rows"));
+    const auto declaredCols = sectionCount(*data, QStringLiteral("cols"));
+    layoutRows_ = layoutRows;
+    dataRows_ = declaredRows;
     const int cols = dataColumns_ > 0 ? dataColumns_ : declaredCols.value_or(g.Cols());
     bool clean = hasData && declaredRows && declaredCols && *declaredCols == cols;
 
@@ -1009,43 +1128,43 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     for (const auto &section : *document_)
         items += std::size_t(section->Count());
     lines.reserve(items);
-    qsizetype order = 0;
     int unreadRows = hasData ? document_->unreadLines(QStringLiteral("Data")) : 0;
-    // Of those lines, the ones that are films whose key was lost: as many
-    // TABs as a row. A comment, a line of plain text, a key=value line or
-    // the broken-off end of a film's line (a line break inside a cell) is
-    // no film, and its line is no film lost. A grid of no set width counts
-    // every such line.
-    const int rowTabs = dataColumns_ > 0 ? dataColumns_ - 1 : 0;
-    int unreadFilms = !hasData           ? 0
-                      : dataColumns_ > 0 ? document_->unreadRowLines(QStringLiteral("Data"))
-                                         : unreadRows;
-    const auto otherInData = [&](const QString &key, const QString &value) {
+    std::vector<OtherLine> others;
+    const auto otherInData = [&](const QString &key, const QString &value, int line) {
         bool exact = false;
         if (!countKey(key, exact)) {
             ++unreadRows;
-            if (rowTabs == 0 || key.count(kTab) + value.count(kTab) >= rowTabs)
-                ++unreadFilms;
+            others.push_back({line, tabsIn(key) + tabsIn(value)});
         }
         clean = clean && exact;
     };
+    int sectionIndex = 0;
+    int dataIndex = -1;
+    QHash<QString, int> sectionIndexes; // by lower-case name, for replaced lines
     for (const auto &section : *document_) {
         const bool inData = section == data;
-        section->forEach([&](const QString &key, const QString &value) {
+        if (inData)
+            dataIndex = sectionIndex;
+        if (!document_->Replaced().empty())
+            sectionIndexes.insert(section->Key().toLower(), sectionIndex);
+        section->forEachLine([&](const QString &key, const QString &value, int line) {
             if (const auto row = rowNumber(key)) {
-                lines.push_back({row->number, false, order++, &value});
+                lines.push_back({&value, row->number, line, sectionIndex, false});
                 clean = clean && inData && row->exact;
             } else if (inData) {
-                otherInData(key, value);
+                otherInData(key, value, line);
             }
         });
+        ++sectionIndex;
     }
     for (const Class_Ini::ReplacedItem &item : document_->Replaced()) {
+        const bool inData = hasData && item.section.compare(data->Key(), Qt::CaseInsensitive) == 0;
         if (const auto row = rowNumber(item.key)) {
-            lines.push_back({row->number, true, order++, &item.value});
+            const int section = sectionIndexes.value(item.section.toLower(), -1);
+            lines.push_back({&item.value, row->number, item.line, section, true});
             clean = false;
-        } else if (hasData && item.section.compare(data->Key(), Qt::CaseInsensitive) == 0) {
-            otherInData(item.key, item.value);
+        } else if (inData) {
+            otherInData(item.key, item.value, item.line);
             clean = false; // a line of Data that a later one replaced
         }
     }
@@ -1074,37 +1193,14 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     });
     const qsizetype rowLines = qsizetype(lines.size()) - extraHeadings;
     const bool header = !lines.empty() && lines.front().number == 0 && !lines.front().replaced;
-
-    // Rows the file should hold but does not: more than its row lines (a
-    // repeated or renumbered line is still a row that was read), or its
-    // lines that could not be read, whichever tells of more. Films are
-    // counted: a heading that was not read is one of the rows missing, and
-    // may be one of the lines that could not be read.
-    const int expected = declaredRows.value_or(layoutRows);
+    const int expected = declaredRows.value_or(layoutRows.value_or(0));
     for (const DataLine &line : lines)
         if (line.number >= expected)
             clean = false; // past the declared count: read all the same
-    const int missing = int(std::max<qint64>(0, qint64(expected) - qint64(rowLines)));
-    // The counts are read from the file too, and may be as damaged as its
-    // rows: where the Data section and the layout both tell the rows, films
-    // are counted lost by the smaller (a file cut short loses lines at its
-    // end, never the counts above them), so a count damaged upwards loses
-    // no film.
-    const int countedRows =
-        declaredRows && layoutRows > 0 ? std::min(*declaredRows, layoutRows) : expected;
-    const int missingFilms = int(std::max<qint64>(0, qint64(countedRows) - qint64(rowLines)));
-    const int headingMissing = header ? 0 : 1;
-    skippedRows_ = std::max(std::max(0, missingFilms - headingMissing),
-                            std::max(0, unreadFilms - headingMissing));
-    clean = clean && missing == 0;
 
     const qint64 maxRows = std::min<qint64>(Grid::kMaxRows, Grid::kMaxCells / std::max(cols, 1));
     const qint64 wanted = std::max<qint64>(1, qint64(rowLines) + 1 - (header ? 1 : 0));
     const int rows = int(std::min(wanted, maxRows));
-    if (rows < wanted) {
-        skippedRows_ += int(wanted - rows);
-        clean = false;
-    }
     if (cols != g.Cols() && !g.setCols(cols))
         return false;
     if (rows != g.Rows() && !g.setRows(rows))
@@ -1114,23 +1210,161 @@ bool Class_Save_Grid::LoadData(int layoutRows)
     std::vector<qsizetype> tabs;
     tabs.reserve(std::size_t(std::min(cols, int(Grid::kMaxCols))));
     std::vector<QString> cells;
+    // How each line went: read, not read, or beyond the grid's room.
+    enum class Applied : std::uint8_t { Read, Failed, NoRoom, Heading };
+    std::vector<Applied> applied(lines.size(), Applied::Read);
+    bool failures = false;
+    // The first row read that holds no text, and the last that holds some:
+    // the rows of text after a row of none move up when it is left out.
+    int firstBlank = std::numeric_limits<int>::max();
+    int lastText = 0;
     int next = 1;
-    for (const DataLine &line : lines) {
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const DataLine &line = lines[i];
         if (line.number == 0 && line.replaced) {
+            applied[i] = Applied::Heading;
             clean = false; // a second heading: no film
             continue;
         }
         const int r = line.number == 0 ? 0 : next++;
-        if (r >= rows)
-            break;
-        if (!applyRow(r, *line.text, cols, tabs, cells)) {
-            ++skippedRows_;
+        if (r >= rows) {
+            std::fill(applied.begin() + qsizetype(i), applied.end(), Applied::NoRoom);
             clean = false;
-        } else if (r > 0 && blankRow(g, r)) {
-            ++blankRows_;
+            break;
+        }
+        if (!applyRow(r, *line.text, cols, tabs, cells)) {
+            clean = false;
+            // A line of nothing but blanks and TABs, whatever their number,
+            // holds no film either: it is left out as a row of blanks.
+            if (r > 0 && onlyBlanks(*line.text)) {
+                ++spaceRows_;
+                firstBlank = std::min(firstBlank, r);
+                continue;
+            }
+            applied[i] = Applied::Failed;
+            failures = true;
+        } else if (r > 0) {
+            switch (rowText(g, r)) {
+            case RowText::Empty:
+                ++blankRows_;
+                firstBlank = std::min(firstBlank, r);
+                break;
+            case RowText::Blanks:
+                ++spaceRows_;
+                firstBlank = std::min(firstBlank, r);
+                break;
+            case RowText::Some:
+                lastText = r;
+                break;
+            }
         }
     }
-    return clean;
+    blanksBeforeText_ = firstBlank < lastText;
+
+    // The lines of Data that are no row, for the films whose key was lost:
+    // as many TABs as a row. A comment, a line of plain text, a key=value
+    // line or the broken-off end of a film's line (a line break inside a
+    // cell) is no film, and its line is no film lost. A grid of no set width
+    // counts every such line.
+    const int rowTabs = dataColumns_ > 0 ? dataColumns_ - 1 : 0;
+    std::vector<OtherLine> unread;
+    if (hasData)
+        for (const Class_Ini::UnreadLine &line : document_->unreadLineList())
+            if (line.section.compare(data->Key(), Qt::CaseInsensitive) == 0)
+                unread.push_back({line.line, line.tabs});
+    std::vector<bool> rowPiece(lines.size(), false);
+    std::vector<bool> otherPiece(others.size(), false);
+    std::vector<bool> unreadPiece(unread.size(), false);
+    // Only a file with lines that could not be read has pieces to look for.
+    if (rowTabs > 0 && (failures || !others.empty() || !unread.empty())) {
+        std::vector<FileLine> inOrder;
+        inOrder.reserve(lines.size() + others.size() + unread.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            if (applied[i] == Applied::Heading || applied[i] == Applied::NoRoom)
+                continue;
+            const bool failed = applied[i] == Applied::Failed;
+            inOrder.push_back({lines[i].line, lines[i].section,
+                               failed ? tabsIn(*lines[i].text) : rowTabs,
+                               failed ? FileLine::Failed : FileLine::Read, FileLine::Rows, i});
+        }
+        for (std::size_t i = 0; i < others.size(); ++i)
+            inOrder.push_back(
+                {others[i].line, dataIndex, others[i].tabs, FileLine::Other, FileLine::Others, i});
+        for (std::size_t i = 0; i < unread.size(); ++i)
+            inOrder.push_back(
+                {unread[i].line, dataIndex, unread[i].tabs, FileLine::Other, FileLine::Unread, i});
+        std::stable_sort(inOrder.begin(), inOrder.end(),
+                         [](const FileLine &a, const FileLine &b) { return a.line < b.line; });
+        markPieces(inOrder, rowTabs);
+        for (const FileLine &line : inOrder) {
+            if (!line.piece)
+                continue;
+            switch (line.list) {
+            case FileLine::Rows:
+                rowPiece[line.source] = true;
+                break;
+            case FileLine::Others:
+                otherPiece[line.source] = true;
+                break;
+            case FileLine::Unread:
+                unreadPiece[line.source] = true;
+                break;
+            }
+        }
+    }
+
+    // Films, counted: a row line below the heading is one, a piece of a
+    // film's line none, and of the lines that are no row, those that hold a
+    // row's TABs are films whose key was lost.
+    int foundFilms = 0;
+    int readFilms = 0;
+    int failedFilms = 0;
+    int noRoom = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].number == 0 || rowPiece[i])
+            continue;
+        ++foundFilms;
+        readFilms += applied[i] == Applied::Read ? 1 : 0;
+        failedFilms += applied[i] == Applied::Failed ? 1 : 0;
+        noRoom += applied[i] == Applied::NoRoom ? 1 : 0;
+    }
+    int keyLost = 0;
+    const auto filmLike = [rowTabs](const OtherLine &line) {
+        return rowTabs == 0 || line.tabs >= rowTabs;
+    };
+    for (std::size_t i = 0; i < others.size(); ++i)
+        keyLost += !otherPiece[i] && filmLike(others[i]) ? 1 : 0;
+    for (std::size_t i = 0; i < unread.size(); ++i)
+        keyLost += !unreadPiece[i] && filmLike(unread[i]) ? 1 : 0;
+    // A heading whose key was lost is one of those lines, and no film.
+    if (!header)
+        keyLost = std::max(0, keyLost - 1);
+
+    // Films the file should hold but does not: more than the row lines
+    // that were read, by a count of the file, or the lines that could not
+    // be read, whichever tells of more. The counts are read from the file
+    // too, and may be as damaged as its rows: where they disagree, films are
+    // counted lost by the smaller (a file cut short loses lines at its end,
+    // never the counts above them), so a count damaged upwards loses no
+    // film; and by the larger, for what the file may have lost.
+    const int evidence = failedFilms + keyLost + noRoom;
+    const auto lostBy = [&](std::optional<int> count) {
+        const int films = count ? std::max(0, *count - 1) : 0;
+        return std::max(films - readFilms, evidence);
+    };
+    std::optional<int> smaller = declaredRows ? declaredRows : layoutRows;
+    std::optional<int> larger = smaller;
+    if (declaredRows && layoutRows) {
+        smaller = std::min(*declaredRows, *layoutRows);
+        larger = std::max(*declaredRows, *layoutRows);
+    }
+    skippedRows_ = lostBy(smaller);
+    mostSkippedRows_ = lostBy(larger);
+    // A clean file says twice how many rows it holds, and holds them: its
+    // films and the heading (whose loss is told as a line that holds no film).
+    countsAgree_ = declaredRows && layoutRows && *declaredRows == *layoutRows &&
+                   *declaredRows == foundFilms + 1;
+    return clean && header && countsAgree_;
 }
 
 // Splits a row at TAB into its cells; a row of any other number of cells is

@@ -8,6 +8,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -100,14 +101,34 @@ public:
     LoadOutcome lastLoadOutcome() const { return outcome_; }
     // Data rows below the heading (row 0) that the file should hold and did
     // not, or that could not be read (another number of cells than the row's
-    // columns, a line of Data that is no row).
+    // columns, a line of Data that is no row but holds a row's TABs), where
+    // the file's two row counts differ believing the smaller. A row's line
+    // cut by line breaks is one row, whatever its pieces look like.
     int skippedDataRows() const { return skippedRows_; }
+    // The same, believing the larger: the most that may have been lost.
+    int mostSkippedDataRows() const { return mostSkippedRows_; }
     // Data rows below the heading that stood in the file more than once,
     // key and text alike: each was read once.
     int repeatedDataRows() const { return repeatedRows_; }
     // Data rows below the heading that were read whole and hold no text
-    // (every cell empty or white space).
+    // (every cell empty).
     int blankDataRows() const { return blankRows_; }
+    // Data rows below the heading that hold nothing but white space and
+    // TABs: read whole (the grid keeps them), or of another number of cells
+    // (a row that could not be read, left blank, which loses no text).
+    int spaceDataRows() const { return spaceRows_; }
+    // True when one of those rows, or of the rows with every cell empty,
+    // stands before a row that holds text (rows that could not be read
+    // aside).
+    bool blankRowsBeforeText() const { return blanksBeforeText_; }
+    // The file's own counts of its rows, the heading included: the layout's
+    // and the Data section's (nothing when missing or not a sane number).
+    std::optional<int> layoutRowCount() const { return layoutRows_; }
+    std::optional<int> dataRowCount() const { return dataRows_; }
+    // True when both counts are there, equal, and tell the rows found below
+    // the heading, with one for the heading (a row's line cut by line breaks
+    // is one row).
+    bool rowCountsAgree() const { return countsAgree_; }
     // Data rows below the heading whose line held a CR that was read as a
     // line end, or kept in a cell (Class_Ini::Mended).
     int mendedDataRows() const { return mendedRows_; }
@@ -157,7 +178,7 @@ private:
     void LoadGeneral();
     void LoadLayout();
     void LoadCellLayout();
-    bool LoadData(int layoutRows);
+    bool LoadData(bool layoutCount);
     bool applyRow(int r, const QString &row, int cols, std::vector<qsizetype> &tabs,
                   std::vector<QString> &cells);
 
@@ -165,8 +186,14 @@ private:
     std::unique_ptr<Class_Ini> document_;
     LoadOutcome outcome_ = LoadOutcome::Missing;
     int skippedRows_ = 0;
+    int mostSkippedRows_ = 0;
     int repeatedRows_ = 0;
     int blankRows_ = 0;
+    int spaceRows_ = 0;
+    bool blanksBeforeText_ = false;
+    std::optional<int> layoutRows_;
+    std::optional<int> dataRows_;
+    bool countsAgree_ = false;
     int mendedRows_ = 0;
     bool textDamaged_ = false;
     bool windows1252Read_ = false;

@@ -20,7 +20,7 @@ bool Class_Section::blank(const QString &sKey)
     return true;
 }
 
-std::size_t Class_Section::foldedHash(QStringView key)
+std::uint32_t Class_Section::foldedHash(QStringView key)
 {
     std::size_t h = 1469598103934665603ull; // FNV-1a
     for (const QChar c : key) {
@@ -33,10 +33,10 @@ std::size_t Class_Section::foldedHash(QStringView key)
         }
         h = (h ^ u) * 1099511628211ull;
     }
-    return h;
+    return std::uint32_t(h ^ (h >> 32));
 }
 
-std::optional<qsizetype> Class_Section::find(QStringView key, std::size_t hash) const
+std::optional<qsizetype> Class_Section::find(QStringView key, std::uint32_t hash) const
 {
     if (slots_.empty())
         return std::nullopt;
@@ -153,16 +153,24 @@ void Class_Section::setItem(const QString &sKey, const QString &sValue)
 
 bool Class_Section::replaceItem(const QString &sKey, const QString &sValue, QString &oldValue)
 {
+    int oldLine = -1;
+    return replaceItem(sKey, sValue, oldValue, -1, oldLine);
+}
+
+bool Class_Section::replaceItem(const QString &sKey, const QString &sValue, QString &oldValue,
+                                int line, int &oldLine)
+{
     // A blank key is stored but can never be found again, as before.
     const bool findable = !blank(sKey);
-    const std::size_t hash = findable ? foldedHash(sKey) : 0;
+    const std::uint32_t hash = findable ? foldedHash(sKey) : 0;
     const auto old = findable ? find(sKey, hash) : std::nullopt;
     if (old) {
         oldValue = std::move(entries_[*old]->value);
+        oldLine = entries_[*old]->line;
         entries_[*old].reset();
         --live_;
     }
-    entries_.push_back(Entry{sKey, sValue, hash});
+    entries_.push_back(Entry{sKey, sValue, hash, line});
     ++live_;
     const qsizetype at = qsizetype(entries_.size()) - 1;
     if (qsizetype(entries_.size()) > 2 * qsizetype(live_) + 16) {

@@ -5,6 +5,7 @@
 #include <QStringView>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -38,6 +39,11 @@ public:
     // handed back in `oldValue`. Looks the key up once, for readers of large
     // files.
     bool replaceItem(const QString &sKey, const QString &sValue, QString &oldValue);
+    // The same for a reader that notes where each line stood in its text:
+    // `line` is the new entry's line number, and the replaced entry's is
+    // handed back in `oldLine` (-1 for an entry set without one).
+    bool replaceItem(const QString &sKey, const QString &sValue, QString &oldValue, int line,
+                     int &oldLine);
     QStringList ItemKeys() const;
     // Makes room for `count` keys in all, for writers that know the size.
     void reserve(int count);
@@ -50,18 +56,29 @@ public:
             if (entry)
                 visit(entry->key, entry->value);
     }
+    // The same, with each entry's line number as its reader gave it (-1 for
+    // none).
+    template <typename Visit> void forEachLine(Visit visit) const
+    {
+        for (const auto &entry : entries_)
+            if (entry)
+                visit(entry->key, entry->value, entry->line);
+    }
 
 private:
     struct Entry
     {
         QString key;
         QString value;
-        std::size_t hash = 0;
+        // 32 bits of hash beside the line number keep an entry as small as
+        // it was with the hash alone: a catalogue holds tens of thousands.
+        std::uint32_t hash = 0;
+        int line = -1;
     };
     static bool blank(const QString &sKey);
-    static std::size_t foldedHash(QStringView key);
+    static std::uint32_t foldedHash(QStringView key);
     std::optional<qsizetype> find(const QString &sKey) const;
-    std::optional<qsizetype> find(QStringView key, std::size_t hash) const;
+    std::optional<qsizetype> find(QStringView key, std::uint32_t hash) const;
     void rebuildIndex() const;
     void compact() const;
 

@@ -215,8 +215,14 @@ inline constexpr LanguageKey Error_Library_Films_Repeated_One{kMessage,
 inline constexpr LanguageKey Error_Library_Line_Ends{kMessage, "Error_Library_Line_Ends"};
 inline constexpr LanguageKey Error_Library_Line_Ends_One{kMessage, "Error_Library_Line_Ends_One"};
 inline constexpr LanguageKey Error_Library_Blank_Rows{kMessage, "Error_Library_Blank_Rows"};
-inline constexpr LanguageKey Error_Library_Blank_Rows_One{kMessage,
-                                                          "Error_Library_Blank_Rows_One"};
+inline constexpr LanguageKey Error_Library_Blank_Rows_One{kMessage, "Error_Library_Blank_Rows_One"};
+inline constexpr LanguageKey Error_Library_Space_Rows{kMessage, "Error_Library_Space_Rows"};
+inline constexpr LanguageKey Error_Library_Space_Rows_One{kMessage, "Error_Library_Space_Rows_One"};
+inline constexpr LanguageKey Error_Library_Rows_Moved{kMessage, "Error_Library_Rows_Moved"};
+inline constexpr LanguageKey Error_Library_Damaged_Maybe{kMessage, "Error_Library_Damaged_Maybe"};
+inline constexpr LanguageKey Error_Library_Film_Counts{kMessage, "Error_Library_Film_Counts"};
+inline constexpr LanguageKey Error_Library_Two_Counts{kMessage, "Error_Library_Two_Counts"};
+inline constexpr LanguageKey Error_Library_No_Count{kMessage, "Error_Library_No_Count"};
 inline constexpr LanguageKey Error_Library_Damaged_Kept{kMessage, "Error_Library_Damaged_Kept"};
 inline constexpr LanguageKey Error_Library_Not_Utf8{kMessage, "Error_Library_Not_Utf8"};
 inline constexpr LanguageKey Error_Library_Not_A_File{kMessage, "Error_Library_Not_A_File"};
@@ -432,7 +438,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 58> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 65> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -465,6 +471,13 @@ inline constexpr std::array<LanguageKey, 58> kMessageKeys = {
     Message::Error_Library_Line_Ends_One,
     Message::Error_Library_Blank_Rows,
     Message::Error_Library_Blank_Rows_One,
+    Message::Error_Library_Space_Rows,
+    Message::Error_Library_Space_Rows_One,
+    Message::Error_Library_Rows_Moved,
+    Message::Error_Library_Damaged_Maybe,
+    Message::Error_Library_Film_Counts,
+    Message::Error_Library_Two_Counts,
+    Message::Error_Library_No_Count,
     Message::Error_Library_Damaged_Kept,
     Message::Error_Library_Not_Utf8,
     Message::Error_Library_Not_A_File,

@@ -274,6 +274,7 @@ LoadResult fromOutcome(Class_Save_Grid::LoadOutcome outcome)
 LoadReport load(FlexGrid &master, const QString &file)
 {
     LoadReport report;
+    bool blanksBeforeFilms = false;
     report.result = classify(file);
     // An empty file holds an empty catalogue: nothing in it to read or lose.
     if (report.result == LoadResult::Loaded && QFileInfo(file).size() > 0) {
@@ -283,8 +284,20 @@ LoadReport load(FlexGrid &master, const QString &file)
         saver.LoadSettings(file, true, true, true, true);
         report.result = fromOutcome(saver.lastLoadOutcome());
         report.filmsNotRead = saver.skippedDataRows();
+        report.filmsNotReadAtMost = saver.mostSkippedDataRows();
+        report.countsDisagree = !saver.rowCountsAgree();
         report.filmsRepeated = saver.repeatedDataRows();
         report.emptyRows = saver.blankDataRows();
+        report.spaceRows = saver.spaceDataRows();
+        blanksBeforeFilms = saver.blankRowsBeforeText();
+        // A count tells rows: the heading and the rows found that hold no
+        // film (an older program's file may end in one) are no films.
+        const int noFilms = 1 + report.emptyRows + report.spaceRows;
+        const auto films = [noFilms](std::optional<int> rows) {
+            return rows ? std::optional<int>(std::max(*rows - noFilms, 0)) : std::nullopt;
+        };
+        report.filmsAnnounced = films(saver.layoutRowCount());
+        report.filmsAnnouncedAgain = films(saver.dataRowCount());
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
         report.windows1252 = saver.readAsWindows1252();
@@ -295,12 +308,16 @@ LoadReport load(FlexGrid &master, const QString &file)
     shapeGrid(master);
     const LoadReport tidy = tidyIds(master);
     report.blankRowsDropped = tidy.blankRowsDropped;
-    // Rows left blank because they could not be read are told as such.
-    report.filmsMoved = tidy.filmsMoved && report.emptyRows > 0;
+    // Rows left blank because they could not be read are told as such: only
+    // a row read with no film in it, left out before a film, moves it.
+    report.filmsMoved = blanksBeforeFilms;
     report.idsRenumbered = tidy.idsRenumbered;
+    report.filmsRead = filmCount(master);
     // A film given another Id would be written back changed; a blank row
-    // left out before films moves them to other row keys.
-    if (report.result == LoadResult::Loaded && (report.idsRenumbered > 0 || report.filmsMoved))
+    // left out before films moves them to other row keys; a row of spaces
+    // left out anywhere holds text that is not written back.
+    if (report.result == LoadResult::Loaded &&
+        (report.idsRenumbered > 0 || report.filmsMoved || report.spaceRows > 0))
         report.result = LoadResult::Damaged;
     // A damaged file of which not one film could be read could not be read.
     if (report.result == LoadResult::Damaged && filmCount(master) == 0)

@@ -127,11 +127,27 @@ enum class LoadResult {
 struct LoadReport
 {
     LoadResult result = LoadResult::Empty;
-    int filmsNotRead = 0;     // films the file should hold that could not be read
+    int filmsNotRead = 0;       // films the file should hold that could not be read
+                                // (where its two counts differ, by the smaller)
+    int filmsNotReadAtMost = 0; // the same by the larger count: the most
+                                // that may be missing
+    int filmsRead = 0;          // films loaded
+    // The films the file says it holds, by each of its two counts of rows
+    // (the layout's, then the Data section's; the heading and the rows found
+    // that hold no film aside): nothing where a count is missing or not a
+    // number.
+    std::optional<int> filmsAnnounced;
+    std::optional<int> filmsAnnouncedAgain;
+    // The two counts differ from each other or from the film lines found,
+    // or one is missing: the load is not clean.
+    bool countsDisagree = false;
     bool textDamaged = false; // a UTF-8 file with bytes that are not: such a
                               // byte reads as Windows-1252
-    int blankRowsDropped = 0; // rows with no cell text at all: no film
+    int blankRowsDropped = 0; // rows with no cell text but blanks: no film
     int emptyRows = 0;        // of those, rows the file held with no text
+    int spaceRows = 0;        // of those, rows the file held with nothing but
+                              // spaces and TABs: text a save drops, so the
+                              // load is not clean
     bool filmsMoved = false;  // a blank row left out stood before a film, which
                               // is written back under another row key: the
                               // load is not clean
@@ -152,9 +168,11 @@ struct LoadReport
 // formats and texts) and makes every film's Id unique. The header row is the
 // caller's to write. Loaded only when a save straight after would write
 // every film line back as it stands: any film the reader drops, joins,
-// repeats, renumbers or changes, and a blank row it leaves out before a film
-// (which moves that film to another row key), makes the load Damaged, so the original is kept
-// before the first save.
+// repeats, renumbers or changes, a blank row it leaves out before a film
+// (which moves that film to another row key), a row of spaces it leaves out
+// anywhere, and counts of rows that disagree with each other or with the
+// rows found, makes the load Damaged, so the original is kept before the
+// first save.
 LoadReport load(platform::FlexGrid &master, const QString &file);
 
 // Blank rows go; rows whose Id is missing, not a number or a repeat get the

@@ -100,6 +100,19 @@ const FixedMessage kMensagens[] = {
     {DamagedBlankRowsOne, Lng::Message::Error_Library_Blank_Rows_One,
      "1 row held no text at all and was left out: the films after it are "
      "saved under other row numbers."},
+    {DamagedSpaceRows, Lng::Message::Error_Library_Space_Rows,
+     "%1 rows held only spaces or TABs and were left out."},
+    {DamagedSpaceRowsOne, Lng::Message::Error_Library_Space_Rows_One,
+     "1 row held only spaces or TABs and was left out."},
+    {DamagedRowsMoved, Lng::Message::Error_Library_Rows_Moved,
+     "The films after the rows left out are saved under other row numbers."},
+    {DamagedMaybe, Lng::Message::Error_Library_Damaged_Maybe,
+     "The catalogue file Data/Library.ini is damaged: it announces more films than it holds, "
+     "so some may not have been read. The films that could be read are shown."},
+    {FilmCounts, Lng::Message::Error_Library_Film_Counts,
+     "Films the file announces: %1. Films read: %2."},
+    {TwoCounts, Lng::Message::Error_Library_Two_Counts, "%1 in one place, %2 in another"},
+    {NoCount, Lng::Message::Error_Library_No_Count, "no count"},
     {DamagedKept, Lng::Message::Error_Library_Damaged_Kept,
      "Before the catalogue is next saved, the damaged file is kept as it is in "
      "Data/Backups."},
@@ -154,14 +167,35 @@ QString damagedMessage(const catalogue::LoadReport &report)
         return count == 0 ? QString()
                           : QLatin1Char(' ') + (count == 1 ? Mensagem(one) : Mensagem(many, count));
     };
-    QString text = report.filmsNotRead == 0
-                       ? Mensagem(DamagedAllRead)
-                       : counted(report.filmsNotRead, DamagedOneRow, DamagedRows).mid(1);
+    QString text = report.filmsNotRead > 0
+                       ? counted(report.filmsNotRead, DamagedOneRow, DamagedRows).mid(1)
+                   : report.filmsNotReadAtMost > 0 ? Mensagem(DamagedMaybe)
+                                                   : Mensagem(DamagedAllRead);
+    // The file's own counts, when they are not as it holds them (or films
+    // were lost): what it announces beside what was read, so that a count
+    // that was not believed is still told.
+    if (report.countsDisagree || report.filmsNotRead > 0) {
+        const auto number = [](const std::optional<int> &films) {
+            return films ? QString::number(*films) : Mensagem(NoCount);
+        };
+        const bool one = report.filmsAnnounced == report.filmsAnnouncedAgain;
+        // Both markers at once: a text put in for one is never read for the other.
+        const QString announced = one ? number(report.filmsAnnounced)
+                                      : Mensagem(TwoCounts).arg(number(report.filmsAnnounced),
+                                                                number(report.filmsAnnouncedAgain));
+        text += QLatin1Char(' ') +
+                Mensagem(FilmCounts).arg(announced, QString::number(report.filmsRead));
+    }
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
     text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);
-    if (report.filmsMoved)
-        text += counted(report.emptyRows, DamagedBlankRowsOne, DamagedBlankRows);
+    text += counted(report.spaceRows, DamagedSpaceRowsOne, DamagedSpaceRows);
+    if (report.filmsMoved) {
+        if (report.emptyRows > 0)
+            text += counted(report.emptyRows, DamagedBlankRowsOne, DamagedBlankRows);
+        else
+            text += QLatin1Char(' ') + Mensagem(DamagedRowsMoved);
+    }
     text += QLatin1Char(' ') + Mensagem(DamagedKept);
     if (report.textDamaged)
         text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);

@@ -39,7 +39,7 @@ enum OwnMessage {
     DamagedNotKept,      // the damaged file not kept first
     DamagedOneRow,       // one film could not be read
     DamagedAllRead,      // damaged, but every film was read
-    // Added to one of the three above, in this order:
+    // Added to one of the four above (DamagedMaybe below), in this order:
     DamagedIds,          // films given Ids anew (%1: how many)
     DamagedIdsOne,       // one film given an Id anew
     DamagedRepeated,     // films that stood twice, read once (%1)
@@ -48,6 +48,13 @@ enum OwnMessage {
     DamagedLineEndsOne,  // one film whose line held stray CRs
     DamagedBlankRows,    // rows with no text left out (%1)
     DamagedBlankRowsOne, // one row with no text left out
+    DamagedSpaceRows,    // rows of only spaces left out (%1)
+    DamagedSpaceRowsOne, // one row of only spaces left out
+    DamagedRowsMoved,    // the films after rows left out are renumbered
+    DamagedMaybe,        // damaged, and a count tells of more films than found
+    FilmCounts,          // films announced (%1), films read (%2)
+    TwoCounts,           // the file's two counts (%1, %2) when they differ
+    NoCount,             // in place of a count the file does not give
     DamagedKept,         // the damaged file is kept before the next save
     DamagedNotUtf8,      // bytes that are not UTF-8
     Windows1252Kept,     // the Windows-1252 file kept, UTF-8 from now on
@@ -57,9 +64,11 @@ QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.
 QString Mensagem(OwnMessage qual, qint64 numero);
 // What a load that was not clean found, film by film: how many could not be
-// read (none, one or more), were given Ids anew, stood twice or had stray
-// CRs in their lines; that the file is kept; whether bytes of it are not
-// UTF-8.
+// read (none, one or more, or perhaps some when a count tells of more than
+// were found); when the file's counts disagree, how many films it announces
+// and how many were read; how many were given Ids anew, stood twice or had
+// stray CRs in their lines; rows left out; that the file is kept; whether
+// bytes of it are not UTF-8.
 QString damagedMessage(const catalogue::LoadReport &report);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]

@@ -8,7 +8,6 @@
 #include "main_window/FilledShape.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/ProgramUpdates.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
@@ -16,6 +15,7 @@
 #include "main_window/Pages/IconsFrame.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/SearchBox.h"
+#include "main_window/ProgramUpdates.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "main_window/TwoStateCheckBox.h"
 #include "main_window/WidgetColours.h"
@@ -163,10 +163,12 @@ public:
     // Shows a user message (kind, text); the message box by default, a
     // recorder in tests.
     std::function<void(const QString &, const QString &)> showWindowMessage;
-    // Every message of the window goes through here: the answer of the last
-    // box is cleared first, then showWindowMessage (or the message box)
-    // shows it.
+    // Every message of the window goes through here: showWindowMessage (or
+    // the message box) shows it.
     void showMainMessage(const QString &Tipo, const QString &Texto);
+    // Every question of the window: asked in the message box (in tests
+    // too), true only when that box was answered yes.
+    bool askMainQuestion(const QString &question);
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.

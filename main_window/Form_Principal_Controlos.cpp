@@ -57,6 +57,8 @@ void Form_Principal::createLibrary()
     libraryPage_ = new LibraryPage(Catalogo_, this);
     connect(libraryPage_, &LibraryPage::message, this,
             [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
+    libraryPage_->setQuestion(
+        [this](const QString &pergunta) { return askMainQuestion(pergunta); });
     connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });
     connect(libraryPage_, &LibraryPage::hovered, this, [this] { Repor_Imagens(); });
     connect(libraryPage_, &LibraryPage::filmShown, this,

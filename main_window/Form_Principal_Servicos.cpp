@@ -9,7 +9,6 @@
 #include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Module_Geral.h"
 
 // ---- library: the catalogue, the film list and the category bar are the
 // library page's, main_window/Pages/LibraryPage*.cpp.
@@ -39,10 +38,14 @@ void Form_Principal::Icon_Visao_Click(int Index)
 
 void Form_Principal::showMainMessage(const QString &tipo, const QString &texto)
 {
-    // A question's answer must come from this box, never from an earlier one.
-    Module_Geral::Resposta_Mensagem.clear();
     if (showWindowMessage)
         showWindowMessage(tipo, texto);
     else
         Mostrar_Mensagem(tipo, texto);
+}
+
+bool Form_Principal::askMainQuestion(const QString &question)
+{
+    // Its own box's answer decides, never one an earlier box left behind.
+    return askInMessageBox(question);
 }

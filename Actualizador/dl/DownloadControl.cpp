@@ -67,7 +67,7 @@ QString redirectNotAllowed()
 }
 QString stalled()
 {
-    return QStringLiteral("The server stopped sending.");
+    return QStringLiteral("The server stopped sending, or sends too little to ever finish.");
 }
 QString otherProgram(const QString &program)
 {
@@ -606,14 +606,24 @@ bool DownloadControl::waitFor(platform::HttpExchange &exchange)
     if (exchange.running()) {
         QEventLoop loop;
         connect(&exchange, &platform::HttpExchange::finished, &loop, &QEventLoop::quit);
-        // A server that stops sending is a lost connection: every arrival
-        // restarts the count.
-        platform::ClockTimer stall;
-        connect(&stall, &platform::ClockTimer::timeout, this,
-                [this] { raiseError(DownloadTexts::stalled(), Failure::Connection); });
-        const auto restart = [&stall] { stall.start(kStallTimeoutMs); };
-        connect(&exchange, &platform::HttpExchange::headReceived, &stall, restart);
-        connect(&exchange, &platform::HttpExchange::bodyArrived, &stall, restart);
+        // A server that stops sending, or sends too little to ever finish,
+        // is a lost connection: each span of the clock must bring its
+        // share of bytes; the headers' arrival starts a span anew.
+        platform::ClockTimer span;
+        qint64 before = 0;
+        const auto restart = [&] {
+            before = exchange.received();
+            span.start(kStallTimeoutMs);
+        };
+        connect(&span, &platform::ClockTimer::timeout, this, [&] {
+            const qint64 brought = exchange.received() - before;
+            if (brought >= kSlowestBytes) {
+                restart();
+                return;
+            }
+            raiseError(DownloadTexts::stalled(), Failure::Connection);
+        });
+        connect(&exchange, &platform::HttpExchange::headReceived, &span, restart);
         restart();
         running_ = &exchange;
         waiting_ = &loop;

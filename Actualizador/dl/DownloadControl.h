@@ -69,9 +69,12 @@ public:
         DiskError,           // any other failure to write the file (see failureDetail)
     };
 
-    // How long a transfer may go without a byte, on the program clock,
-    // before it is given up as a lost connection.
+    // A transfer that brings fewer than kSlowestBytes of its answer in any
+    // kStallTimeoutMs on the program clock (from its start, or from its
+    // headers' arrival on) is given up as a lost connection: one that brings
+    // none has stopped, one that trickles would never end.
     static constexpr int kStallTimeoutMs = 30000;
+    static constexpr qint64 kSlowestBytes = 4096;
 
     explicit DownloadControl(QObject *parent = nullptr);
     ~DownloadControl() override;

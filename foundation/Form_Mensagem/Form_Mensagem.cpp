@@ -219,6 +219,7 @@ void Form_Mensagem::showEvent(QShowEvent *event)
 
 void Form_Mensagem::answer(const QString &reply)
 {
+    reply_ = reply;
     Module_Geral::Resposta_Mensagem = reply;
     close();
 }
@@ -230,4 +231,14 @@ void Mostrar_Mensagem(const QString &Tipo, const QString &Texto)
     box.setKind(Tipo);
     box.setMessage(Texto);
     box.execModal();
+}
+
+bool askInMessageBox(const QString &question)
+{
+    Module_Geral::Resposta_Mensagem.clear();
+    Form_Mensagem box;
+    box.setKind(QStringLiteral("Question"));
+    box.setMessage(question);
+    box.execModal();
+    return box.reply() == QLatin1String("Sim");
 }

@@ -40,15 +40,27 @@ public:
     int maximumTextWidth() const;
     int maximumTextLines() const;
 
+    // This box's own answer: "Sim" after Yes, "Nao" after No, empty until
+    // then and after OK, the close button or Esc.
+    const QString &reply() const { return reply_; }
+
 protected:
     void Desenhar_Formulario() override;
     void showEvent(QShowEvent *event) override;
 
 private:
     void answer(const QString &reply);
+
+    QString reply_;
 };
 
 // Shows the modal message box and returns when it has been closed. A
 // question's answer is left in Module_Geral::Resposta_Mensagem: "Sim" after
 // Yes, "Nao" after No, empty after OK, the close button or Esc.
 void Mostrar_Mensagem(const QString &Tipo, const QString &Texto);
+
+// Asks `question` in a modal message box of kind "Question" and returns
+// when it has been closed: true only when that very box was answered Yes,
+// whatever an earlier box left behind. (The answer is also left in
+// Module_Geral::Resposta_Mensagem, as Mostrar_Mensagem leaves it.)
+bool askInMessageBox(const QString &question);

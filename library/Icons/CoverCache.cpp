@@ -5,6 +5,7 @@
 #include <QMetaObject>
 #include <QPointer>
 #include <QThread>
+#include <QUrl>
 
 #include <algorithm>
 
@@ -23,7 +24,9 @@ CoverCache::CoverCache(QSize tileSize, qint64 budgetBytes, QObject *parent)
 CoverCache::~CoverCache()
 {
     // Here, while the decodes may still reach this object: those not
-    // started never will, the others are waited for.
+    // started never will, the others are waited for. No download answers
+    // once its handle has gone.
+    downloads_.clear();
     inFlight_.clear();
     ending_.clear();
 }
@@ -79,37 +82,128 @@ void CoverCache::request(const QString &path)
 void CoverCache::endRequests()
 {
     wishes_ = collecting_;
+    dropUnwished(collectingSet_);
     collecting_.clear();
     collectingSet_.clear();
-    startDecodes();
+    startWork();
 }
 
-void CoverCache::startDecodes()
+bool CoverCache::settled(const QString &path) const
 {
-    while (!wishes_.isEmpty() && int(inFlight_.size()) < maxInFlight_) {
-        const QString path = wishes_.takeFirst();
-        const auto it = images_.constFind(path);
-        if (inFlight_.count(path) || (it != images_.constEnd() && !it->stale) || failed(path))
-            continue;
+    const auto it = images_.constFind(path);
+    return (it != images_.constEnd() && !it->stale) || failed(path) || inFlight_.count(path) ||
+           downloads_.count(path) ||
+           std::any_of(arrived_.begin(), arrived_.end(),
+                       [&](const Arrived &a) { return a.path == path; });
+}
+
+void CoverCache::startWork()
+{
+    // Covers downloaded already go first: each holds a download's place.
+    while (!arrived_.empty() && decodeSlotFree()) {
+        Arrived next = std::move(arrived_.front());
+        arrived_.pop_front();
         const QSize size = tileSize_;
-        QPointer<CoverCache> self(this);
-        const auto decode = [self, path, size] {
-            Stamp stamp;
-            const QImage image = decodeStretched(path, size, &stamp);
-            // Delivered on the window thread; the cache ends its decodes
-            // before it goes, so the pointer is still valid when queued.
-            if (self)
-                QMetaObject::invokeMethod(
-                    self.data(),
-                    [self, path, size, image, stamp] {
-                        if (self)
-                            self->decoded(path, size, image, stamp);
-                    },
-                    Qt::QueuedConnection);
-        };
-        inFlight_.emplace(
-            path, platform::WorkerThreads::shared().run(
-                      decode, platform::WorkerThreads::Priority::Background, "cover-decode"));
+        startDecode(next.path, [bytes = std::move(next.bytes), size](Stamp *) {
+            return decodeBytes(bytes, size);
+        });
+    }
+    // Then the wishes in their order; a web address waits only for a
+    // download's place, a file only for a decode's.
+    for (auto wish = wishes_.begin(); wish != wishes_.end();) {
+        if (!decodeSlotFree() && !downloadSlotFree())
+            break;
+        const QString path = *wish;
+        if (settled(path)) {
+            wish = wishes_.erase(wish);
+            continue;
+        }
+        const bool web = platform::pictures::isWebAddress(path);
+        if (!(web ? downloadSlotFree() : decodeSlotFree())) {
+            ++wish;
+            continue;
+        }
+        wish = wishes_.erase(wish);
+        if (web) {
+            startDownload(path);
+        } else {
+            const QSize size = tileSize_;
+            startDecode(path, [path, size](Stamp *stamp) { return decodeFile(path, size, stamp); });
+        }
+    }
+}
+
+void CoverCache::startDecode(const QString &path, Decode decode)
+{
+    const QSize size = tileSize_;
+    QPointer<CoverCache> self(this);
+    auto job = [self, path, size, decode = std::move(decode)] {
+        Stamp stamp;
+        const QImage image = decode(&stamp);
+        // Delivered on the window thread; the cache ends its decodes before
+        // it goes, so the pointer is still valid when queued.
+        if (self)
+            QMetaObject::invokeMethod(
+                self.data(),
+                [self, path, size, image, stamp] {
+                    if (self)
+                        self->decoded(path, size, image, stamp);
+                },
+                Qt::QueuedConnection);
+    };
+    inFlight_.emplace(
+        path, platform::WorkerThreads::shared().run(
+                  std::move(job), platform::WorkerThreads::Priority::Background, "cover-decode"));
+}
+
+void CoverCache::startDownload(const QString &path)
+{
+    const QUrl url(path);
+    if (!url.isValid()) {
+        failed_.insert(path, {});
+        return;
+    }
+    const QSize size = tileSize_;
+    const platform::pictures::Limits limits;
+    // The answer comes from the window thread's event loop; the handle is
+    // this cache's, so it never comes once the cache has gone.
+    downloads_.emplace(path, platform::Http::start(
+                                 url,
+                                 [this, path, size](const platform::HttpResponse &answer) {
+                                     downloaded(path, size, answer);
+                                 },
+                                 limits.timeoutMs, limits.maxBytes));
+}
+
+void CoverCache::downloaded(const QString &path, QSize size, const platform::HttpResponse &answer)
+{
+    const bool arrived =
+        answer.completed() && answer.status >= 200 && answer.status < 300 && !answer.body.isEmpty();
+    QByteArray bytes = arrived ? answer.body : QByteArray();
+    // Its last call: the handle goes.
+    downloads_.erase(path);
+    if (size == tileSize_) {
+        if (arrived) {
+            arrived_.push_back({path, std::move(bytes)});
+        } else {
+            invalidate(path);
+            failed_.insert(path, {});
+        }
+    }
+    startWork();
+    if (!arrived)
+        Q_EMIT ready();
+}
+
+void CoverCache::dropUnwished(const QSet<QString> &wished)
+{
+    std::erase_if(downloads_,
+                  [&](const auto &download) { return !wished.contains(download.first); });
+    for (auto decode = inFlight_.begin(); decode != inFlight_.end();) {
+        if (!wished.contains(decode->first) && decode->second.cancel())
+            decode = inFlight_.erase(decode);
+        else
+            ++decode;
     }
 }
 
@@ -130,7 +224,7 @@ void CoverCache::decoded(const QString &path, QSize size, const QImage &image, S
             insert(path, image, stamp);
         }
     }
-    startDecodes();
+    startWork();
     Q_EMIT ready();
 }
 
@@ -164,6 +258,8 @@ void CoverCache::clear()
     failed_.clear();
     wishes_.clear();
     bytes_ = 0;
+    downloads_.clear();
+    arrived_.clear();
 }
 
 void CoverCache::waitForDecodes()
@@ -172,9 +268,15 @@ void CoverCache::waitForDecodes()
         decode.wait();
 }
 
-QImage CoverCache::decodeStretched(const QString &path, QSize size, Stamp *stamp)
+QImage CoverCache::decodeFile(const QString &path, QSize size, Stamp *stamp)
 {
     const QImage image = platform::pictures::loadStretched(path, size, {}, stamp);
+    return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+}
+
+QImage CoverCache::decodeBytes(const QByteArray &bytes, QSize size)
+{
+    const QImage image = platform::pictures::decodeStretched(bytes, size);
     return image.isNull() ? image : image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
 }
 

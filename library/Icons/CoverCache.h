@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/Net/Http.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/WorkerThreads.h"
 
+#include <QByteArray>
 #include <QHash>
 #include <QImage>
 #include <QObject>
@@ -11,6 +13,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <deque>
+#include <functional>
 #include <list>
 #include <unordered_map>
 #include <vector>
@@ -27,7 +31,14 @@ namespace library {
 // gives what is ready, request() queues what is not, and ready() tells the
 // view to paint again when decodes arrive. Only the latest paint's wishes
 // are decoded, so a fast scroll never leaves a backlog of covers nobody
-// sees.
+// sees: a decode not started yet and a download whose cover is no longer
+// wished are cancelled.
+//
+// A cover at a web address is downloaded from the window thread without
+// waiting for it, a few at a time, apart from the decodes: only the decode
+// of bytes that arrived takes a decode's place, so a server that never
+// answers holds back no local cover, and no worker thread waits on the
+// network.
 //
 // A cover is known by its path and the stamp (size, modification time) of
 // the file it was decoded from: when the file at the path changes, the next
@@ -52,8 +63,8 @@ public:
     // decoded again at the next request().
     QImage find(const QString &path);
     // True when the cover was tried and cannot be read (missing file, not a
-    // picture) and its file has not changed since: the tile keeps its
-    // placeholder.
+    // picture, no answer) and its file has not changed since: the tile keeps
+    // its placeholder.
     bool failed(const QString &path) const;
 
     // Collects the covers a paint is missing; endRequests() makes them the
@@ -66,29 +77,50 @@ public:
     void invalidate(const QString &path);
     // Lets covers that failed be tried again (a new fill of the views).
     void forgetFailures() { failed_.clear(); }
+    // Drops every cover, wish and download.
     void clear();
 
     qint64 bytesUsed() const { return bytes_; }
     int readyCount() const { return static_cast<int>(images_.size()); }
-    // Blocks until every decode started so far has arrived (tests, bench).
+    // Blocks until every decode started so far has arrived (tests, bench);
+    // downloads are not waited for.
     void waitForDecodes();
-
-    // The picture at a path or web address stretched to `size`, ready to
-    // paint; null when it cannot be read. `stamp` receives the stamp of the
-    // file that was read.
-    static QImage decodeStretched(const QString &path, QSize size,
-                                  platform::pictures::Stamp *stamp = nullptr);
 
 Q_SIGNALS:
     void ready();
 
 private:
-    void startDecodes();
+    // What the decode of one cover runs on a worker thread.
+    using Decode = std::function<QImage(platform::pictures::Stamp *stamp)>;
+
+    void startWork();
+    bool decodeSlotFree() const { return int(inFlight_.size()) < maxInFlight_; }
+    bool downloadSlotFree() const
+    {
+        return int(downloads_.size() + arrived_.size()) < kMaxDownloads;
+    }
+    // True when `path` is neither wanted nor on its way (anymore).
+    bool settled(const QString &path) const;
+    void startDecode(const QString &path, Decode decode);
+    void startDownload(const QString &path);
+    void downloaded(const QString &path, QSize size, const platform::HttpResponse &answer);
+    // Cancels the downloads and the decodes not started yet whose covers
+    // are no longer wished.
+    void dropUnwished(const QSet<QString> &wished);
     void decoded(const QString &path, QSize size, const QImage &image,
                  platform::pictures::Stamp stamp);
     void insert(const QString &path, const QImage &image, platform::pictures::Stamp stamp);
     // True when the file at `path` is no longer the one decoded as `stamp`.
     static bool changed(const QString &path, const platform::pictures::Stamp &stamp);
+    // The picture of a local file, or of downloaded bytes, stretched to
+    // `size`, ready to paint; null when it cannot be read.
+    static QImage decodeFile(const QString &path, QSize size, platform::pictures::Stamp *stamp);
+    static QImage decodeBytes(const QByteArray &bytes, QSize size);
+
+    // Downloads under way, and downloaded covers waiting for a decode's
+    // place, at most: so many connections, and so many answers of up to
+    // the pictures' byte bound in memory.
+    static constexpr int kMaxDownloads = 4;
 
     QSize tileSize_;
     qint64 budget_;
@@ -112,6 +144,15 @@ private:
     // Decodes delivered whose job was still at its last steps: dropped once
     // ended, so the window thread never waits for one.
     std::vector<platform::WorkerThreads::Job<void>> ending_;
+    // The downloads under way, by address; dropping a handle cancels it.
+    std::unordered_map<QString, platform::HttpRequest> downloads_;
+    // Downloaded covers waiting for a decode's place, oldest first.
+    struct Arrived
+    {
+        QString path;
+        QByteArray bytes;
+    };
+    std::deque<Arrived> arrived_;
     QStringList wishes_;
     QStringList collecting_;
     QSet<QString> collectingSet_;

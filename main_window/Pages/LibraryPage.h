@@ -8,6 +8,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <functional>
+
 class CategoryBar;
 class CoverPanel;
 class FilmListPanel;
@@ -40,6 +42,14 @@ class LibraryPage : public QWidget
     Q_OBJECT
 public:
     LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent);
+
+    // How the page asks the user a yes-or-no question (Delete, clear-all,
+    // replacing a backup copy): true only for a yes to that very question.
+    // Left unset, every answer is no.
+    void setQuestion(std::function<bool(const QString &question)> question)
+    {
+        question_ = std::move(question);
+    }
 
     // The record editor's page, made as the page's last part so that it
     // stands over the others. The page answers the editor's questions (the
@@ -149,14 +159,13 @@ Q_SIGNALS:
     void pauseOrPlayRequested();
     // A category was chosen: the name search no longer applies.
     void searchReset();
-    // A message for the user (kind "Error", "Information", "Question", ...);
-    // the box that shows a question leaves its answer in
-    // Module_Geral::Resposta_Mensagem.
+    // A message for the user (kind "Error" or "Information"); questions go
+    // through the page's question function instead.
     void message(const QString &kind, const QString &text);
 
 private:
-    // Asks the user; true for the answer "Sim".
-    bool ask(const QString &question);
+    // Asks the user through the question function; true only for yes.
+    bool ask(const QString &question) const;
     // What the catalogue tells, the page shows; it asks whether to replace
     // a backup copy.
     void followCatalogue();
@@ -166,6 +175,7 @@ private:
     void connectDrops();
 
     library::FilmCatalogue &catalogue_;
+    std::function<bool(const QString &)> question_;
     // Films and covers dropped or imported into the catalogue.
     library::FilmDrops drops_{catalogue_};
     CategoryBar *Barra_Lateral = nullptr;

@@ -2,8 +2,11 @@
 // never open the record editor: Delete, clear-all and the backup copy; the
 // catalogue's load at start-up; and what the catalogue tells the page (its
 // saves and backups in words, the views' steps after its changes). Messages
-// and questions go out by the page's `message` signal; a question's answer
-// is the one the message box leaves in Module_Geral::Resposta_Mensagem.
+// go out by the page's `message` signal; questions are asked through the
+// question function the window gives the page, whose answer is that of the
+// question's own box (a signal can reach nobody, or reach the box only
+// after the page has gone on, and then an answer an earlier box left behind
+// would count).
 #include "main_window/Pages/LibraryPage.h"
 
 #include "foundation/Module_Geral.h"
@@ -62,10 +65,9 @@ bool LibraryPage::Carrega_Base_Dados()
     return false;
 }
 
-bool LibraryPage::ask(const QString &question)
+bool LibraryPage::ask(const QString &question) const
 {
-    Q_EMIT message(QStringLiteral("Question"), question);
-    return Module_Geral::Resposta_Mensagem == QLatin1String("Sim");
+    return question_ && question_(question);
 }
 
 void LibraryPage::showSaveFailure(SaveResult gravacao)

@@ -59,10 +59,18 @@ QString durationText(double segundos)
 {
     if (!std::isfinite(segundos) || segundos <= 0)
         return QStringLiteral("00:00");
-    const long long s = static_cast<long long>(std::floor(segundos));
+    const double limite = std::numeric_limits<int32_t>::max();
+    const long long s = static_cast<long long>(std::min(roundToEven(segundos), limite));
     const long long H = s / 3600;
     const QString resto = twoDigits((s / 60) % 60) + QLatin1Char(':') + twoDigits(s % 60);
     return H == 0 ? resto : QString::number(H) + QLatin1Char(':') + resto;
+}
+
+QString positionText(double posicao, double duracao)
+{
+    if (std::isfinite(posicao) && std::isfinite(duracao) && duracao > 0)
+        posicao = std::min(posicao, duracao);
+    return Formatar_Duracao(std::max(posicao, 0.0));
 }
 
 int roundTo16(double valor)

@@ -12,8 +12,14 @@ namespace Module_Video {
 QString Formatar_Duracao(double segundos);
 
 // The player's length text: the same format without days (hours keep
-// counting), "00:00" while the length is unknown.
+// counting), "00:00" while the length is unknown. Rounded as the position
+// caption is, so that the position shown at the film's end is its length.
 QString durationText(double segundos);
+
+// The position caption for `posicao` in a film `duracao` seconds long (0:
+// unknown): Formatar_Duracao of the position, held within the film (from 0
+// to its length), so that it never reads past the length caption.
+QString positionText(double posicao, double duracao);
 
 // Geometry of the seek bar's track: its left edge L, width W and the
 // knob's width w, all in pixels.

@@ -423,7 +423,9 @@ void VideoScreen::Timer_Slider_Video_Timer()
 
 void VideoScreen::Timer_Duracao_Timer()
 {
-    labelDuracao_->setText(Module_Video::Formatar_Duracao(wmp_->currentPosition()));
+    // The line reads "length  /  position"; the position never reads past
+    // the length.
+    labelDuracao_->setText(Module_Video::positionText(wmp_->currentPosition(), wmp_->duration()));
     labelDuracao_->adjustSize();
     tempoEstimado_->setText(wmp_->durationString() + Separador_Tempo);
     tempoEstimado_->adjustSize();

@@ -30,9 +30,13 @@ public:
         // silent film, or sound over a black picture).
         std::function<void(const QString &lacking)> undecodable;
         // The film's header reads, but its pictures or sound cannot be
-        // decoded (a damaged stream): the decoder's or demuxer's own words
-        // ("" when it gave none). The engine stops.
+        // decoded (a damaged stream), or it ended without playing anything
+        // or well before its length (a file cut short): the decoder's or
+        // demuxer's own words ("" when it gave none). The engine stops.
         std::function<void(const QString &why)> damaged;
+        // Not an event: the clock (in ms) that bounds the engine's looks at
+        // a film, the program's; left empty, the system's monotonic clock.
+        std::function<qint64()> clockMs;
     };
 
     virtual ~PlayerEngine() = default;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -57,6 +58,8 @@ QStringList MissingElements()
         g_clear_error(&error);
         return {why};
     }
+    // The library that words what a film lacks ("JPEG decoder").
+    gst_pb_utils_init();
     QStringList missing;
     for (const char *name : kNeededElements) {
         GstElementFactory *factory = gst_element_factory_find(name);
@@ -68,44 +71,29 @@ QStringList MissingElements()
     return missing;
 }
 
-// What the system lacks to play the film `info` describes, as GStreamer's
+// What a missing-plugin message says the system lacks, as GStreamer's
 // installer details put it ("gstreamer|1.0|app|JPEG decoder|decoder-...").
-QStringList Lacking(GstDiscovererInfo *info)
+QString WhatIsLacking(GstMessage *message)
 {
-    QStringList lacking;
-    const gchar **details = gst_discoverer_info_get_missing_elements_installer_details(info);
-    for (int i = 0; details && details[i]; ++i) {
-        const QStringList fields = QString::fromUtf8(details[i]).split(QLatin1Char('|'));
-        const QString what = fields.size() > 3 ? fields[3] : fields.join(QLatin1Char(' '));
-        if (!lacking.contains(what))
-            lacking << what;
-    }
-    return lacking;
+    gchar *detail = gst_missing_plugin_message_get_installer_detail(message);
+    const QStringList fields = QString::fromUtf8(detail ? detail : "").split(QLatin1Char('|'));
+    g_free(detail);
+    return fields.size() > 3 ? fields[3] : fields.join(QLatin1Char(' '));
 }
 
-// Bounds each look at one film (the discoverer's, and each pass of the
-// decoding check); a film it cannot finish in time plays unchecked.
-constexpr GstClockTime kDiscoveryTimeout = 10 * GST_SECOND;
+// Bounds each pass of the look at one film; a film it cannot judge in time
+// plays unchecked. A film that cannot play is judged without it: its
+// demuxer or decoder fails, or its streams end, as fast as the film is read.
+constexpr qint64 kLookBoundMs = 10000;
 
-// What the system lacks to play the film at `uri`; waits for GStreamer.
-QStringList DiscoverLacking(const QByteArray &uri)
+// How one look at a film is run: the clock its bound reads (the program's,
+// which tests may hold still), and whether it is still wanted (another film
+// was opened, or the engine went).
+struct LookSettings
 {
-    GError *error = nullptr;
-    GstDiscoverer *discoverer = gst_discoverer_new(kDiscoveryTimeout, &error);
-    g_clear_error(&error);
-    if (!discoverer)
-        return {};
-    // A film it cannot read at all still names what it lacked.
-    GstDiscovererInfo *info = gst_discoverer_discover_uri(discoverer, uri.constData(), &error);
-    g_clear_error(&error);
-    QStringList lacking;
-    if (info) {
-        lacking = Lacking(info);
-        g_object_unref(info);
-    }
-    g_object_unref(discoverer);
-    return lacking;
-}
+    std::function<qint64()> nowMs;
+    std::shared_ptr<const std::atomic<bool>> dropped;
+};
 
 // A decoder's or demuxer's complaint as the user reads it: GStreamer's
 // sentence, and the last line of its details, which carries the codec
@@ -126,35 +114,44 @@ class DecodingPass
 {
 public:
     enum class Outcome {
+        Lacking,    // the system has no demuxer or decoder for part of it: see lacking
         Decodes,    // every stream of pictures or sound gave one
         Silent,     // one gave none, while the others played on or the film ended
         Complained, // a decoder or demuxer raised a stream error: see words
         Unknown,    // the film is no film, or the pass could not finish in time
     };
 
+    // How the demuxer gets the file. Each way stalls on some damaged film
+    // without a word, so a look runs both: pulled, as the player's own
+    // source does, the AVI demuxer stalled on a film cut short after its
+    // header in about one start in four on a loaded machine; pushed through
+    // a queue, it stalls on a film whose stream is noise, which pulled it
+    // rejects at once.
+    enum class Feed { Pulled, Pushed };
+
     // `strict`: every decoder stops the film at its first error, so that
     // its words reach the bus (by default decoders drop what they cannot
     // read and say nothing).
-    DecodingPass(const QByteArray &uri, bool strict)
+    DecodingPass(const QByteArray &uri, Feed feed, bool strict) : feed_(feed)
     {
-        // The file is pushed to the demuxer through a queue rather than
-        // pulled by it, as the player's own source does: pulling a film cut
-        // short after its header, the AVI demuxer was seen to stall without
-        // a word in about one start in four on a loaded machine.
         GstElement *source =
             gst_element_make_from_uri(GST_URI_SRC, uri.constData(), nullptr, nullptr);
-        GstElement *queue = gst_element_factory_make("queue", nullptr);
+        GstElement *queue =
+            feed == Feed::Pushed ? gst_element_factory_make("queue", nullptr) : nullptr;
         GstElement *decoder = gst_element_factory_make("decodebin", nullptr);
         pipeline_ = gst_pipeline_new(nullptr);
-        if (!source || !queue || !decoder || !pipeline_) {
+        if (!source || (feed == Feed::Pushed && !queue) || !decoder || !pipeline_) {
             for (GstElement *made : {source, queue, decoder, pipeline_})
                 if (made)
                     gst_object_unref(made);
             pipeline_ = nullptr;
             return;
         }
-        gst_bin_add_many(GST_BIN(pipeline_), source, queue, decoder, nullptr);
-        if (!gst_element_link_many(source, queue, decoder, nullptr)) {
+        gst_bin_add_many(GST_BIN(pipeline_), source, decoder, nullptr);
+        const bool linked = queue ? gst_bin_add(GST_BIN(pipeline_), queue) &&
+                                        gst_element_link_many(source, queue, decoder, nullptr)
+                                  : gst_element_link(source, decoder);
+        if (!linked) {
             gst_object_unref(pipeline_);
             pipeline_ = nullptr;
             return;
@@ -163,56 +160,64 @@ public:
             g_signal_connect(pipeline_, "deep-element-added", G_CALLBACK(&MakeStrict), nullptr);
         g_signal_connect(decoder, "pad-added", G_CALLBACK(&PadAdded), this);
         g_signal_connect(decoder, "no-more-pads", G_CALLBACK(&NoMorePads), this);
+        // What the system lacks is noted as it is posted, by the thread that
+        // chose the demuxer and decoders, so it is known before the streams
+        // are all there.
+        bus_ = gst_element_get_bus(pipeline_);
+        gst_bus_set_sync_handler(bus_, &Posted, this, nullptr);
     }
     ~DecodingPass()
     {
         if (!pipeline_)
             return;
         gst_element_set_state(pipeline_, GST_STATE_NULL);
+        gst_bus_set_sync_handler(bus_, nullptr, nullptr, nullptr);
+        gst_object_unref(bus_);
         gst_object_unref(pipeline_);
     }
     DecodingPass(const DecodingPass &) = delete;
     DecodingPass &operator=(const DecodingPass &) = delete;
 
-    Outcome run()
+    Feed feed() const { return feed_; }
+
+    // Starts the film; false when the pass cannot run.
+    bool start()
+    {
+        // A demuxer that gives up while it starts fails the start itself: its
+        // error is then on the bus already, and step() reads it.
+        return pipeline_ &&
+               gst_element_set_state(pipeline_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
+    }
+
+    // Looks at what the film did, waiting up to `wait` for news; the outcome
+    // once it is known.
+    std::optional<Outcome> step(GstClockTime wait)
     {
         if (!pipeline_)
             return Outcome::Unknown;
-        GstBus *bus = gst_element_get_bus(pipeline_);
-        // A demuxer that gives up while it starts fails the start itself: its
-        // error is then on the bus already, and the loop below reads it.
-        const bool started =
-            gst_element_set_state(pipeline_, GST_STATE_PLAYING) != GST_STATE_CHANGE_FAILURE;
-        const GstClockTime end =
-            gst_util_get_timestamp() + (started ? kDiscoveryTimeout : GstClockTime(0));
-        Outcome outcome = Outcome::Unknown;
-        for (bool first = true;; first = false) {
-            const GstClockTime now = gst_util_get_timestamp();
-            if (now >= end && !first)
-                break;
-            // The sinks count from the streaming threads: the bus is looked
-            // at often enough to see the counts while nothing is posted.
-            GstMessage *message = gst_bus_timed_pop_filtered(
-                bus, now >= end ? 0 : std::min<GstClockTime>(end - now, 20 * GST_MSECOND),
-                GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
-            if (message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
-                outcome = complaint(message);
-                gst_message_unref(message);
-                break;
-            }
-            const bool ended = message != nullptr; // the end of the film
-            if (message)
-                gst_message_unref(message);
-            if (const std::optional<Outcome> decided = verdict(ended)) {
-                outcome = *decided;
-                break;
-            }
+        // The sinks count from the streaming threads: the bus is looked at
+        // often enough to see the counts while nothing is posted.
+        GstMessage *message = gst_bus_timed_pop_filtered(
+            bus_, wait, GstMessageType(GST_MESSAGE_ERROR | GST_MESSAGE_EOS));
+        if (message && GST_MESSAGE_TYPE(message) == GST_MESSAGE_ERROR) {
+            // A demuxer or decoder that is missing may fail the film: what
+            // is missing is the cause.
+            const Outcome outcome = lacks() ? Outcome::Lacking : complaint(message);
+            gst_message_unref(message);
+            return outcome;
         }
-        gst_object_unref(bus);
-        return outcome;
+        const bool ended = message != nullptr; // the end of the film
+        if (message)
+            gst_message_unref(message);
+        return verdict(ended);
     }
 
     const QString &words() const { return words_; }
+    QStringList lacking() const
+    {
+        const std::lock_guard lock(mutex_);
+        return lacking_;
+    }
 
 private:
     struct Stream
@@ -236,9 +241,19 @@ private:
     // late still has it within this.
     static constexpr GstClockTime kSilentFor = 10 * GST_SECOND;
 
+    bool lacks() const
+    {
+        const std::lock_guard lock(mutex_);
+        return !lacking_.isEmpty();
+    }
+
     std::optional<Outcome> verdict(bool ended) const
     {
         const std::lock_guard lock(mutex_);
+        // Every demuxer and decoder has been chosen once the last stream is
+        // there: then what is missing is known.
+        if (!lacking_.isEmpty() && (allStreams_ || ended))
+            return Outcome::Lacking;
         if (streams_.empty())
             return ended ? std::optional(Outcome::Unknown) : std::nullopt;
         // A stream not yet added may still be the one that stays silent.
@@ -273,6 +288,18 @@ private:
         g_clear_error(&error);
         g_free(debug);
         return damaged ? Outcome::Complained : Outcome::Unknown;
+    }
+
+    static GstBusSyncReply Posted(GstBus *, GstMessage *message, gpointer self)
+    {
+        if (gst_is_missing_plugin_message(message)) {
+            auto *pass = static_cast<DecodingPass *>(self);
+            const QString what = WhatIsLacking(message);
+            const std::lock_guard lock(pass->mutex_);
+            if (!pass->lacking_.contains(what))
+                pass->lacking_ << what;
+        }
+        return GST_BUS_PASS;
     }
 
     static void MakeStrict(GstBin *, GstBin *, GstElement *element, gpointer)
@@ -341,34 +368,93 @@ private:
         return GST_PAD_PROBE_OK;
     }
 
+    Feed feed_;
     GstElement *pipeline_ = nullptr;
+    GstBus *bus_ = nullptr;
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Stream>> streams_;
     bool allStreams_ = false; // the source added its last stream
+    QStringList lacking_;     // what the system has no demuxer or decoder for
     QString words_;
 };
 
-// Whether the film at `uri` cannot be decoded although its header reads: a
-// stream that gives nothing, or a decoder or demuxer that gives up. Returns
-// the decoder's words ("" when it gave none), or nothing when the film
-// decodes or the check could not tell. A film that decodes costs one pass up
-// to its first picture and sound; a damaged one a second pass, in which the
-// decoders say what they found.
-std::optional<QString> CheckDecoding(const QByteArray &uri)
+// What a look at a film found: what the system lacks to play it, or the
+// words of a film that cannot be decoded although its header reads (a
+// stream that gives nothing, or a decoder or demuxer that gives up; "" when
+// it gave none). Neither: the film decodes, or the look could not tell.
+struct Verdict
 {
-    DecodingPass tolerant(uri, false);
-    switch (tolerant.run()) {
-    case DecodingPass::Outcome::Complained:
-        return tolerant.words();
-    case DecodingPass::Outcome::Silent: {
-        DecodingPass strict(uri, true);
-        return strict.run() == DecodingPass::Outcome::Complained ? strict.words() : QString();
+    QStringList lacking;
+    std::optional<QString> damage;
+};
+
+using Outcome = DecodingPass::Outcome;
+
+// Runs `passes` side by side until one of them knows the outcome (Unknown
+// is not knowing), the look is dropped or its bound passes. Gives the
+// outcome and the pass that knew it (null: none did).
+std::pair<Outcome, const DecodingPass *> RunPasses(std::initializer_list<DecodingPass *> passes,
+                                                   const LookSettings &settings)
+{
+    const auto now = [&settings] {
+        return settings.nowMs ? settings.nowMs() : qint64(g_get_monotonic_time() / 1000);
+    };
+    std::vector<DecodingPass *> running;
+    for (DecodingPass *pass : passes) {
+        if (pass->start()) {
+            running.push_back(pass);
+            continue;
+        }
+        // A film that fails its start has said why on the bus already.
+        if (const std::optional<Outcome> known = pass->step(0); known && *known != Outcome::Unknown)
+            return {*known, pass};
     }
-    case DecodingPass::Outcome::Decodes:
-    case DecodingPass::Outcome::Unknown:
-        break;
+    const qint64 end = now() + kLookBoundMs;
+    while (!running.empty() && !(settings.dropped && *settings.dropped)) {
+        const bool late = now() >= end;
+        const GstClockTime wait = late ? 0 : 20 * GST_MSECOND / running.size();
+        for (auto it = running.begin(); it != running.end();) {
+            const std::optional<Outcome> known = (*it)->step(wait);
+            if (!known) {
+                ++it;
+            } else if (*known != Outcome::Unknown) {
+                return {*known, *it};
+            } else {
+                it = running.erase(it);
+            }
+        }
+        if (late)
+            break;
     }
-    return std::nullopt;
+    return {Outcome::Unknown, nullptr};
+}
+
+// Looks at the film at `uri`, fed both ways at once. A film that decodes
+// costs one pass each way up to its first picture and sound; a damaged one a
+// second pass, in which the decoders say what they found.
+Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
+{
+    DecodingPass::Feed feed = DecodingPass::Feed::Pulled;
+    {
+        DecodingPass pulled(uri, DecodingPass::Feed::Pulled, false);
+        DecodingPass pushed(uri, DecodingPass::Feed::Pushed, false);
+        const auto [outcome, knew] = RunPasses({&pulled, &pushed}, settings);
+        switch (outcome) {
+        case Outcome::Lacking:
+            return {knew->lacking(), std::nullopt};
+        case Outcome::Complained:
+            return {{}, knew->words()};
+        case Outcome::Silent:
+            feed = knew->feed();
+            break;
+        case Outcome::Decodes:
+        case Outcome::Unknown:
+            return {};
+        }
+    }
+    DecodingPass strict(uri, feed, true);
+    const Outcome said = RunPasses({&strict}, settings).first;
+    return {{}, said == Outcome::Complained ? strict.words() : QString()};
 }
 
 class QtPlayerEngine final : public PlayerEngine
@@ -383,6 +469,7 @@ public:
                              if (!frame.isValid())
                                  return;
                              frame_ = frame;
+                             pictureShown_ = true;
                              if (events_.frameArrived)
                                  events_.frameArrived();
                          });
@@ -411,6 +498,7 @@ public:
 
     ~QtPlayerEngine() override
     {
+        dropLook();
         {
             const std::lock_guard lock(mailbox_->mutex);
             mailbox_->receiver = nullptr;
@@ -449,31 +537,32 @@ private:
     // its picture decoder plays as sound over a black picture. A decoder that
     // cannot read the stream drops what it reads and says nothing at all: a
     // film with a good header and a damaged stream plays its sound, or
-    // nothing, and ends as if it had played. So each film is also looked at
-    // beside the player: GStreamer's discoverer names what is missing, and a
-    // decoding check (CheckDecoding) finds a stream that gives nothing. They
-    // run on a thread of their own (they wait on the film), which may outlive
+    // nothing (Qt's player then waits for a first picture for ever), and
+    // ends as if it had played, or never. So each film is also looked at
+    // beside the player (LookAt): a pass that decodes it as fast as it goes
+    // names what the system lacks, and finds a stream that gives nothing. It
+    // runs on a thread of its own (it waits on the film), which may outlive
     // the engine: it hands its verdict over through the mailbox, which the
-    // engine closes when it goes.
+    // engine closes when it goes. The look of a film that is no longer open
+    // is dropped, so that it stops reading.
     void checkDecoders(const QUrl &url)
     {
+        dropLook();
         held_.reset();
         heldEnd_ = false;
+        pictureShown_ = false;
         checkedUri_ = url.isEmpty() || !UsesGStreamer() ? QByteArray() : url.toEncoded();
         if (checkedUri_.isEmpty())
             return;
+        dropped_ = std::make_shared<std::atomic<bool>>(false);
         try {
-            std::thread([mailbox = mailbox_, uri = checkedUri_, engine = this] {
-                const QStringList lacking = DiscoverLacking(uri);
-                const std::optional<QString> damage =
-                    lacking.isEmpty() ? CheckDecoding(uri) : std::nullopt;
+            std::thread([mailbox = mailbox_, uri = checkedUri_, engine = this,
+                         settings = LookSettings{events_.clockMs, dropped_}] {
+                const Verdict verdict = LookAt(uri, settings);
                 const std::lock_guard lock(mailbox->mutex);
                 if (mailbox->receiver)
                     QMetaObject::invokeMethod(
-                        mailbox->receiver,
-                        [engine, uri, lacking, damage] {
-                            engine->discovered(uri, lacking, damage);
-                        },
+                        mailbox->receiver, [engine, uri, verdict] { engine->looked(uri, verdict); },
                         Qt::QueuedConnection);
             }).detach();
         } catch (const std::system_error &) {
@@ -481,9 +570,16 @@ private:
         }
     }
 
+    void dropLook()
+    {
+        if (dropped_)
+            *std::exchange(dropped_, nullptr) = true;
+    }
+
     // A failure of the player while the film is being looked at waits for
     // the verdict: a missing decoder or a damaged stream is the cause to
-    // tell, not the player's general words about it.
+    // tell, not the player's general words about it. The look gives its
+    // verdict on such a film as fast as it reads it, without its bound.
     void fail(const QString &why)
     {
         if (!checkedUri_.isEmpty()) {
@@ -495,35 +591,61 @@ private:
     }
 
     // So does the end of a film: a damaged one "ends" at once, and the
-    // screen would close it before the verdict came.
+    // screen would close it before the verdict came. Where it ended is
+    // taken now, while the player still stands there.
     void end()
     {
+        endedAt_ = player_.position();
         if (!checkedUri_.isEmpty())
             heldEnd_ = true;
-        else if (events_.endOfMedia)
-            events_.endOfMedia();
+        else
+            ended();
     }
 
-    void discovered(const QByteArray &uri, const QStringList &lacking,
-                    const std::optional<QString> &damage)
+    // A film that ends without having shown a picture or played a moment of
+    // sound, or well before the length its index gives (a file cut short:
+    // its index still names what is missing), did not play: it is damaged.
+    // GStreamer has no words for it; the length the player reads is the
+    // index's.
+    void ended()
+    {
+        const qint64 length = player_.duration();
+        const bool nothing = !pictureShown_ && endedAt_ <= 0;
+        const bool cutShort =
+            length > 0 && length - endedAt_ > std::max<qint64>(kCutShortMs, length / 20);
+        if (nothing || cutShort) {
+            if (events_.damaged)
+                events_.damaged(QString());
+        } else if (events_.endOfMedia) {
+            events_.endOfMedia();
+        }
+    }
+
+    void looked(const QByteArray &uri, const Verdict &verdict)
     {
         if (checkedUri_.isEmpty() || checkedUri_ != uri)
             return; // a film opened before the current one
         checkedUri_.clear();
-        if (!lacking.isEmpty() || damage) {
+        dropped_.reset();
+        if (!verdict.lacking.isEmpty() || verdict.damage) {
             held_.reset();
             heldEnd_ = false;
             player_.stop();
-            if (!lacking.isEmpty() && events_.undecodable)
-                events_.undecodable(lacking.join(QStringLiteral(", ")));
-            else if (damage && events_.damaged)
-                events_.damaged(*damage);
+            if (!verdict.lacking.isEmpty() && events_.undecodable)
+                events_.undecodable(verdict.lacking.join(QStringLiteral(", ")));
+            else if (verdict.damage && events_.damaged)
+                events_.damaged(*verdict.damage);
         } else if (held_) {
             fail(*std::exchange(held_, std::nullopt));
         } else if (std::exchange(heldEnd_, false)) {
-            end();
+            ended();
         }
     }
+
+    // How far short of its length a film may end and still count as played
+    // to its end (besides a twentieth of it): the last picture's or sound's
+    // stamp need not meet the length the index gives.
+    static constexpr qint64 kCutShortMs = 1000;
 
     struct Mailbox
     {
@@ -537,11 +659,15 @@ private:
     QVideoSink sink_;
     QVideoFrame frame_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
-    // The film being looked at ("" when none), and a failure or the end of
-    // the film that wait for the verdict.
+    // The film being looked at ("" when none), whether its look is still
+    // wanted, and a failure or the end of the film that wait for the verdict.
     QByteArray checkedUri_;
+    std::shared_ptr<std::atomic<bool>> dropped_;
     std::optional<QString> held_;
     bool heldEnd_ = false;
+    // The open film showed a picture; where it ended.
+    bool pictureShown_ = false;
+    qint64 endedAt_ = 0;
 };
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "media/Video/Module_Video.h"
 #include "media/Wmp/PlayerEngine.h"
 #include "platform/System/Engines.h"
+#include "platform/System/ProgramClock.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -135,6 +136,9 @@ PlayerEngine *Wmp::engine()
     events.damaged = [this](const QString &why) {
         onFailure({PlayerFailure::Cause::Damaged, url_, why});
     };
+    // The engine's looks at a film are bounded on the program's clock, as
+    // every time-out is.
+    events.clockMs = [] { return platform::program_clock::nowMs(); };
     QStringList missing;
     engine_.reset(create(std::move(events), &missing));
     if (!engine_) {

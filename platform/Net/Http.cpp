@@ -128,6 +128,14 @@ QUrl HttpExchange::redirectTarget() const
     return url_.resolved(QUrl::fromEncoded(location));
 }
 
+qint64 HttpExchange::received() const
+{
+    if (!exchange_)
+        return 0;
+    const std::lock_guard lock(exchange_->mutex);
+    return exchange_->bodyBytes;
+}
+
 QByteArray HttpExchange::takeBody()
 {
     if (!exchange_)

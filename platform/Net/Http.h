@@ -164,6 +164,8 @@ public:
 
     // The body that arrived and was not taken yet, taken now.
     QByteArray takeBody();
+    // Bytes of the body that have arrived so far, taken or not.
+    qint64 received() const;
 
     Ending ending() const { return ending_; }
     // The network's own words for an ending other than Completed.

@@ -5,8 +5,10 @@
 #include <QCoreApplication>
 
 #include <curl/curl.h>
+#include <sys/socket.h>
 
 #include <atomic>
+#include <chrono>
 #include <map>
 #include <thread>
 #include <vector>
@@ -187,6 +189,18 @@ Ending endingOf(CURLcode code)
     }
 }
 
+// Every connection is opened close-on-exec: a process the program starts
+// (a picture decoder, the updater) never holds one open after the program
+// has let it go.
+curl_socket_t openSocket(void *, curlsocktype, curl_sockaddr *address)
+{
+    return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+}
+
+// Connections kept for the next request to the same server are closed once
+// nothing has been asked for this long.
+constexpr std::chrono::seconds kIdleConnectionsKept{30};
+
 enum class Command { Start, Stop, Resume };
 
 // The network thread. Every easy handle is made, driven and cleaned up on
@@ -214,8 +228,10 @@ public:
                 return;
             }
             commands_.emplace_back(command, exchange);
+            // Under the lock: the network thread may put a new multi
+            // handle in its place.
+            curl_multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
     }
 
     int running() const { return running_.load(); }
@@ -230,8 +246,8 @@ public:
             if (closed_)
                 return;
             closed_ = true;
+            curl_multi_wakeup(multi_);
         }
-        curl_multi_wakeup(multi_);
         if (thread_.joinable())
             thread_.join();
         for (const auto &[command, exchange] : commands_)
@@ -251,17 +267,46 @@ private:
     Engine()
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = curl_multi_init();
-        // Connections kept open for the next request to the same server.
-        curl_multi_setopt(multi_, CURLMOPT_MAXCONNECTS, 8L);
+        multi_ = makeMulti();
         thread_ = std::thread([this] { run(); });
         if (QCoreApplication::instance())
             qAddPostRoutine([] { Engine::instance().close(); });
     }
 
+    static CURLM *makeMulti()
+    {
+        CURLM *multi = curl_multi_init();
+        // Connections kept open for the next request to the same server.
+        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 8L);
+        return multi;
+    }
+
+    // Closes the connections kept for reuse once no request has run for a
+    // while: a new multi handle takes the place of the old one, whose
+    // cleanup closes them.
+    void closeIdleConnections(std::chrono::steady_clock::time_point &lastUse)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (!exchanges_.empty()) {
+            lastUse = now;
+            return;
+        }
+        if (!keptConnections_ || now - lastUse < kIdleConnectionsKept)
+            return;
+        CURLM *fresh = makeMulti();
+        CURLM *old = nullptr;
+        {
+            const std::lock_guard lock(mutex_);
+            old = std::exchange(multi_, fresh);
+        }
+        curl_multi_cleanup(old);
+        keptConnections_ = false;
+    }
+
     void run()
     {
         WorkerThreads::nameThisThread("http");
+        auto lastUse = std::chrono::steady_clock::now();
         for (;;) {
             std::vector<std::pair<Command, std::shared_ptr<Exchange>>> commands;
             {
@@ -278,6 +323,7 @@ private:
             while (CURLMsg *message = curl_multi_info_read(multi_, &left))
                 if (message->msg == CURLMSG_DONE)
                     finish(message->easy_handle, message->data.result);
+            closeIdleConnections(lastUse);
             curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
         }
     }
@@ -332,6 +378,7 @@ private:
         if (exchange->options.maxBodyBytes >= 0)
             curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
                              curl_off_t(exchange->options.maxBodyBytes));
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openSocket);
         curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
         curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
         curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
@@ -382,6 +429,7 @@ private:
             return;
         curl_multi_remove_handle(multi_, easy);
         curl_easy_cleanup(easy);
+        keptConnections_ = true;
         curl_slist_free_all(headers);
         exchanges_.erase(easy);
         --running_;
@@ -404,6 +452,7 @@ private:
     std::thread thread_;
     // Network thread only (and close(), once it has ended).
     std::map<CURL *, std::shared_ptr<Exchange>> exchanges_;
+    bool keptConnections_ = false; // some may be kept since the last new multi
     std::atomic<int> running_{0};
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/Pictures/PictureDecoder/Protocol.h"
 #include "platform/System/OwnClock.h"
+#include "platform/System/ProgramClock.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -18,6 +19,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <climits>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
@@ -120,6 +122,18 @@ public:
     {
         const std::lock_guard lock(mutex_);
         program_ = path;
+    }
+
+    TimeBounds timeBounds()
+    {
+        const std::lock_guard lock(mutex_);
+        return bounds_;
+    }
+
+    void setTimeBounds(const TimeBounds &bounds)
+    {
+        const std::lock_guard lock(mutex_);
+        bounds_ = bounds;
     }
 
     // A decoder for one picture: one kept waiting, else a new one.
@@ -307,6 +321,10 @@ private:
         // What the decoders say about damaged pictures is of no use to
         // anybody reading the program's own output.
         posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        // Nothing else of the program's: a descriptor a library opened
+        // without close-on-exec (a connection, a pipe) would stay open in
+        // the decoder for as long as it lives.
+        posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1);
         // The program runs threads: posix_spawn starts the decoder without
         // copying them half-way through their work, as fork would.
         char *const arguments[] = {const_cast<char *>(path.constData()), nullptr};
@@ -332,6 +350,7 @@ private:
 
     std::mutex mutex_;
     QString program_;
+    TimeBounds bounds_;
     std::vector<Decoder> idle_;
     std::set<pid_t> busy_;
     bool ended_ = false;
@@ -340,47 +359,60 @@ private:
 
 enum class Exchange { Done, Late, Broken };
 
-// The time one decode has had (kDecodeTimeMs): the time the decoder was
-// held (stopped, or blocked on the exchange) as long as the asking thread
-// was not kept waiting for a processor itself, so that neither side's
-// starving counts against it, and the wall clock alone past kDecodeWallMs.
+// The time one decode has had. A decoder opens nothing and waits on
+// nothing but this exchange: when none of its threads is ready to run, it
+// is stuck (stopped, or held by a broken exchange), or it waits for this
+// thread's part of the exchange. The first counts against the held bound,
+// the second not (this thread may itself have been kept from a processor),
+// nor does the time a busy machine keeps the decoder waiting for one: a
+// starved machine does not refuse good pictures. Past the wall bound the
+// decoder is ended however starved. Both read the program clock.
 class DecodeDeadline
 {
 public:
-    explicit DecodeDeadline(pid_t decoder) : decoder_(decoder), asker_(OwnClock::ofThisThread()) {}
+    DecodeDeadline(pid_t decoder, const TimeBounds &bounds)
+        : held_(decoder), heldBoundMs_(bounds.heldMs), wall_(bounds.wallMs)
+    {
+    }
 
-    // How long a wait may last before the deadline is looked at again; 0
-    // once it has passed.
+    // How long the next wait may last before the decoder is looked at
+    // again.
     int nextWaitMs() const
     {
-        const qint64 own = std::min(decoder_.elapsedMs(), asker_.elapsedMs());
-        const qint64 left =
-            std::min<qint64>(kDecodeTimeMs - own, kDecodeWallMs - asker_.wallElapsedMs());
+        const qint64 left = std::min(heldBoundMs_ - held_.heldMs(), wall_.remainingMs());
         return int(std::clamp<qint64>(left, 0, kLookAgainMs));
     }
 
+    // Looks at the decoder after a wait for `events` on `socket`; whether
+    // the deadline has passed.
+    bool passed(int socket, short events)
+    {
+        pollfd ours{socket, events, 0};
+        const bool oursToDo = ::poll(&ours, 1, 0) > 0;
+        return held_.look(oursToDo) >= heldBoundMs_ || wall_.hasExpired();
+    }
+
 private:
-    // Often enough that a starved decoder's extra time is seen soon.
+    // Often enough that a stuck decoder is seen soon after its bound, and
+    // that a test moving the clock sees it at once.
     static constexpr qint64 kLookAgainMs = 250;
-    HeldClock decoder_;
-    OwnClock asker_;
+    HeldClock held_;
+    qint64 heldBoundMs_;
+    Deadline wall_;
 };
 
 // Waits until `socket` is ready for `events`, or a while; Late once the
 // deadline has passed.
-Exchange waitReady(int socket, short events, const DecodeDeadline &deadline)
+Exchange waitReady(int socket, short events, DecodeDeadline &deadline)
 {
     pollfd wanted{socket, events, 0};
-    const int left = deadline.nextWaitMs();
-    if (left <= 0)
-        return Exchange::Late;
-    if (::poll(&wanted, 1, left) < 0 && errno != EINTR)
+    if (::poll(&wanted, 1, deadline.nextWaitMs()) < 0 && errno != EINTR)
         return Exchange::Broken;
-    return Exchange::Done;
+    return deadline.passed(socket, events) ? Exchange::Late : Exchange::Done;
 }
 
 // Sends all of `size` bytes before the deadline.
-Exchange sendAll(int socket, const char *from, std::size_t size, const DecodeDeadline &deadline)
+Exchange sendAll(int socket, const char *from, std::size_t size, DecodeDeadline &deadline)
 {
     while (size > 0) {
         const ssize_t put = ::send(socket, from, size, MSG_NOSIGNAL);
@@ -400,7 +432,7 @@ Exchange sendAll(int socket, const char *from, std::size_t size, const DecodeDea
 // Sends the request's header with a copy of the descriptor `fd` attached
 // (to its first byte), then the rest of the header, before the deadline.
 Exchange sendWithDescriptor(int socket, const char *from, std::size_t size, int fd,
-                            const DecodeDeadline &deadline)
+                            DecodeDeadline &deadline)
 {
     for (;;) {
         const ssize_t put = wire::sendWithFile(socket, from, size, fd);
@@ -414,7 +446,7 @@ Exchange sendWithDescriptor(int socket, const char *from, std::size_t size, int 
 }
 
 // Receives exactly `size` bytes before the deadline.
-Exchange receiveAll(int socket, char *to, std::size_t size, const DecodeDeadline &deadline)
+Exchange receiveAll(int socket, char *to, std::size_t size, DecodeDeadline &deadline)
 {
     while (size > 0) {
         const ssize_t got = ::recv(socket, to, size, 0);
@@ -457,7 +489,8 @@ bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
 Decoded ask(Decoder decoder, const QByteArray &bytes, int fd, QSize size, const Limits &limits)
 {
     Pool &pool = Pool::instance();
-    const DecodeDeadline deadline(decoder.pid);
+    const TimeBounds bounds = pool.timeBounds();
+    DecodeDeadline deadline(decoder.pid, bounds);
     wire::Request request;
     if (size.isValid() && !size.isEmpty()) {
         request.width = size.width();
@@ -465,8 +498,8 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, int fd, QSize size, const 
     }
     request.maxPixels = limits.maxPixels;
     request.maxDecodedBytes = qint64(limits.maxDecodedMegabytes) * 1024 * 1024;
-    request.cpuSeconds = kDecodeCpuSeconds;
-    request.wallSeconds = (kDecodeWallMs + 999) / 1000;
+    request.cpuSeconds = bounds.cpuSeconds;
+    request.wallSeconds = std::int32_t(std::min<qint64>((bounds.wallMs + 999) / 1000, INT_MAX));
     request.byteCount = fd >= 0 ? std::uint64_t(limits.maxBytes) : std::uint64_t(bytes.size());
     request.fromFile = fd >= 0 ? 1 : 0;
     const auto failed = [&](Exchange how) {
@@ -564,6 +597,16 @@ QString program()
 void setProgram(const QString &path)
 {
     Pool::instance().setProgram(path);
+}
+
+TimeBounds timeBounds()
+{
+    return Pool::instance().timeBounds();
+}
+
+void setTimeBounds(const TimeBounds &bounds)
+{
+    Pool::instance().setTimeBounds(bounds);
 }
 
 void prepare()

@@ -25,20 +25,34 @@ namespace platform::pictures::decoders {
 // it), so a busy machine does not refuse good pictures.
 inline constexpr int kDecodeCpuSeconds = 3;
 // Longest a decode may take, from the request to the last pixel of the
-// answer, counted as the time the decoder was stopped or blocked
-// (platform::HeldClock) while the thread that asked was not kept waiting
-// for a processor (platform::OwnClock). Past it the decoder is ended and the
-// picture shows as no cover. A decoder opens nothing and cannot wait on
-// anything but its answer's reader, so this clock only ends one that is
-// stuck (stopped, or held by a broken exchange); the bound on the work is
-// the processor time above. A machine that gives the decoder little of a
-// processor (busy with other work, or the program at a low priority) does
-// not refuse good pictures: measured, a 36 MP picture needed 35 s on the
-// wall clock at a low priority beside one busy program.
+// answer, counted as the time the decoder was held: none of its threads
+// ready to run (platform::HeldClock), and not waiting for the thread that
+// asked to take its part of the exchange. Past it the decoder is ended and
+// the picture shows as no cover. A decoder opens nothing and cannot wait on
+// anything but that exchange, so this only ends one that is stuck
+// (stopped, or held by a broken exchange); the bound on the work is the
+// processor time above. A machine that gives the decoder, or the thread
+// that asks, little of a processor (busy with other work, or the program at
+// a low priority) does not refuse good pictures: measured, a 36 MP picture
+// needed 35 s on the wall clock at a low priority beside one busy program.
+// Read on the program clock (platform/System/ProgramClock.h).
 inline constexpr int kDecodeTimeMs = 20000;
-// Longest a decode may take on the wall clock, however starved: the bound
-// that ends every decode (no window waits for it).
+// Longest a decode may take on the program clock, however starved: the
+// bound that ends every decode (no window waits for it).
 inline constexpr int kDecodeWallMs = 300000;
+
+// The bounds on one decode's time: the constants above, unless a test or a
+// benchmark set others (tests of real pictures set bounds far above any
+// machine's need, so that a busy machine cannot fail them; the bounds' own
+// tests use decodes that never end).
+struct TimeBounds
+{
+    int cpuSeconds = kDecodeCpuSeconds;
+    qint64 heldMs = kDecodeTimeMs;
+    qint64 wallMs = kDecodeWallMs;
+};
+TimeBounds timeBounds();
+void setTimeBounds(const TimeBounds &bounds);
 
 // The picture in `bytes`, decoded and stretched to `size` (the picture as it
 // is when `size` is empty) in a decoder process within `limits`; blocks the

@@ -1,5 +1,7 @@
 #include "platform/System/OwnClock.h"
 
+#include "platform/System/ProgramClock.h"
+
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/syscall.h>
@@ -98,7 +100,7 @@ qint64 OwnClock::waitedNs() const
 }
 
 HeldClock::HeldClock(pid_t pid)
-    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/task"), lastNs_(monotonicNs())
+    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/task"), lastMs_(program_clock::nowMs())
 {
 }
 
@@ -148,14 +150,14 @@ bool anyThreadReady(const QByteArray &tasks)
 
 } // namespace
 
-qint64 HeldClock::elapsedMs() const
+qint64 HeldClock::look(bool waitedForCaller)
 {
-    const qint64 now = monotonicNs();
+    const qint64 now = program_clock::nowMs();
     // A process that is gone, or unreadable, counts as held.
-    if (!anyThreadReady(path_))
-        heldNs_ += now - lastNs_;
-    lastNs_ = now;
-    return heldNs_ / 1000000;
+    if (!waitedForCaller && !anyThreadReady(path_))
+        heldMs_ += std::max<qint64>(0, now - lastMs_);
+    lastMs_ = now;
+    return heldMs_;
 }
 
 } // namespace platform

@@ -13,7 +13,9 @@ namespace platform {
 // blocked (on a lock, a pipe, a sleep, a stop), so that a bound on it ends
 // work that is stuck or too long, while a machine that gives the thread
 // little of a processor (other programs, a low priority) does not. Where
-// the system keeps no such account it is the wall clock.
+// the system keeps no such account it is the wall clock. The program's own
+// bounds read the program clock (ProgramClock.h); this one is what the
+// tests' stall meter measures the window thread with.
 class OwnClock
 {
 public:
@@ -46,23 +48,30 @@ private:
 };
 
 // The time another process has been held, stopped or blocked, rather than
-// running or ready to run: its threads' states are looked at each time the
-// clock is read, and the time since the last look counts when none of them
-// is ready to run. A process that a busy machine keeps waiting for a processor
-// (which the kernel's account shows only once the wait has ended) does not
-// move it; one that is stopped, or waits on something, does.
+// running or ready to run, on the program clock (ProgramClock.h): its
+// threads' states are looked at each time the clock is read, and the time
+// since the last look counts when none of them is ready to run. A process
+// that a busy machine keeps waiting for a processor does not move it; one
+// that is stopped, or waits on something, does. What bounds a picture
+// decoder that is stuck, while a starved one goes on.
 class HeldClock
 {
 public:
     explicit HeldClock(pid_t pid);
 
-    // The held time since the start, in ms.
-    qint64 elapsedMs() const;
+    // Looks at the process; the held time so far, in ms. With
+    // `waitedForCaller`, what the process waits for is the caller's to do
+    // (an answer it wrote that the caller has not read yet): the time since
+    // the last look is the caller's, who may itself have been kept from a
+    // processor, and does not count.
+    qint64 look(bool waitedForCaller = false);
+    // The held time at the last look, in ms.
+    qint64 heldMs() const { return heldMs_; }
 
 private:
     QByteArray path_;
-    mutable qint64 lastNs_ = 0;
-    mutable qint64 heldNs_ = 0;
+    qint64 lastMs_ = 0;
+    qint64 heldMs_ = 0;
 };
 
 } // namespace platform

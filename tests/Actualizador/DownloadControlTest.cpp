@@ -1,6 +1,7 @@
 #include "Actualizador/dl/DownloadControl.h"
 
 #include "FolderSnapshot.h"
+#include "HostileAnswers.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
@@ -483,8 +484,9 @@ TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWor
 
 TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
 {
-    // The connection stays open and nothing more comes: the release's body
-    // after some bytes, its statement, or the answer's head.
+    // The connection stays open and nothing more comes (the release's body
+    // after some bytes, its statement, or the answer's head), or a byte a
+    // second comes, which would take hours.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
     const QString silentUrl =
@@ -495,8 +497,13 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
         const char *name;
         std::function<void()> arrange;
         QString url;
-        // True once the server has sent all it will.
+        // True once the server has sent what it sends at once.
         std::function<bool()> sentAll;
+        // The server trickles: each piece the download takes (the body's),
+        // or each byte the server sends (the statement's), brings the clock
+        // 20 s on, less than the time a transfer may go without a byte but
+        // far too little in it.
+        bool trickles = false;
     };
     const QList<Case> cases = {
         {"body",
@@ -518,8 +525,29 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
          {},
          [&] { return server.requests().contains("/release/Quorlen.sig"); }},
         {"head", [] {}, silentUrl, [&] { return silent.hasPendingConnections(); }},
+        {"body a piece at a time",
+         [&] {
+             TestHttpServer::Reply answer = hostile::slowBody(program, 1024, 100);
+             publish(answer, program);
+         },
+         {},
+         {},
+         true},
+        {"statement at a byte a second",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(
+                 QStringLiteral("/release/Quorlen.sig"),
+                 hostile::slowBody(signer.signatureFile(program, "Quorlen", "1.0.1"), 1, 1000));
+         },
+         {},
+         {},
+         true},
     };
     platform::ManualClock clock;
+    const auto pieceByPiece = [](const Case &c) {
+        return c.trickles && QByteArray(c.name).startsWith("body");
+    };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         c.arrange();
@@ -527,9 +555,14 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
         // Once the server has sent what it will, the clock passes the time a
         // transfer may go without a byte; nothing else does.
         QTimer stall;
+        qint64 streamed = server.streamedBytes();
         QObject::connect(&stall, &QTimer::timeout, [&] {
-            if (c.sentAll())
+            if (c.trickles && !pieceByPiece(c) && server.streamedBytes() > streamed) {
+                streamed = server.streamedBytes();
+                clock.advance(20000);
+            } else if (!c.trickles && c.sentAll()) {
                 clock.advance(DownloadControl::kStallTimeoutMs);
+            }
         });
         stall.start(10);
         // Only a bound on a hang.
@@ -540,7 +573,11 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
 
         const Outcome outcome =
             run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target(),
-                [&](const QString &) { someArrived = true; });
+                [&](const QString &) {
+                    someArrived = true;
+                    if (pieceByPiece(c))
+                        clock.advance(20000);
+                });
 
         EXPECT_TRUE(hang.isActive()) << "the download never gave up (hung)";
         EXPECT_EQ(outcome.errors, QStringList{Texts::stalled()});

@@ -5,11 +5,11 @@ quorlen_test(library_views_tests
           ${CMAKE_CURRENT_LIST_DIR}/views/DropsTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/ImportTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/views/ViewFixture.h
-  LIBS quorlen_library)
+  LIBS quorlen_library Qt6::Network)
 # The same in the real main window.
 quorlen_test(library_views_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/views/WindowTest.cpp
-  LIBS quorlen_window_test_support quorlen_test_pictures)
+  LIBS quorlen_window_test_support quorlen_test_pictures Qt6::Network)
 
 # Pictures of both views for a person to look at; not a test.
 add_executable(library_views_capturas ${CMAKE_CURRENT_LIST_DIR}/views/Capturas.cpp

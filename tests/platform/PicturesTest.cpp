@@ -1,5 +1,7 @@
 #include "platform/Pictures/Pictures.h"
 #include "platform/Pictures/PictureDecoders.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
@@ -9,9 +11,8 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QDir>
 #include <QDeadlineTimer>
-#include <QElapsedTimer>
+#include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -178,6 +179,7 @@ public:
             while (QTcpSocket *socket = server_.nextPendingConnection()) {
                 QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
                     socket->readAll();
+                    ++requests_;
                     if (!response_.isEmpty())
                         socket->write(response_);
                 });
@@ -189,9 +191,13 @@ public:
         return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
     }
 
+    // Requests whose first bytes came in.
+    int requests() const { return requests_; }
+
 private:
     QByteArray response_;
     QTcpServer server_;
+    int requests_ = 0;
 };
 
 QByteArray httpResponse(const QByteArray &status, const QByteArray &body)
@@ -214,14 +220,30 @@ TEST(Pictures, LoadsFilesAndRefusesWhatIsNoPictureFile)
     EXPECT_EQ(load(QUrl::fromLocalFile(folder.file("Data/cover.png")).toString()).size(),
               QSize(4, 3));
 
-    QElapsedTimer timer;
-    timer.start();
-    for (const QString &source :
-         {folder.file("Data/missing.png"), folder.file("Data/not-a-picture.png"), fifo,
-          QString("/dev/zero"), folder.file("Data"), QString(""), QString("ftp://127.0.0.1/x")})
-        EXPECT_TRUE(load(source).isNull()) << source.toStdString();
-    // A FIFO without a writer or an endless device must not hold the window.
-    EXPECT_LT(timer.elapsed(), 20000);
+    // A FIFO without a writer or an endless device must not hold the
+    // thread that reads them: a read that waited on either would wait for
+    // ever.
+    const QStringList sources = {folder.file("Data/missing.png"),
+                                 folder.file("Data/not-a-picture.png"),
+                                 fifo,
+                                 QString("/dev/zero"),
+                                 folder.file("Data"),
+                                 QString(""),
+                                 QString("ftp://127.0.0.1/x")};
+    const auto refused = std::make_shared<std::atomic<int>>(0);
+    const auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread reader([sources, refused, done] {
+        for (const QString &source : sources)
+            *refused += load(source).isNull() ? 1 : 0;
+        *done = true;
+    });
+    if (!test_support::waitUntil([&] { return done->load(); })) {
+        // Left to wait for ever: it holds what it uses.
+        reader.detach();
+        FAIL() << "hung: reading what is no picture file";
+    }
+    reader.join();
+    EXPECT_EQ(*refused, sources.size());
 }
 
 TEST(Pictures, BoundsTheFileAndThePixels)
@@ -380,47 +402,45 @@ TEST(Pictures, RefusesPicturesAboveTheBoundsInEveryFormat)
 }
 
 // Pictures whose decoding costs minutes or gigabytes, in every format the
-// installed plug-ins read: each ends within the decode's time bound, the
-// program's memory does not grow with it (the decoder processes bear it,
-// under their own limit), and the result is a picture or no cover.
-TEST(Pictures, HostilePicturesEndInTimeInEveryFormat)
+// installed plug-ins read: each ends (a bomb by the decode's processor-time
+// bound), the program's memory does not grow with it (the decoder
+// processes bear it, under their own limit), and the result is a picture
+// or no cover.
+TEST(Pictures, HostilePicturesEndInEveryFormat)
 {
     using test_support::HostilePicture;
-    struct Ended
-    {
-        platform::pictures::Decoded shown;
-        qint64 ms = 0;
-    };
     const QList<HostilePicture> &table = test_support::hostilePictures();
     const QSize box(90, 130);
     // Four at once, as the covers of a page are decoded.
     const hostile::PeakMemory memory;
-    std::vector<Ended> ends(std::size_t(table.size()));
+    std::vector<platform::pictures::Decoded> ends(std::size_t(table.size()));
     std::atomic<qsizetype> next{0};
+    std::atomic<int> running{4};
     std::vector<std::thread> threads;
     for (int t = 0; t < 4; ++t)
         threads.emplace_back([&] {
-            for (qsizetype i = next++; i < table.size(); i = next++) {
-                QElapsedTimer clock;
-                clock.start();
-                ends[std::size_t(i)].shown =
+            for (qsizetype i = next++; i < table.size(); i = next++)
+                ends[std::size_t(i)] =
                     platform::pictures::decodePictureStretched(table[i].bytes, box);
-                ends[std::size_t(i)].ms = clock.elapsed();
-            }
+            --running;
         });
+    // Each ends by its answer or by one of the decode's bounds.
+    const bool ended = test_support::waitUntil([&] { return running == 0; });
+    if (!ended)
+        platform::pictures::decoders::endAll(false);
     for (std::thread &thread : threads)
         thread.join();
+    ASSERT_TRUE(ended) << "hung: a hostile picture's decode did not end";
     QSet<QByteArray> covered;
     for (qsizetype i = 0; i < table.size(); ++i) {
         const HostilePicture &c = table[i];
         SCOPED_TRACE(c.name);
         for (const QByteArray &format : c.formats)
             covered.insert(format);
-        const Ended &ended = ends[std::size_t(i)];
-        const QImage &image = ended.shown.image;
-        EXPECT_LT(ended.ms, platform::pictures::decoders::kDecodeWallMs);
+        const platform::pictures::Decoded &shown = ends[std::size_t(i)];
+        const QImage &image = shown.image;
         EXPECT_TRUE(image.isNull() || image.size() == box);
-        EXPECT_EQ(image.isNull(), ended.shown.refusal != platform::pictures::Refusal::None);
+        EXPECT_EQ(image.isNull(), shown.refusal != platform::pictures::Refusal::None);
         if (c.outcome == HostilePicture::Outcome::Picture) {
             EXPECT_EQ(image.size(), box);
         }
@@ -428,7 +448,7 @@ TEST(Pictures, HostilePicturesEndInTimeInEveryFormat)
             EXPECT_TRUE(image.isNull());
         }
         if (qEnvironmentVariableIsSet("QUORLEN_SHOW_HOSTILE"))
-            std::printf("%-60s %5lld ms refusal %d\n", c.name, ended.ms, int(ended.shown.refusal));
+            std::printf("%-60s refusal %d\n", c.name, int(shown.refusal));
     }
     // The program's memory does not grow with the decodes: the decoder
     // processes bear it, each under its own limit.
@@ -436,138 +456,6 @@ TEST(Pictures, HostilePicturesEndInTimeInEveryFormat)
     // A format the plug-ins read and the table forgets is a hole in it.
     for (const QByteArray &format : QImageReader::supportedImageFormats())
         EXPECT_TRUE(covered.contains(format)) << format.constData();
-}
-
-// Photos from current phones and cameras: a JPEG is decoded already
-// shrunk, so a 100-megapixel one shows at a cover's size; whole, it is above
-// the bound. A decoder program that is missing shows no picture, and says
-// why.
-TEST(Pictures, LargePhotosShowAndRefusalsSayWhy)
-{
-    QImage photo(12000, 8400, QImage::Format_Grayscale8);
-    photo.fill(90);
-    const QByteArray bytes = written(photo, "JPG");
-    const platform::pictures::Decoded shown =
-        platform::pictures::decodePictureStretched(bytes, {300, 400});
-    EXPECT_EQ(shown.image.size(), QSize(300, 400));
-    EXPECT_EQ(shown.refusal, platform::pictures::Refusal::None);
-    EXPECT_EQ(platform::pictures::decodePictureStretched(bytes, {}).refusal,
-              platform::pictures::Refusal::TooLarge);
-    EXPECT_EQ(platform::pictures::decodePictureStretched("not a picture", {30, 40}).refusal,
-              platform::pictures::Refusal::NotAPicture);
-
-    const QString program = platform::pictures::decoders::program();
-    platform::pictures::decoders::endAll(false);
-    platform::pictures::decoders::setProgram(QStringLiteral("/nonexistent/decoder"));
-    EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).refusal,
-              platform::pictures::Refusal::NoDecoder);
-    platform::pictures::decoders::setProgram(program);
-    EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
-              QSize(4, 4));
-}
-
-// Pictures of 16-bit channels show while their pixels fit the bound at
-// 8-bit channels: their decoders give 8 bytes a pixel, twice what the bound
-// on decoded bytes counts, and they are made 8-bit straight after reading
-// (they were refused as "not a picture"). A picture refused for its size is
-// told so. Small limits stand for the real ones, so that the decodes stay
-// far within their processor time.
-TEST(Pictures, SixteenBitPicturesShowAndSizeRefusalsSaySo)
-{
-    using platform::pictures::Refusal;
-    QByteArray png;
-    QByteArray tiff;
-    {
-        QImage wide(2000, 1500, QImage::Format_RGBA64);
-        wide.fill(QColor(10, 200, 30));
-        png = written(wide, "PNG");
-        QBuffer buffer(&tiff);
-        buffer.open(QIODevice::WriteOnly);
-        QImageWriter writer(&buffer, "TIFF");
-        writer.setCompression(1);
-        ASSERT_TRUE(writer.write(wide));
-    }
-    QImage wider(1200, 1000, QImage::Format_RGBA32FPx4);
-    wider.fill(Qt::red);
-    const QByteArray floats = written(wider, "TIFF");
-    // 3 megapixels: 24 MB at 8 bytes a pixel, 12 MB at 4.
-    Limits limits;
-    limits.maxDecodedMegabytes = 16;
-    const struct Case
-    {
-        const char *name;
-        QByteArray bytes;
-        QSize whole; // as decoded whole
-        Refusal why; // why not, when not
-    } cases[] = {
-        {"PNG of 16-bit channels", png, {2000, 1500}, Refusal::None},
-        {"deflated TIFF of 16-bit channels", tiff, {2000, 1500}, Refusal::None},
-        // 16 bytes a pixel, 19 MB: over the bound, and over twice the
-        // 8-bit size, the most allowed.
-        {"TIFF of 32-bit float channels", floats, {0, 0}, Refusal::TooLarge},
-    };
-    const QSize box(90, 130);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        ASSERT_FALSE(c.bytes.isEmpty());
-        const platform::pictures::Decoded shown =
-            platform::pictures::decodePictureStretched(c.bytes, box, limits);
-        EXPECT_EQ(shown.refusal, c.why);
-        if (c.why == Refusal::None) {
-            ASSERT_EQ(shown.image.size(), box);
-            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(45, 65), QColor(10, 200, 30)));
-        }
-        const platform::pictures::Decoded whole =
-            platform::pictures::decodePictureStretched(c.bytes, {}, limits);
-        EXPECT_EQ(whole.refusal, c.why);
-        EXPECT_EQ(whole.image.size(), c.whole);
-    }
-}
-
-// A camera's 40 megapixels at 16 bits a channel, as PNG and as deflated
-// TIFF, show at a cover's size and whole, with the real limits: the decoder
-// reads them at 8 bits a channel (317 MB as stored, 158 MB read) and shrinks
-// them while it reads. They were refused. A picture past the bound on
-// pixels is refused as too large, not as damaged or slow.
-TEST(Pictures, FortyMegapixelsOfSixteenBitChannelsShow)
-{
-    using platform::pictures::Refusal;
-    const QRgba64 left = QRgba64::fromRgba64(0xFFFF, 0x0000, 0x0000, 0xFFFF);
-    const QRgba64 right = QRgba64::fromRgba64(0x0000, 0x0000, 0xFFFF, 0xFFFF);
-    const QSize camera(6000, 6600);
-    const QSize over(6400, 6400); // 40.96 megapixels
-    const struct Case
-    {
-        const char *name;
-        QByteArray bytes;
-        Refusal why;
-    } cases[] = {
-        {"PNG", test_support::twoColourPng16(camera, left, right), Refusal::None},
-        {"TIFF", test_support::twoColourTiff16(camera, left, right), Refusal::None},
-        {"PNG over the bound", test_support::twoColourPng16(over, left, right), Refusal::TooLarge},
-        {"TIFF over the bound", test_support::twoColourTiff16(over, left, right),
-         Refusal::TooLarge},
-    };
-    const QSize box(90, 130);
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.name);
-        const platform::pictures::Decoded shown =
-            platform::pictures::decodePictureStretched(c.bytes, box);
-        EXPECT_EQ(shown.refusal, c.why);
-        if (c.why == Refusal::None) {
-            ASSERT_EQ(shown.image.size(), box);
-            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(10, 65), Qt::red));
-            EXPECT_TRUE(test_support::NearColour(shown.image.pixel(80, 65), Qt::blue));
-        }
-        const platform::pictures::Decoded whole =
-            platform::pictures::decodePictureStretched(c.bytes, {});
-        EXPECT_EQ(whole.refusal, c.why);
-        if (c.why == Refusal::None) {
-            ASSERT_EQ(whole.image.size(), camera);
-            EXPECT_EQ(whole.image.pixel(0, 0), qRgb(255, 0, 0));
-            EXPECT_EQ(whole.image.pixel(5999, 6599), qRgb(0, 0, 255));
-        }
-    }
 }
 
 // The processes this one started that have ended and not been reaped
@@ -629,14 +517,11 @@ TEST(Pictures, DecodersThatEndWhileWaitingAreReaped)
             for (const int pid : running)
                 ::kill(pid, SIGKILL);
         }
-        // Every one ends and is reaped. Bounded by what it checks: a zombie
-        // left waits for ever.
-        EXPECT_TRUE(QTest::qWaitFor(
-            [] {
-                const Children now = children();
-                return now.zombies.isEmpty() && now.running.isEmpty();
-            },
-            20000))
+        // Every one ends and is reaped: a zombie left waits for ever.
+        EXPECT_TRUE(test_support::waitUntil([] {
+            const Children now = children();
+            return now.zombies.isEmpty() && now.running.isEmpty();
+        })) << "hung: "
             << children().zombies.size() << " zombies";
         decoders::setProgram(program);
         EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
@@ -716,15 +601,41 @@ TEST(Pictures, LoadsFromAWebAddress)
     EXPECT_TRUE(loadAway(ok.url(), small).isNull());
 }
 
+// A server that never answers is given up at the download's time-out, on
+// the program clock, which the test holds and moves past it (a time-out far
+// beyond the hang bound: nothing else can end the download).
 TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
 {
     OnePageServer silent{QByteArray()};
-    Limits quick;
-    quick.timeoutMs = 500;
-    QElapsedTimer timer;
-    timer.start();
-    EXPECT_TRUE(loadAway(silent.url(), quick).isNull());
-    EXPECT_LT(timer.elapsed(), 15000);
+    Limits limits;
+    limits.timeoutMs = 3600 * 1000;
+    {
+        platform::ManualClock clock;
+        struct Load
+        {
+            QImage image{1, 1, QImage::Format_RGB32};
+            std::atomic<bool> done{false};
+        };
+        const auto away = std::make_shared<Load>();
+        std::unique_ptr<QThread> worker(QThread::create([away, url = silent.url(), limits] {
+            away->image = load(url, limits);
+            away->done = true;
+        }));
+        worker->start();
+        // Asked, and waiting for the time-out: the server holds the answer.
+        const bool asked = test_support::waitUntil(
+            [&] { return silent.requests() > 0 && clock.timersWaiting() > 0; });
+        EXPECT_TRUE(asked) << "hung: the download never started";
+        EXPECT_FALSE(away->done);
+        clock.advance(limits.timeoutMs);
+        if (!asked || !test_support::waitUntil([&] { return away->done.load(); })) {
+            // Left to wait: it holds what it uses.
+            (void)worker.release();
+            FAIL() << "hung: the download was not given up at its time-out";
+        }
+        worker->wait();
+        EXPECT_TRUE(away->image.isNull());
+    }
 
     // A server that sends without end is cut off by the size bound.
     OnePageServer endless("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n" +

@@ -154,17 +154,21 @@ QByteArray pngChunkOf(const char *type, const QByteArray &data)
     return pngChunk(type, data);
 }
 
-QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra)
+QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra,
+                   int colourType)
 {
     QByteArray header;
     appendBigEndian(header, quint32(size.width()));
     appendBigEndian(header, quint32(size.height()));
     header += char(bitDepth);
-    header += char(2); // RGB
+    header += char(colourType);
     header += char(0);
     header += char(0);
     header += char(interlaced ? 1 : 0);
-    const int bitsPerPixel = 3 * bitDepth;
+    // Samples a pixel of each colour type: grey, -, RGB, palette, grey and
+    // alpha, -, RGBA.
+    const int samples[] = {1, 0, 3, 1, 2, 0, 4};
+    const int bitsPerPixel = samples[std::clamp(colourType, 0, 6)] * bitDepth;
     qint64 raw = 0;
     if (!interlaced) {
         raw = qint64(size.height()) * rowBytes(size.width(), bitsPerPixel);

@@ -22,9 +22,12 @@ QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByt
 // One PNG chunk of `type` holding `data`, its checksum computed.
 QByteArray pngChunkOf(const char *type, const QByteArray &data);
 
-// A black RGB PNG of `size` with `bitDepth` 8 or 16 bits a sample, Adam7
-// interlaced or not, the chunks `extra` before its data.
-QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra = {});
+// A PNG of `size` whose samples are all 0, of `bitDepth` bits a sample and
+// PNG's `colourType` (2, RGB, unless given; a palette of 3 needs a PLTE
+// chunk in `extra`), Adam7 interlaced or not, the chunks `extra` before its
+// data.
+QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &extra = {},
+                   int colourType = 2);
 
 // Pictures of 16-bit RGBA channels (8 bytes a pixel), `left` on the left
 // half and `right` on the right, of any size: a PNG, and a TIFF compressed

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <new>
 #include <optional>
@@ -18,7 +19,7 @@ namespace platform::pictures::decoder {
 
 namespace {
 
-using Result = WideRead::Result;
+using Result = RowRead::Result;
 
 // A picture read whole fills up to a few hundred megabytes, and each first
 // touch of a page costs a fault: 40,000 of them took most of the
@@ -35,10 +36,55 @@ void preferLargePages(void *start, std::size_t size)
         ::madvise(reinterpret_cast<void *>(from), to - from, MADV_HUGEPAGE);
 }
 
+// A stored pixel of 8-bit R, G, B, A bytes as the window draws it:
+// premultiplied (as Qt premultiplies), so that transparent pixels lend no
+// colour when averaged.
+QRgb premultipliedPixel(const unsigned char *rgba, bool premultiplied)
+{
+    const QRgb pixel = qRgba(rgba[0], rgba[1], rgba[2], rgba[3]);
+    return premultiplied ? pixel : qPremultiply(pixel);
+}
+
+// Which pixel of the answer each stored column (or row) falls in, and how
+// many fall in each.
+struct Cells
+{
+    Cells(int stored, int target) : of(std::size_t(stored)), in(std::size_t(target), 0)
+    {
+        for (int i = 0; i < stored; ++i) {
+            of[std::size_t(i)] = int(qint64(i) * target / stored);
+            ++in[std::size_t(of[std::size_t(i)])];
+        }
+    }
+    std::vector<int> of;
+    std::vector<int> in;
+};
+
+// The mean of `count` premultiplied pixels whose channels add up to `sum`.
+template <typename Sum> QRgb meanPixel(const Sum *sum, std::uint64_t count)
+{
+    const auto mean = [count](std::uint64_t total) {
+        return int(count ? (total + count / 2) / count : 0);
+    };
+    const int alpha = mean(sum[3]);
+    // Rounding may leave a colour a step above its alpha.
+    return qRgba(std::min(mean(sum[0]), alpha), std::min(mean(sum[1]), alpha),
+                 std::min(mean(sum[2]), alpha), alpha);
+}
+
+// The answer: premultiplied ARGB where the picture has alpha, as the window
+// draws; null when there is no room for it.
+QImage answerOf(QSize size, bool alpha)
+{
+    QImage image(size, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+    if (!image.isNull())
+        preferLargePages(image.bits(), std::size_t(image.sizeInBytes()));
+    return image;
+}
+
 // Averages rows of 8-bit RGBA pixels, given top to bottom, into a picture
 // of `target` (no larger than the picture on either side): each pixel of
-// the answer is the mean of the stored pixels that fall in it, in
-// premultiplied values so that transparent pixels lend no colour. At the
+// the answer is the mean of the stored pixels that fall in it. At the
 // stored size each row is copied as it comes.
 class RowReducer
 {
@@ -48,18 +94,11 @@ public:
     // Makes the answer; false when there is no room for it.
     bool start(bool alpha)
     {
-        image_ =
-            QImage(target_, alpha ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+        image_ = answerOf(target_, alpha);
         if (image_.isNull())
             return false;
-        preferLargePages(image_.bits(), std::size_t(image_.sizeInBytes()));
         if (target_ != stored_) {
-            columnOf_.resize(std::size_t(stored_.width()));
-            columnsIn_.assign(std::size_t(target_.width()), 0);
-            for (int x = 0; x < stored_.width(); ++x) {
-                columnOf_[std::size_t(x)] = int(qint64(x) * target_.width() / stored_.width());
-                ++columnsIn_[std::size_t(columnOf_[std::size_t(x)])];
-            }
+            columns_.emplace(stored_.width(), target_.width());
             sums_.assign(std::size_t(target_.width()) * 4, 0);
         }
         return true;
@@ -71,7 +110,9 @@ public:
         if (row_ >= stored_.height())
             return;
         if (target_ == stored_) {
-            copy(rgba, premultiplied, reinterpret_cast<QRgb *>(image_.scanLine(row_)));
+            auto *to = reinterpret_cast<QRgb *>(image_.scanLine(row_));
+            for (int x = 0; x < stored_.width(); ++x, rgba += 4)
+                to[x] = premultipliedPixel(rgba, premultiplied);
             ++row_;
             return;
         }
@@ -81,18 +122,12 @@ public:
         rowInto_ = into;
         ++rowsIn_;
         for (int x = 0; x < stored_.width(); ++x, rgba += 4) {
-            std::uint64_t *sum = &sums_[std::size_t(columnOf_[std::size_t(x)]) * 4];
-            const unsigned alpha = rgba[3];
-            if (premultiplied || alpha == 255) {
-                sum[0] += rgba[0];
-                sum[1] += rgba[1];
-                sum[2] += rgba[2];
-            } else {
-                sum[0] += (rgba[0] * alpha + 127) / 255;
-                sum[1] += (rgba[1] * alpha + 127) / 255;
-                sum[2] += (rgba[2] * alpha + 127) / 255;
-            }
-            sum[3] += alpha;
+            std::uint64_t *sum = &sums_[std::size_t(columns_->of[std::size_t(x)]) * 4];
+            const QRgb pixel = premultipliedPixel(rgba, premultiplied);
+            sum[0] += unsigned(qRed(pixel));
+            sum[1] += unsigned(qGreen(pixel));
+            sum[2] += unsigned(qBlue(pixel));
+            sum[3] += unsigned(qAlpha(pixel));
         }
         ++row_;
     }
@@ -108,20 +143,6 @@ public:
     }
 
 private:
-    // A row at the stored size, made premultiplied ARGB as the window draws.
-    void copy(const unsigned char *rgba, bool premultiplied, QRgb *to) const
-    {
-        for (int x = 0; x < stored_.width(); ++x, rgba += 4) {
-            const unsigned alpha = rgba[3];
-            if (premultiplied || alpha == 255)
-                to[x] = qRgba(rgba[0], rgba[1], rgba[2], int(alpha));
-            else
-                to[x] =
-                    qRgba(int((rgba[0] * alpha + 127) / 255), int((rgba[1] * alpha + 127) / 255),
-                          int((rgba[2] * alpha + 127) / 255), int(alpha));
-        }
-    }
-
     void flush()
     {
         if (rowsIn_ == 0)
@@ -129,14 +150,7 @@ private:
         auto *to = reinterpret_cast<QRgb *>(image_.scanLine(rowInto_));
         for (int x = 0; x < target_.width(); ++x) {
             std::uint64_t *sum = &sums_[std::size_t(x) * 4];
-            const std::uint64_t count = std::uint64_t(columnsIn_[std::size_t(x)]) * rowsIn_;
-            const auto mean = [count](std::uint64_t total) {
-                return int(count ? (total + count / 2) / count : 0);
-            };
-            const int alpha = mean(sum[3]);
-            // Rounding may leave a colour a step above its alpha.
-            to[x] = qRgba(std::min(mean(sum[0]), alpha), std::min(mean(sum[1]), alpha),
-                          std::min(mean(sum[2]), alpha), alpha);
+            to[x] = meanPixel(sum, std::uint64_t(columns_->in[std::size_t(x)]) * rowsIn_);
             std::fill(sum, sum + 4, 0);
         }
         rowsIn_ = 0;
@@ -148,9 +162,94 @@ private:
     int row_ = 0;     // stored rows taken
     int rowInto_ = 0; // the answer's row they go into
     int rowsIn_ = 0;  // stored rows summed into it so far
-    std::vector<int> columnOf_;
-    std::vector<int> columnsIn_;
+    std::optional<Cells> columns_;
     std::vector<std::uint64_t> sums_;
+};
+
+// Gathers 8-bit RGBA pixels given in any order, each once (an interlaced
+// picture's passes, each a sparse grid over the whole picture), into a
+// picture of `target`: at the stored size each is put in its place;
+// smaller, each pixel of the answer is the mean of the stored pixels that
+// fall in it, as RowReducer gives it, from a sum kept for every pixel of
+// the answer. Neither holds the picture as stored.
+class PixelGatherer
+{
+public:
+    PixelGatherer(QSize stored, QSize target) : stored_(stored), target_(target) {}
+
+    // What it holds besides the answer, in bytes; -1 when it cannot gather
+    // into `target` (a sum could overflow: a target of a few pixels).
+    static qint64 heldBytes(QSize stored, QSize target)
+    {
+        if (target == stored)
+            return 0;
+        const std::uint64_t most = std::uint64_t(stored.width() / target.width() + 1) *
+                                   std::uint64_t(stored.height() / target.height() + 1);
+        if (most * 255 > std::numeric_limits<std::uint32_t>::max())
+            return -1;
+        return qint64(target.width()) * target.height() * 4 * qint64(sizeof(std::uint32_t)) +
+               (qint64(stored.width()) + stored.height()) * qint64(sizeof(int)) * 2;
+    }
+
+    // Makes the answer; false when there is no room for it.
+    bool start(bool alpha)
+    {
+        image_ = answerOf(target_, alpha);
+        if (image_.isNull())
+            return false;
+        if (target_ != stored_) {
+            columns_.emplace(stored_.width(), target_.width());
+            rows_.emplace(stored_.height(), target_.height());
+            sums_.assign(std::size_t(target_.width()) * std::size_t(target_.height()) * 4, 0);
+        }
+        return true;
+    }
+
+    // `count` pixels of the stored row `y`, in the columns `first`,
+    // `first + step`, ...
+    void add(const unsigned char *rgba, int count, int y, int first, int step)
+    {
+        if (target_ == stored_) {
+            auto *to = reinterpret_cast<QRgb *>(image_.scanLine(y));
+            for (int i = 0, x = first; i < count; ++i, x += step, rgba += 4)
+                to[x] = premultipliedPixel(rgba, false);
+            return;
+        }
+        std::uint32_t *row =
+            &sums_[std::size_t(rows_->of[std::size_t(y)]) * std::size_t(target_.width()) * 4];
+        for (int i = 0, x = first; i < count; ++i, x += step, rgba += 4) {
+            std::uint32_t *sum = row + std::size_t(columns_->of[std::size_t(x)]) * 4;
+            const QRgb pixel = premultipliedPixel(rgba, false);
+            sum[0] += unsigned(qRed(pixel));
+            sum[1] += unsigned(qGreen(pixel));
+            sum[2] += unsigned(qBlue(pixel));
+            sum[3] += unsigned(qAlpha(pixel));
+        }
+    }
+
+    // The answer, once every pixel is in.
+    QImage finish()
+    {
+        if (target_ != stored_)
+            for (int y = 0; y < target_.height(); ++y) {
+                auto *to = reinterpret_cast<QRgb *>(image_.scanLine(y));
+                const std::uint32_t *row =
+                    &sums_[std::size_t(y) * std::size_t(target_.width()) * 4];
+                for (int x = 0; x < target_.width(); ++x)
+                    to[x] = meanPixel(row + std::size_t(x) * 4,
+                                      std::uint64_t(columns_->in[std::size_t(x)]) *
+                                          std::uint64_t(rows_->in[std::size_t(y)]));
+            }
+        return std::move(image_);
+    }
+
+private:
+    QSize stored_;
+    QSize target_;
+    QImage image_;
+    std::optional<Cells> columns_;
+    std::optional<Cells> rows_;
+    std::vector<std::uint32_t> sums_;
 };
 
 // The size the rows are averaged into: `shown` when the picture is at
@@ -166,7 +265,7 @@ QSize targetOf(QSize stored, QSize shown)
 
 // Whether a picture of `stored` pixels, read into `target`, keeps to the
 // bounds; `heldBytes` is what the read holds besides the answer.
-Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const WideBounds &bounds)
+Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const RowBounds &bounds)
 {
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (stored.isEmpty())
@@ -203,20 +302,21 @@ void readPngBytes(png_structp png, png_bytep to, png_size_t count)
 // What libpng warns of is a damaged picture's business: it is read or not.
 void ignorePngWarning(png_structp, png_const_charp) {}
 
-// An error ends the read where readPngRows() set its jump, unsaid.
+// An error ends the read where the function that set its jump did,
+// unsaid.
 [[noreturn]] void endPngRead(png_structp png, png_const_charp)
 {
     png_longjmp(png, 1);
 }
 
-// The part that libpng may leave by its long jump on an error: nothing here
-// or in libpng's own frames has a destructor to skip, and the buffers live
-// in the caller. The rows come out as 8-bit RGBA.
-bool readPngRows(png_structp png, png_infop info, RowReducer *reducer, unsigned char *row,
-                 unsigned char **wholeRows, int height)
+// Reads the header and asks for rows of 8-bit RGBA: whether the picture
+// has alpha, or nothing when it cannot be read. libpng may leave this
+// function, and readPngPixels(), by its long jump on an error: nothing in
+// them or in libpng's own frames has a destructor to skip.
+std::optional<bool> readPngHeader(png_structp png, png_infop info)
 {
     if (setjmp(png_jmpbuf(png)))
-        return false;
+        return std::nullopt;
     png_read_info(png, info);
     const int type = png_get_color_type(png, info);
     const bool alpha = (type & PNG_COLOR_MASK_ALPHA) || png_get_valid(png, info, PNG_INFO_tRNS);
@@ -227,39 +327,116 @@ bool readPngRows(png_structp png, png_infop info, RowReducer *reducer, unsigned 
         png_set_gray_to_rgb(png);
     if (!alpha)
         png_set_add_alpha(png, 0xFF, PNG_FILLER_AFTER);
-    png_set_interlace_handling(png);
+    // An interlaced picture's passes are read as they are stored (libpng
+    // does not put them together): each pixel goes to its place as it comes,
+    // and the picture is never held whole.
     png_read_update_info(png, info);
-    if (png_get_rowbytes(png, info) != png_size_t(png_get_image_width(png, info)) * 4 ||
-        !reducer->start(alpha))
+    if (png_get_rowbytes(png, info) != png_size_t(png_get_image_width(png, info)) * 4)
+        return std::nullopt;
+    return alpha;
+}
+
+// Where the pixels go as they are read: `count` pixels of the stored row
+// `y`, in the columns `first`, `first + step`, ...
+class PngPixels
+{
+public:
+    virtual ~PngPixels() = default;
+    virtual void add(const unsigned char *rgba, int count, int y, int first, int step) = 0;
+};
+
+bool readPngPixels(png_structp png, const QSize stored, bool interlaced, unsigned char *row,
+                   PngPixels *to)
+{
+    if (setjmp(png_jmpbuf(png)))
         return false;
-    if (wholeRows) {
-        // Interlaced: the passes fill the whole picture before any row is
-        // complete.
-        png_read_image(png, wholeRows);
-        for (int y = 0; y < height; ++y)
-            reducer->add(wholeRows[y], false);
+    if (!interlaced) {
+        for (int y = 0; y < stored.height(); ++y) {
+            png_read_row(png, row, nullptr);
+            to->add(row, stored.width(), y, 0, 1);
+        }
         return true;
     }
-    for (int y = 0; y < height; ++y) {
-        png_read_row(png, row, nullptr);
-        reducer->add(row, false);
+    // Adam7's seven passes, those with no pixel skipped as libpng skips
+    // them.
+    for (int pass = 0; pass < PNG_INTERLACE_ADAM7_PASSES; ++pass) {
+        const int columns = int(PNG_PASS_COLS(png_uint_32(stored.width()), pass));
+        const int rows = int(PNG_PASS_ROWS(png_uint_32(stored.height()), pass));
+        if (columns == 0 || rows == 0)
+            continue;
+        for (int r = 0; r < rows; ++r) {
+            png_read_row(png, row, nullptr);
+            to->add(row, columns, int(PNG_PASS_START_ROW(pass)) + (r << PNG_PASS_ROW_SHIFT(pass)),
+                    int(PNG_PASS_START_COL(pass)), 1 << PNG_PASS_COL_SHIFT(pass));
+        }
     }
     return true;
 }
 
-// The PNG's header, when it is a PNG of 16-bit channels: its size and
-// whether it is interlaced.
+// The rows of a picture not interlaced, averaged as they come.
+class ReducedRows final : public PngPixels
+{
+public:
+    explicit ReducedRows(RowReducer &reducer) : reducer_(reducer) {}
+    void add(const unsigned char *rgba, int, int, int, int) override { reducer_.add(rgba, false); }
+
+private:
+    RowReducer &reducer_;
+};
+
+// An interlaced picture's pixels, gathered into the answer.
+class GatheredPixels final : public PngPixels
+{
+public:
+    explicit GatheredPixels(PixelGatherer &gatherer) : gatherer_(gatherer) {}
+    void add(const unsigned char *rgba, int count, int y, int first, int step) override
+    {
+        gatherer_.add(rgba, count, y, first, step);
+    }
+
+private:
+    PixelGatherer &gatherer_;
+};
+
+// An interlaced picture's pixels put together whole at 8 bits, where
+// gathering them into a shrunk answer would hold more (an answer of more
+// than a quarter of the picture) or could overflow; averaged row by row
+// afterwards.
+class WholePixels final : public PngPixels
+{
+public:
+    explicit WholePixels(QSize stored)
+        : width_(stored.width()),
+          // Left as it is allocated: the passes write every byte.
+          bytes_(new unsigned char[std::size_t(stored.width()) * std::size_t(stored.height()) * 4])
+    {
+    }
+    void add(const unsigned char *rgba, int count, int y, int first, int step) override
+    {
+        unsigned char *to = rowAt(y);
+        for (int i = 0, x = first; i < count; ++i, x += step, rgba += 4)
+            std::memcpy(to + std::size_t(x) * 4, rgba, 4);
+    }
+    unsigned char *rowAt(int y) { return bytes_.get() + std::size_t(width_) * 4 * std::size_t(y); }
+
+private:
+    int width_;
+    std::unique_ptr<unsigned char[]> bytes_;
+};
+
+// The PNG's header, when it is a PNG: its size and whether it is
+// interlaced.
 struct PngHeader
 {
     QSize size;
     bool interlaced = false;
 };
 
-std::optional<PngHeader> wideHeaderOfPng(const QByteArray &bytes)
+std::optional<PngHeader> headerOfPng(const QByteArray &bytes)
 {
     const auto *at = reinterpret_cast<const unsigned char *>(bytes.constData());
     if (bytes.size() < 33 || std::memcmp(at, "\x89PNG\r\n\x1A\n", 8) != 0 ||
-        std::memcmp(at + 12, "IHDR", 4) != 0 || at[24] != 16)
+        std::memcmp(at + 12, "IHDR", 4) != 0)
         return std::nullopt;
     const quint32 width = bigEndian32(at + 16);
     const quint32 height = bigEndian32(at + 20);
@@ -268,13 +445,25 @@ std::optional<PngHeader> wideHeaderOfPng(const QByteArray &bytes)
     return PngHeader{QSize(int(width), int(height)), at[28] != 0};
 }
 
-WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
-                 const WideBounds &bounds)
+// How an interlaced picture is put together: gathered straight into the
+// answer, or held whole first.
+enum class Interlace { None, Gathered, Whole };
+
+RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
+                const RowBounds &bounds)
 {
     const QSize stored = header.size;
     const QSize target = targetOf(stored, shown);
     const qint64 rowBytes = qint64(stored.width()) * 4;
-    const qint64 held = header.interlaced ? rowBytes * stored.height() : rowBytes;
+    const qint64 wholeBytes = rowBytes * stored.height();
+    const qint64 gatheredBytes = PixelGatherer::heldBytes(stored, target);
+    const Interlace interlace = !header.interlaced ? Interlace::None
+                                : gatheredBytes >= 0 && gatheredBytes <= wholeBytes
+                                    ? Interlace::Gathered
+                                    : Interlace::Whole;
+    const qint64 held = rowBytes + (interlace == Interlace::Gathered ? gatheredBytes
+                                    : interlace == Interlace::Whole  ? wholeBytes
+                                                                     : 0);
     if (const Result verdict = sizeVerdict(stored, target, held, bounds);
         verdict != Result::Picture)
         return {verdict, {}};
@@ -283,17 +472,9 @@ WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
     if (!png)
         return {Result::TooLarge, {}};
     png_infop info = png_create_info_struct(png);
-    WideRead read;
+    RowRead read;
     try {
         std::vector<unsigned char> row(static_cast<std::size_t>(rowBytes));
-        // Left as it is allocated: the passes write every byte.
-        std::unique_ptr<unsigned char[]> whole;
-        std::vector<unsigned char *> wholeRows;
-        if (header.interlaced) {
-            whole.reset(new unsigned char[std::size_t(held)]);
-            for (int y = 0; y < stored.height(); ++y)
-                wholeRows.push_back(whole.get() + std::size_t(rowBytes) * std::size_t(y));
-        }
         PngInput input{reinterpret_cast<const unsigned char *>(bytes.constData()),
                        std::size_t(bytes.size()), 0};
         png_set_read_fn(png, &input, readPngBytes);
@@ -304,12 +485,27 @@ WideRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
         png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
 #endif
         png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
-        RowReducer reducer(stored, target);
-        if (info && readPngRows(png, info, &reducer, row.data(),
-                                header.interlaced ? wholeRows.data() : nullptr, stored.height())) {
-            read.image = reducer.finish();
-            read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
+        const std::optional<bool> alpha = info ? readPngHeader(png, info) : std::nullopt;
+        if (alpha && interlace == Interlace::Gathered) {
+            PixelGatherer gatherer(stored, target);
+            GatheredPixels pixels(gatherer);
+            if (gatherer.start(*alpha) && readPngPixels(png, stored, true, row.data(), &pixels))
+                read.image = gatherer.finish();
+        } else if (alpha) {
+            RowReducer reducer(stored, target);
+            std::optional<WholePixels> whole;
+            if (interlace == Interlace::Whole)
+                whole.emplace(stored);
+            ReducedRows rows(reducer);
+            PngPixels *pixels = whole ? static_cast<PngPixels *>(&*whole) : &rows;
+            if (reducer.start(*alpha) &&
+                readPngPixels(png, stored, header.interlaced, row.data(), pixels)) {
+                for (int y = 0; whole && y < stored.height(); ++y)
+                    reducer.add(whole->rowAt(y), false);
+                read.image = reducer.finish();
+            }
         }
+        read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
     } catch (const std::bad_alloc &) {
         read = {Result::TooLarge, {}};
     }
@@ -385,14 +581,14 @@ bool isTiff(const QByteArray &bytes)
 // a row of tiles) at a time, 8-bit as libtiff gives them.
 // Nothing when libtiff's RGBA reading does not take its kind of pixels:
 // Qt's reader tries it then, as before.
-std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readTiffPicture(TIFF *tiff, QSize shown, const RowBounds &bounds)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
     TIFFGetField(tiff, TIFFTAG_IMAGEWIDTH, &width);
     TIFFGetField(tiff, TIFFTAG_IMAGELENGTH, &height);
     if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF)
-        return WideRead{};
+        return RowRead{};
     const QSize stored{int(width), int(height)};
     // Rows read at once: a strip, or a row of tiles.
     std::uint32_t rowsAtOnce = 0;
@@ -409,15 +605,15 @@ std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBound
     const QSize target = targetOf(stored, shown);
     if (const Result verdict = sizeVerdict(stored, target, raster + encodedBlock, bounds);
         verdict != Result::Picture)
-        return WideRead{verdict, {}};
+        return RowRead{verdict, {}};
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff, message))
         return std::nullopt;
     TIFFRGBAImage image = {};
     if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
-        return WideRead{};
+        return RowRead{};
     image.req_orientation = ORIENTATION_TOPLEFT;
-    WideRead read;
+    RowRead read;
     try {
         std::vector<std::uint32_t> rows(std::size_t(width) * rowsAtOnce);
         RowReducer reducer(stored, target);
@@ -445,12 +641,12 @@ std::optional<WideRead> readTiffPicture(TIFF *tiff, QSize shown, const WideBound
     return read;
 }
 
-std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readTiff(const QByteArray &bytes, QSize shown, const RowBounds &bounds)
 {
     TiffInput input{bytes.constData(), toff_t(bytes.size()), 0};
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     if (!options)
-        return WideRead{Result::TooLarge, {}};
+        return RowRead{Result::TooLarge, {}};
     // No one block libtiff allocates may pass the bound on the answer.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(bounds.maxDecodedBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
@@ -466,7 +662,7 @@ std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const Wid
     // as it goes: such a picture is left to Qt's reader, which turns it.
     std::uint16_t orientation = ORIENTATION_TOPLEFT;
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
-    std::optional<WideRead> read;
+    std::optional<RowRead> read;
     if (bits == 16 && orientation < ORIENTATION_LEFTTOP)
         read = readTiffPicture(tiff, shown, bounds);
     TIFFClose(tiff);
@@ -475,9 +671,9 @@ std::optional<WideRead> readTiff(const QByteArray &bytes, QSize shown, const Wid
 
 } // namespace
 
-std::optional<WideRead> readWide(const QByteArray &bytes, QSize shown, const WideBounds &bounds)
+std::optional<RowRead> readByRows(const QByteArray &bytes, QSize shown, const RowBounds &bounds)
 {
-    if (const std::optional<PngHeader> header = wideHeaderOfPng(bytes))
+    if (const std::optional<PngHeader> header = headerOfPng(bytes))
         return readPng(bytes, *header, shown, bounds);
     if (isTiff(bytes))
         return readTiff(bytes, shown, bounds);

@@ -14,6 +14,7 @@
 // size wanted and the bounds; it answers each on its standard output with
 // the shrunk pixels. It opens no file of its own and ends when its input
 // closes (the program has gone).
+#include "platform/Pictures/PictureDecoder/ProcessorTime.h"
 #include "platform/Pictures/PictureDecoder/Protocol.h"
 #include "platform/Pictures/PictureDecoder/UnusedParts.h"
 #include "platform/Pictures/PictureDecoder/WidePictures.h"
@@ -41,14 +42,6 @@
 namespace wire = platform::pictures::wire;
 
 namespace {
-
-// Address space this process may add to what it has mapped once its
-// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
-// 18 MB resident; so about 590 MB in all): a picture of the
-// largest decoded size (256 MB) with the decoder's own buffers and a shrunk
-// copy fits; an unpacked text chunk or a frame bomb past it fails to
-// allocate, and the decode fails or this process ends.
-constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
 
 // Answers up to this size (a tile's) are written in one piece.
 constexpr std::uint64_t kOneWrite = 128 * 1024;
@@ -181,18 +174,6 @@ bool writeAll(int fd, const void *from, std::size_t size)
     return true;
 }
 
-// The address space mapped now, in bytes.
-rlim_t mappedBytes()
-{
-    unsigned long pages = 0;
-    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
-        if (std::fscanf(statm, "%lu", &pages) != 1)
-            pages = 0;
-        std::fclose(statm);
-    }
-    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
-}
-
 // Loads the usual decoders (JPEG is a plugin with a library of its own),
 // so that what they map counts in the baseline and the first picture does
 // not pay for it.
@@ -210,6 +191,26 @@ void loadUsualDecoders()
 }
 
 #ifndef QUORLEN_DECODER_WITHOUT_ADDRESS_BOUND
+// Address space this process may add to what it has mapped once its
+// decoders are loaded (75 MB measured on Debian 12 with Qt 6.4, of which
+// 18 MB resident; so about 590 MB in all): a picture of the
+// largest decoded size (256 MB) with the decoder's own buffers and a shrunk
+// copy fits; an unpacked text chunk or a frame bomb past it fails to
+// allocate, and the decode fails or this process ends.
+constexpr rlim_t kAddressSpaceAllowance = 512ull * 1024 * 1024;
+
+// The address space mapped now, in bytes.
+rlim_t mappedBytes()
+{
+    unsigned long pages = 0;
+    if (std::FILE *statm = std::fopen("/proc/self/statm", "re")) {
+        if (std::fscanf(statm, "%lu", &pages) != 1)
+            pages = 0;
+        std::fclose(statm);
+    }
+    return rlim_t(pages) * rlim_t(::sysconf(_SC_PAGESIZE));
+}
+
 void limitAddressSpace()
 {
     const rlim_t limit = mappedBytes() + kAddressSpaceAllowance;
@@ -217,27 +218,6 @@ void limitAddressSpace()
     ::setrlimit(RLIMIT_AS, &bound);
 }
 #endif
-
-// The processor time used so far may grow by `seconds` (less the part of a
-// second already begun); the system sends SIGXCPU, which ends the process,
-// past it. Counted in processor time, the bound holds however busy the
-// machine is: a picture is not refused because other programs ran.
-void limitProcessorTime(rlim_t seconds)
-{
-    struct rusage used = {};
-    ::getrusage(RUSAGE_SELF, &used);
-    struct rlimit bound = {};
-    ::getrlimit(RLIMIT_CPU, &bound);
-    // Whole seconds of the sum: each part's seconds alone could lose almost
-    // two seconds of the time allowed.
-    const std::int64_t usedMicroseconds =
-        std::int64_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000000 +
-        used.ru_utime.tv_usec + used.ru_stime.tv_usec;
-    bound.rlim_cur = rlim_t(usedMicroseconds / 1000000) + seconds;
-    if (bound.rlim_max != RLIM_INFINITY)
-        bound.rlim_cur = std::min(bound.rlim_cur, bound.rlim_max);
-    ::setrlimit(RLIMIT_CPU, &bound);
-}
 
 qint64 pixelsOf(QSize size)
 {
@@ -314,14 +294,14 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     if (bytes.isEmpty())
         return {};
     namespace decoder = platform::pictures::decoder;
-    if (const std::optional<decoder::WideRead> wide =
-            decoder::readWide(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
-        switch (wide->result) {
-        case decoder::WideRead::Result::Picture:
-            return {wide->image, wire::Status::Picture};
-        case decoder::WideRead::Result::TooLarge:
+    if (const std::optional<decoder::RowRead> rows =
+            decoder::readByRows(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
+        switch (rows->result) {
+        case decoder::RowRead::Result::Picture:
+            return {rows->image, wire::Status::Picture};
+        case decoder::RowRead::Result::TooLarge:
             return {QImage(), wire::Status::TooLarge};
-        case decoder::WideRead::Result::NotAPicture:
+        case decoder::RowRead::Result::NotAPicture:
             break;
         }
         return {};
@@ -339,11 +319,15 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     // sides of the size it is asked for.
     const bool turned = reader.transformation() & QImageIOHandler::TransformationRotate90;
     const QSize wanted = turned ? shown.transposed() : shown;
-    const bool shrink = shown.isValid() && sizeKnown &&
+    // Only a decoder that shrinks while it decodes is asked to: the others
+    // would read the whole picture and stretch it in the format they read it
+    // in before it is seen here (a 1-bit picture stretched as 1 bit is
+    // dithered black and white, whatever its two colours), and a header that
+    // said less than the data would go unnoticed.
+    const bool shrink = shown.isValid() && sizeKnown && shrinksWhileDecoding(reader.format()) &&
                         reader.supportsOption(QImageIOHandler::ScaledSize) &&
                         stored.width() >= wanted.width() && stored.height() >= wanted.height();
-    const QSize decodedSize =
-        shrink && shrinksWhileDecoding(reader.format()) ? decodedShrunk(stored, wanted) : stored;
+    const QSize decodedSize = shrink ? decodedShrunk(stored, wanted) : stored;
     if (sizeKnown && !withinLimits(decodedSize, limits))
         return {QImage(), wire::Status::TooLarge};
     // The decoders give 16-bit channels as they are (8 bytes a pixel): a
@@ -358,9 +342,6 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     if (sizeKnown && storedBytes > allowedBytes)
         return {QImage(), wire::Status::TooLarge};
     QImageReader::setAllocationLimit(megabytesFor(allowedBytes));
-    // Only a decoder that shrinks while it decodes is asked to: for the
-    // others the reader would shrink the whole picture before it is seen
-    // here, and a header that said less than the data would go unnoticed.
     if (shrink)
         reader.setScaledSize(wanted);
     const QImage image = reader.read();
@@ -385,15 +366,15 @@ Decoded answer(const wire::Request &request, const QByteArray &bytes)
     QImage &image = decoded.image;
     const QImage::Format drawn =
         image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32;
-    // Wide channels are made 8-bit first, in place: shrinking them as they
-    // are took longer than the reading.
-    if (image.depth() > 32)
-        image.convertTo(drawn);
+    // Made the format the window draws before it is stretched, in place
+    // where Qt can (16-bit channels to 8-bit among them), so that a large
+    // picture is not held twice. Qt stretches only such pictures smoothly
+    // at any shape: a picture of a colour table (1-bit ones above all) came
+    // out dithered, transparent pixels lent their colour, and shrinking
+    // wide channels as they are took longer than the reading.
+    image.convertTo(drawn);
     if (shown.isValid() && image.size() != shown)
         image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // In place where Qt can (16-bit channels to 8-bit among them), so that
-    // a large picture is not held twice.
-    image.convertTo(drawn);
     if (image.isNull())
         decoded.status = wire::Status::TooLarge;
     return decoded;
@@ -408,7 +389,7 @@ bool serve(const wire::Request &request, OwnedDescriptor &file)
     // The program ends this process at its deadline; the alarm is a
     // backstop should the program be held (in a debugger, say).
     ::alarm(unsigned(request.wallSeconds) + 1);
-    limitProcessorTime(rlim_t(request.cpuSeconds));
+    platform::pictures::decoder::limitProcessorTime(rlim_t(request.cpuSeconds));
     QByteArray bytes;
     FileRead read = FileRead::Read;
     if (request.fromFile) {

@@ -490,8 +490,8 @@ TEST_F(CatalogueFile, DamagedSectionsFailOnlyWhereTheyAre)
              EXPECT_EQ(g.Rows(), 1);
              EXPECT_EQ(g.ColWidth(1), 3000);
          }},
-        {"layout Rows 3 but Data rows 7: every row set",
-         [](QString &t) { t.replace("\r\nRows=7\r\n", "\r\nRows=3\r\n"); }, O::Loaded,
+        {"layout Rows 3 but Data rows 7: every row set, and the counts told apart",
+         [](QString &t) { t.replace("\r\nRows=7\r\n", "\r\nRows=3\r\n"); }, O::Incomplete,
          [](const FlexGrid &g) {
              EXPECT_EQ(g.Rows(), 7);
              EXPECT_EQ(g.TextMatrix(6, 1), "Film 6");

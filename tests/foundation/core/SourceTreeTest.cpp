@@ -327,14 +327,12 @@ bool isCoreQtHeader(const QString &header)
 {
     static const QRegularExpression module(R"(^(Qt\w+)/)");
     if (const auto m = module.match(header); m.hasMatch())
-        return m.captured(1) == QLatin1String("QtCore") ||
-               m.captured(1) == QLatin1String("QtNetwork");
-    return QFileInfo::exists(qtHeaders() + "/QtCore/" + header) ||
-           QFileInfo::exists(qtHeaders() + "/QtNetwork/" + header);
+        return m.captured(1) == QLatin1String("QtCore");
+    return QFileInfo::exists(qtHeaders() + "/QtCore/" + header);
 }
 
 // The core is built without widgets: its files include files of the core,
-// Qt Core and Qt Network, pugixml and the system's headers only.
+// Qt Core, pugixml, libcurl and the system's headers only.
 QStringList coreIncludesBeyondTheCore(const std::vector<Source> &sources, const QSet<QString> &core)
 {
     QStringList found;

@@ -409,8 +409,9 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
         }
         break;
     }
-    if (!linked.isEmpty())
+    if (!linked.isEmpty()) {
         ASSERT_EQ(::symlink(QFile::encodeName(linked).constData(), name.constData()), 0);
+    }
     const QStringList before = filesBelow(folder.path());
     const QStringList otherBefore = filesBelow(other.path());
 
@@ -443,8 +444,9 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
         // few errors, the system's in this run's language for the rest).
         EXPECT_TRUE(told.contains(unbroken(qt_error_string(c.error)))) << told.toStdString();
         // A long reason keeps its end: the place the link names.
-        if (!linked.isEmpty())
+        if (!linked.isEmpty()) {
             EXPECT_TRUE(told.contains(unbroken(linked).right(100))) << told.toStdString();
+        }
         EXPECT_EQ(filesBelow(folder.path()), before);
         EXPECT_EQ(filesBelow(other.path()), otherBefore);
     }

@@ -108,6 +108,12 @@ TEST_F(MessageBox, RepliesAfterAnEarlierYes)
         show(c.kind, "Delete the film?", c.act);
         EXPECT_EQ(Module_Geral::Resposta_Mensagem, c.reply);
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        if (QLatin1String(c.kind) == QLatin1String("Question")) {
+            // Asked with its own answer: the earlier yes never counts.
+            Module_Geral::Resposta_Mensagem = "Sim";
+            whenShown<Form_Mensagem>(c.act);
+            EXPECT_EQ(askInMessageBox("Delete the film?"), QLatin1String(c.reply) == "Sim");
+        }
     }
 }
 

@@ -11,11 +11,14 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Backup.h"
+#include "library/FilmCatalogue.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "platform/System/LargePages.h"
 #include "platform/Text/TextEncoding.h"
 #include "tests/support/EditorControls.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QuestionBoxes.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -37,8 +40,8 @@ using namespace catalogue;
 namespace {
 
 // A main window on a temporary program folder in English, whose message
-// boxes are recorded and whose questions are answered from a queue ("" is a
-// box closed with Esc).
+// boxes are recorded and whose question boxes are answered, on the box,
+// from a queue ("Sim", "Nao", "" for Esc; Esc once the queue is empty).
 struct Janela
 {
     explicit Janela(const QByteArray &catalogo = {}, const QByteArray &idioma = "English")
@@ -54,13 +57,8 @@ struct Janela
     {
         w.reset();
         Class_Ini::setMessageHook([this](const QString &, const QString &t) { mensagens << t; });
-        const auto mensagem = [this](const QString &tipo, const QString &texto) {
-            mensagens << tipo + ": " + texto;
-            if (tipo == QLatin1String("Question"))
-                Module_Geral::Resposta_Mensagem =
-                    respostas.isEmpty() ? QString() : respostas.takeFirst();
-        };
-        w = test_support::OpenMainWindow(pasta.path(), mensagem, {1100, 750});
+        w = test_support::OpenMainWindow(pasta.path(), test_support::RecordMessagesIn(mensagens),
+                                         {1100, 750});
     }
 
     platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
@@ -108,10 +106,18 @@ struct Janela
         return filmes;
     }
 
+    // The answers to the next question boxes, in their order.
+    void answer(const QStringList &words)
+    {
+        perguntas.answers.clear();
+        for (const QString &word : words)
+            perguntas.answers << test_support::QuestionBoxes::named(word);
+    }
+
     TempProgramFolder pasta;
     std::unique_ptr<Form_Principal> w;
     QStringList mensagens;
-    QStringList respostas;
+    test_support::QuestionBoxes perguntas{mensagens};
 };
 
 QByteArray Antigo()
@@ -252,7 +258,7 @@ TEST(LibraryWindow, WritesHitTheChosenFilm)
     j.Escrever(j.Pesquisa(), "MIS");
     QTest::keyClick(j.Pesquisa(), Qt::Key_Return);
     ASSERT_EQ(Cells(j.Lista(), ColName), QStringList({"Les Misérables"}));
-    j.respostas = {"Nao", "", "Sim"};
+    j.answer({"Nao", "", "Sim"});
     for (int i = 0; i < 3; ++i) {
         test_support::ListOf(*j.w)->setFocus();
         QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Delete);
@@ -415,20 +421,28 @@ QByteArray FilmsWithComments(int count)
 } // namespace
 
 // Damages of a catalogue of 100 films, each told in one exact message that
-// counts films, never lines nor a damaged row count: a line among the rows
-// that holds no film loses none, a line break inside a film's cell loses
-// that one film (its broken-off end is no film), and a blank row before
-// films moves them, so it is told and the original is kept. The first star
-// click keeps the damaged file whole in the backups.
+// counts films, never lines: a line among the rows that holds no film loses
+// none, a line break inside a film's cell loses that one film (its
+// broken-off end is no film), a row count that disagrees is told beside the
+// films read, and a blank row before films moves them, so it is told and
+// the original is kept. The first star click keeps the damaged file whole
+// in the backups.
 TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
 {
     const QString damaged = "Error: The catalogue file Data/Library.ini is damaged";
     const QString allRead = damaged + ", but every film in it was read.";
+    const auto counts = [](const QString &announced, int read) {
+        return QStringLiteral(" Films the file announces: %1. Films read: %2.")
+            .arg(announced)
+            .arg(read);
+    };
     const auto notRead = [&](int films) {
-        return damaged + QStringLiteral(": %1 could not be read. The films that could be read are "
-                                        "shown.")
-                             .arg(films == 1 ? QStringLiteral("1 film")
-                                             : QStringLiteral("%1 films").arg(films));
+        return damaged +
+               QStringLiteral(": %1 could not be read. The films that could be read are "
+                              "shown.")
+                   .arg(films == 1 ? QStringLiteral("1 film")
+                                   : QStringLiteral("%1 films").arg(films)) +
+               counts("100", 100 - films);
     };
     const QString kept =
         " Before the catalogue is next saved, the damaged file is kept as it is in Data/Backups.";
@@ -460,14 +474,20 @@ TEST(LibraryWindow, EveryDamageCountsFilmsNotLines)
          100},
         {"a key=value line among the rows", before("row:40=", "note=seen on TV\r\n"),
          allRead + kept, 100},
-        {"a line of a few TABs among the rows", before("row:40=", "a\tb\tc\r\n"),
-         allRead + kept, 100},
+        {"a line of a few TABs among the rows", before("row:40=", "a\tb\tc\r\n"), allRead + kept,
+         100},
         {"an LF inside a film's comment", swap("Comment 50", "Comm\nent 50"), notRead(1) + kept,
          99},
-        {"a CR LF inside a film's comment", swap("Comment 50", "Comm\r\nent 50"),
-         notRead(1) + kept, 99},
-        {"a row count far too large", swap("rows=101", "rows=5000"), allRead + kept, 100},
-        {"a row count too small", swap("rows=101", "rows=50"), allRead + kept, 100},
+        {"a CR LF inside a film's comment", swap("Comment 50", "Comm\r\nent 50"), notRead(1) + kept,
+         99},
+        {"a row count far too large", swap("rows=101", "rows=5000"),
+         damaged +
+             ": it announces more films than it holds, so some may not have been read. The "
+             "films that could be read are shown." +
+             counts("100 in one place, 4999 in another", 100) + kept,
+         100},
+        {"a row count too small", swap("rows=101", "rows=50"),
+         allRead + counts("100 in one place, 49 in another", 100) + kept, 100},
         {"cut inside a film's line", cutAt("row:61=", 12), notRead(40) + kept, 60},
         {"cut after a film's line", cutAt("row:61=", 0), notRead(40) + kept, 60},
         {"the Data section written twice",
@@ -798,10 +818,10 @@ TEST(LibraryWindow, EditorChecksNameCategoryAndTypeInOrder)
 TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
 {
     Janela j(Antigo());
-    j.respostas = {""};
+    j.answer({""});
     j.w->library().clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 6);
-    j.respostas = {"Sim"};
+    j.answer({"Sim"});
     j.w->library().clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 1);
     EXPECT_EQ(j.Lista().Rows(), 1);
@@ -810,6 +830,149 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
     EXPECT_TRUE(j.mensagens.last().startsWith("Information: "));
     j.Iniciar();
     EXPECT_EQ(j.Mestre().Rows(), 1);
+}
+
+namespace {
+
+// Delete as a user asks for it, by its key on the list, by the toolbar's
+// button, or clear-all by its button on the Preferences page; the library
+// tab is shown again afterwards.
+struct Removal
+{
+    const char *name;
+    std::function<void(Janela &)> act;
+    int rowsAfterYes; // of the master grid, its heading included
+};
+
+const Removal kRemovals[] = {
+    {"Delete key",
+     [](Janela &j) {
+         test_support::ListOf(*j.w)->setFocus();
+         QTest::keyClick(test_support::ListOf(*j.w), Qt::Key_Delete);
+     },
+     5},
+    {"toolbar's Delete", [](Janela &j) { j.Clicar(test_support::Button(*j.w, "Botao_Eliminar")); },
+     5},
+    {"clear all",
+     [](Janela &j) {
+         j.Clicar(test_support::Tab(*j.w, 3));
+         j.Clicar(j.w->findChild<controls::isButton *>("Botao_Reset"));
+         j.Clicar(test_support::Tab(*j.w, 0));
+     },
+     1},
+};
+
+} // namespace
+
+// Delete and clear-all ask in a box of their own and go ahead only on that
+// box's yes: No, Esc, its close button or the window manager's close keep
+// every film, also right after an earlier box was answered yes.
+TEST(LibraryWindow, DeleteAndClearAllGoAheadOnlyOnTheirOwnBoxsYes)
+{
+    using test_support::QuestionBoxes;
+    const struct
+    {
+        const char *name;
+        QuestionBoxes::Answer answer;
+    } noAnswers[] = {
+        {"No", QuestionBoxes::no()},
+        {"Esc", QuestionBoxes::escape()},
+        {"close button", QuestionBoxes::closeButton()},
+        {"window manager's close", QuestionBoxes::windowManagerClose()},
+    };
+    for (const Removal &removal : kRemovals) {
+        SCOPED_TRACE(removal.name);
+        Janela j(Antigo());
+        const QByteArray before = j.Ficheiro();
+        for (const auto &no : noAnswers) {
+            SCOPED_TRACE(no.name);
+            Module_Geral::Resposta_Mensagem = "Sim"; // as an earlier box's yes leaves it
+            j.mensagens.clear();
+            j.perguntas.answers = {no.answer};
+            removal.act(j);
+            EXPECT_EQ(j.mensagens.filter("Question: ").size(), 1);
+            EXPECT_EQ(j.Mestre().Rows(), 6);
+            EXPECT_EQ(j.Lista().Rows(), 6);
+            EXPECT_TRUE(j.Ficheiro() == before) << "the file changed";
+        }
+        j.perguntas.answers = {QuestionBoxes::yes()};
+        removal.act(j);
+        EXPECT_EQ(j.Mestre().Rows(), removal.rowsAfterYes);
+        EXPECT_EQ(j.filmsInFile().size(), removal.rowsAfterYes - 1);
+    }
+}
+
+// However the window takes the page's messages (at once, not at all, or
+// later from its event loop), Delete and clear-all ask in a box of their
+// own, and a box closed without an answer keeps every film, whatever answer
+// an earlier box left behind.
+TEST(LibraryWindow, AQuestionIsAskedWhateverTakesThePagesMessages)
+{
+    const struct
+    {
+        const char *name;
+        std::function<void(Form_Principal &)> wire;
+    } ways[] = {
+        {"at once", [](Form_Principal &) {}},
+        {"not at all",
+         [](Form_Principal &w) {
+             QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
+         }},
+        {"later",
+         [](Form_Principal &w) {
+             QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
+             QObject::connect(
+                 &w.library(), &LibraryPage::message, &w,
+                 [&w](const QString &kind, const QString &text) { w.libraryMessage(kind, text); },
+                 Qt::QueuedConnection);
+         }},
+    };
+    for (const auto &way : ways)
+        for (const Removal &removal : kRemovals) {
+            SCOPED_TRACE(testing::Message()
+                         << "messages taken " << way.name << ", " << removal.name);
+            Janela j(Antigo());
+            const QByteArray before = j.Ficheiro();
+            way.wire(*j.w);
+            Module_Geral::Resposta_Mensagem = "Sim"; // as an earlier box's yes leaves it
+            j.mensagens.clear();
+            j.answer({""});
+            removal.act(j);
+            QCoreApplication::processEvents(); // what is taken later, now
+            EXPECT_EQ(j.mensagens.filter("Question: ").size(), 1);
+            EXPECT_EQ(j.Mestre().Rows(), 6);
+            EXPECT_TRUE(j.Ficheiro() == before) << "the file changed";
+        }
+}
+
+// A library page that was given no way to ask (no window gave it one)
+// takes every answer as no: Delete and clear-all keep every film, whatever
+// answer an earlier box left behind.
+TEST(LibraryWindow, APageWithNoWayToAskKeepsEveryFilm)
+{
+    TempProgramFolder pasta;
+    pasta.write("Data/Library.ini", Antigo());
+    const QByteArray before = ReadAll(pasta.file("Data/Library.ini"));
+    test_support::UseProgramFolder(pasta.path());
+    QWidget window;
+    window.resize(1100, 750);
+    library::FilmCatalogue films;
+    LibraryPage page(films, &window);
+    page.hostEditor();
+    ASSERT_TRUE(page.Carrega_Base_Dados());
+    page.Preenche_Lista_Filmes();
+    window.show();
+    QStringList boxes;
+    const test_support::QuestionBoxes answers(boxes);
+    ASSERT_EQ(test_support::ListOf(window)->cells().Row(), 1);
+
+    Module_Geral::Resposta_Mensagem = "Sim"; // as an earlier box's yes leaves it
+    test_support::ListOf(window)->setFocus();
+    QTest::keyClick(test_support::ListOf(window), Qt::Key_Delete);
+    page.clearAll();
+    EXPECT_EQ(films.filmCount(), 5);
+    EXPECT_TRUE(ReadAll(pasta.file("Data/Library.ini")) == before) << "the file changed";
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join('\n').toStdString();
 }
 
 // Clear-all says the catalogue was cleared only when it was: when its save is
@@ -870,7 +1033,7 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
         const QByteArray held = j.Ficheiro();
         c.after(j);
         j.mensagens.clear();
-        j.respostas = {"Sim"};
+        j.answer({"Sim"});
         j.w->Label_Preferencias_Click();
         j.Clicar(j.w->findChild<controls::isButton *>("Botao_Reset"));
         QStringList kinds;
@@ -966,7 +1129,7 @@ TEST(LibraryWindow, BackupAnswersAndFailures)
     for (const Case &c : cases) {
         c.prepare();
         j.mensagens.clear();
-        j.respostas = c.answers;
+        j.answer(c.answers);
         j.Clicar(j.w->findChild<controls::isButton *>("Botao_Copia_Seguranca"));
         QStringList kinds;
         for (const QString &m : j.mensagens)
@@ -1113,7 +1276,8 @@ TEST(LibraryWindow, PlayingAFilmWithoutAVideoFile)
     ASSERT_EQ(j.mensagens.size(), 2);
     for (const QString &m : j.mensagens)
         EXPECT_EQ(m, "Information: This film has no video file to play. Edit it and choose one.");
-    EXPECT_TRUE(test_support::Control(*j.w, "Frame_Centro")->isVisible()); // still on the library page
+    EXPECT_TRUE(
+        test_support::Control(*j.w, "Frame_Centro")->isVisible()); // still on the library page
 }
 
 // A name and comments longer than the editor's boxes take (8 MB each): Edit

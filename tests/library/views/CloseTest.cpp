@@ -1,16 +1,20 @@
-// The program's end with hostile covers being decoded: a program of its own,
-// as the end ends the decoders for good.
+// The program's end with decodes under way: a program of its own, as the end
+// ends the decoders for good.
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
-#include "tests/support/HostilePictures.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/MainWindowFixture.h"
-#include "tests/support/StallMeter.h"
+#include "tests/support/StuckDecoder.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QDropEvent>
 #include <QFile>
+#include <QImage>
 #include <QMimeData>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,11 +39,13 @@ void drop(QWidget *target, QPoint at, const QStringList &files)
 
 } // namespace
 
-// Twenty covers whose decodes take minutes each, in the icon view: the end
-// of the program (its event loop's end, then its window going) waits for
-// none of them.
+// Twenty covers in the icon view and one in the cover panel, every one in a
+// decoder that can never answer: the end of the program (its event loop's
+// end, then its window going) ends them instead of waiting for them. (The
+// program clock stands still, so no decode ends by its deadline meanwhile.)
 TEST(ProgramEnd, WaitsForNoDecode)
 {
+    const platform::ManualClock clock;
     TempProgramFolder folder;
     folder.write("Options/Properties.ini",
                  "[Settings]\nInstalled_Program=True\nFullScreen=False\nVisualization=1\n"
@@ -47,27 +53,36 @@ TEST(ProgramEnd, WaitsForNoDecode)
     QStringList messages;
     std::unique_ptr<Form_Principal> w = test_support::OpenMainWindow(
         folder.path(), test_support::RecordMessagesIn(messages), {1000, 700});
+    const test_support::StuckDecoder stuck;
+    platform::pictures::decoders::setProgram(stuck.program());
+    platform::pictures::decoders::endAll(false); // any decoder made ready before
     w->Icon_Visao_Click(1);
     QTemporaryDir dir;
-    const QByteArray bomb = test_support::jpegWithRepeatedScans(4000, 2000);
+    QImage picture(64, 64, QImage::Format_RGB32);
+    picture.fill(Qt::red);
     QStringList films;
     for (int i = 0; i < 20; ++i) {
         films << QStringLiteral("/films/%1.avi").arg(i);
-        QFile file(dir.filePath(QStringLiteral("%1.jpg").arg(i)));
-        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bomb) == bomb.size());
+        ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("%1.jpg").arg(i)), "JPG"));
     }
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
     library::TileStrip *icons = w->library().tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
         drop(icons, icons->tileRect(i).center(), {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
-    (void)icons->grab();
-    QTest::qWait(500); // the decodes are well under way
+    // The decodes are under way once the decoders have taken their pictures.
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        (void)icons->grab();
+        return stuck.working() >= 2;
+    })) << "hung: no decoder took a picture";
+    ASSERT_GT(platform::pictures::deliveriesPending(), 0);
 
-    // The window thread's own time, which a starved processor does not
-    // stretch.
-    const test_support::ThreadClock clock;
-    // As the program's event loop ends, then its window goes.
-    QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit", Qt::DirectConnection);
-    w.reset();
-    EXPECT_LT(clock.elapsed(), 500);
+    {
+        const test_support::HangWatchdog watchdog("the program's end waited for a decode");
+        // As the program's event loop ends, then its window goes.
+        QMetaObject::invokeMethod(QCoreApplication::instance(), "aboutToQuit",
+                                  Qt::DirectConnection);
+        w.reset();
+    }
+    // Ended by the program, not by themselves.
+    EXPECT_EQ(stuck.working(), 0);
 }

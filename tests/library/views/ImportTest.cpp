@@ -8,6 +8,7 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "platform/Grid/FlexGrid.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/Hang.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
@@ -145,9 +146,7 @@ TEST_F(ImportFixture, ImportsTheFoundFilesSavesAndCloses)
     chooseFolder(dir.path());
     EXPECT_EQ(window->Text_Pesquisar_Musica->text(), dir.path());
     clickStart();
-    // (Here and below a minute only bounds a hang: a starved processor
-    // takes long.)
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->isVisible(); })) << "hung";
 
     ASSERT_EQ(catalogue::filmCount(master), 13);
     ASSERT_EQ(catalogue::filmCount(view), 13);
@@ -180,7 +179,7 @@ TEST_F(ImportFixture, WithoutAThreadTheWalkRunsOnTheWindowThread)
     chooseFolder(dir.path());
     clickStart();
     FolderScan::setThreadStartHook({});
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->isVisible(); })) << "hung";
     EXPECT_EQ(catalogue::filmCount(master), 13);
     EXPECT_EQ(master.rowTexts(13).value(1), QStringLiteral("three"));
     EXPECT_EQ(saves, 1);
@@ -208,7 +207,7 @@ TEST_F(ImportFixture, FilesBeyondTheCapacityAreRefusedWithTheMessage)
     touch(dir.path() + "/two.avi");
     chooseFolder(dir.path());
     clickStart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->isVisible(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->isVisible(); })) << "hung";
     window.reset();
 
     EXPECT_EQ(catalogue::filmCount(master), catalogue::kMaxFilms);
@@ -225,8 +224,9 @@ TEST_F(ImportFixture, NothingFoundLeavesTheWindowOpenAndTheCatalogueAlone)
     touch(dir.path() + "/movie.mkv");
     chooseFolder(dir.path());
     clickStart();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 60000));
-    QTest::qWait(20);
+    ASSERT_TRUE(test_support::waitUntil([&] { return !window->A_Pesquisar; })) << "hung";
+    // Whatever the walk's end posted has been handled.
+    QCoreApplication::processEvents();
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->Label_Contador->text(), "Files found [0]");
     EXPECT_TRUE(window->Text_Pesquisar_Musica->text().isEmpty());
@@ -252,9 +252,9 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
     clickStart(); // the stop request
     EXPECT_FALSE(window->Botao_Iniciar_Pesquisa->isEnabled());
     // A stop before the first file leaves the window open and idle.
-    ASSERT_TRUE(QTest::qWaitFor(
-        [&] { return !window->isVisible() || window->Botao_Iniciar_Pesquisa->isEnabled(); },
-        60000));
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return !window->isVisible() || window->Botao_Iniciar_Pesquisa->isEnabled();
+    })) << "hung";
     const int found = int(window->List1().size());
     EXPECT_EQ(window->isVisible(), found == 0);
     EXPECT_EQ(catalogue::filmCount(master), 10 + found);
@@ -279,7 +279,7 @@ TEST_F(ImportFixture, StopAddsWhatWasFoundAndCloseAddsNothing)
         // The walk's end reaches the closed window on its own thread (the
         // window leaves its searching state then); only after it has been
         // handled is "nothing added" a finding.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !window->A_Pesquisar; }, 60000));
+        ASSERT_TRUE(test_support::waitUntil([&] { return !window->A_Pesquisar; })) << "hung";
         EXPECT_EQ(catalogue::filmCount(master), before);
         EXPECT_EQ(saves, 0);
         window.reset(); // waits for the walk's thread

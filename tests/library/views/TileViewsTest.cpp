@@ -2,7 +2,11 @@
 
 #include "library/Galeria/RedimPicture.h"
 #include "library/Icons/TileGeometry.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HeldHttpServer.h"
 
+#include <QBuffer>
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPainter>
@@ -241,8 +245,7 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
         return !f.views->icons().covers().find(cover).isNull() &&
                !f.views->gallery().covers().find(cover).isNull();
     };
-    // (A minute only bounds a hang: a starved processor takes long.)
-    ASSERT_TRUE(QTest::qWaitFor(decoded, 60000));
+    ASSERT_TRUE(test_support::waitUntil(decoded)) << "hung";
 
     const QImage icons = f.views->icons().tiles()->grab().toImage();
     EXPECT_TRUE(near(icons.pixel(12, 12), Qt::red));
@@ -262,14 +265,75 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     QLabel panel;
     panel.resize(200, 200);
     library::RedimPicture(&panel, cover);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !panel.pixmap().isNull(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return !panel.pixmap().isNull(); })) << "hung";
     EXPECT_TRUE(near(panel.pixmap().toImage().pixel(195, 195), Qt::yellow));
     std::optional<platform::pictures::Refusal> why;
     library::RedimPicture(&panel, dir.filePath("missing.jpg"),
                           [&](platform::pictures::Refusal refusal) { why = refusal; });
-    ASSERT_TRUE(QTest::qWaitFor([&] { return why.has_value(); }, 60000));
+    ASSERT_TRUE(test_support::waitUntil([&] { return why.has_value(); })) << "hung";
     EXPECT_EQ(*why, platform::pictures::Refusal::NotRead);
     EXPECT_EQ(panel.pixmap().size(), QSize(200, 200));
+}
+
+// Covers at web addresses are downloaded a few at a time, apart from the
+// decodes; a cover scrolled out of view stops its download, and asked for
+// again once back in view it comes; an answer that is no picture keeps the
+// placeholder. (The program clock stands still: no download ends by its
+// time-out while the server holds it.)
+TEST(TileViewsTest, WebCoversComeAFewAtATimeAndOnlyWhileInView)
+{
+    const platform::ManualClock clock;
+    QByteArray picture;
+    QBuffer buffer(&picture);
+    buffer.open(QIODevice::WriteOnly);
+    ASSERT_TRUE(quadrants({100, 100}).save(&buffer, "JPG", 95));
+    test_support::HeldHttpServer server([&](const QByteArray &target) {
+        return target.contains("broken") ? QByteArray("not a picture") : picture;
+    });
+    ASSERT_TRUE(server.listening());
+    const auto address = [&](int i) {
+        return i == 12 ? server.url(QStringLiteral("/broken.jpg"))
+                       : server.url(QStringLiteral("/cover%1.jpg").arg(i));
+    };
+    ViewFixture f(800, 300);
+    f.setFilms(60, [&](int i) { return i <= 12 ? address(i) : QString(); });
+    f.fill();
+    f.galleryPage->hide();
+    f.window.show();
+    library::TileStrip *tiles = f.views->icons().tiles();
+    library::CoverCache &covers = f.views->icons().covers();
+    ASSERT_TRUE(tiles->tileRect(12).intersects(tiles->visibleRegion().boundingRect()));
+
+    // Thirteen covers in view, four asked for at once.
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.held() >= 4; })) << "hung";
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents();
+    EXPECT_EQ(server.requests().size(), 4);
+
+    // Scrolled away from them: the downloads stop, and no other starts.
+    f.iconScroll->setValue(f.iconScroll->maximum());
+    (void)tiles->grab();
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.held() == 0; }))
+        << "hung: the downloads went on out of view";
+    EXPECT_EQ(server.requests().size(), 4);
+
+    // Back in view, with a server that answers: every cover comes.
+    server.release();
+    f.iconScroll->setValue(0);
+    const auto allIn = [&] {
+        (void)tiles->grab();
+        for (int i = 0; i < 12; ++i)
+            if (covers.find(address(i)).isNull())
+                return false;
+        return covers.failed(address(12));
+    };
+    ASSERT_TRUE(test_support::waitUntil(allIn)) << "hung";
+    const QImage shown = tiles->grab().toImage();
+    EXPECT_TRUE(near(shown.pixel(12, 12), Qt::red));
+    EXPECT_TRUE(near(shown.pixel(107, 107), Qt::yellow));
+    const QRect broken = tiles->tileRect(12);
+    EXPECT_FALSE(near(shown.pixel(broken.x() + 2, broken.y() + 2), Qt::red));
+    EXPECT_GE(server.requests().size(), 4 + 13);
 }
 
 // Clicks, double clicks and drops on the painted tiles act on the tile under

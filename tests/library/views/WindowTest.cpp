@@ -9,19 +9,25 @@
 #include "main_window/Form_Principal.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
+#include "platform/System/ProgramClock.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
+#include "tests/support/HeldHttpServer.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RequiredCases.h"
-#include "tests/support/StallMeter.h"
+#include "tests/support/StuckDecoder.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
+#include <QBuffer>
 #include <QDateTime>
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocumentFragment>
@@ -114,18 +120,18 @@ struct Window : testing::Test
         return panel.pixel(int(panel.width() * x), int(panel.height() * y));
     }
     // Waits for the cover panel to show `colour` at a fraction of its
-    // picture (covers are decoded off the window thread). Here and below a
-    // minute only bounds a hang: a starved processor takes long.
+    // picture (covers are decoded off the window thread); false when it
+    // hung.
     bool panelShows(double x, double y, QColor colour) const
     {
-        return QTest::qWaitFor([&] { return test_support::NearColour(panelPixel(x, y), colour); },
-                               60000);
+        return test_support::waitUntil(
+            [&] { return test_support::NearColour(panelPixel(x, y), colour); });
     }
     // Waits for tile `tile` to show `colour` at a fraction of its cover.
     bool tileShows(int tile, double x, double y, QColor colour) const
     {
-        return QTest::qWaitFor(
-            [&] { return test_support::NearColour(tilePixel(tile, x, y), colour); }, 60000);
+        return test_support::waitUntil(
+            [&] { return test_support::NearColour(tilePixel(tile, x, y), colour); });
     }
 };
 
@@ -333,9 +339,9 @@ TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
     ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
 
     // Upright: red above, blue below (on its side it would be red left).
-    EXPECT_TRUE(panelShows(0.75, 0.2, Qt::red));
+    EXPECT_TRUE(panelShows(0.75, 0.2, Qt::red)) << "hung";
     EXPECT_TRUE(NearColour(panelPixel(0.25, 0.8), Qt::blue));
-    EXPECT_TRUE(tileShows(0, 0.75, 0.2, Qt::red));
+    EXPECT_TRUE(tileShows(0, 0.75, 0.2, Qt::red)) << "hung";
     EXPECT_TRUE(NearColour(tilePixel(0, 0.25, 0.8), Qt::blue));
 }
 
@@ -349,13 +355,13 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     writeCover(cover, Qt::red, 0);
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi", "/films/b.avi"});
     drop(icons(), icons()->tileRect(0).center(), {cover});
-    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red));
-    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red)) << "hung";
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red)) << "hung";
 
     writeCover(cover, Qt::blue, 10);
     drop(icons(), icons()->tileRect(0).center(), {cover});
-    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::blue));
-    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::blue));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::blue)) << "hung";
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::blue)) << "hung";
 
     // Edited by another program while shown: a click on the film in the
     // list and the tile painted again show the new picture, without a
@@ -366,8 +372,112 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
                       test_support::ListOf(*w)->cellRect(1, 1).center());
     w->Icon_Visao_Click(1);
     ASSERT_EQ(test_support::ListOf(*w)->cells().Row(), 1);
-    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green));
-    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::green)) << "hung";
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green)) << "hung";
+}
+
+namespace {
+
+// A one-colour JPEG.
+QByteArray jpegOf(QColor colour)
+{
+    QImage image(64, 64, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
+
+} // namespace
+
+// Web covers whose server holds every answer never hold back the local
+// covers after them, in either tile view: twelve web covers, then six local
+// ones. The local covers are painted while the server still holds the web
+// covers (the program clock stands still, so no download ends by its
+// time-out meanwhile); once the server answers, the web covers follow. The
+// gallery shows a few covers at a time and is scrolled to its end and back,
+// as a user looks through it.
+TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
+{
+    QTemporaryDir dir;
+    const QByteArray green = jpegOf(Qt::green);
+    QStringList locals;
+    for (int i = 0; i < 6; ++i) {
+        locals << dir.filePath(QStringLiteral("local%1.jpg").arg(i));
+        writeCover(locals.last(), Qt::red, 0);
+    }
+    for (const int view : {1, 2}) {
+        SCOPED_TRACE(view == 1 ? "icons" : "gallery");
+        const platform::ManualClock clock;
+        test_support::HeldHttpServer server([&](const QByteArray &) { return green; });
+        ASSERT_TRUE(server.listening());
+        platform::FlexGrid films;
+        catalogue::shapeGrid(films);
+        films.setRows(19);
+        for (int i = 0; i < 18; ++i) {
+            const QString cover =
+                i < 12 ? server.url(QStringLiteral("/cover%1.jpg").arg(i)) : locals[i - 12];
+            films.setRowTexts(i + 1, {QString::number(i + 1), QStringLiteral("Film %1").arg(i),
+                                      "Drama", "Filme", "3", "", "", "/films/a.avi", cover});
+        }
+        ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+                  catalogue::SaveResult::Written);
+        start();
+        w->Icon_Visao_Click(view);
+        library::TileStrip *strip =
+            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+        auto *bar = test_support::Control<QScrollBar>(*w, view == 1 ? "Scroll_Lista_Icons"
+                                                                    : "Scroll_Frame_Galeria");
+        // The web covers in view are asked for first, and held.
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            (void)strip->grab();
+            return server.held() > 0;
+        })) << "hung: no web cover was asked for";
+        // Every page painted on the way to the end, as a user scrolls.
+        while (view == 2 && bar->value() < bar->maximum()) {
+            QTest::keyClick(bar, Qt::Key_PageDown);
+            QCoreApplication::processEvents();
+        }
+        const auto shows = [&](int tile, QColor colour) {
+            const QRect r = strip->tileRect(tile);
+            return test_support::NearColour(
+                strip->grab(r).toImage().pixel(r.width() / 2, r.height() / 2), colour);
+        };
+        // The local covers in view (all in the icon view, the last ones in
+        // the gallery): those scrolled past are no longer wanted.
+        QList<int> localsInView;
+        const QRect seen = strip->visibleRegion().boundingRect();
+        for (int tile = 12; tile < 18; ++tile)
+            if (strip->tileRect(tile).intersects(seen))
+                localsInView << tile;
+        ASSERT_EQ(localsInView.size() == 6, view == 1) << localsInView.size();
+        ASSERT_FALSE(localsInView.isEmpty());
+        const auto localsShown = [&] {
+            for (const int tile : localsInView)
+                if (!shows(tile, Qt::red))
+                    return false;
+            return true;
+        };
+        ASSERT_TRUE(test_support::waitUntil(localsShown))
+            << "hung: the local covers wait for the web covers";
+        // The icon view's web covers are still on their way.
+        if (view == 1) {
+            EXPECT_GT(server.held(), 0);
+        }
+        for (int tile = 0; tile < 12; ++tile)
+            EXPECT_FALSE(shows(tile, Qt::green)) << tile;
+
+        server.release();
+        while (view == 2 && bar->value() > 0) {
+            QTest::keyClick(bar, Qt::Key_PageUp);
+            QCoreApplication::processEvents();
+        }
+        EXPECT_TRUE(test_support::waitUntil([&] { return shows(0, Qt::green); }))
+            << "hung: the web cover never came";
+        w.reset();
+    }
 }
 
 // The view icons look pressed while held; on release only the current
@@ -632,11 +742,10 @@ QStringList writeHostileCovers(const QString &folder)
 
 } // namespace
 
-// Hostile pictures as covers, dropped on the tiles and on the panel: every
-// drop returns at once, the window's event loop never stalls more than a
-// tenth of a second while the tiles and the panel decode them, the panel
-// shows no cover for a bomb, and a refused cover is told once.
-TEST_F(Window, HostileCoversNeverHoldTheWindow)
+// Hostile pictures as covers, dropped on the tiles and on the panel: once
+// every decode has ended (each by its own bounds), the panel shows no cover
+// for a bomb, and a refused cover is told once, when it was dropped.
+TEST_F(Window, HostileCoversShowAsNoCoverAndAreToldOnce)
 {
     QTemporaryDir dir;
     const QStringList covers = writeHostileCovers(dir.path());
@@ -645,32 +754,17 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
         films << QStringLiteral("/films/%1.avi").arg(i);
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
     ASSERT_EQ(this->films(), int(covers.size()));
-    // Each drop returns without decoding: its own work is the catalogue's
-    // save, written and flushed to the disk (tenths of a second on a busy
-    // disk), where a decode of these takes seconds (5 to 47 s before)...
-    // (counted on the window thread's own clock, which a starved processor
-    // does not stretch).
     for (qsizetype i = 0; i < covers.size(); ++i) {
-        const test_support::ThreadClock clock;
         drop(icons(), icons()->tileRect(int(i)).center(), {covers[i]});
-        EXPECT_LT(clock.elapsed(), 1000) << test_support::hostilePictures()[i].name;
         QCoreApplication::processEvents();
     }
     // The first picture, a bomb of pure work (too slow), on the panel.
     w->Icon_Visao_Click(0);
     test_support::ListOf(*w)->cells().select(1, 0, 1, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {covers[0]});
-    // ...and the window's events go on while the tiles and the panel decode.
-    const test_support::StallMeter meter;
-    // Only a hang ends this wait: however starved the processor, each
-    // decode ends by its own deadline, so all do within those deadlines in
-    // a row.
-    using platform::pictures::deliveriesPending;
-    ASSERT_TRUE(
-        QTest::qWaitFor([] { return deliveriesPending() == 0; },
-                        (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeWallMs));
-    QTest::qWait(50);
-    EXPECT_LT(meter.worstMs(), test_support::StallMeter::kAllowedMs);
+    ASSERT_TRUE(test_support::waitUntil([] {
+        return platform::pictures::deliveriesPending() == 0;
+    })) << "hung: a decode never ended";
     EXPECT_EQ(w->findChild<QLabel *>("Imagem_Capa")->pixmap().toImage(),
               Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage());
     // Told when dropped, each drop once.
@@ -680,6 +774,68 @@ TEST_F(Window, HostileCoversNeverHoldTheWindow)
             test_support::HostilePicture::Outcome::Picture) {
             EXPECT_TRUE(messages.filter(QDir::toNativeSeparators(covers[i])).isEmpty());
         }
+}
+
+// The window never waits on a picture: with every decode in a decoder that
+// can never answer, covers dropped on the tiles and on the panel return,
+// and a click on a tile, a key on the list and a click on a view's icon are
+// each handled while those decodes are still under way. Then the stuck
+// decoders are ended, and the cover of the film selected since comes. (The
+// program clock stands still, so no decode ends by its deadline meanwhile.)
+TEST_F(Window, ClicksAreHandledWhileNoDecodeCanEnd)
+{
+    const platform::ManualClock clock;
+    const test_support::StuckDecoder stuck;
+    platform::pictures::decoders::setProgram(stuck.program());
+    platform::pictures::decoders::endAll(false); // any decoder made ready before
+    QTemporaryDir dir;
+    QStringList covers;
+    QStringList films;
+    for (int i = 0; i < 6; ++i) {
+        covers << dir.filePath(QStringLiteral("%1.jpg").arg(i));
+        writeCover(covers.last(), Qt::red, 0);
+        films << QStringLiteral("/films/%1.avi").arg(i);
+    }
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
+    {
+        // A drop, a paint, a click or a key that waited for a decode would
+        // wait here for ever.
+        const test_support::HangWatchdog watchdog("the window waited for a decode");
+        for (int i = 0; i < 6; ++i)
+            drop(icons(), icons()->tileRect(i).center(), {covers[i]});
+        drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {covers[0]});
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            (void)icons()->grab();
+            return stuck.working() >= 2;
+        })) << "hung: no decoder took a picture";
+        const int working = stuck.working();
+
+        QTest::mouseClick(icons(), Qt::LeftButton, {}, icons()->tileRect(3).center());
+        EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 4);
+        EXPECT_EQ(test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")
+                      ->pos(),
+                  icons()->tileRect(3).topLeft());
+        QTest::mouseClick(test_support::ViewIcon(*w, 0), Qt::LeftButton);
+        EXPECT_TRUE(test_support::ListOf(*w)->isVisible());
+        test_support::ListOf(*w)->setFocus();
+        QTest::keyClick(test_support::ListOf(*w), Qt::Key_Up);
+        EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
+        (void)w->grab();
+        // All of it while the decodes were under way: not one has ended.
+        EXPECT_GE(stuck.working(), working);
+        EXPECT_GT(platform::pictures::deliveriesPending(), 0);
+    }
+
+    // The stuck decoders ended, and the real one for what comes next.
+    platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
+    platform::pictures::decoders::endAll(false);
+    ASSERT_TRUE(test_support::waitUntil([] {
+        return platform::pictures::deliveriesPending() == 0;
+    })) << "hung: an ended decode never came back";
+    EXPECT_EQ(stuck.working(), 0);
+    // The film selected last asked for its cover after the decode that
+    // could not end: that one comes.
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red)) << "hung";
 }
 
 // A 100-megapixel photo, as a phone's, shows as a cover: JPEG is decoded
@@ -693,10 +849,7 @@ TEST_F(Window, AHundredMegapixelPhotoShowsAsACover)
     ASSERT_TRUE(image.save(photo, "JPG", 50));
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
-    // Its decode takes a good part of a second, longer on a busy machine.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return test_support::NearColour(panelPixel(0.5, 0.5), Qt::red); }, 60000));
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return test_support::NearColour(tilePixel(0, 0.5, 0.5), Qt::red); }, 60000));
+    EXPECT_TRUE(panelShows(0.5, 0.5, Qt::red)) << "hung";
+    EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::red)) << "hung";
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 }

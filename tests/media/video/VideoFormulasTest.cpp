@@ -32,9 +32,36 @@ TEST(VideoFormulas, PositionCaptionFormat)
 TEST(VideoFormulas, LengthTextKeepsCountingHours)
 {
     EXPECT_EQ(durationText(0), "00:00");
-    EXPECT_EQ(durationText(3.9), "00:03");
     EXPECT_EQ(durationText(3725), "1:02:05");
     EXPECT_EQ(durationText(90000), "25:00:00");
+}
+
+// The line reads "length  /  position": the position caption never reads
+// past the length, and reads the length itself at the film's end. Both
+// round alike, and the position is held within the length.
+TEST(VideoFormulas, ThePositionNeverReadsPastTheLength)
+{
+    const struct
+    {
+        double position;
+        double length;
+        const char *positionText;
+        const char *lengthText;
+    } cases[] = {
+        {3.9, 3.9, "00:04", "00:04"},  // the end of a film of 3.9 s
+        {5.5, 5.7, "00:06", "00:06"},  // half a second rounds up, in both
+        {2.5, 2.5, "00:02", "00:02"},  // a tie goes to the even second, in both
+        {6.04, 6.0, "00:06", "00:06"}, // the player's position past its length
+        {3599.7, 3599.6, "1:00:00", "1:00:00"},
+        {86400.2, 86400.1, "1 day, 00:00", "24:00:00"},
+        {3.2, 0, "00:03", "00:00"}, // the length not known yet
+        {-1, 6, "00:00", "00:06"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(positionText(c.position, c.length), QString::fromLatin1(c.positionText));
+        EXPECT_EQ(durationText(c.length), QString::fromLatin1(c.lengthText));
+    }
 }
 
 TEST(VideoFormulas, VolumeBands)

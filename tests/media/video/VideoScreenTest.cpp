@@ -10,6 +10,8 @@
 #include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
 #include "platform/System/Engines.h"
+#include "platform/System/ProgramClock.h"
+#include "tests/support/Hang.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
@@ -21,6 +23,7 @@
 #include <QTest>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dlfcn.h>
@@ -39,6 +42,7 @@ struct Filmes
     QString segundo; // 6 s
     QString curto;   // 1 s
     QString lixo;    // not a film at all
+    QString mp4;     // 4 s, its index at the start
 };
 
 Filmes *filmes = nullptr;
@@ -65,6 +69,7 @@ protected:
         filmes->longo = writeFilm(filmes->dir.path(), "long #1?.avi", 6);
         filmes->segundo = writeFilm(filmes->dir.path(), "second.avi", 6);
         filmes->curto = writeFilm(filmes->dir.path(), "short.avi", 1);
+        filmes->mp4 = writeMp4Film(filmes->dir.path(), "web.mp4", 4);
         filmes->lixo = filmes->dir.filePath("garbage.avi");
         QFile f(filmes->lixo);
         if (f.open(QIODevice::WriteOnly))
@@ -433,21 +438,28 @@ TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
 // decoder's or the demuxer's own words, instead of "ending" in silence (its
 // sound alone played, or nothing); the intact film it was made from plays.
 // GStreamer's sentence may be translated; the words of the library below it
-// (in brackets) are not, and are what the test looks for.
+// (in brackets) are not, and are what the test looks for. The player looks
+// at a film two ways at once (GStreamer's AVI demuxer stalls on some
+// damage either way), and the demuxer words a film cut after its header
+// differently in each. The program clock stands still: the verdict comes
+// from the film, not from a bound.
 TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
 {
     textos = [](const LanguageKey &k) { return English(k); };
+    const platform::ManualClock clock;
     const QDir dir(filmes->dir.path());
     const struct
     {
         const char *name;
         FilmDamage damage;
-        const char *words;
+        QStringList words; // one of them
     } cases[] = {
-        {"noise.avi", FilmDamage::GarbagePictures, "Not a JPEG file: starts with 0x"},
-        {"zeros.avi", FilmDamage::ZeroPictures, "Not a JPEG file: starts with 0x00 0x00"},
-        {"cut.avi", FilmDamage::CutAfterHeader, "didn't receive a complete header"},
-        {"mpeg-4 label.avi", FilmDamage::WrongCodec, "no valid frames found"},
+        {"noise.avi", FilmDamage::GarbagePictures, {"Not a JPEG file: starts with 0x"}},
+        {"zeros.avi", FilmDamage::ZeroPictures, {"Not a JPEG file: starts with 0x00 0x00"}},
+        {"cut.avi",
+         FilmDamage::CutAfterHeader,
+         {"didn't receive a complete header", "Could not get/create index"}},
+        {"mpeg-4 label.avi", FilmDamage::WrongCodec, {"no valid frames found"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -457,14 +469,18 @@ TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
         rows = {Filme("Damaged", film)};
         row = 1;
         screen->Botao_Play_Click();
-        // Bounded by the player's own bounds on its looks at a film.
-        ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }, 60000)) << "silence";
-        QTest::qWait(100); // one message, not one per failure
+        ASSERT_TRUE(test_support::waitUntil([&] { return !messages.isEmpty(); }))
+            << "hung: silence";
+        // One message, not one per failure: the player tells a film's first
+        // failure alone, and a later one of this film would show as the next
+        // film's message (the intact film's below, after the last).
         ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
         const QString expected = "Error:" + English(Lng::Message::Error_Video_Damaged, film) +
                                  "\r\n\r\n" + English(Lng::Message::Error_Details, "");
         EXPECT_TRUE(messages[0].startsWith(expected)) << messages[0].toStdString();
-        EXPECT_TRUE(messages[0].contains(c.words)) << messages[0].toStdString();
+        EXPECT_TRUE(std::any_of(c.words.begin(), c.words.end(), [&](const QString &w) {
+            return messages[0].contains(w);
+        })) << messages[0].toStdString();
         ExpectIdle();
     }
 
@@ -473,6 +489,97 @@ TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
     PlayRow(1);
     ASSERT_TRUE(Esperar([&] { return !player()->currentFrame().isNull(); }));
     EXPECT_TRUE(Esperar([&] { return player()->currentPosition() >= 1.5; }));
+    EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
+    EXPECT_TRUE(player()->isPlaying());
+}
+
+// A broken film is told as soon as the player knows it is broken, from what
+// the film does (GStreamer's error, decoders that give nothing, an end that
+// comes before anything played or well before the film's length), never
+// after a wait: the program clock stands still, so that no bound of the
+// player's can pass. A film with nothing to play says so before a picture
+// or a moment of it is shown, and every film leaves the idle screen, never
+// a black one with Pause. The message names the cause: a damaged film with
+// the words of the library below GStreamer where it has some (GStreamer's
+// own sentence may be translated, these are not), a file the player cannot
+// open with GStreamer's words.
+TEST_F(VideoScreenTest, BrokenFilmsAreToldAtOnceAndLeaveTheIdleScreen)
+{
+    ASSERT_FALSE(filmes->mp4.isEmpty()) << "gst-launch-1.0 could not write an MP4";
+    textos = [](const LanguageKey &k) { return English(k); };
+    const platform::ManualClock clock;
+    const QDir dir(filmes->dir.path());
+    const QString empty = dir.filePath("empty.avi");
+    const QString letter = dir.filePath("letter.mp4");
+    for (const auto &[path, bytes] :
+         {std::pair{empty, QByteArray()}, std::pair{letter, QByteArray("Dear all,\nsee you.\n")}}) {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size());
+    }
+    const auto damaged = [&](const char *name, const QString &film, FilmDamage damage) {
+        return writeDamagedFilm(film, dir.filePath(name), damage);
+    };
+    const struct
+    {
+        const char *what;
+        QString path;
+        LanguageKey cause;
+        // In the details: the library's words; "" when there are none; null
+        // when they are GStreamer's own, in the language it speaks here.
+        const char *words;
+        bool playsAPart; // what lies before the damage plays first
+    } cases[] = {
+        {"an AVI whose stream and index are noise",
+         damaged("noise stream.avi", filmes->longo, FilmDamage::NoiseAfterHeader),
+         Lng::Message::Error_Video_Damaged, "Could not get/create index", false},
+        {"an AVI cut in its first picture",
+         damaged("cut avi.avi", filmes->longo, FilmDamage::CutInFirstPicture),
+         Lng::Message::Error_Video_Damaged, "", false},
+        {"an MP4 with its index first, cut after it",
+         damaged("cut index.mp4", filmes->mp4, FilmDamage::CutAfterHeader),
+         Lng::Message::Error_Video_Damaged, "", false},
+        {"an MP4 with its index first, cut halfway",
+         damaged("cut halfway.mp4", filmes->mp4, FilmDamage::CutHalfway),
+         Lng::Message::Error_Video_Damaged, "", true},
+        {"an empty file", empty, Lng::Message::Error_Video_Refused, nullptr, false},
+        {"a letter", letter, Lng::Message::Error_Video_Refused, nullptr, false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_FALSE(c.path.isEmpty());
+        messages.clear();
+        rows = {Filme("Broken", c.path)};
+        row = 1;
+        screen->Botao_Play_Click();
+        bool shown = false; // a picture, or a position past the start
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            shown = shown || !player()->currentFrame().isNull() || player()->currentPosition() > 0;
+            return !messages.isEmpty();
+        })) << "hung: no message";
+        ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+        const QString expected = "Error:" + English(c.cause, c.path);
+        if (c.words && !*c.words) {
+            EXPECT_EQ(messages[0], expected);
+        } else {
+            const QString details = "\r\n\r\n" + English(Lng::Message::Error_Details, "");
+            EXPECT_TRUE(messages[0].startsWith(expected + details)) << messages[0].toStdString();
+            EXPECT_GT(messages[0].size(), (expected + details).size()) << "the engine's words";
+            if (c.words) {
+                EXPECT_TRUE(messages[0].contains(c.words)) << messages[0].toStdString();
+            }
+        }
+        EXPECT_TRUE(c.playsAPart || !shown) << "told only after it had played";
+        ExpectIdle();
+        EXPECT_FALSE(player()->isPlaying());
+    }
+
+    // Each film said one thing, and nothing of them is left over: a good
+    // film plays after them without a word.
+    messages.clear();
+    rows = {Filme("Intact", filmes->mp4)};
+    PlayRow(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return player()->currentPosition() >= 1; }))
+        << "hung";
     EXPECT_TRUE(messages.isEmpty()) << messages.join("\n").toStdString();
     EXPECT_TRUE(player()->isPlaying());
 }
@@ -517,23 +624,27 @@ TEST_F(VideoScreenTest, ASystemThatLacksMediaElementsSaysWhichOnPlay)
             gstreamer.runTest("VideoScreenTest.PlayTheFilmOfTheParentTest", filmes->longo);
         EXPECT_FALSE(run.crashed) << run.output.right(3000).toStdString();
         EXPECT_EQ(run.exitCode, 0) << run.output.right(3000).toStdString();
-        EXPECT_EQ(run.said, QStringList{"Error:" + c.message});
+        // Each Play tells the cause once: a second failure of the first Play
+        // would have shown as the second Play's message.
+        EXPECT_EQ(run.said, QStringList(2, "Error:" + c.message));
     }
 }
 
-// The child of the test above: plays its film and tells the message.
+// The child of the test above: plays its film twice and tells the messages.
 TEST_F(VideoScreenTest, PlayTheFilmOfTheParentTest)
 {
     if (FilmOfTheParentTest().isEmpty())
         GTEST_SKIP() << "run by the test above, in a process of its own";
     textos = [](const LanguageKey &k) { return English(k); };
     rows = {Filme("Film", FilmOfTheParentTest())};
-    screen->Botao_Play_Click();
-    ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
-    QTest::qWait(200); // one message, not one per failure
+    for (int plays = 1; plays <= 2; ++plays) {
+        screen->Botao_Play_Click();
+        ASSERT_TRUE(test_support::waitUntil([&] { return messages.size() >= plays; }))
+            << "hung: no message";
+        ExpectIdle();
+    }
     for (const QString &m : messages)
         TellParent(m);
-    ExpectIdle();
 }
 
 namespace {
@@ -660,6 +771,27 @@ TEST_F(VideoScreenTest, TimersMoveTheKnobAndWriteTheCaptions)
     EXPECT_EQ(seekBar()->knobLeft(), expected);
     EXPECT_GT(expected, 3);
     EXPECT_EQ(seekBar()->Image_Progresso()->width(), expected);
+}
+
+// The line reads "length  /  position". The length is the film's own,
+// rounded as the position is, so that near its end the position does not
+// read past it: at 5.6 s of a film of 5.7 s both read 00:06.
+TEST_F(VideoScreenTest, TheLengthShownIsTheFilmsAndThePositionNeverPassesIt)
+{
+    const QString film = writeFilm(filmes->dir.path(), "five and seven tenths.avi", 5.7);
+    ASSERT_FALSE(film.isEmpty());
+    rows = {Filme("Odd", film)};
+    PlayRow(1);
+    screen->Botao_Pausa_Click();
+    EXPECT_NEAR(player()->duration(), 5.7, 0.05);
+    player()->setCurrentPosition(5.6);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        return std::abs(player()->currentPosition() - 5.6) < 0.05;
+    })) << "hung at "
+        << player()->currentPosition();
+    screen->Timer_Duracao_Timer();
+    EXPECT_EQ(screen->Tempo_Estimado()->text(), "00:06  /  ");
+    EXPECT_EQ(screen->Label_Duracao()->text(), "00:06");
 }
 
 // "__:__  /  __:__" reads as one caption: both halves are drawn in one grey.

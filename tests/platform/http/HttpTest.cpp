@@ -9,11 +9,15 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
+#include <QProcess>
+#include <QSet>
+
 #include <QStringList>
 #include <QTcpServer>
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -431,4 +435,83 @@ TEST(Http, BodyTextIsUtf8OrWindows1252)
     EXPECT_EQ(r.text(), QStringLiteral("Acção — “ok”"));
     r.body = QByteArray("A\xe7\xe3o \x80 \x96", 8);
     EXPECT_EQ(r.text(), QStringLiteral("Ação € –"));
+}
+
+// A program that ends while requests are under way or were just cut off
+// waits for none of them: it ends, and ends well (the sanitizer build checks
+// its exit for leaks, as it does every process).
+TEST(Http, AProgramEndsWhateverItsRequestsAreDoing)
+{
+    QProcess probe;
+    probe.start(QStringLiteral(QUORLEN_HTTP_EXIT_PROBE), {});
+    ASSERT_TRUE(probe.waitForStarted());
+    ASSERT_TRUE(probe.waitForFinished(test_support::kHangMs)) << "hung";
+    EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.readAllStandardOutput(), "asked\nending\n");
+}
+
+namespace {
+
+// The inodes of the TCP sockets connected to `port` on this machine.
+QSet<QByteArray> socketsTo(quint16 port)
+{
+    QSet<QByteArray> inodes;
+    for (const char *table : {"/proc/net/tcp", "/proc/net/tcp6"}) {
+        QFile file(QString::fromLatin1(table));
+        if (!file.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray &line : file.readAll().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            // sl local_address rem_address st ... inode (the tenth field)
+            if (fields.size() > 9 &&
+                fields[2].endsWith(':' +
+                                   QByteArray::number(port, 16).toUpper().rightJustified(4, '0')))
+                inodes.insert(fields[9]);
+        }
+    }
+    return inodes;
+}
+
+// The inodes of the sockets process `pid` holds open.
+QSet<QByteArray> socketsHeldBy(qint64 pid)
+{
+    QSet<QByteArray> inodes;
+    const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+    for (const QString &fd : fds.entryList(QDir::Files | QDir::System)) {
+        char target[128] = {};
+        const QByteArray path = QFile::encodeName(fds.filePath(fd));
+        const ssize_t size = ::readlink(path.constData(), target, sizeof target - 1);
+        const QByteArray name(target, size > 0 ? size : 0);
+        if (name.startsWith("socket:["))
+            inodes.insert(name.mid(8).chopped(1));
+    }
+    return inodes;
+}
+
+} // namespace
+
+// A process the program starts while a request is under way (the updater,
+// a decoder) holds none of its connections: a request cut off closes its
+// connection for good, whoever was started meanwhile.
+TEST(Http, NoProcessStartedMeanwhileHoldsAConnection)
+{
+    const platform::ManualClock clock;
+    TestHttpServer server([](const QByteArray &) {
+        TestHttpServer::Reply never{200, "late"};
+        never.delayMs = 600000;
+        return never;
+    });
+    const platform::HttpRequest request =
+        Http::start(QUrl(server.root() + "/held"), [](const HttpResponse &) {});
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.requests().size() == 1; })) << "hung";
+    ASSERT_FALSE(socketsTo(server.port()).isEmpty());
+    QProcess child;
+    child.start(QStringLiteral("sleep"), {QStringLiteral("600")});
+    ASSERT_TRUE(child.waitForStarted());
+    const QSet<QByteArray> held = socketsHeldBy(child.processId());
+    child.kill();
+    child.waitForFinished();
+    EXPECT_FALSE(held.intersects(socketsTo(server.port())))
+        << "the child holds the request's connection";
 }

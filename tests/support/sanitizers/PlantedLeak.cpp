@@ -1,13 +1,14 @@
 // A leak planted in a slot, for the sanitizer build: the leak checker must
 // report it whatever the unwinder, though the slot runs below the GLib
-// event loop and, for a network reply, below Qt Network, whose libraries the
-// suppressions name (tests/support/sanitizers/expect_leak.sh runs it).
+// event loop, whose library the suppressions name, and, for an answer of a
+// request, below the network thread's hand-over
+// (tests/support/sanitizers/expect_leak.sh runs it).
 //   quorlen_planted_leak event-loop | network-reply
 #include "TestHttpServer.h"
 
+#include "platform/Net/Http.h"
+
 #include <QCoreApplication>
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
 #include <QTimer>
 
 #include <cstdlib>
@@ -46,12 +47,10 @@ int main(int argc, char **argv)
     TestHttpServer::Reply answer;
     answer.body = "<list/>";
     server.setAnswer(QStringLiteral("/list.xml"), answer);
-    QNetworkAccessManager manager;
-    QNetworkReply *reply = manager.get(QNetworkRequest(QUrl(server.url("/list.xml"))));
-    QObject::connect(reply, &QNetworkReply::finished, reply, [reply] {
-        plantedLeakFromASlot();
-        reply->deleteLater();
-        QCoreApplication::quit();
-    });
+    const platform::HttpRequest request =
+        platform::Http::start(QUrl(server.url("/list.xml")), [](const platform::HttpResponse &) {
+            plantedLeakFromASlot();
+            QCoreApplication::quit();
+        });
     return QCoreApplication::exec();
 }
