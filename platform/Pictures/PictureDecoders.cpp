@@ -154,22 +154,32 @@ public:
             busy_.insert(decoder.pid);
             return decoder;
         }
-        const QByteArray path = QFile::encodeName(programLocked());
-        lock.unlock();
-        std::optional<Decoder> started = start(path);
-        lock.lock();
-        if (!started) {
-            why = Refusal::NoDecoder;
-            return std::nullopt;
-        }
-        if (ended_) {
+        for (;;) {
+            const QByteArray path = QFile::encodeName(programLocked());
+            const std::uint64_t generation = generation_;
+            lock.unlock();
+            std::optional<Decoder> started = start(path);
+            lock.lock();
+            if (!started) {
+                why = Refusal::NoDecoder;
+                return std::nullopt;
+            }
+            if (ended_) {
+                lock.unlock();
+                kill(*started);
+                why = Refusal::Ended;
+                return std::nullopt;
+            }
+            if (generation == generation_) {
+                busy_.insert(started->pid);
+                return started;
+            }
+            // Every decoder was ended while this one started: it belongs
+            // to the decoders ended, and may run a program replaced since.
             lock.unlock();
             kill(*started);
-            why = Refusal::Ended;
-            return std::nullopt;
+            lock.lock();
         }
-        busy_.insert(started->pid);
-        return started;
     }
 
     // The decoder answered well: kept for the next picture, or ended. After
@@ -178,18 +188,23 @@ public:
     // new decoder loads its readers while the caller goes on).
     void giveBack(Decoder decoder, bool large = false)
     {
+        std::uint64_t generation = 0;
+        {
+            const std::lock_guard lock(mutex_);
+            generation = generation_;
+        }
         if (large && residentBytes(decoder.pid) > kRecycledResidentBytes) {
             discard(decoder);
             const std::optional<Decoder> fresh = start(QFile::encodeName(program()));
             if (!fresh)
                 return;
             decoder = *fresh;
-            std::unique_lock lock(mutex_);
+            const std::lock_guard lock(mutex_);
             busy_.insert(decoder.pid);
         }
         std::unique_lock lock(mutex_);
         busy_.erase(decoder.pid);
-        if (!ended_ && idle_.size() < kKeptDecoders) {
+        if (!ended_ && generation == generation_ && idle_.size() < kKeptDecoders) {
             idle_.push_back(decoder);
             watchLocked();
             return;
@@ -229,6 +244,7 @@ public:
         {
             const std::lock_guard lock(mutex_);
             ended_ = ended_ || forGood;
+            ++generation_;
             idle.swap(idle_);
             // A decoder at work is reaped by the thread that waits for it,
             // after it has left busy_: its process id is not reused before.
@@ -354,6 +370,8 @@ private:
     std::vector<Decoder> idle_;
     std::set<pid_t> busy_;
     bool ended_ = false;
+    // Counts the calls of endAll: a decoder started across one is ended.
+    std::uint64_t generation_ = 0;
     int wake_ = -1; // wakes the watching thread
 };
 

@@ -4,14 +4,13 @@
 #include "HostileAnswers.h"
 #include "HostilePictures.h"
 #include "QtValuePrinters.h"
+#include "StuckDecoder.h"
 
 #include "media/Club/Carousel.h"
 #include "media/Club/ClubServer.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 
-#include <QFile>
-#include <QTemporaryDir>
 #include <qpa/qwindowsysteminterface.h>
 
 #include <algorithm>
@@ -223,8 +222,8 @@ void userClick(QWidget *widget, QPoint at)
 } // namespace
 
 // The club's pictures are decoded away from the window: with decoders that
-// take a picture and never answer, a click is served while every picture of
-// the page is still being decoded. Then every hostile picture of the table,
+// take a picture and never answer (StuckDecoder), a click is served while
+// the page's pictures are still being decoded. Then every hostile picture of the table,
 // a genre page after another: each box ends with its picture or none.
 TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
 {
@@ -232,18 +231,9 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
     using platform::pictures::deliveriesPending;
     club.setGenre("accao", 6);
     const QString program = decoders::program();
-    QTemporaryDir folder;
-    const QString holding = folder.filePath(QStringLiteral("holding-decoder"));
-    {
-        QFile script(holding);
-        ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-        // Reads the picture and never answers; ends when the program closes
-        // its end.
-        script.write("#!/bin/sh\nexec cat >/dev/null\n");
-    }
-    QFile::setPermissions(holding, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    decoders::endAll(false);
-    decoders::setProgram(holding);
+    const test_support::StuckDecoder stuck;
+    decoders::setProgram(stuck.program());
+    decoders::endAll(false); // any decoder made ready before
     clickHeader(2);
     ASSERT_TRUE(test_support::waitUntil([] { return deliveriesPending() > 0; }))
         << "hung: no picture was handed to a decoder";
