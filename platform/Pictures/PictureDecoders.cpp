@@ -1,7 +1,7 @@
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "platform/Pictures/PictureDecoder/Protocol.h"
-#include "platform/System/OwnClock.h"
+#include "platform/System/HeldClock.h"
 #include "platform/System/ProgramClock.h"
 
 #include <QCoreApplication>

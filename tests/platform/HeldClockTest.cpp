@@ -4,7 +4,7 @@
 // to run (however long a busy machine keeps it waiting for a processor), or
 // a starved machine would refuse good pictures; nor the time the process
 // waits for its caller. It reads the program clock, which the test moves.
-#include "platform/System/OwnClock.h"
+#include "platform/System/HeldClock.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
 #include "tests/support/Spinner.h"
