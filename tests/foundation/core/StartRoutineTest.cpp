@@ -112,6 +112,7 @@ QStringList filesBelow(const QString &path)
     return files;
 }
 
+// A bound on a hang: the file comes at once on an idle machine.
 bool waitForFile(const QString &path, int ms)
 {
     QElapsedTimer timer;
@@ -139,7 +140,8 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
     QProcess first;
     first.start(helper, {folder.path(), markers.file("first")});
     ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitForFile(markers.file("first"), 60000)) << "the first instance never opened";
+    ASSERT_TRUE(waitForFile(markers.file("first"), 60000))
+        << "hung: the first instance never opened";
     EXPECT_EQ(markers.read("first"), "main");
     const QStringList before = filesBelow(folder.path());
 
@@ -158,7 +160,8 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
     first.waitForFinished();
     QProcess third;
     third.start(helper, {folder.path(), markers.file("third")});
-    ASSERT_TRUE(waitForFile(markers.file("third"), 60000)) << "a dead instance blocks the start";
+    ASSERT_TRUE(waitForFile(markers.file("third"), 60000))
+        << "hung: a dead instance blocks the start";
     third.kill();
     third.waitForFinished();
 }
@@ -226,7 +229,7 @@ TEST_P(StartWithALock, StartsUnlessALivingCopyHoldsTheFolder)
             arguments << "spawn";
         holder.start(helperProgram(), arguments);
         ASSERT_TRUE(holder.waitForStarted());
-        ASSERT_TRUE(waitForFile(markers.file("holder"), 60000)) << "the holder never opened";
+        ASSERT_TRUE(waitForFile(markers.file("holder"), 60000)) << "hung: the holder never opened";
         child = markers.read("holder.child").toLongLong();
         if (c.holder == LeftLock::Terminated)
             holder.terminate();
@@ -247,7 +250,7 @@ TEST_P(StartWithALock, StartsUnlessALivingCopyHoldsTheFolder)
         EXPECT_EQ(filesBelow(folder.path()), before);
         EXPECT_EQ(holder.state(), QProcess::Running);
     } else {
-        EXPECT_TRUE(waitForFile(markers.file("next"), 60000)) << "the start was refused";
+        EXPECT_TRUE(waitForFile(markers.file("next"), 60000)) << "hung: the start was refused";
         EXPECT_EQ(lockHolder(lock), next.processId());
     }
     next.kill();
@@ -295,7 +298,7 @@ TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
 
     QProcess start;
     start.start(helperProgram(), {folder.path(), markers.file("start")});
-    ASSERT_TRUE(waitForFile(markers.file("start"), 60000)) << "no window opened";
+    ASSERT_TRUE(waitForFile(markers.file("start"), 60000)) << "hung: no window opened";
     EXPECT_EQ(markers.read("start"), "setup"); // Installed_Program=False was read
     const QString told = unbroken(QString::fromUtf8(markers.read("start.message")));
     EXPECT_TRUE(told.contains("UTF-16")) << told.toStdString();
@@ -496,7 +499,7 @@ TEST(StartRoutine, AReadOnlyProgramFolderWithAWritableDataFolderRunsOnce)
     };
     QProcess first, second;
     ASSERT_TRUE(start(first, runtimeA, "first"));
-    ASSERT_TRUE(waitForFile(markers.file("first"), 60000)) << "the first start never opened";
+    ASSERT_TRUE(waitForFile(markers.file("first"), 60000)) << "hung: the first start never opened";
     ASSERT_TRUE(start(second, runtimeB, "second"));
     ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
     EXPECT_EQ(second.exitCode(), 0);
@@ -559,7 +562,8 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
     claiming.start();
     while (lockHolder(lock) != first.processId() && claiming.elapsed() < 60000)
         QThread::msleep(20);
-    ASSERT_EQ(lockHolder(lock), first.processId()) << "the first start never claimed the program";
+    ASSERT_EQ(lockHolder(lock), first.processId())
+        << "hung: the first start never claimed the program";
     const QStringList before = filesBelow(folder.path());
 
     // Another session or user (ssh, sudo) has another runtime folder: the

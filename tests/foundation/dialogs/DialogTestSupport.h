@@ -30,7 +30,7 @@ void whenShown(std::function<void(W *)> action,
             whenShown<W>(action, deadline);
             return;
         }
-        ADD_FAILURE() << "the awaited window never showed";
+        ADD_FAILURE() << "hung: the awaited window never showed";
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });
