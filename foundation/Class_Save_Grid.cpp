@@ -9,6 +9,7 @@
 
 #include <QFileInfo>
 #include <QHash>
+#include <QSet>
 
 #include <algorithm>
 #include <cstdint>
@@ -976,21 +977,21 @@ int tabsIn(const QString &text)
 // Drops each line that repeats an earlier one of its row, key and text
 // alike (a section or a block of lines written twice): one row read twice.
 // `lines` is sorted by row. Returns the rows below the heading dropped.
+// A file may name one row in any number of lines, so the texts of the row
+// being walked are looked up, not compared with each other.
 int dropRepeats(std::vector<DataLine> &lines)
 {
     int repeats = 0;
     std::size_t kept = 0;
-    std::size_t group = 0; // the first kept line of the row being walked
+    QSet<QStringView> rowTexts; // the kept texts of the row being walked
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (kept == 0 || lines[kept - 1].number != lines[i].number)
-            group = kept;
-        bool repeat = false;
-        for (std::size_t j = group; j < kept && !repeat; ++j)
-            repeat = *lines[j].text == *lines[i].text;
-        if (repeat) {
+            rowTexts.clear();
+        if (rowTexts.contains(QStringView(*lines[i].text))) {
             repeats += lines[i].number > 0 ? 1 : 0;
             continue;
         }
+        rowTexts.insert(QStringView(*lines[i].text));
         lines[kept++] = lines[i];
     }
     lines.resize(kept);

@@ -5,10 +5,12 @@
 #include "platform/Text/TextEncoding.h"
 #include "platform/Text/TextPieces.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/HangWatchdog.h"
 
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -641,3 +643,27 @@ TEST_F(CatalogueFile, AllBitsSetInASixteenBitGeneralKeyIsMinusOne)
 }
 
 } // namespace
+
+// A file whose Data section names one row in many different lines (made by
+// hand, or hostile): every one is kept, and telling the repeats from the
+// rest takes a look per line, not one per pair of lines.
+TEST_F(CatalogueFile, ManyLinesOfOneRowLoadWithoutHanging)
+{
+    FlexGrid g;
+    makeCatalogue(g, 3);
+    ASSERT_TRUE(save(g, file));
+    QByteArray bytes = readFile(file);
+    bytes.append("\r\n[data]\r\n");
+    constexpr int kLines = 300000;
+    for (int i = 0; i < kLines; ++i)
+        bytes.append("row:2=2\tCopy " + QByteArray::number(i) +
+                     "\tDrama\tFilme\t3\t\t\t/films/2.mkv\t\r\n");
+    writeFile(file, bytes);
+    FlexGrid back;
+    const test_support::HangWatchdog watchdog("loading 300,000 lines of one row");
+    EXPECT_EQ(load(back, file), Class_Save_Grid::LoadOutcome::Incomplete);
+    QSet<QString> names;
+    for (int r = 1; r < back.Rows(); ++r)
+        names.insert(back.TextMatrix(r, 1));
+    EXPECT_EQ(names.size(), kLines + 3); // the copies and the three films
+}
