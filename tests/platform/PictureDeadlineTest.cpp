@@ -7,6 +7,7 @@
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/Hang.h"
 
 #include <QBuffer>
@@ -38,39 +39,11 @@ QByteArray smallPng()
     return bytes;
 }
 
-// A process this one started (through any of its threads), as /proc shows
-// it.
-struct Child
-{
-    int pid = 0;
-    QByteArray name;
-    char state = '?';
-};
+using Child = test_support::ChildProcess;
 
 QList<Child> children()
 {
-    QList<Child> found;
-    for (const QFileInfo &task :
-         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile list(task.filePath() + QStringLiteral("/children"));
-        if (!list.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &pid : list.readAll().split(' ')) {
-            if (pid.trimmed().isEmpty())
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.trimmed().constData()));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const qsizetype open = line.indexOf('(');
-            const qsizetype close = line.lastIndexOf(')');
-            if (open < 0 || close < 0 || close + 2 >= line.size())
-                continue;
-            found.push_back(
-                {pid.trimmed().toInt(), line.mid(open + 1, close - open - 1), line[close + 2]});
-        }
-    }
-    return found;
+    return test_support::childProcesses();
 }
 
 // Whether a decoder has read its request and is in `state` (R ready to

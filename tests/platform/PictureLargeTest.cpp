@@ -5,6 +5,7 @@
 // own tests are in PictureDeadlineTest.cpp.)
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TurnedJpeg.h"
@@ -19,14 +20,7 @@ using platform::pictures::Limits;
 
 namespace {
 
-QByteArray written(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using test_support::written;
 
 QByteArray pngBytes(int w, int h)
 {

@@ -1,6 +1,7 @@
 #include "platform/Pictures/Pictures.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/System/ProgramClock.h"
+#include "tests/support/ChildProcesses.h"
 #include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/HostilePictures.h"
@@ -41,14 +42,7 @@ using platform::pictures::load;
 
 namespace {
 
-QByteArray written(const QImage &image, const char *format)
-{
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, format);
-    return bytes;
-}
+using test_support::written;
 
 QImage mono(QSize size)
 {
@@ -469,22 +463,8 @@ struct Children
 Children children()
 {
     Children found;
-    for (const QFileInfo &task :
-         QDir(QStringLiteral("/proc/self/task")).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        QFile list(task.filePath() + QStringLiteral("/children"));
-        if (!list.open(QIODevice::ReadOnly))
-            continue;
-        for (const QByteArray &pid : list.readAll().split(' ')) {
-            if (pid.trimmed().isEmpty())
-                continue;
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid.trimmed().constData()));
-            if (!stat.open(QIODevice::ReadOnly))
-                continue;
-            const QByteArray line = stat.readAll();
-            const bool zombie = line.mid(line.lastIndexOf(')') + 2, 1) == "Z";
-            (zombie ? found.zombies : found.running) << pid.trimmed().toInt();
-        }
-    }
+    for (const test_support::ChildProcess &child : test_support::childProcesses())
+        (child.state == 'Z' ? found.zombies : found.running) << child.pid;
     return found;
 }
 

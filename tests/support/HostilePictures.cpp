@@ -9,11 +9,7 @@
 
 namespace test_support {
 
-namespace {
-
-using Outcome = HostilePicture::Outcome;
-
-QByteArray written(const QImage &image, const char *format, bool progressive = false)
+QByteArray written(const QImage &image, const char *format, bool progressive)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -23,6 +19,10 @@ QByteArray written(const QImage &image, const char *format, bool progressive = f
     writer.write(image);
     return bytes;
 }
+
+namespace {
+
+using Outcome = HostilePicture::Outcome;
 
 QImage flat(QSize size, QImage::Format format = QImage::Format_RGB32)
 {

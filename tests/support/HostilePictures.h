@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QByteArrayList>
+#include <QImage>
 #include <QList>
 #include <QSize>
 
@@ -27,6 +28,9 @@ struct HostilePicture
     QByteArray bytes;
     Outcome outcome;
 };
+
+// `image` in the file format named (as Qt's writers name them).
+QByteArray written(const QImage &image, const char *format, bool progressive = false);
 
 // The table; made once per program (a second or so).
 const QList<HostilePicture> &hostilePictures();
