@@ -26,6 +26,7 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/Pictures.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/MainWindowFixture.h"
 
@@ -54,19 +55,6 @@ constexpr int kRuns = 5;
 constexpr int kClicks = 40;
 constexpr int kClickGapMs = 25;
 constexpr int kCloseCovers = 20;
-
-void drop(QWidget *target, QPoint at, const QStringList &files)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &f : files)
-        urls << QUrl::fromLocalFile(f);
-    data.setUrls(urls);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &event);
-}
 
 // Lets the window's event loop run for `ms`.
 void serveFor(int ms)
@@ -117,7 +105,7 @@ struct Session
         QStringList names;
         for (int i = 0; i < films; ++i)
             names << QStringLiteral("/films/%1.avi").arg(i);
-        drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, names);
+        test_support::dropFiles(test_support::Control(*w, "Frame_Icons"), {50, 300}, names);
         (void)tiles()->grab();
     }
 
@@ -181,7 +169,7 @@ int closeOnce(bool busy)
         const QString cover = dir.filePath(QStringLiteral("%1.jpg").arg(i));
         if (!writeFile(cover, busy ? bomb : plain))
             return 1;
-        drop(s.tiles(), s.tiles()->tileRect(i).center(), {cover});
+        test_support::dropFiles(s.tiles(), s.tiles()->tileRect(i).center(), {cover});
     }
     (void)s.tiles()->grab();
     if (busy)
@@ -239,16 +227,20 @@ int main(int argc, char **argv)
     const auto dropHostile = [&] {
         std::vector<double> times;
         for (int i = 0; i < films; ++i)
-            times.push_back(bench::elapsedMs(
-                [&] { drop(s.tiles(), s.tiles()->tileRect(i).center(), {hostileCovers[i]}); }));
-        drop(s.w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {hostileCovers[0]});
+            times.push_back(bench::elapsedMs([&] {
+                test_support::dropFiles(s.tiles(), s.tiles()->tileRect(i).center(),
+                                        {hostileCovers[i]});
+            }));
+        test_support::dropFiles(s.w->findChild<QWidget *>("Frame_Capa"), {10, 10},
+                                {hostileCovers[0]});
         return bench::median(times);
     };
     const auto dropPlain = [&] {
         std::vector<double> times;
         for (int i = 0; i < films; ++i)
-            times.push_back(bench::elapsedMs(
-                [&] { drop(s.tiles(), s.tiles()->tileRect(i).center(), {plainCover}); }));
+            times.push_back(bench::elapsedMs([&] {
+                test_support::dropFiles(s.tiles(), s.tiles()->tileRect(i).center(), {plainCover});
+            }));
         return bench::median(times);
     };
 

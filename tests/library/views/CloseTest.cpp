@@ -5,6 +5,7 @@
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/Hang.h"
 #include "tests/support/HangWatchdog.h"
 #include "tests/support/MainWindowFixture.h"
@@ -21,23 +22,6 @@
 #include <QUrl>
 
 #include <gtest/gtest.h>
-
-namespace {
-
-void drop(QWidget *target, QPoint at, const QStringList &files)
-{
-    QMimeData data;
-    QList<QUrl> urls;
-    for (const QString &f : files)
-        urls << QUrl::fromLocalFile(f);
-    data.setUrls(urls);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &enter);
-    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
-    QApplication::sendEvent(target, &event);
-}
-
-} // namespace
 
 // Twenty covers in the icon view and one in the cover panel, every one in a
 // decoder that can never answer: the end of the program (its event loop's
@@ -65,10 +49,11 @@ TEST(ProgramEnd, WaitsForNoDecode)
         films << QStringLiteral("/films/%1.avi").arg(i);
         ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("%1.jpg").arg(i)), "JPG"));
     }
-    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
+    test_support::dropFiles(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
     library::TileStrip *icons = w->library().tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
-        drop(icons, icons->tileRect(i).center(), {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
+        test_support::dropFiles(icons, icons->tileRect(i).center(),
+                                {dir.filePath(QStringLiteral("%1.jpg").arg(i))});
     // The decodes are under way once the decoders have taken their pictures.
     ASSERT_TRUE(test_support::waitUntil([&] {
         (void)icons->grab();
