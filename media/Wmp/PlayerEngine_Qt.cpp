@@ -121,12 +121,12 @@ public:
         Unknown,    // the film is no film, or the pass could not finish in time
     };
 
-    // How the demuxer gets the file. Each way stalls on some damaged film
-    // without a word, so a look runs both: pulled, as the player's own
-    // source does, the AVI demuxer stalled on a film cut short after its
-    // header in about one start in four on a loaded machine; pushed through
-    // a queue, it stalls on a film whose stream is noise, which pulled it
-    // rejects at once.
+    // How the demuxer gets the file. Each way loses the word of some damaged
+    // film, so a look runs both: pulled, as the player's own source does,
+    // the AVI demuxer's complaint about a film cut short after its header
+    // is now and then dropped by decodebin, which is still starting the
+    // demuxer when it complains; pushed, the demuxer skips a film whose
+    // stream is noise to its end, which pulled it rejects at once.
     enum class Feed { Pulled, Pushed };
 
     // `strict`: every decoder stops the film at its first error, so that
@@ -134,13 +134,22 @@ public:
     // read and say nothing).
     DecodingPass(const QByteArray &uri, Feed feed, bool strict) : feed_(feed)
     {
-        GstElement *source =
-            gst_element_make_from_uri(GST_URI_SRC, uri.constData(), nullptr, nullptr);
-        GstElement *queue =
-            feed == Feed::Pushed ? gst_element_factory_make("queue", nullptr) : nullptr;
+        // Pushed, the file's own source pushes where it can ("pushfile://"):
+        // a queue between it and the demuxer drops the end of the film once
+        // the demuxer has given up on it, and the pass then waits for an
+        // end that never comes. Where the system has no such source, the
+        // queue pushes.
+        GstElement *source = feed == Feed::Pushed
+                                 ? gst_element_make_from_uri(
+                                       GST_URI_SRC, ("push" + uri).constData(), nullptr, nullptr)
+                                 : nullptr;
+        const bool needsQueue = feed == Feed::Pushed && !source;
+        if (!source)
+            source = gst_element_make_from_uri(GST_URI_SRC, uri.constData(), nullptr, nullptr);
+        GstElement *queue = needsQueue ? gst_element_factory_make("queue", nullptr) : nullptr;
         GstElement *decoder = gst_element_factory_make("decodebin", nullptr);
         pipeline_ = gst_pipeline_new(nullptr);
-        if (!source || (feed == Feed::Pushed && !queue) || !decoder || !pipeline_) {
+        if (!source || (needsQueue && !queue) || !decoder || !pipeline_) {
             for (GstElement *made : {source, queue, decoder, pipeline_})
                 if (made)
                     gst_object_unref(made);
@@ -390,71 +399,84 @@ struct Verdict
 
 using Outcome = DecodingPass::Outcome;
 
-// Runs `passes` side by side until one of them knows the outcome (Unknown
-// is not knowing), the look is dropped or its bound passes. Gives the
-// outcome and the pass that knew it (null: none did).
-std::pair<Outcome, const DecodingPass *> RunPasses(std::initializer_list<DecodingPass *> passes,
-                                                   const LookSettings &settings)
+// Looks at the film at `uri`, fed both ways at once, until a pass knows
+// (Unknown is not knowing), the look is dropped or its bound passes. A film
+// that decodes costs one pass each way up to its first picture and sound.
+//
+// What the system lacks, and a decoder's or demuxer's words, are told as soon
+// as a pass has them. A stream that gives nothing only says that the film is
+// damaged: the words are still wanted, and which pass gets somewhere first
+// depends on the machine's load. So a silent pass ends no look: the other way
+// reads on, and a strict pass each way, in which the decoders stop at their
+// first error and say what they found, joins it; the film is told damaged
+// without words only once none of them has any. The same film then gets the
+// same message on a busy machine as on an idle one.
+Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
 {
+    using Feed = DecodingPass::Feed;
     const auto now = [&settings] {
         return settings.nowMs ? settings.nowMs() : qint64(g_get_monotonic_time() / 1000);
     };
+    std::vector<std::unique_ptr<DecodingPass>> passes;
     std::vector<DecodingPass *> running;
-    for (DecodingPass *pass : passes) {
-        if (pass->start()) {
+    // What a pass knew, in the order they knew it, to be weighed.
+    std::vector<std::pair<Outcome, const DecodingPass *>> told;
+    const auto start = [&](Feed feed, bool strict) {
+        DecodingPass *pass =
+            passes.emplace_back(std::make_unique<DecodingPass>(uri, feed, strict)).get();
+        if (pass->start())
             running.push_back(pass);
-            continue;
-        }
-        // A film that fails its start has said why on the bus already.
-        if (const std::optional<Outcome> known = pass->step(0); known && *known != Outcome::Unknown)
-            return {*known, pass};
-    }
-    const qint64 end = now() + kLookBoundMs;
-    while (!running.empty() && !(settings.dropped && *settings.dropped)) {
-        const bool late = now() >= end;
-        const GstClockTime wait = late ? 0 : 20 * GST_MSECOND / running.size();
-        for (auto it = running.begin(); it != running.end();) {
-            const std::optional<Outcome> known = (*it)->step(wait);
-            if (!known) {
-                ++it;
-            } else if (*known != Outcome::Unknown) {
-                return {*known, *it};
-            } else {
-                it = running.erase(it);
-            }
-        }
-        if (late)
-            break;
-    }
-    return {Outcome::Unknown, nullptr};
-}
-
-// Looks at the film at `uri`, fed both ways at once. A film that decodes
-// costs one pass each way up to its first picture and sound; a damaged one a
-// second pass, in which the decoders say what they found.
-Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
-{
-    DecodingPass::Feed feed = DecodingPass::Feed::Pulled;
-    {
-        DecodingPass pulled(uri, DecodingPass::Feed::Pulled, false);
-        DecodingPass pushed(uri, DecodingPass::Feed::Pushed, false);
-        const auto [outcome, knew] = RunPasses({&pulled, &pushed}, settings);
+        else // it has said why on the bus already
+            told.emplace_back(pass->step(0).value_or(Outcome::Unknown), pass);
+    };
+    bool silent = false;
+    // What an outcome makes of the film; nothing while the look goes on.
+    const auto weigh = [&](Outcome outcome, const DecodingPass &pass) -> std::optional<Verdict> {
         switch (outcome) {
         case Outcome::Lacking:
-            return {knew->lacking(), std::nullopt};
+            return Verdict{pass.lacking(), std::nullopt};
         case Outcome::Complained:
-            return {{}, knew->words()};
-        case Outcome::Silent:
-            feed = knew->feed();
-            break;
+            return Verdict{{}, pass.words()};
         case Outcome::Decodes:
+            // Once a stream gave nothing the film is damaged, whatever
+            // another way of reading it found.
+            return silent ? std::nullopt : std::optional(Verdict{});
+        case Outcome::Silent:
+            if (!std::exchange(silent, true)) {
+                start(Feed::Pulled, true);
+                start(Feed::Pushed, true);
+            }
+            return std::nullopt;
         case Outcome::Unknown:
-            return {};
+            return std::nullopt;
+        }
+        return std::nullopt;
+    };
+    start(Feed::Pulled, false);
+    start(Feed::Pushed, false);
+    const qint64 end = now() + kLookBoundMs;
+    for (bool late = false;;) {
+        // Weighing may start passes, which may know at once.
+        for (std::size_t i = 0; i < told.size(); ++i) {
+            const auto [outcome, pass] = told[i];
+            if (std::optional<Verdict> verdict = weigh(outcome, *pass))
+                return *verdict;
+        }
+        told.clear();
+        if (late || running.empty() || (settings.dropped && *settings.dropped))
+            break;
+        late = now() >= end;
+        const GstClockTime wait = late ? 0 : 20 * GST_MSECOND / running.size();
+        for (auto it = running.begin(); it != running.end();) {
+            if (const std::optional<Outcome> known = (*it)->step(wait)) {
+                told.emplace_back(*known, *it);
+                it = running.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
-    DecodingPass strict(uri, feed, true);
-    const Outcome said = RunPasses({&strict}, settings).first;
-    return {{}, said == Outcome::Complained ? strict.words() : QString()};
+    return silent ? Verdict{{}, QString()} : Verdict{};
 }
 
 class QtPlayerEngine final : public PlayerEngine
