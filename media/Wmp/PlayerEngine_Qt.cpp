@@ -505,15 +505,19 @@ public:
         });
         QObject::connect(&player_, &QMediaPlayer::mediaStatusChanged, &player_,
                          [this](QMediaPlayer::MediaStatus status) {
-                             if (status == QMediaPlayer::EndOfMedia)
+                             if (status == QMediaPlayer::EndOfMedia) {
                                  end();
-                             else if (status == QMediaPlayer::InvalidMedia)
+                             } else if (status == QMediaPlayer::InvalidMedia) {
+                                 inError_ = true;
                                  fail(player_.errorString());
+                             }
                          });
         QObject::connect(&player_, &QMediaPlayer::errorOccurred, &player_,
                          [this](QMediaPlayer::Error error, const QString &text) {
-                             if (error != QMediaPlayer::NoError)
-                                 fail(text);
+                             if (error == QMediaPlayer::NoError)
+                                 return;
+                             inError_ = true;
+                             fail(text);
                          });
         mailbox_->receiver = &player_;
     }
@@ -525,7 +529,7 @@ public:
             const std::lock_guard lock(mailbox_->mutex);
             mailbox_->receiver = nullptr;
         }
-        player_.stop();
+        stopUnlessInError();
     }
 
     void setSource(const QString &path) override
@@ -534,6 +538,7 @@ public:
         const QUrl url = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
         checkDecoders(url);
         player_.setSource(url);
+        inError_ = false;
     }
     void play() override { player_.play(); }
     void pause() override { player_.pause(); }
@@ -612,6 +617,14 @@ private:
         }
     }
 
+    // Qt's player in error plays nothing, and stopping it waits up to a
+    // second for its pipeline to change state.
+    void stopUnlessInError()
+    {
+        if (!inError_)
+            player_.stop();
+    }
+
     // So does the end of a film: a damaged one "ends" at once, and the
     // screen would close it before the verdict came. Where it ended is
     // taken now, while the player still stands there.
@@ -652,7 +665,7 @@ private:
         if (!verdict.lacking.isEmpty() || verdict.damage) {
             held_.reset();
             heldEnd_ = false;
-            player_.stop();
+            stopUnlessInError();
             if (!verdict.lacking.isEmpty() && events_.undecodable)
                 events_.undecodable(verdict.lacking.join(QStringLiteral(", ")));
             else if (verdict.damage && events_.damaged)
@@ -690,6 +703,8 @@ private:
     // The open film showed a picture; where it ended.
     bool pictureShown_ = false;
     qint64 endedAt_ = 0;
+    // Qt's player reported an error for the open film.
+    bool inError_ = false;
 };
 
 } // namespace

@@ -112,29 +112,42 @@ PlayerEngine *Wmp::engine()
     }
     const auto create = reinterpret_cast<CreatePlayerEngine>(found.entry);
     PlayerEngine::Events events;
-    events.frameArrived = [this] {
+    // The events of an engine retired after a failure are not ours any more.
+    const auto live = std::make_shared<bool>(true);
+    engineLive_ = live;
+    events.frameArrived = [this, live] {
+        if (!*live)
+            return;
         opened_ = true;
         onFrame();
     };
-    events.seekableChanged = [this](bool seekable) {
-        if (seekable)
+    events.seekableChanged = [this, live](bool seekable) {
+        if (*live && seekable)
             applyPendingSeek();
     };
-    events.durationChanged = [this](qint64 ms) {
+    events.durationChanged = [this, live](qint64 ms) {
+        if (!*live)
+            return;
         if (ms > 0)
             opened_ = true;
         Q_EMIT durationChanged(ms);
     };
-    events.endOfMedia = [this] { Q_EMIT endOfMedia(); };
-    events.failed = [this](const QString &why) {
-        onFailure(
-            {opened_ ? PlayerFailure::Cause::Stopped : PlayerFailure::Cause::Refused, url_, why});
+    events.endOfMedia = [this, live] {
+        if (*live)
+            Q_EMIT endOfMedia();
     };
-    events.undecodable = [this](const QString &lacking) {
-        onFailure({PlayerFailure::Cause::NoDecoder, url_, lacking});
+    events.failed = [this, live](const QString &why) {
+        if (*live)
+            engineFailed({opened_ ? PlayerFailure::Cause::Stopped : PlayerFailure::Cause::Refused,
+                          url_, why});
     };
-    events.damaged = [this](const QString &why) {
-        onFailure({PlayerFailure::Cause::Damaged, url_, why});
+    events.undecodable = [this, live](const QString &lacking) {
+        if (*live)
+            engineFailed({PlayerFailure::Cause::NoDecoder, url_, lacking});
+    };
+    events.damaged = [this, live](const QString &why) {
+        if (*live)
+            engineFailed({PlayerFailure::Cause::Damaged, url_, why});
     };
     // The engine's looks at a film are bounded on the program's clock, as
     // every time-out is.
@@ -345,6 +358,40 @@ void Wmp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintFrame(p, rect(), currentFrame(), pictureRect(size()));
+}
+
+namespace {
+
+// An engine that failed, owned until it is let go (and with the player at
+// the latest).
+class RetiredEngine final : public QObject
+{
+public:
+    RetiredEngine(std::unique_ptr<PlayerEngine> engine, QObject *parent)
+        : QObject(parent), engine_(std::move(engine))
+    {
+    }
+
+private:
+    std::unique_ptr<PlayerEngine> engine_;
+};
+
+} // namespace
+
+// A player that failed is not asked to stop or unload: Qt's player waits
+// up to a second for a pipeline in error to change state, on the window
+// thread. It is let go instead (which costs a millisecond), and the next
+// film gets a new one.
+void Wmp::engineFailed(const PlayerFailure &failure)
+{
+    if (engine_) {
+        *engineLive_ = false;
+        // Let go when the event loop is back where the failure came from:
+        // the failure is told from within the engine's own signal, and a
+        // message box's loop may run before that signal returns.
+        (new RetiredEngine(std::move(engine_), this))->deleteLater();
+    }
+    onFailure(failure);
 }
 
 void Wmp::onFailure(const PlayerFailure &failure)

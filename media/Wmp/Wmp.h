@@ -136,11 +136,14 @@ private:
     PlayerEngine *engine();
     void applyPendingSeek();
     void onFrame();
+    void engineFailed(const PlayerFailure &failure);
     void onFailure(const PlayerFailure &failure);
 
     EngineLoader loader_;
     // Made on the first film; null before, and when it cannot be loaded.
     std::unique_ptr<PlayerEngine> engine_;
+    // Whether the current engine's events are still ours (see engineFailed).
+    std::shared_ptr<bool> engineLive_;
     // Why the engine could not be loaded; kept, as no later film can play.
     std::optional<PlayerFailure> engineFailure_;
     // The engine keeps only the latest frame; it is turned into an image when
