@@ -11,12 +11,6 @@
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
 
-#include <cmath>
-
-namespace {
-
-} // namespace
-
 void Form_Principal::layOutIcons(int W)
 {
     libraryPage_->iconsFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),

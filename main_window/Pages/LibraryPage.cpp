@@ -206,18 +206,3 @@ void LibraryPage::Reposicionar_Icons()
 {
     tileViews().icons().Reposicionar_Icons();
 }
-
-void LibraryPage::Posicionar_Contorno_Icons(int i)
-{
-    tileViews().icons().Posicionar_Contorno_Icons(i);
-}
-
-void LibraryPage::Posicionar_Contorno_Galeria(int i)
-{
-    tileViews().gallery().Posicionar_Contorno_Galeria(i);
-}
-
-const QList<int> &LibraryPage::Lista_Capas_Sem_Imagem()
-{
-    return tileViews().icons().Lista_Capas_Sem_Imagem();
-}
