@@ -1,50 +1,35 @@
 #pragma once
 
-#include "controls/Q_Image/q_image.h"
-#include "controls/Q_Shape/q_shape.h"
-#include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
-#include "main_window/Chrome/PlayerBar.h"
-#include "main_window/FilledShape.h"
-#include "main_window/GridControl.h"
-#include "main_window/MouseHooks.h"
-#include "main_window/Pages/CategoryBar.h"
-#include "main_window/Pages/CoverPanel.h"
-#include "main_window/Pages/FilmListPanel.h"
-#include "main_window/Pages/GalleryFrame.h"
-#include "main_window/Pages/IconsFrame.h"
-#include "main_window/Pages/LibraryPage.h"
-#include "main_window/Pages/SearchBox.h"
-#include "main_window/ProgramUpdates.h"
-#include "main_window/RecordEditor/RecordEditor.h"
-#include "main_window/TwoStateCheckBox.h"
-#include "main_window/WidgetColours.h"
-#include "main_window/WidgetMaking.h"
-#include "main_window/WindowPictures.h"
-#include "platform/Net/Http.h"
+#include "main_window/Verificacao_Versao.h"
 #include "platform/System/WorkerThreads.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QScrollBar>
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class VideoScreen;
+class AboutPage;
+class LibraryPage;
+class PlayerBar;
+class PreferencesPage;
+class ProgramUpdates;
+class RecordEditor;
+class ResizeGrip;
+class SearchBox;
+class ThemePopup;
 class TitleBar;
 class ToolBar;
-class ThemePopup;
-class ResizeGrip;
-class AboutPage;
-class PreferencesPage;
+class VideoScreen;
 namespace club {
 class ClubView;
+}
+namespace platform {
+class FlexGrid;
 }
 
 // The main window: a borderless window that draws its own title bar, tabs,

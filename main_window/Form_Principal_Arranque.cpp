@@ -2,9 +2,13 @@
 // read from the preferences file, the saved window state, and the keys
 // written back when the window closes.
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/ProgramUpdates.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"

@@ -1,18 +1,18 @@
 // Creation of the main window's frame controls with their design state: title
 // bar, tabs, toolbar, player bar and the library views (the editor page is
 // made by the record editor, main_window/RecordEditor/).
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/Pages/SearchBox.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
 
-#include "controls/Q_Image/q_image.h"
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
-#include "platform/Window/Colors.h"
 
 using namespace widget_making;
 

@@ -6,10 +6,7 @@
 #include "main_window/Pages/AboutPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/WidgetMaking.h"
-#include "main_window/WindowColours.h"
 
-#include "controls/Q_Image/q_image.h"
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/VideoScreen.h"
 #include "platform/Pictures/Pictures.h"

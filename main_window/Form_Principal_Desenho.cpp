@@ -2,15 +2,18 @@
 // client size and the skin store's picture sizes. This file holds the pass
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"

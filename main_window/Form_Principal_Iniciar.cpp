@@ -2,6 +2,9 @@
 // views and the club browser's toolbar buttons. A resize moves none of it.
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 

@@ -4,6 +4,7 @@
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/MouseHooks.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"

@@ -4,6 +4,7 @@
 // drops and the folder import are the library page's
 // (main_window/Pages/LibraryPage*.cpp).
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 
 void Form_Principal::libraryMessage(const QString &tipo, const QString &texto)
 {

@@ -3,9 +3,13 @@
 // record and Add Folder buttons, and the Preferences page's clear-all and
 // backup buttons. The page's own parts are wired by the page
 // (LibraryPage::connectEvents).
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
 void Form_Principal::connectLibraryEvents()
 {

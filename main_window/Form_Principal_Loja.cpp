@@ -4,7 +4,6 @@
 // are handed to it.
 #include "main_window/Form_Principal.h"
 
-#include "controls/Q_Shape/q_shape.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"

@@ -4,10 +4,8 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/ProgramUpdates.h"
-#include "main_window/WidgetMaking.h"
 
 #include "foundation/Config.h"
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 

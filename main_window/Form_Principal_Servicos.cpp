@@ -5,8 +5,10 @@
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 

@@ -2,15 +2,15 @@
 // recolours every accent of the window.
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
-#include "main_window/WindowColours.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Window/Colors.h"
 
 #include <QApplication>
 

@@ -2,11 +2,14 @@
 // window and its player bar (it lays out, shows and hides its own widgets
 // when the window's layout pass, tabs and pop-up handling ask it), and the
 // player bar's buttons and the window's calls are handed to it.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/Imagens_Video.h"

@@ -3,12 +3,15 @@
 // the same state.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/LanguageText.h"
 #include "library/Catalogue.h"
 #include "media/Video/VideoScreen.h"
 #include "tests/support/EditorControls.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 

@@ -3,6 +3,7 @@
 // the boxes stand on the page.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"

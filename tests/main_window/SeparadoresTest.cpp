@@ -2,11 +2,14 @@
 // real widgets.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/LanguageText.h"
 #include "media/Club/ClubView.h"
+#include "platform/Window/Colors.h"
 #include "tests/support/EditorControls.h"
 #include "tests/support/RequiredCases.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QPlainTextEdit>

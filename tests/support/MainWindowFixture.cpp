@@ -1,6 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "main_window/GridControl.h"
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"

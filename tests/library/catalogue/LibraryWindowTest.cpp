@@ -4,6 +4,7 @@
 // restart.
 #include "tests/library/catalogue/Fixtures.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"

@@ -11,6 +11,8 @@
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
 
+#include "controls/Q_Shape/q_shape.h"
+#include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
 #include "media/Club/Carousel.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QLineEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
 
