@@ -66,6 +66,9 @@ public:
     void Iniciando_Programa();
 
     // ---- chrome
+    // Puts `janela` over the work area of its screen (the maximise). The
+    // design's name speaks of the task bar; no task bar is involved: the
+    // screen's work area already leaves out whatever the desktop keeps.
     void PosFormRelativeTaskBar(QWidget *janela);
     void Botao_Fechar_Click();
     void Botao_Maximizar_Click();
@@ -81,6 +84,8 @@ public:
     void Label_Preferencias_Click();
     void Label_Sobre_Click();
     void Ocultar_Frames();
+    // The category bar (with the cover panel) at the side the Preferences
+    // page holds; the design's name for placing the library's frames.
     void Posicionar_Frames();
     void Ocultar_Objectos();
     void Repor_Imagens();
@@ -172,10 +177,9 @@ private:
     // Control creation by area (Form_Principal_Controlos*.cpp; the editor,
     // the video screen and the club in their own files).
     void createTitleBar();
-    void createMenuBar();
     void createToolBar();
+    void createPlayerBar();
     void createLibrary();
-    void createEditor();
     void connectEditor(RecordEditor &editor);
     void createVideo();
     void connectVideo(VideoScreen &screen);
@@ -189,7 +193,7 @@ private:
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
     void layOutTabs();
-    void layOutToolBar(int W, int H);
+    void layOutPlayerBar(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutIcons(int W);

@@ -30,7 +30,7 @@ void Form_Principal::createTitleBar()
     Barra_Pesquisa->raise();
 }
 
-void Form_Principal::createMenuBar()
+void Form_Principal::createToolBar()
 {
     Barra_Menu = new ToolBar(this);
     // The club's browser buttons (close, reload) live in the toolbar.
@@ -39,7 +39,7 @@ void Form_Principal::createMenuBar()
     Frame_Tema = new ThemePopup(this);
 }
 
-void Form_Principal::createToolBar()
+void Form_Principal::createPlayerBar()
 {
     Barra_Botoes = new PlayerBar(this, window_colours::kButtonBar);
     resizeGrip_ = new ResizeGrip(Barra_Botoes);

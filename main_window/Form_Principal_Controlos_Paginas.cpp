@@ -4,6 +4,7 @@
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/WidgetMaking.h"
 
@@ -47,12 +48,12 @@ Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(C
     setGeometry(0, 3, 1600, 900);
     createUpdates();
     createLibrary();
-    createEditor();
+    connectEditor(libraryPage_->hostEditor());
     createClub();
     preferencesPage_ = new PreferencesPage(this);
     aboutPage_ = new AboutPage(this);
+    createPlayerBar();
     createToolBar();
-    createMenuBar();
     createTitleBar();
     // The video screen puts its seek bar and captions on the player bar and
     // takes the toolbar's stretch and full-screen buttons.

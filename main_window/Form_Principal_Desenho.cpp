@@ -57,12 +57,11 @@ void Form_Principal::Desenhar_Formulario()
     Linha_Lateral_Esquerda->setGeometry(0, 0, 1, H);
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
     Barra_Menu->place(titleBar_->y() + titleBar_->height(), W);
-    layOutToolBar(W, H);
+    layOutPlayerBar(W, H);
     libraryPage_->placeList(QRect(0, pagesTop(), W, pagesHeight()),
                             Form_Skin::instance().size("Image_Sem_Capa"));
     Barra_Menu->placeGroups();
     layOutTabs();
-    Posicionar_Frames();
     resizeGrip_->place();
     layOutVideo(W);
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
@@ -94,7 +93,7 @@ void Form_Principal::layOutTabs()
     titleBar_->placeTabs(titleBar_->viewIconsLeft() - 4);
 }
 
-void Form_Principal::layOutToolBar(int W, int H)
+void Form_Principal::layOutPlayerBar(int W, int H)
 {
     const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);

@@ -4,18 +4,12 @@
 #include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
-#include "main_window/Pages/LibraryPage.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "media/Video/VideoScreen.h"
 
 using namespace catalogue;
-
-void Form_Principal::createEditor()
-{
-    connectEditor(libraryPage_->hostEditor());
-}
 
 // What the window does when the editor tells it what happened.
 void Form_Principal::connectEditor(RecordEditor &editor)
