@@ -1,9 +1,12 @@
 // Start-up and shutdown of the main window: the load sequence, the settings
 // read from the preferences file, the saved window state, and the keys
 // written back when the window closes.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/ProgramUpdates.h"
@@ -160,4 +163,22 @@ void Form_Principal::resizeEvent(QResizeEvent *)
 {
     if (!isMinimized() && titleBar_)
         Desenhar_Formulario();
+}
+
+// One-time layout at start-up: the tile templates of the icon and gallery
+// views and the club browser's toolbar buttons. A resize moves none of it.
+void Form_Principal::Iniciando_Programa()
+{
+    Loja_Carregada = false;
+
+    // Icon tile template.
+    libraryPage_->iconsFrame()->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
+
+    // Gallery tile template.
+    libraryPage_->galleryFrame()->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
+    libraryPage_->setGallerySpacing(20);
+
+    // The club browser's two buttons take the place of the library's first
+    // toolbar buttons.
+    Barra_Menu->placeStreamButtons();
 }
