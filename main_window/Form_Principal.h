@@ -135,12 +135,6 @@ public:
     // The film catalogue (master grid, load outcome, saves, backup).
     library::FilmCatalogue &Catalogo() { return Catalogo_; }
 
-    // ---- film library (Form_Principal_Library*.cpp; the catalogue's load,
-    // the list, selection, rating, category filter, search, Delete,
-    // clear-all, backup, drops and folder import are the library page's).
-    // Library messages through showWindowMessage (or the message box).
-    void libraryMessage(const QString &Tipo, const QString &Texto);
-
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
     // Em_Reproducao, Timer_Slider_Video) are the video screen's members, the
@@ -150,12 +144,14 @@ public:
     bool Loja_Carregada = false;
     // The program ends when the window closes (off in tests).
     bool Terminar_Ao_Fechar = true;
-    // Shows a user message (kind, text); the message box by default, a
-    // recorder in tests.
-    std::function<void(const QString &, const QString &)> showWindowMessage;
-    // Every message of the window goes through here: showWindowMessage (or
-    // the message box) shows it.
-    void showMainMessage(const QString &Tipo, const QString &Texto);
+    // Every message of the window (kind, text), the library's, the video
+    // screen's and the club's too, goes through here to where the window's
+    // messages go.
+    void showMessage(const QString &kind, const QString &text);
+    // Where the window's messages go: the message box when unset (the
+    // default), a recorder in tests.
+    using MessageHandler = std::function<void(const QString &kind, const QString &text)>;
+    void routeMessagesTo(MessageHandler handler) { messageHandler_ = std::move(handler); }
     // Every question of the window: asked in the message box (in tests
     // too), true only when that box was answered yes.
     bool askMainQuestion(const QString &question);
@@ -217,6 +213,7 @@ private:
     // The window's own parts wired to the library page, once, just before
     // the catalogue's load.
     void connectLibraryEvents();
+    MessageHandler messageHandler_;
     bool eventos_biblioteca_ = false;
     bool carregado_ = false;
     bool a_desenhar_ = false;

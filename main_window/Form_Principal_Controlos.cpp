@@ -116,7 +116,7 @@ void Form_Principal::createLibrary()
     // tells; what the page tells, the window does.
     libraryPage_ = new LibraryPage(Catalogo_, this);
     connect(libraryPage_, &LibraryPage::message, this,
-            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
+            [this](const QString &tipo, const QString &texto) { showMessage(tipo, texto); });
     libraryPage_->setQuestion(
         [this](const QString &pergunta) { return askMainQuestion(pergunta); });
     connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });

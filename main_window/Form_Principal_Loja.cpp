@@ -25,7 +25,7 @@ void Form_Principal::createClub()
     connect(Clube, &club::ClubView::userActed, this, [this] { Ocultar_Objectos(); });
     connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Clube, &club::ClubView::userMessage, this,
-            [this](const QString &t, const QString &x) { showMainMessage(t, x); });
+            [this](const QString &t, const QString &x) { showMessage(t, x); });
     Clube->hide();
 }
 

@@ -89,7 +89,7 @@ void Form_Principal::showUpdaterFailure()
 {
     const QString texto =
         languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
-    showMainMessage(QStringLiteral("Error"), texto);
+    showMessage(QStringLiteral("Error"), texto);
 }
 
 ProgramUpdates &Form_Principal::updates()

@@ -38,10 +38,10 @@ void Form_Principal::Icon_Visao_Click(int Index)
 
 // ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp
 
-void Form_Principal::showMainMessage(const QString &tipo, const QString &texto)
+void Form_Principal::showMessage(const QString &tipo, const QString &texto)
 {
-    if (showWindowMessage)
-        showWindowMessage(tipo, texto);
+    if (messageHandler_)
+        messageHandler_(tipo, texto);
     else
         Mostrar_Mensagem(tipo, texto);
 }

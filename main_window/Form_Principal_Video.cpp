@@ -29,7 +29,7 @@ void Form_Principal::connectVideo(VideoScreen &screen)
         libraryPage_->Lista_Filmes_Click();
     });
     connect(&screen, &VideoScreen::userMessage, this,
-            [this](const QString &k, const QString &t) { showMainMessage(k, t); });
+            [this](const QString &k, const QString &t) { showMessage(k, t); });
     connect(&screen, &VideoScreen::trackChanged, this,
             [this](const QString &t) { titleBar_->showTrack(t); });
     connect(&screen, &VideoScreen::fillingWindow, this, [this] { Botao_Maximizar_Click(); });

@@ -25,7 +25,7 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     auto window = std::make_unique<Form_Principal>();
     window->Terminar_Ao_Fechar = false;
     if (messages)
-        window->showWindowMessage = messages;
+        window->routeMessagesTo(messages);
     if (size.isValid())
         window->resize(size);
     window->show();

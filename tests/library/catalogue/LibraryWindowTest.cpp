@@ -924,7 +924,7 @@ TEST(LibraryWindow, AQuestionIsAskedWhateverTakesThePagesMessages)
              QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
              QObject::connect(
                  &w.library(), &LibraryPage::message, &w,
-                 [&w](const QString &kind, const QString &text) { w.libraryMessage(kind, text); },
+                 [&w](const QString &kind, const QString &text) { w.showMessage(kind, text); },
                  Qt::QueuedConnection);
          }},
     };

@@ -65,7 +65,7 @@ bool Esperar(const std::function<bool()> &condicao)
 // line breaks the box puts in to wrap its lines.
 QStringList boxesDuring(Form_Principal &w, const std::function<void()> &acao)
 {
-    w.showWindowMessage = {};
+    w.routeMessagesTo({});
     QStringList textos;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
