@@ -43,7 +43,7 @@ class Form_Principal : public QWidget
 {
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
-    library::FilmCatalogue Catalogo_;
+    library::FilmCatalogue catalogue_;
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
@@ -116,12 +116,12 @@ public:
 
     // ---- video screen and video club (Form_Principal_Video.cpp,
     // Form_Principal_Loja.cpp). The library's play command (double click,
-    // Enter) plays the film of list row `row`; Space pauses while a film is
-    // loaded (filmLoaded) and plays otherwise.
+    // Enter) plays the film of list row `row`; Space pauses while the seek
+    // bar's timer runs (a film is loaded) and plays otherwise.
     void playFilmOfRow(int row);
     void Botao_Play_Click();
     void Botao_Pausa_Click();
-    bool filmLoaded() const;
+    bool seekTimerRunning() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
     // The club tab's page (Frame_Loja) with its embedded browser.
@@ -133,7 +133,7 @@ public:
     // views and record editor, and the steps that fill and filter them.
     LibraryPage &library() { return *libraryPage_; }
     // The film catalogue (master grid, load outcome, saves, backup).
-    library::FilmCatalogue &Catalogo() { return Catalogo_; }
+    library::FilmCatalogue &catalogue() { return catalogue_; }
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -142,8 +142,6 @@ public:
     bool Maximizado = false;
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
-    // The program ends when the window closes (off in tests).
-    bool Terminar_Ao_Fechar = true;
     // Every message of the window (kind, text), the library's, the video
     // screen's and the club's too, goes through here to where the window's
     // messages go.
@@ -152,6 +150,8 @@ public:
     // default), a recorder in tests.
     using MessageHandler = std::function<void(const QString &kind, const QString &text)>;
     void routeMessagesTo(MessageHandler handler) { messageHandler_ = std::move(handler); }
+    // Whether the program ends when the window closes (on; off in tests).
+    void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
     // Every question of the window: asked in the message box (in tests
     // too), true only when that box was answered yes.
     bool askMainQuestion(const QString &question);
@@ -214,12 +214,13 @@ private:
     // the catalogue's load.
     void connectLibraryEvents();
     MessageHandler messageHandler_;
-    bool eventos_biblioteca_ = false;
-    bool carregado_ = false;
-    bool a_desenhar_ = false;
+    bool quitOnClose_ = true;
+    bool libraryEventsConnected_ = false;
+    bool loaded_ = false;
+    bool layingOut_ = false;
     // The window's size when a drag of the resize grip began.
-    QSize tamanho_inicial_;
-    QString skin_aplicado_;
+    QSize sizeAtResizeStart_;
+    QString appliedSkin_;
     // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
     // The player bar (tests reach it by objectName). The seek bar, the time

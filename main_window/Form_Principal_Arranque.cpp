@@ -77,18 +77,18 @@ void Form_Principal::Form_Load()
     const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
-    carregado_ = true;
+    loaded_ = true;
 }
 
 void Form_Principal::Verificar_Opcoes_Programa()
 {
-    Form_Skin &loja = Form_Skin::instance();
-    loja.Text_Tela_Cheia = Ler(Key::FullScreen);
+    Form_Skin &skins = Form_Skin::instance();
+    skins.Text_Tela_Cheia = Ler(Key::FullScreen);
     preferencesPage_->setLanguage(Ler(Key::Language));
-    loja.Label_Top = Ler(Key::FormTop);
-    loja.Label_Left = Ler(Key::FormLeft);
-    loja.Label_Height = Ler(Key::FormHeight);
-    loja.Label_Width = Ler(Key::FormWidth);
+    skins.Label_Top = Ler(Key::FormTop);
+    skins.Label_Left = Ler(Key::FormLeft);
+    skins.Label_Height = Ler(Key::FormHeight);
+    skins.Label_Width = Ler(Key::FormWidth);
     // Addresses are read whole: a cut one would send the requests elsewhere.
     updates_->setServer(Ler(Key::Server));
     Clube->setServer(club::ClubServer(updates_->server()));
@@ -115,10 +115,10 @@ void Form_Principal::Verificar_Opcoes_Programa()
     // A view outside 0..2 would leave the library without a page: it is the
     // list view.
     const int vista = Ler(Key::Visualization).toInt(&numero);
-    loja.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
-                                 ? QString::number(vista)
-                                 : config::defaultText(Key::Visualization);
-    Icon_Visao_Click(loja.Text_Visualizacao.toInt());
+    skins.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
+                                  ? QString::number(vista)
+                                  : config::defaultText(Key::Visualization);
+    Icon_Visao_Click(skins.Text_Visualizacao.toInt());
 }
 
 void Form_Principal::Ver_Opcoes()
@@ -135,16 +135,16 @@ void Form_Principal::Ver_Opcoes()
 
 void Form_Principal::saveWindowState()
 {
-    const Form_Skin &loja = Form_Skin::instance();
-    Escrever(Key::FullScreen, loja.Text_Tela_Cheia);
-    Escrever(Key::FormTop, loja.Label_Top);
-    Escrever(Key::FormLeft, loja.Label_Left);
-    Escrever(Key::FormHeight, loja.Label_Height);
-    Escrever(Key::FormWidth, loja.Label_Width);
+    const Form_Skin &skins = Form_Skin::instance();
+    Escrever(Key::FullScreen, skins.Text_Tela_Cheia);
+    Escrever(Key::FormTop, skins.Label_Top);
+    Escrever(Key::FormLeft, skins.Label_Left);
+    Escrever(Key::FormHeight, skins.Label_Height);
+    Escrever(Key::FormWidth, skins.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
         Escrever(config::gridFilmColumn(c),
                  QString::number(libraryPage_->filmList()->cells().ColWidth(c)));
-    Escrever(Key::Visualization, loja.Text_Visualizacao);
+    Escrever(Key::Visualization, skins.Text_Visualizacao);
 }
 
 void Form_Principal::closeEvent(QCloseEvent *e)
@@ -153,7 +153,7 @@ void Form_Principal::closeEvent(QCloseEvent *e)
     stopMedia();
     saveWindowState();
     e->accept();
-    if (Terminar_Ao_Fechar) {
+    if (quitOnClose_) {
         QApplication::closeAllWindows();
         QApplication::quit();
     }

@@ -34,11 +34,11 @@ constexpr int kDecodersAfterFirstPaintMs = 1000;
 
 } // namespace
 
-Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(Catalogo_.master())
+Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(catalogue_.master())
 {
     // The catalogue reads itself on the program's worker threads while the
     // window builds; Carrega_Base_Dados takes it in at its place in the load.
-    Catalogo_.startLoading(Module_Geral::programFolder());
+    catalogue_.startLoading(Module_Geral::programFolder());
     // The cover decoders get ready a moment after the window is first
     // painted: four processes loading the picture libraries held up both the
     // window's building and the display's drawing of its first paint (an
@@ -114,7 +114,7 @@ void Form_Principal::createLibrary()
 {
     // The page shows the catalogue's films and answers what the catalogue
     // tells; what the page tells, the window does.
-    libraryPage_ = new LibraryPage(Catalogo_, this);
+    libraryPage_ = new LibraryPage(catalogue_, this);
     connect(libraryPage_, &LibraryPage::message, this,
             [this](const QString &tipo, const QString &texto) { showMessage(tipo, texto); });
     libraryPage_->setQuestion(

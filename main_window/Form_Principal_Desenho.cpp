@@ -50,9 +50,9 @@ void Form_Principal::Desenhar_Formulario()
         resize(Largura_Recurso, Altura_Recurso);
         return;
     }
-    if (a_desenhar_)
+    if (layingOut_)
         return;
-    a_desenhar_ = true;
+    layingOut_ = true;
     layOutTitleBar(W);
     Linha_Lateral_Esquerda->setGeometry(0, 0, 1, H);
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
@@ -73,7 +73,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutIcons(W);
     layOutGallery(W);
     libraryPage_->Reposicionar_Icons();
-    a_desenhar_ = false;
+    layingOut_ = false;
 }
 
 void Form_Principal::layOutTitleBar(int W)

@@ -13,13 +13,13 @@
 
 void Form_Principal::connectLibraryEvents()
 {
-    if (eventos_biblioteca_)
+    if (libraryEventsConnected_)
         return;
-    eventos_biblioteca_ = true;
+    libraryEventsConnected_ = true;
 
     // Space on the list pauses or plays.
     connect(libraryPage_, &LibraryPage::pauseOrPlayRequested, this, [this] {
-        if (filmLoaded())
+        if (seekTimerRunning())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();

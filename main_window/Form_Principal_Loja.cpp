@@ -18,7 +18,7 @@ void Form_Principal::createClub()
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     host.skinPictureOf = [this](const QString &n) {
-        return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
+        return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(appliedSkin_));
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));

@@ -22,8 +22,8 @@ void Form_Principal::Icon_Visao_Click(int Index)
     if (Index < 0 || Index > 2)
         Index = 0;
     Ocultar_Objectos();
-    Form_Skin &loja = Form_Skin::instance();
-    loja.Text_Visualizacao = QString::number(Index);
+    Form_Skin &skins = Form_Skin::instance();
+    skins.Text_Visualizacao = QString::number(Index);
     titleBar_->showViewChosen(Index);
     // Only while the library tab is selected does the view show itself.
     if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())

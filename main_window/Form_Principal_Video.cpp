@@ -90,7 +90,7 @@ void Form_Principal::Botao_Pausa_Click()
     Video->Botao_Pausa_Click();
 }
 
-bool Form_Principal::filmLoaded() const
+bool Form_Principal::seekTimerRunning() const
 {
     return Video->Timer_Slider_Video.isActive();
 }

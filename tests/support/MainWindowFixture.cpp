@@ -23,7 +23,7 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     // The program folder of the tools and tests has no decoder program.
     platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
     auto window = std::make_unique<Form_Principal>();
-    window->Terminar_Ao_Fechar = false;
+    window->setQuitOnClose(false);
     if (messages)
         window->routeMessagesTo(messages);
     if (size.isValid())

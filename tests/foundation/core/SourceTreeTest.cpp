@@ -924,7 +924,6 @@ const Exception kExceptions[] = {
 
     // Portuguese names of ours that no check reads: file names, namespaces
     // and single words.
-    {Kind::Word, "Catalogo_", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},

@@ -131,7 +131,7 @@ QByteArray Antigo()
 TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 {
     Janela j(Antigo());
-    EXPECT_TRUE(j.w->Catalogo().loaded());
+    EXPECT_TRUE(j.w->catalogue().loaded());
     EXPECT_EQ(Cells(j.Lista(), ColName),
               QStringList({"Cidade de Deus", "O Auto da Compadecida", "Les Misérables", "Amélie",
                            "Tropa de Elite"}));
@@ -220,7 +220,7 @@ TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
         Janela j(catalogue);
         ASSERT_TRUE(j.w);
         EXPECT_TRUE(j.w->isVisible());
-        EXPECT_TRUE(j.w->Catalogo().loaded());
+        EXPECT_TRUE(j.w->catalogue().loaded());
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         ASSERT_EQ(j.Lista().Rows(), kFilms + 1);
         EXPECT_EQ(j.Lista().TextMatrix(kFilms, ColName), QString("Film %1").arg(kFilms));
@@ -289,7 +289,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     QByteArray damaged = Antigo();
     damaged.replace("row:3=", "row:3-");
     Janela j(damaged);
-    EXPECT_FALSE(j.w->Catalogo().loaded());
+    EXPECT_FALSE(j.w->catalogue().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
         "Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read."))
@@ -312,7 +312,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     // The saved catalogue is whole again.
     j.mensagens.clear();
     j.Iniciar();
-    EXPECT_TRUE(j.w->Catalogo().loaded());
+    EXPECT_TRUE(j.w->catalogue().loaded());
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_EQ(j.Categoria(1), "All (4)");
 }
@@ -683,7 +683,7 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         const QByteArray original = c.damage(saved);
         Janela j(original);
         const bool clean = c.message.isEmpty();
-        EXPECT_EQ(j.w->Catalogo().loaded(), clean);
+        EXPECT_EQ(j.w->catalogue().loaded(), clean);
         EXPECT_EQ(j.mensagens,
                   clean ? QStringList() : QStringList("Error: " + c.message + keptText));
 
