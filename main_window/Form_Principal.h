@@ -52,13 +52,9 @@ public:
     ~Form_Principal() override;
 
     // ---- start-up and shutdown
-    // The window's load: the whole start-up sequence. The constructor runs it.
-    void Form_Load();
     void Verificar_Opcoes_Programa();
     void Ver_Opcoes();
     void Capturar_Dimensoes_e_Posicoes_Form();
-    // Writes the window state that is kept between runs (14 keys).
-    void saveWindowState();
 
     // ---- texts, layout
     void Carregar_Idioma();
@@ -93,15 +89,11 @@ public:
     // ---- skins
     void Aplicar_Skin(const QString &skin_escolhido);
     void Botao_Tema_Click();
-    void Pic_Frame_Tema_Click(int Index);
     // The accent of the current skin (the category grid's selection colour).
     QColor Cor_Tema() const;
 
     // ---- Preferences, About, update
-    void Botao_Aplicar_Click();
-    void Botao_Web_Click();
     void Verificar_Actualizacoes();
-    void Botao_Actualizar_Click();
     // The version check, the updater's start and the web site's address.
     ProgramUpdates &updates();
 
@@ -110,9 +102,6 @@ public:
     // points of its start-up, tabs and skins.
     void Icon_Visao_Click(int Index);
     void Verificar_Volume();
-    void stopMedia();
-    void stopBrowser();
-    void Label_Cabecalho_Loja_Click(int Index);
 
     // ---- video screen and video club (Form_Principal_Video.cpp,
     // Form_Principal_Loja.cpp). The library's play command (double click,
@@ -152,17 +141,13 @@ public:
     void routeMessagesTo(MessageHandler handler) { messageHandler_ = std::move(handler); }
     // Whether the program ends when the window closes (on; off in tests).
     void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
-    // Every question of the window: asked in the message box (in tests
-    // too), true only when that box was answered yes.
-    bool askMainQuestion(const QString &question);
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
 
-    // The language of the Preferences page's box (a language file's name);
-    // the setup window hands its choice on through setLanguage.
-    QString language() const;
+    // The language of the Preferences page's box (a language file's name):
+    // the setup window hands its choice on.
     void setLanguage(const QString &name);
 
 protected:
@@ -170,6 +155,23 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
+    // The window's load: the whole start-up sequence. The constructor runs it.
+    void Form_Load();
+    // Writes the window state that is kept between runs (14 keys).
+    void saveWindowState();
+    // What the window's own controls do: a skin's swatch, Apply, the web
+    // site's button, the update button.
+    void Pic_Frame_Tema_Click(int Index);
+    void Botao_Aplicar_Click();
+    void Botao_Web_Click();
+    void Botao_Actualizar_Click();
+    // The player and the club's browser stopped as the window closes.
+    void stopMedia();
+    void stopBrowser();
+    // Every question of the window: asked in the message box (in tests
+    // too), true only when that box was answered yes.
+    bool askMainQuestion(const QString &question);
+
     // Control creation by area (Form_Principal_Controlos*.cpp; the editor,
     // the video screen and the club in their own files).
     void createTitleBar();

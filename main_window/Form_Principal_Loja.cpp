@@ -29,11 +29,6 @@ void Form_Principal::createClub()
     Clube->hide();
 }
 
-void Form_Principal::Label_Cabecalho_Loja_Click(int Index)
-{
-    Clube->Label_Cabecalho_Loja_Click(Index);
-}
-
 void Form_Principal::stopBrowser()
 {
     Clube->pararNavegador();

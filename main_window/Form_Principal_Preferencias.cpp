@@ -11,11 +11,6 @@
 
 #include <QApplication>
 
-QString Form_Principal::language() const
-{
-    return preferencesPage_->language();
-}
-
 void Form_Principal::setLanguage(const QString &name)
 {
     preferencesPage_->setLanguage(name);
