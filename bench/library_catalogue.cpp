@@ -24,6 +24,7 @@
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "platform/Grid/FlexGrid.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"

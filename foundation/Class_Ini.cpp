@@ -91,7 +91,8 @@ qsizetype wholeSequences(const char *bytes, qsizetype size)
     return size;
 }
 
-// A file's text as Class_Ini::decodeText gives it, read and decoded a chunk at
+// A file's text as platform::text_encoding::decode gives it (each valid UTF-8
+// sequence as UTF-8, each other byte as Windows-1252), read and decoded a chunk at
 // a time, from `from` of `text` (a byte-order mark may lead), and how its
 // bytes are encoded. False when reading failed.
 bool readText(QFile &file, QString &text, qsizetype &from,
@@ -241,11 +242,6 @@ bool mendLine(const QChar *chars, qsizetype end, qsizetype cr, qsizetype &lineEn
 }
 
 } // namespace
-
-QString Class_Ini::decodeText(const QByteArray &bytes)
-{
-    return platform::text_encoding::decode(bytes);
-}
 
 void Class_Ini::setMessageHook(MessageHook hook)
 {

@@ -84,9 +84,6 @@ public:
     int Save(const QString &sName, const QString &sApplication);
     void Clone(const Class_Ini &cINI);
 
-    // A file's bytes as Load reads them: each valid UTF-8 sequence as UTF-8,
-    // each other byte as Windows-1252 (a byte-order mark dropped).
-    static QString decodeText(const QByteArray &bytes);
     // How the bytes of the file that the last Load read are encoded (UTF-8
     // after FromString).
     platform::text_encoding::Encoding encoding() const { return encoding_; }

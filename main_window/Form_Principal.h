@@ -1,50 +1,35 @@
 #pragma once
 
-#include "controls/Q_Image/q_image.h"
-#include "controls/Q_Shape/q_shape.h"
-#include "controls/isButton/isbutton.h"
 #include "library/FilmCatalogue.h"
-#include "main_window/Chrome/PlayerBar.h"
-#include "main_window/FilledShape.h"
-#include "main_window/GridControl.h"
-#include "main_window/MouseHooks.h"
-#include "main_window/Pages/CategoryBar.h"
-#include "main_window/Pages/CoverPanel.h"
-#include "main_window/Pages/FilmListPanel.h"
-#include "main_window/Pages/GalleryFrame.h"
-#include "main_window/Pages/IconsFrame.h"
-#include "main_window/Pages/LibraryPage.h"
-#include "main_window/Pages/SearchBox.h"
-#include "main_window/ProgramUpdates.h"
-#include "main_window/RecordEditor/RecordEditor.h"
-#include "main_window/TwoStateCheckBox.h"
-#include "main_window/WidgetColours.h"
-#include "main_window/WidgetMaking.h"
-#include "main_window/WindowPictures.h"
-#include "platform/Net/Http.h"
+#include "main_window/Verificacao_Versao.h"
 #include "platform/System/WorkerThreads.h"
 
-#include <QCheckBox>
-#include <QLabel>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QRadioButton>
-#include <QScrollBar>
+#include <QColor>
+#include <QRect>
+#include <QSize>
+#include <QString>
 #include <QWidget>
 
-#include <array>
 #include <functional>
 #include <memory>
 
-class VideoScreen;
+class AboutPage;
+class LibraryPage;
+class PlayerBar;
+class PreferencesPage;
+class ProgramUpdates;
+class RecordEditor;
+class ResizeGrip;
+class SearchBox;
+class ThemePopup;
 class TitleBar;
 class ToolBar;
-class ThemePopup;
-class ResizeGrip;
-class AboutPage;
-class PreferencesPage;
+class VideoScreen;
 namespace club {
 class ClubView;
+}
+namespace platform {
+class FlexGrid;
 }
 
 // The main window: a borderless window that draws its own title bar, tabs,
@@ -58,7 +43,7 @@ class Form_Principal : public QWidget
 {
     // The film catalogue: its master grid, load outcome and saves. First of
     // the members, so MSFlexGrid1 can refer into it.
-    library::FilmCatalogue Catalogo_;
+    library::FilmCatalogue catalogue_;
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
@@ -67,13 +52,9 @@ public:
     ~Form_Principal() override;
 
     // ---- start-up and shutdown
-    // The window's load: the whole start-up sequence. The constructor runs it.
-    void Form_Load();
     void Verificar_Opcoes_Programa();
     void Ver_Opcoes();
     void Capturar_Dimensoes_e_Posicoes_Form();
-    // Writes the window state that is kept between runs (14 keys).
-    void saveWindowState();
 
     // ---- texts, layout
     void Carregar_Idioma();
@@ -81,6 +62,9 @@ public:
     void Iniciando_Programa();
 
     // ---- chrome
+    // Puts `janela` over the work area of its screen (the maximise). The
+    // design's name speaks of the task bar; no task bar is involved: the
+    // screen's work area already leaves out whatever the desktop keeps.
     void PosFormRelativeTaskBar(QWidget *janela);
     void Botao_Fechar_Click();
     void Botao_Maximizar_Click();
@@ -96,6 +80,8 @@ public:
     void Label_Preferencias_Click();
     void Label_Sobre_Click();
     void Ocultar_Frames();
+    // The category bar (with the cover panel) at the side the Preferences
+    // page holds; the design's name for placing the library's frames.
     void Posicionar_Frames();
     void Ocultar_Objectos();
     void Repor_Imagens();
@@ -103,15 +89,11 @@ public:
     // ---- skins
     void Aplicar_Skin(const QString &skin_escolhido);
     void Botao_Tema_Click();
-    void Pic_Frame_Tema_Click(int Index);
     // The accent of the current skin (the category grid's selection colour).
     QColor Cor_Tema() const;
 
     // ---- Preferences, About, update
-    void Botao_Aplicar_Click();
-    void Botao_Web_Click();
     void Verificar_Actualizacoes();
-    void Botao_Actualizar_Click();
     // The version check, the updater's start and the web site's address.
     ProgramUpdates &updates();
 
@@ -120,18 +102,15 @@ public:
     // points of its start-up, tabs and skins.
     void Icon_Visao_Click(int Index);
     void Verificar_Volume();
-    void stopMedia();
-    void stopBrowser();
-    void Label_Cabecalho_Loja_Click(int Index);
 
     // ---- video screen and video club (Form_Principal_Video.cpp,
     // Form_Principal_Loja.cpp). The library's play command (double click,
-    // Enter) plays the film of list row `row`; Space pauses while a film is
-    // loaded (filmLoaded) and plays otherwise.
+    // Enter) plays the film of list row `row`; Space pauses while the seek
+    // bar's timer runs (a film is loaded) and plays otherwise.
     void playFilmOfRow(int row);
     void Botao_Play_Click();
     void Botao_Pausa_Click();
-    bool filmLoaded() const;
+    bool seekTimerRunning() const;
     // The video page with its player, seek bar, captions and volume pop-up.
     std::unique_ptr<VideoScreen> Video;
     // The club tab's page (Frame_Loja) with its embedded browser.
@@ -143,13 +122,7 @@ public:
     // views and record editor, and the steps that fill and filter them.
     LibraryPage &library() { return *libraryPage_; }
     // The film catalogue (master grid, load outcome, saves, backup).
-    library::FilmCatalogue &Catalogo() { return Catalogo_; }
-
-    // ---- film library (Form_Principal_Library*.cpp; the catalogue's load,
-    // the list, selection, rating, category filter, search, Delete,
-    // clear-all, backup, drops and folder import are the library page's).
-    // Library messages through showWindowMessage (or the message box).
-    void libraryMessage(const QString &Tipo, const QString &Texto);
+    library::FilmCatalogue &catalogue() { return catalogue_; }
 
     // ---- public values
     // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
@@ -158,25 +131,23 @@ public:
     bool Maximizado = false;
     // Set once the club tab has opened its home page.
     bool Loja_Carregada = false;
-    // The program ends when the window closes (off in tests).
-    bool Terminar_Ao_Fechar = true;
-    // Shows a user message (kind, text); the message box by default, a
-    // recorder in tests.
-    std::function<void(const QString &, const QString &)> showWindowMessage;
-    // Every message of the window goes through here: showWindowMessage (or
-    // the message box) shows it.
-    void showMainMessage(const QString &Tipo, const QString &Texto);
-    // Every question of the window: asked in the message box (in tests
-    // too), true only when that box was answered yes.
-    bool askMainQuestion(const QString &question);
+    // Every message of the window (kind, text), the library's, the video
+    // screen's and the club's too, goes through here to where the window's
+    // messages go.
+    void showMessage(const QString &kind, const QString &text);
+    // Where the window's messages go: the message box when unset (the
+    // default), a recorder in tests.
+    using MessageHandler = std::function<void(const QString &kind, const QString &text)>;
+    void routeMessagesTo(MessageHandler handler) { messageHandler_ = std::move(handler); }
+    // Whether the program ends when the window closes (on; off in tests).
+    void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
 
     // ---- library: list view
     // The whole catalogue, never shown: the catalogue object's master grid.
     platform::FlexGrid &MSFlexGrid1;
 
-    // The language of the Preferences page's box (a language file's name);
-    // the setup window hands its choice on through setLanguage.
-    QString language() const;
+    // The language of the Preferences page's box (a language file's name):
+    // the setup window hands its choice on.
     void setLanguage(const QString &name);
 
 protected:
@@ -184,13 +155,29 @@ protected:
     void closeEvent(QCloseEvent *) override;
 
 private:
+    // The window's load: the whole start-up sequence. The constructor runs it.
+    void Form_Load();
+    // Writes the window state that is kept between runs (14 keys).
+    void saveWindowState();
+    // What the window's own controls do: a skin's swatch, Apply, the web
+    // site's button, the update button.
+    void Pic_Frame_Tema_Click(int Index);
+    void Botao_Aplicar_Click();
+    void Botao_Web_Click();
+    void Botao_Actualizar_Click();
+    // The player and the club's browser stopped as the window closes.
+    void stopMedia();
+    void stopBrowser();
+    // Every question of the window: asked in the message box (in tests
+    // too), true only when that box was answered yes.
+    bool askMainQuestion(const QString &question);
+
     // Control creation by area (Form_Principal_Controlos*.cpp; the editor,
     // the video screen and the club in their own files).
     void createTitleBar();
-    void createMenuBar();
     void createToolBar();
+    void createPlayerBar();
     void createLibrary();
-    void createEditor();
     void connectEditor(RecordEditor &editor);
     void createVideo();
     void connectVideo(VideoScreen &screen);
@@ -204,7 +191,7 @@ private:
     // Layout by region (Form_Principal_Desenho*.cpp).
     void layOutTitleBar(int W);
     void layOutTabs();
-    void layOutToolBar(int W, int H);
+    void layOutPlayerBar(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
     void layOutIcons(int W);
@@ -228,12 +215,14 @@ private:
     // The window's own parts wired to the library page, once, just before
     // the catalogue's load.
     void connectLibraryEvents();
-    bool eventos_biblioteca_ = false;
-    bool carregado_ = false;
-    bool a_desenhar_ = false;
+    MessageHandler messageHandler_;
+    bool quitOnClose_ = true;
+    bool libraryEventsConnected_ = false;
+    bool loaded_ = false;
+    bool layingOut_ = false;
     // The window's size when a drag of the resize grip began.
-    QSize tamanho_inicial_;
-    QString skin_aplicado_;
+    QSize sizeAtResizeStart_;
+    QString appliedSkin_;
     // The title bar with the window's buttons and the tabs.
     TitleBar *titleBar_ = nullptr;
     // The player bar (tests reach it by objectName). The seek bar, the time

@@ -1,10 +1,17 @@
 // Start-up and shutdown of the main window: the load sequence, the settings
 // read from the preferences file, the saved window state, and the keys
 // written back when the window closes.
+#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/ProgramUpdates.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Idioma.h"
@@ -70,18 +77,18 @@ void Form_Principal::Form_Load()
     const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
     Video->Faixa_em_Reproducao =
         lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
-    carregado_ = true;
+    loaded_ = true;
 }
 
 void Form_Principal::Verificar_Opcoes_Programa()
 {
-    Form_Skin &loja = Form_Skin::instance();
-    loja.Text_Tela_Cheia = Ler(Key::FullScreen);
+    Form_Skin &skins = Form_Skin::instance();
+    skins.Text_Tela_Cheia = Ler(Key::FullScreen);
     preferencesPage_->setLanguage(Ler(Key::Language));
-    loja.Label_Top = Ler(Key::FormTop);
-    loja.Label_Left = Ler(Key::FormLeft);
-    loja.Label_Height = Ler(Key::FormHeight);
-    loja.Label_Width = Ler(Key::FormWidth);
+    skins.Label_Top = Ler(Key::FormTop);
+    skins.Label_Left = Ler(Key::FormLeft);
+    skins.Label_Height = Ler(Key::FormHeight);
+    skins.Label_Width = Ler(Key::FormWidth);
     // Addresses are read whole: a cut one would send the requests elsewhere.
     updates_->setServer(Ler(Key::Server));
     Clube->setServer(club::ClubServer(updates_->server()));
@@ -108,10 +115,10 @@ void Form_Principal::Verificar_Opcoes_Programa()
     // A view outside 0..2 would leave the library without a page: it is the
     // list view.
     const int vista = Ler(Key::Visualization).toInt(&numero);
-    loja.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
-                                 ? QString::number(vista)
-                                 : config::defaultText(Key::Visualization);
-    Icon_Visao_Click(loja.Text_Visualizacao.toInt());
+    skins.Text_Visualizacao = (numero && vista >= 0 && vista <= 2)
+                                  ? QString::number(vista)
+                                  : config::defaultText(Key::Visualization);
+    Icon_Visao_Click(skins.Text_Visualizacao.toInt());
 }
 
 void Form_Principal::Ver_Opcoes()
@@ -128,16 +135,16 @@ void Form_Principal::Ver_Opcoes()
 
 void Form_Principal::saveWindowState()
 {
-    const Form_Skin &loja = Form_Skin::instance();
-    Escrever(Key::FullScreen, loja.Text_Tela_Cheia);
-    Escrever(Key::FormTop, loja.Label_Top);
-    Escrever(Key::FormLeft, loja.Label_Left);
-    Escrever(Key::FormHeight, loja.Label_Height);
-    Escrever(Key::FormWidth, loja.Label_Width);
+    const Form_Skin &skins = Form_Skin::instance();
+    Escrever(Key::FullScreen, skins.Text_Tela_Cheia);
+    Escrever(Key::FormTop, skins.Label_Top);
+    Escrever(Key::FormLeft, skins.Label_Left);
+    Escrever(Key::FormHeight, skins.Label_Height);
+    Escrever(Key::FormWidth, skins.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
         Escrever(config::gridFilmColumn(c),
                  QString::number(libraryPage_->filmList()->cells().ColWidth(c)));
-    Escrever(Key::Visualization, loja.Text_Visualizacao);
+    Escrever(Key::Visualization, skins.Text_Visualizacao);
 }
 
 void Form_Principal::closeEvent(QCloseEvent *e)
@@ -146,7 +153,7 @@ void Form_Principal::closeEvent(QCloseEvent *e)
     stopMedia();
     saveWindowState();
     e->accept();
-    if (Terminar_Ao_Fechar) {
+    if (quitOnClose_) {
         QApplication::closeAllWindows();
         QApplication::quit();
     }
@@ -156,4 +163,22 @@ void Form_Principal::resizeEvent(QResizeEvent *)
 {
     if (!isMinimized() && titleBar_)
         Desenhar_Formulario();
+}
+
+// One-time layout at start-up: the tile templates of the icon and gallery
+// views and the club browser's toolbar buttons. A resize moves none of it.
+void Form_Principal::Iniciando_Programa()
+{
+    Loja_Carregada = false;
+
+    // Icon tile template.
+    libraryPage_->iconsFrame()->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
+
+    // Gallery tile template.
+    libraryPage_->galleryFrame()->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
+    libraryPage_->setGallerySpacing(20);
+
+    // The club browser's two buttons take the place of the library's first
+    // toolbar buttons.
+    Barra_Menu->placeStreamButtons();
 }

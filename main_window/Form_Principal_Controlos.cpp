@@ -1,20 +1,80 @@
-// Creation of the main window's frame controls with their design state: title
-// bar, tabs, toolbar, player bar and the library views (the editor page is
-// made by the record editor, main_window/RecordEditor/).
+// The window itself, and the creation of its frame controls with their design
+// state: title bar, tabs, toolbar, player bar and the library page. The
+// constructor makes the parts and pages in their order (the video page and the
+// club page are made in Form_Principal_Video.cpp and Form_Principal_Loja.cpp,
+// the editor's page by the library page).
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
 
-#include "controls/Q_Image/q_image.h"
-#include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
-#include "platform/Window/Colors.h"
+#include "media/Video/VideoScreen.h"
+#include "platform/Pictures/Pictures.h"
+#include "platform/Text/PlainText.h"
+#include "platform/Window/Events.h"
+#include "platform/Window/ScrollBarStyle.h"
+
+#include <QTimer>
 
 using namespace widget_making;
+
+namespace {
+// Long enough for the display to have drawn the window's first paint.
+constexpr int kDecodersAfterFirstPaintMs = 1000;
+
+} // namespace
+
+Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(catalogue_.master())
+{
+    // The catalogue reads itself on the program's worker threads while the
+    // window builds; Carrega_Base_Dados takes it in at its place in the load.
+    catalogue_.startLoading(Module_Geral::programFolder());
+    // The cover decoders get ready a moment after the window is first
+    // painted: four processes loading the picture libraries held up both the
+    // window's building and the display's drawing of its first paint (an
+    // empty start from 150 to 230 ms on X). A cover wanted before then
+    // starts a decoder of its own.
+    platform::whenFirstPainted(this, [this] {
+        QTimer::singleShot(kDecodersAfterFirstPaintMs, this,
+                           [this] { coverDecoders_ = platform::pictures::prepareDecoders(); });
+    });
+    // Before any control is made, so that none is polished twice.
+    platform::ScrollBarStyle::useForApplication();
+    setObjectName("Form_Principal");
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    platform::plain_text::setWindowTitle(this, QStringLiteral("Quorlen"));
+    // The design size and place: 24000 by 13500 twips at (0, 45).
+    setGeometry(0, 3, 1600, 900);
+    createUpdates();
+    createLibrary();
+    connectEditor(libraryPage_->hostEditor());
+    createClub();
+    preferencesPage_ = new PreferencesPage(this);
+    aboutPage_ = new AboutPage(this);
+    createPlayerBar();
+    createToolBar();
+    createTitleBar();
+    // The video screen puts its seek bar and captions on the player bar and
+    // takes the toolbar's stretch and full-screen buttons.
+    createVideo();
+    // The pop-ups stand over everything else.
+    Frame_Tema->raise();
+    Video->raiseVolumeBar();
+    connectEvents();
+    Form_Load();
+}
+
+Form_Principal::~Form_Principal() = default;
 
 void Form_Principal::createTitleBar()
 {
@@ -30,7 +90,7 @@ void Form_Principal::createTitleBar()
     Barra_Pesquisa->raise();
 }
 
-void Form_Principal::createMenuBar()
+void Form_Principal::createToolBar()
 {
     Barra_Menu = new ToolBar(this);
     // The club's browser buttons (close, reload) live in the toolbar.
@@ -39,7 +99,7 @@ void Form_Principal::createMenuBar()
     Frame_Tema = new ThemePopup(this);
 }
 
-void Form_Principal::createToolBar()
+void Form_Principal::createPlayerBar()
 {
     Barra_Botoes = new PlayerBar(this, window_colours::kButtonBar);
     resizeGrip_ = new ResizeGrip(Barra_Botoes);
@@ -54,9 +114,9 @@ void Form_Principal::createLibrary()
 {
     // The page shows the catalogue's films and answers what the catalogue
     // tells; what the page tells, the window does.
-    libraryPage_ = new LibraryPage(Catalogo_, this);
+    libraryPage_ = new LibraryPage(catalogue_, this);
     connect(libraryPage_, &LibraryPage::message, this,
-            [this](const QString &tipo, const QString &texto) { libraryMessage(tipo, texto); });
+            [this](const QString &tipo, const QString &texto) { showMessage(tipo, texto); });
     libraryPage_->setQuestion(
         [this](const QString &pergunta) { return askMainQuestion(pergunta); });
     connect(libraryPage_, &LibraryPage::activated, this, [this] { Ocultar_Objectos(); });

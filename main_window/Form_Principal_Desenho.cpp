@@ -2,15 +2,18 @@
 // client size and the skin store's picture sizes. This file holds the pass
 // and the regions that frame every page; the pages are in
 // Form_Principal_Desenho_Paginas.cpp.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
@@ -47,19 +50,18 @@ void Form_Principal::Desenhar_Formulario()
         resize(Largura_Recurso, Altura_Recurso);
         return;
     }
-    if (a_desenhar_)
+    if (layingOut_)
         return;
-    a_desenhar_ = true;
+    layingOut_ = true;
     layOutTitleBar(W);
     Linha_Lateral_Esquerda->setGeometry(0, 0, 1, H);
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
     Barra_Menu->place(titleBar_->y() + titleBar_->height(), W);
-    layOutToolBar(W, H);
+    layOutPlayerBar(W, H);
     libraryPage_->placeList(QRect(0, pagesTop(), W, pagesHeight()),
                             Form_Skin::instance().size("Image_Sem_Capa"));
     Barra_Menu->placeGroups();
     layOutTabs();
-    Posicionar_Frames();
     resizeGrip_->place();
     layOutVideo(W);
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
@@ -71,7 +73,7 @@ void Form_Principal::Desenhar_Formulario()
     layOutIcons(W);
     layOutGallery(W);
     libraryPage_->Reposicionar_Icons();
-    a_desenhar_ = false;
+    layingOut_ = false;
 }
 
 void Form_Principal::layOutTitleBar(int W)
@@ -91,7 +93,7 @@ void Form_Principal::layOutTabs()
     titleBar_->placeTabs(titleBar_->viewIconsLeft() - 4);
 }
 
-void Form_Principal::layOutToolBar(int W, int H)
+void Form_Principal::layOutPlayerBar(int W, int H)
 {
     const int altura = Form_Skin::instance().height("Fundo_Barra_Botoes");
     Barra_Botoes->setGeometry(0, H - altura, W, altura);

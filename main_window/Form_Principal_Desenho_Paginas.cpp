@@ -3,19 +3,14 @@
 // editor page is laid out by the record editor, main_window/RecordEditor/,
 // the Preferences and About pages by themselves).
 #include "main_window/Chrome/ThemePopup.h"
-#include "main_window/Chrome/TitleBar.h"
-#include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-
-#include <cmath>
-
-namespace {
-
-} // namespace
 
 void Form_Principal::layOutIcons(int W)
 {

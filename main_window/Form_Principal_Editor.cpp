@@ -1,23 +1,15 @@
 // The record editor in the main window: the window makes it with its host
 // (the film list, the catalogue, the steps around a change, messages and
 // texts) and forwards its record buttons to it.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/LanguageText.h"
-#include "foundation/Module_Geral.h"
-#include "library/Catalogue.h"
-#include "library/Textos_Biblioteca.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 #include "media/Video/VideoScreen.h"
 
 using namespace catalogue;
-
-void Form_Principal::createEditor()
-{
-    connectEditor(libraryPage_->hostEditor());
-}
 
 // What the window does when the editor tells it what happened.
 void Form_Principal::connectEditor(RecordEditor &editor)

@@ -1,16 +1,21 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
 // Preferences and About pages, and the background areas whose only job is to
 // close the pop-ups (click) or reset the hover colour (mouse move).
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/MouseHooks.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/CoverPanel.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
 
-#include "controls/Q_Image/q_image.h"
-#include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/Module_Geral.h"
+#include <array>
 
 void Form_Principal::connectEvents()
 {
@@ -48,9 +53,9 @@ void Form_Principal::connectPageEvents()
 
     // Background areas: a click closes the pop-ups, a move resets the hover
     // colour of the full-screen strip.
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Barra_Botoes, libraryPage_->categoryBar(), Barra_Pesquisa, libraryPage_->coverPanel(),
-             libraryPage_->filmList()})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(), Barra_Pesquisa,
+                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
         onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     for (QWidget *w :
          std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(),

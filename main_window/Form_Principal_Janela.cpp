@@ -4,6 +4,7 @@
 #include "main_window/Chrome/ResizeGrip.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/MouseHooks.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
@@ -99,19 +100,19 @@ void Form_Principal::applyGeometryTwips(int topo, int esquerda, int altura, int 
 
 void Form_Principal::Botao_Restaurar_Click()
 {
-    Form_Skin &loja = Form_Skin::instance();
+    Form_Skin &skins = Form_Skin::instance();
     // An empty or unreadable value takes its default: a damaged preferences
     // file must not stop the window from coming up.
-    const int altura = Numero(loja.Label_Height).value_or(Altura_Minima_Twips);
-    const int largura = Numero(loja.Label_Width).value_or(Largura_Minima_Twips);
+    const int altura = Numero(skins.Label_Height).value_or(Altura_Minima_Twips);
+    const int largura = Numero(skins.Label_Width).value_or(Largura_Minima_Twips);
     QScreen *ecra = screen() ? screen() : QGuiApplication::primaryScreen();
     const QRect inteiro = ecra ? ecra->geometry() : QRect(0, 0, 1280, 1024);
-    const int topo = Numero(loja.Label_Top).value_or((inteiro.height() * twipsY() - altura) / 2);
+    const int topo = Numero(skins.Label_Top).value_or((inteiro.height() * twipsY() - altura) / 2);
     const int esquerda =
-        Numero(loja.Label_Left).value_or((inteiro.width() * twipsX() - largura) / 2);
+        Numero(skins.Label_Left).value_or((inteiro.width() * twipsX() - largura) / 2);
     applyGeometryTwips(topo, esquerda, altura, largura);
     Maximizado = false;
-    loja.Text_Tela_Cheia = QStringLiteral("False");
+    skins.Text_Tela_Cheia = QStringLiteral("False");
     titleBar_->showMaximized(false);
     resizeGrip_->setLocked(false);
 }
@@ -131,11 +132,11 @@ void Form_Principal::Capturar_Dimensoes_e_Posicoes_Form()
 {
     if (Maximizado)
         return;
-    Form_Skin &loja = Form_Skin::instance();
-    loja.Label_Top = QString::number(y() * twipsY());
-    loja.Label_Left = QString::number(x() * twipsX());
-    loja.Label_Height = QString::number(height() * twipsY());
-    loja.Label_Width = QString::number(width() * twipsX());
+    Form_Skin &skins = Form_Skin::instance();
+    skins.Label_Top = QString::number(y() * twipsY());
+    skins.Label_Left = QString::number(x() * twipsX());
+    skins.Label_Height = QString::number(height() * twipsY());
+    skins.Label_Width = QString::number(width() * twipsX());
 }
 
 void Form_Principal::endResize()
@@ -193,12 +194,12 @@ void Form_Principal::connectWindowEvents()
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
-    connect(resizeGrip_, &ResizeGrip::resizeStarted, this, [this] { tamanho_inicial_ = size(); });
+    connect(resizeGrip_, &ResizeGrip::resizeStarted, this, [this] { sizeAtResizeStart_ = size(); });
     connect(resizeGrip_, &ResizeGrip::resizeDragged, this, [this](QPoint d) {
         // Below this size the layout has no room at all; the real minimum
         // is applied when the button is released.
-        resize(qMax(230, tamanho_inicial_.width() + d.x()),
-               qMax(442, tamanho_inicial_.height() + d.y()));
+        resize(qMax(230, sizeAtResizeStart_.width() + d.x()),
+               qMax(442, sizeAtResizeStart_.height() + d.y()));
     });
     connect(resizeGrip_, &ResizeGrip::resizeEnded, this, [this](bool dragged) {
         if (dragged)

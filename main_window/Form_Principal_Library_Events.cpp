@@ -3,19 +3,23 @@
 // record and Add Folder buttons, and the Preferences page's clear-all and
 // backup buttons. The page's own parts are wired by the page
 // (LibraryPage::connectEvents).
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
 void Form_Principal::connectLibraryEvents()
 {
-    if (eventos_biblioteca_)
+    if (libraryEventsConnected_)
         return;
-    eventos_biblioteca_ = true;
+    libraryEventsConnected_ = true;
 
     // Space on the list pauses or plays.
     connect(libraryPage_, &LibraryPage::pauseOrPlayRequested, this, [this] {
-        if (filmLoaded())
+        if (seekTimerRunning())
             Botao_Pausa_Click();
         else
             Botao_Play_Click();

@@ -4,7 +4,6 @@
 // are handed to it.
 #include "main_window/Form_Principal.h"
 
-#include "controls/Q_Shape/q_shape.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
@@ -19,20 +18,15 @@ void Form_Principal::createClub()
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
     host.skinPictureOf = [this](const QString &n) {
-        return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(skin_aplicado_));
+        return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(appliedSkin_));
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));
     connect(Clube, &club::ClubView::userActed, this, [this] { Ocultar_Objectos(); });
     connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Clube, &club::ClubView::userMessage, this,
-            [this](const QString &t, const QString &x) { showMainMessage(t, x); });
+            [this](const QString &t, const QString &x) { showMessage(t, x); });
     Clube->hide();
-}
-
-void Form_Principal::Label_Cabecalho_Loja_Click(int Index)
-{
-    Clube->Label_Cabecalho_Loja_Click(Index);
 }
 
 void Form_Principal::stopBrowser()

@@ -4,19 +4,12 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/ProgramUpdates.h"
-#include "main_window/WidgetMaking.h"
 
 #include "foundation/Config.h"
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 
 #include <QApplication>
-
-QString Form_Principal::language() const
-{
-    return preferencesPage_->language();
-}
 
 void Form_Principal::setLanguage(const QString &name)
 {
@@ -91,7 +84,7 @@ void Form_Principal::showUpdaterFailure()
 {
     const QString texto =
         languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
-    showMainMessage(QStringLiteral("Error"), texto);
+    showMessage(QStringLiteral("Error"), texto);
 }
 
 ProgramUpdates &Form_Principal::updates()

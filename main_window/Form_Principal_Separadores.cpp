@@ -1,15 +1,22 @@
 // The tab switching (the title bar draws the tabs): the routine that hides
 // every page before a tab shows its own, the side of the category bar, and
 // the closing of the pop-ups.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/AboutPage.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/CoverPanel.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/GalleryFrame.h"
+#include "main_window/Pages/IconsFrame.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
-#include "main_window/WindowColours.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
@@ -23,9 +30,9 @@ void Form_Principal::Ocultar_Frames()
     QWidget *const Frame_Centro = libraryPage_->filmList();
     QWidget *const Frame_Icons = libraryPage_->iconsFrame();
     QWidget *const Frame_Galeria = libraryPage_->galleryFrame();
-    for (QWidget *w : std::initializer_list<QWidget *>{
-             Barra_Lateral, Frame_Capa, Frame_Centro, preferencesPage_, Clube, aboutPage_,
-             Frame_Icons, Frame_Galeria})
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{Barra_Lateral, Frame_Capa, Frame_Centro, preferencesPage_,
+                                          Clube, aboutPage_, Frame_Icons, Frame_Galeria})
         w->hide();
     Barra_Menu->hideGroups();
     Barra_Pesquisa->hide();

@@ -5,8 +5,10 @@
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/Pages/SearchBox.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "controls/Q_Image/q_image.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 
@@ -20,8 +22,8 @@ void Form_Principal::Icon_Visao_Click(int Index)
     if (Index < 0 || Index > 2)
         Index = 0;
     Ocultar_Objectos();
-    Form_Skin &loja = Form_Skin::instance();
-    loja.Text_Visualizacao = QString::number(Index);
+    Form_Skin &skins = Form_Skin::instance();
+    skins.Text_Visualizacao = QString::number(Index);
     titleBar_->showViewChosen(Index);
     // Only while the library tab is selected does the view show itself.
     if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())
@@ -36,10 +38,10 @@ void Form_Principal::Icon_Visao_Click(int Index)
 
 // ---- video screen and club: Form_Principal_Video.cpp, Form_Principal_Loja.cpp
 
-void Form_Principal::showMainMessage(const QString &tipo, const QString &texto)
+void Form_Principal::showMessage(const QString &tipo, const QString &texto)
 {
-    if (showWindowMessage)
-        showWindowMessage(tipo, texto);
+    if (messageHandler_)
+        messageHandler_(tipo, texto);
     else
         Mostrar_Mensagem(tipo, texto);
 }

@@ -2,15 +2,15 @@
 // recolours every accent of the window.
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
-#include "main_window/WindowColours.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Module_Geral.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-#include "platform/Window/Colors.h"
 
 #include <QApplication>
 
@@ -48,15 +48,15 @@ void Form_Principal::Pic_Frame_Tema_Click(int Index)
 void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
 {
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    Form_Skin &loja = Form_Skin::instance();
+    Form_Skin &skins = Form_Skin::instance();
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
         libraryPage_->categoryBar()->setSelectionColour(Frame_Tema->accent(linha));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
-        loja.setPicture("Image_Assistir_Online", loja.picture("Image_Assistir_Online" + sufixo));
-        loja.setPicture("Image_Like", loja.picture("Image_Like" + sufixo));
-        skin_aplicado_ = skin_escolhido;
+        skins.setPicture("Image_Assistir_Online", skins.picture("Image_Assistir_Online" + sufixo));
+        skins.setPicture("Image_Like", skins.picture("Image_Like" + sufixo));
+        appliedSkin_ = skin_escolhido;
         break;
     }
 

@@ -2,11 +2,14 @@
 // window and its player bar (it lays out, shows and hides its own widgets
 // when the window's layout pass, tabs and pop-up handling ask it), and the
 // player bar's buttons and the window's calls are handed to it.
+#include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/TitleBar.h"
 #include "main_window/Chrome/ToolBar.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/FilmListPanel.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/RecordEditor/RecordEditor.h"
 
-#include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
 #include "media/Video/Imagens_Video.h"
@@ -26,7 +29,7 @@ void Form_Principal::connectVideo(VideoScreen &screen)
         libraryPage_->Lista_Filmes_Click();
     });
     connect(&screen, &VideoScreen::userMessage, this,
-            [this](const QString &k, const QString &t) { showMainMessage(k, t); });
+            [this](const QString &k, const QString &t) { showMessage(k, t); });
     connect(&screen, &VideoScreen::trackChanged, this,
             [this](const QString &t) { titleBar_->showTrack(t); });
     connect(&screen, &VideoScreen::fillingWindow, this, [this] { Botao_Maximizar_Click(); });
@@ -87,7 +90,7 @@ void Form_Principal::Botao_Pausa_Click()
     Video->Botao_Pausa_Click();
 }
 
-bool Form_Principal::filmLoaded() const
+bool Form_Principal::seekTimerRunning() const
 {
     return Video->Timer_Slider_Video.isActive();
 }

@@ -62,8 +62,8 @@ TextBox createTextBox(QWidget *pai, const QString &nome, QWidget *texto, bool gr
 
 void Desenhar_Caixa_de_Texto(const TextBox &caixa)
 {
-    const Form_Skin &loja = Form_Skin::instance();
-    const QSize modelo = loja.size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
+    const Form_Skin &skins = Form_Skin::instance();
+    const QSize modelo = skins.size(caixa.grande ? "Caixa_de_Observacoes" : "Caixa_de_Texto");
     caixa.barra->resize(modelo);
     // A one-line box is never lower than its font needs; the box is centred
     // with the height it really has.

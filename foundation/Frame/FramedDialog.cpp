@@ -93,14 +93,6 @@ void FramedDialog::setCaption(const QString &caption)
     Label_Titulo->adjustSize();
 }
 
-void FramedDialog::setClientSize(int width, int height)
-{
-    if (size() == QSize(width, height))
-        Desenhar_Formulario();
-    else
-        resize(width, height); // the resize event lays the window out
-}
-
 void FramedDialog::centreOnScreen()
 {
     QScreen *screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();

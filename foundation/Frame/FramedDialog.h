@@ -37,8 +37,6 @@ public:
 
     // Sets the caption (window title and title-bar label, which sizes itself).
     void setCaption(const QString &caption);
-    // Resizes the window to a client size in pixels and lays it out again.
-    void setClientSize(int width, int height);
     // Centres the window on the screen it is on.
     void centreOnScreen();
     // Shows the window application-modal and returns when it has been

@@ -57,8 +57,6 @@ public:
     void Botao_Iniciar_Pesquisa_Click();
     // The files the last walk found, in the order found.
     const QStringList &List1() const { return found_; }
-    // True while found files are being added.
-    bool adding() const { return adding_; }
 
 protected:
     void Desenhar_Formulario() override;

@@ -122,9 +122,9 @@ void PlayerBar::createRating()
 
 void PlayerBar::placeRating(int controlsTop)
 {
-    const Form_Skin &loja = Form_Skin::instance();
-    Frame_Estrelas->resize(loja.width("Fundo_Frame_Estrelas"),
-                           loja.height(QString::fromLatin1(kStarOff)));
+    const Form_Skin &skins = Form_Skin::instance();
+    Frame_Estrelas->resize(skins.width("Fundo_Frame_Estrelas"),
+                           skins.height(QString::fromLatin1(kStarOff)));
     Frame_Estrelas->move(Botao_Mudo->x() - 16 - Frame_Estrelas->width(),
                          controlsTop + (height() - controlsTop - Frame_Estrelas->height()) / 2);
 }
@@ -135,9 +135,9 @@ void PlayerBar::showRating(const QString &rating)
     const int n = rating.toInt(&numero);
     if (!numero || n < 0 || n > int(Image_Star.size()) || rating.size() != 1)
         return;
-    const Form_Skin &loja = Form_Skin::instance();
-    const QPixmap ligada = loja.picture(QString::fromLatin1(kStarOn));
-    const QPixmap desligada = loja.picture(QString::fromLatin1(kStarOff));
+    const Form_Skin &skins = Form_Skin::instance();
+    const QPixmap ligada = skins.picture(QString::fromLatin1(kStarOn));
+    const QPixmap desligada = skins.picture(QString::fromLatin1(kStarOff));
     for (int i = 0; i < int(Image_Star.size()); ++i)
         Image_Star[i]->setPixmap(i < n ? ligada : desligada);
 }

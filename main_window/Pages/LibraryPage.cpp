@@ -131,9 +131,9 @@ void LibraryPage::placeList(const QRect &band, const QSize &coverSize)
     Frame_Capa->setPanelSize(coverSize);
     // The bar 20 below the toolbar, the list beside it, both 20 above the
     // player bar; the cover panel 10 below the bar.
-    const int largura_barra = 200;
-    const int altura_barra = band.height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->place(QRect(11, band.y() + 20, largura_barra, altura_barra));
+    const int barWidth = 200;
+    const int barHeight = band.height() - Frame_Capa->height() - 10 - 20 - 20;
+    Barra_Lateral->place(QRect(11, band.y() + 20, barWidth, barHeight));
     Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
                               band.width() - Barra_Lateral->width() - 10 - 10 - 10,
                               Barra_Lateral->height() + 10 + Frame_Capa->height()));
@@ -205,19 +205,4 @@ void LibraryPage::Preenche_Lista_Galeria()
 void LibraryPage::Reposicionar_Icons()
 {
     tileViews().icons().Reposicionar_Icons();
-}
-
-void LibraryPage::Posicionar_Contorno_Icons(int i)
-{
-    tileViews().icons().Posicionar_Contorno_Icons(i);
-}
-
-void LibraryPage::Posicionar_Contorno_Galeria(int i)
-{
-    tileViews().gallery().Posicionar_Contorno_Galeria(i);
-}
-
-const QList<int> &LibraryPage::Lista_Capas_Sem_Imagem()
-{
-    return tileViews().icons().Lista_Capas_Sem_Imagem();
 }

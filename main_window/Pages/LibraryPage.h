@@ -4,7 +4,6 @@
 #include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"
 
-#include <QList>
 #include <QStringList>
 #include <QWidget>
 
@@ -137,10 +136,6 @@ public:
     void Preenche_Lista_Icons();
     void Preenche_Lista_Galeria();
     void Reposicionar_Icons();
-    void Posicionar_Contorno_Icons(int i);
-    void Posicionar_Contorno_Galeria(int i);
-    // The tiles whose film has no cover path (they show the placeholder).
-    const QList<int> &Lista_Capas_Sem_Imagem();
     // The gap between the gallery's covers.
     int gallerySpacing() const { return Espaco_Galeria; }
     void setGallerySpacing(int gap) { Espaco_Galeria = gap; }

@@ -4,9 +4,9 @@
 #include "foundation/Idioma.h"
 #include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "main_window/ClickTogglesCheckBox.h"
 #include "main_window/GridControl.h"
 #include "main_window/MouseHooks.h"
-#include "main_window/TwoStateCheckBox.h"
 #include "main_window/WindowColours.h"
 #include "main_window/WindowPictures.h"
 #include "platform/Text/PlainText.h"
@@ -79,7 +79,7 @@ void PreferencesPage::createOptions()
 {
     // The dimmed third state comes only from a stored value of 2; clicks
     // toggle between ticked and unticked.
-    Check_Actualizacoes = named(new TwoStateCheckBox(this), "Check_Actualizacoes");
+    Check_Actualizacoes = named(new ClickTogglesCheckBox(this), "Check_Actualizacoes");
     Check_Actualizacoes->setTristate(true);
     Check_Actualizacoes->setCheckState(Qt::Checked);
     Pic_Actualizacoes = makePicture(this, "Pic_Actualizacoes", skinPicture("Check_Over"));

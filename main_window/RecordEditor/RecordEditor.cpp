@@ -108,7 +108,7 @@ void RecordEditor::closeEditor()
 {
     Q_EMIT closing();
     Editando_Registo = false;
-    Id_Filme_Editado.clear();
+    editedFilmId_.clear();
     Q_EMIT closed();
     Frame_Erro->hide();
     for (QLineEdit *t :
@@ -120,9 +120,9 @@ void RecordEditor::closeEditor()
 
 void RecordEditor::showEditorStars(int n)
 {
-    const Form_Skin &loja = Form_Skin::instance();
-    const QPixmap acesa = loja.picture(QStringLiteral("Estrela_Over"));
-    const QPixmap apagada = loja.picture(QStringLiteral("Estrela_Normal"));
+    const Form_Skin &skins = Form_Skin::instance();
+    const QPixmap acesa = skins.picture(QStringLiteral("Estrela_Over"));
+    const QPixmap apagada = skins.picture(QStringLiteral("Estrela_Normal"));
     for (int i = 0; i < 5; ++i)
         Estrela[i]->setPixmap(i < n ? acesa : apagada);
 }
@@ -135,7 +135,7 @@ void RecordEditor::Botao_Novo_Click()
     releaseKeptTexts();
     Mode = QStringLiteral("novo");
     Editando_Registo = true;
-    Id_Filme_Editado.clear();
+    editedFilmId_.clear();
     openEditor();
 }
 
@@ -164,7 +164,7 @@ void RecordEditor::Botao_Editar_Click()
     showInBox(Text_Capa, lista.TextMatrix(r, ColCover));
     // OK writes to this film, whatever the player's previous and next
     // buttons select meanwhile.
-    Id_Filme_Editado = QString::number(*id);
+    editedFilmId_ = QString::number(*id);
     Mode = QStringLiteral("editar");
     Editando_Registo = true;
     openEditor();
@@ -211,7 +211,7 @@ void RecordEditor::Botao_Ok_Click()
     library::FilmCatalogue &catalogo = host_.catalogue();
     int seleccionada = lista.Row();
     if (Mode == QLatin1String("editar")) {
-        const auto id = parseId(Id_Filme_Editado);
+        const auto id = parseId(editedFilmId_);
         if (id)
             catalogo.rewrite(*id, filme);
     } else {

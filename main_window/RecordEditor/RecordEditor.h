@@ -142,7 +142,7 @@ private:
     bool Editando_Registo = false;
     // The Id of the film the editor was opened on in "editar": OK writes to
     // it whatever film is selected by then.
-    QString Id_Filme_Editado;
+    QString editedFilmId_;
     // Film texts longer than their editor box takes, by box: the part the
     // box shows (read-only) and the whole text, which OK writes back while
     // the box still holds that part.

@@ -67,7 +67,6 @@ public:
     void setEngineLoader(EngineLoader loader) { loader_ = std::move(loader); }
     QUrl currentAddress() const;
     void setStatusTexts(const StatusTexts &texts) { texts_ = texts; }
-    const StatusTexts &statusTexts() const { return texts_; }
     // Sets the variable that lets the engine run without its sandbox when
     // the program runs as root (the engine refuses to start otherwise); it
     // must run before the engine starts and does nothing for other users.

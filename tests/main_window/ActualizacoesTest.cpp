@@ -2,7 +2,9 @@
 #include "main_window/Verificacao_Versao.h"
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/LanguageText.h"
+#include "main_window/ProgramUpdates.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"

@@ -3,12 +3,15 @@
 // the same state.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/LanguageText.h"
 #include "library/Catalogue.h"
 #include "media/Video/VideoScreen.h"
 #include "tests/support/EditorControls.h"
 
+#include <QCheckBox>
 #include <QFile>
+#include <QRadioButton>
 #include <QRegularExpression>
 #include <gtest/gtest.h>
 
@@ -124,7 +127,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(w.findChild<QLabel *>("Pic_Actualizacoes")->pixmap().cacheKey(),
                   Form_Skin::instance().picture(imagem).cacheKey());
         // Every step ran to the end.
-        EXPECT_TRUE(w.Catalogo().loaded());
+        EXPECT_TRUE(w.catalogue().loaded());
         EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
         EXPECT_EQ(w.findChild<QLineEdit *>("Text_Localizacao_BD")->text(),
@@ -143,7 +146,7 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     Form_Principal &w = *j.janela;
     // The window took the default size; the steps after the window state ran.
     EXPECT_EQ(w.size(), QSize(793, 600));
-    EXPECT_TRUE(w.Catalogo().loaded());
+    EXPECT_TRUE(w.catalogue().loaded());
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(1), 1500);
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(2), 2000);
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(8), 1500);
@@ -177,7 +180,7 @@ TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsA
                           "Form_Height=9000\nForm_Width=11900\n"
                           "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
         j.Iniciar();
-        EXPECT_TRUE(j.janela->Catalogo().loaded());
+        EXPECT_TRUE(j.janela->catalogue().loaded());
         addFilm(*j.janela, "Tres");
         EXPECT_EQ(filmsInFile(j.pasta), QStringList({"Um", "Dois", "Tres"}));
     }

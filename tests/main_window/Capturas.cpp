@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QDir>
 
+#include <array>
+
 using test_support::EditorOf;
 
 int main(int argc, char **argv)

@@ -2,11 +2,15 @@
 // shared by several regions, the fallback size and the one-time panels.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
 #include "platform/Text/PlainText.h"
 #include "tests/support/RequiredCases.h"
 
+#include <QLineEdit>
+#include <QScrollBar>
 #include <gtest/gtest.h>
 
 namespace {

@@ -3,6 +3,7 @@
 // the boxes stand on the page.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Setup/Form_Setup.h"
@@ -59,7 +60,7 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     pergunta.setKind(QStringLiteral("Question"));
     pergunta.setMessage(QStringLiteral("Delete this film?"));
     Form_Setup setup([](const QString &) {});
-    library::FilmDrops drops(w.Catalogo());
+    library::FilmDrops drops(w.catalogue());
     Form_Adicionar_Pasta importacao(drops);
     for (FramedDialog *janela :
          std::initializer_list<FramedDialog *>{&pergunta, &setup, &importacao}) {
@@ -116,7 +117,7 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
     EXPECT_EQ(tabCycle(setup.Text_Lingua),
               QStringList({"Text_Lingua", "Botao_Ok", "Botao_Cancelar"}));
 
-    library::FilmDrops drops(w.Catalogo());
+    library::FilmDrops drops(w.catalogue());
     Form_Adicionar_Pasta importacao(drops);
     importacao.show();
     EXPECT_EQ(tabCycle(importacao.Text_Pesquisar_Musica),

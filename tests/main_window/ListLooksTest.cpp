@@ -5,6 +5,7 @@
 
 #include "foundation/Form_Setup/Form_Setup.h"
 #include "library/Catalogue.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "tests/support/EditorControls.h"
 
 #include <QFile>
@@ -159,7 +160,8 @@ TEST(ListLooks, EveryHeadingFitsItsColumnInEveryLanguage)
             Form_Principal &w = *j.janela;
             j.Redimensionar({1100, 700});
             for (GridControl *lista :
-                 {test_support::ListOf(w), test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
+                 {test_support::ListOf(w),
+                  test_support::NamedChild<GridControl>(w, "Lista_Categorias")}) {
                 const platform::FlexGrid &g = lista->cells();
                 ASSERT_GE(g.FixedRows(), 1);
                 for (int c = 0; c < g.Cols(); ++c) {

@@ -8,8 +8,10 @@
 // machine is.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "library/Catalogue.h"
+#include "main_window/ProgramUpdates.h"
 #include "main_window/Verificacao_Versao.h"
 #include "media/Club/ClubView.h"
 #include "platform/Net/Http.h"

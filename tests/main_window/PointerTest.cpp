@@ -3,6 +3,7 @@
 // when the user moved the pointer away meanwhile.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "library/Catalogue.h"

@@ -2,11 +2,14 @@
 // real widgets.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/LanguageText.h"
 #include "media/Club/ClubView.h"
+#include "platform/Window/Colors.h"
 #include "tests/support/EditorControls.h"
 #include "tests/support/RequiredCases.h"
 
+#include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
 #include <QPlainTextEdit>
@@ -34,6 +37,8 @@ void Mover(QWidget *w, QPoint ponto)
     QCoreApplication::sendEvent(w, &e);
 }
 
+// Whether a pop-up was closed is read with isHidden: most stand on a page
+// that the current tab hides, where isVisible is false whatever the click did.
 std::array<QWidget *, 5> popUps(const Form_Principal &w)
 {
     return {EditorControls(w).Combo_Categorias, EditorControls(w).Combo_Tipo,
@@ -112,7 +117,7 @@ TEST(Separadores, ClickingTheSelectedTabOnlyClosesThePopUps)
     // A click on the caption acts as a click on the strip.
     Clicar(test_support::TabCaption(w, 3));
     for (QWidget *p : popUps(w))
-        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Informacao")->isVisible());
     EXPECT_TRUE(w.findChild<QWidget *>("Frame_Preferencias")->isVisible());
 }
@@ -149,7 +154,7 @@ TEST(Separadores, BackgroundClicksCloseEveryPopUp)
         const QPoint ponto(a.controlo->width() / 2, a.controlo->height() - 2);
         Clicar(a.controlo, ponto);
         for (QWidget *p : popUps(w))
-            EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+            EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
         // A text box's viewport passes the click on to its box: the caret
         // goes where the click was.
         if (a.controlo == sobre->viewport()) {
@@ -193,7 +198,7 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     Clicar(EditorControls(w).Text_Observacoes->viewport(),
            QPoint(caret.left() + 1, caret.center().y()));
     for (QWidget *p : popUps(w))
-        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
     QTest::keyClicks(EditorControls(w).Text_Observacoes, QStringLiteral("XYZ"));
     EXPECT_EQ(EditorControls(w).Text_Observacoes->toPlainText(), QStringLiteral("abXYZcdefghij"));
     EditorOf(w).setEditing(false);
@@ -211,7 +216,7 @@ TEST(Separadores, TextBoxesTakeTheMouseAndStillCloseThePopUps)
     Arrastar(sobre->viewport(), {primeira.left() + 1, primeira.center().y()},
              {ultima.left(), ultima.center().y()});
     for (QWidget *p : popUps(w))
-        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
     const QString linha = sobre->toPlainText().section(QLatin1Char('\n'), 0, 0);
     ASSERT_FALSE(linha.isEmpty());
     EXPECT_EQ(sobre->textCursor().selectedText(), linha);
@@ -612,7 +617,7 @@ TEST(Separadores, FreeSpaceBetweenTheLibraryPartsIsTheWindowsBackground)
     openPopUps(w);
     QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, livre[0]);
     for (QWidget *p : popUps(w))
-        EXPECT_FALSE(p->isVisible()) << p->objectName().toStdString();
+        EXPECT_TRUE(p->isHidden()) << p->objectName().toStdString();
 
     Clicar(test_support::Tab(w, 1));
     Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});

@@ -2,7 +2,11 @@
 // the desktop's browser.
 #include "tests/main_window/JanelaPrincipal.h"
 
+#include "controls/Q_Shape/q_shape.h"
+#include "main_window/ProgramUpdates.h"
+
 #include <QDesktopServices>
+#include <QPlainTextEdit>
 #include <QUrl>
 #include <gtest/gtest.h>
 

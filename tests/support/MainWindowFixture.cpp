@@ -1,6 +1,7 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "main_window/GridControl.h"
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"
@@ -22,9 +23,9 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     // The program folder of the tools and tests has no decoder program.
     platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
     auto window = std::make_unique<Form_Principal>();
-    window->Terminar_Ao_Fechar = false;
+    window->setQuitOnClose(false);
     if (messages)
-        window->showWindowMessage = messages;
+        window->routeMessagesTo(messages);
     if (size.isValid())
         window->resize(size);
     window->show();

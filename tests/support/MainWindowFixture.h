@@ -5,6 +5,7 @@
 // of GoogleTest so that programs which are not tests can use it too.
 
 #include "main_window/Form_Principal.h"
+#include "main_window/GridControl.h"
 
 #include <QLabel>
 #include <QSize>

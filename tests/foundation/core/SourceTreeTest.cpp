@@ -924,7 +924,6 @@ const Exception kExceptions[] = {
 
     // Portuguese names of ours that no check reads: file names, namespaces
     // and single words.
-    {Kind::Word, "Catalogo_", kPortuguese},
     {Kind::Word, "Textos_Biblioteca", kPortuguese},
     {Kind::Word, "Imagens_Video", kPortuguese},
     {Kind::Word, "Verificacao_Versao", kPortuguese},
@@ -933,12 +932,10 @@ const Exception kExceptions[] = {
     {Kind::Word, "media/Video/Imagens", kPortuguese},
     {Kind::Word, "main_window/Form_Principal_Arranque.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Controlos.cpp", kDesignAreas},
-    {Kind::Word, "main_window/Form_Principal_Controlos_Paginas.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Desenho.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Desenho_Paginas.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Eventos.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Idioma.cpp", kDesignAreas},
-    {Kind::Word, "main_window/Form_Principal_Iniciar.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Janela.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Loja.cpp", kDesignAreas},
     {Kind::Word, "main_window/Form_Principal_Preferencias.cpp", kDesignAreas},

@@ -4,6 +4,7 @@
 // restart.
 #include "tests/library/catalogue/Fixtures.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Class_Ini.h"
 #include "foundation/Class_Save_Grid.h"
@@ -130,7 +131,7 @@ QByteArray Antigo()
 TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 {
     Janela j(Antigo());
-    EXPECT_TRUE(j.w->Catalogo().loaded());
+    EXPECT_TRUE(j.w->catalogue().loaded());
     EXPECT_EQ(Cells(j.Lista(), ColName),
               QStringList({"Cidade de Deus", "O Auto da Compadecida", "Les Misérables", "Amélie",
                            "Tropa de Elite"}));
@@ -219,7 +220,7 @@ TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
         Janela j(catalogue);
         ASSERT_TRUE(j.w);
         EXPECT_TRUE(j.w->isVisible());
-        EXPECT_TRUE(j.w->Catalogo().loaded());
+        EXPECT_TRUE(j.w->catalogue().loaded());
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         ASSERT_EQ(j.Lista().Rows(), kFilms + 1);
         EXPECT_EQ(j.Lista().TextMatrix(kFilms, ColName), QString("Film %1").arg(kFilms));
@@ -288,7 +289,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     QByteArray damaged = Antigo();
     damaged.replace("row:3=", "row:3-");
     Janela j(damaged);
-    EXPECT_FALSE(j.w->Catalogo().loaded());
+    EXPECT_FALSE(j.w->catalogue().loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
         "Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read."))
@@ -311,7 +312,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     // The saved catalogue is whole again.
     j.mensagens.clear();
     j.Iniciar();
-    EXPECT_TRUE(j.w->Catalogo().loaded());
+    EXPECT_TRUE(j.w->catalogue().loaded());
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_EQ(j.Categoria(1), "All (4)");
 }
@@ -682,7 +683,7 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         const QByteArray original = c.damage(saved);
         Janela j(original);
         const bool clean = c.message.isEmpty();
-        EXPECT_EQ(j.w->Catalogo().loaded(), clean);
+        EXPECT_EQ(j.w->catalogue().loaded(), clean);
         EXPECT_EQ(j.mensagens,
                   clean ? QStringList() : QStringList("Error: " + c.message + keptText));
 
@@ -923,7 +924,7 @@ TEST(LibraryWindow, AQuestionIsAskedWhateverTakesThePagesMessages)
              QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
              QObject::connect(
                  &w.library(), &LibraryPage::message, &w,
-                 [&w](const QString &kind, const QString &text) { w.libraryMessage(kind, text); },
+                 [&w](const QString &kind, const QString &text) { w.showMessage(kind, text); },
                  Qt::QueuedConnection);
          }},
     };

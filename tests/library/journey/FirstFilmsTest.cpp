@@ -1,6 +1,7 @@
 // Films that arrive in an empty catalogue by a drop or by Add Folder: the
 // first of them is selected, so Play, Edit and the stars act on a film and
 // never on the list's heading row.
+#include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "library/Catalogue.h"
 #include "library/Drops/FilmDrops.h"

@@ -1,5 +1,6 @@
 // The toolbar's Full Screen button on the video page with no film open: the
 // whole screen must not go black.
+#include "controls/Q_Shape/q_shape.h"
 #include "main_window/Form_Principal.h"
 #include "media/Wmp/Wmp.h"
 #include "tests/support/MainWindowFixture.h"

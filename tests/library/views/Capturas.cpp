@@ -9,12 +9,14 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Module_Geral.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QPainter>
+#include <QScrollBar>
 
 namespace {
 

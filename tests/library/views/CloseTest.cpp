@@ -2,6 +2,7 @@
 // ends the decoders for good.
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"

@@ -7,6 +7,7 @@
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"

@@ -7,9 +7,11 @@
 #include "tests/support/ClubIdle.h"
 #include "tests/support/TestHttpServer.h"
 
+#include "controls/Q_Shape/q_shape.h"
 #include "media/Club/ClubView.h"
 #include "platform/Web/WebBrowser.h"
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 namespace {

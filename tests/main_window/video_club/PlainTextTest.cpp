@@ -12,6 +12,7 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/MessageText.h"
+#include "main_window/Pages/LibraryPage.h"
 #include "media/Club/ClubView.h"
 #include "platform/System/ProgramClock.h"
 #include "platform/Web/WebBrowser.h"

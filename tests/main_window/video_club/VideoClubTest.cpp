@@ -11,6 +11,8 @@
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
 
+#include "controls/Q_Shape/q_shape.h"
+#include "controls/isButton/isbutton.h"
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/LanguageText.h"
 #include "media/Club/Carousel.h"
@@ -31,6 +33,7 @@
 #include <QTimer>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <QLineEdit>
 #include <algorithm>
 #include <gtest/gtest.h>
 
@@ -62,7 +65,7 @@ bool Esperar(const std::function<bool()> &condicao)
 // line breaks the box puts in to wrap its lines.
 QStringList boxesDuring(Form_Principal &w, const std::function<void()> &acao)
 {
-    w.showWindowMessage = {};
+    w.routeMessagesTo({});
     QStringList textos;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -549,7 +552,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(w().Video->Em_Reproducao());
     ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
-    EXPECT_TRUE(w().filmLoaded()) << "paused, the film stays loaded (Space resumes)";
+    EXPECT_TRUE(w().seekTimerRunning()) << "paused, the film stays loaded (Space resumes)";
     Clicar(test_support::Control(w(), "Botao_Play"));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
@@ -562,7 +565,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().filmLoaded());
+    EXPECT_FALSE(w().seekTimerRunning());
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Tempo_Estimado")->text(), "__:__  /  ");
 }
 
@@ -612,7 +615,7 @@ TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
     EXPECT_TRUE(player().URL().isEmpty());
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(test_support::Control(w(), "Botao_Pausa")->isVisible());
-    EXPECT_FALSE(w().filmLoaded());
+    EXPECT_FALSE(w().seekTimerRunning());
 }
 
 // The window's message box says why a film does not play: the file that is
@@ -644,7 +647,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         << recusado[0].toStdString();
     EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().filmLoaded());
+    EXPECT_FALSE(w().seekTimerRunning());
 }
 
 // A program folder whose lib/ lacks the player engine: the box says the
@@ -720,7 +723,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     for (const QString &caixa : caixas)
         TellParent(caixa);
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().filmLoaded());
+    EXPECT_FALSE(w().seekTimerRunning());
 }
 
 // The strip on top of the video page makes the page fill the window; the
