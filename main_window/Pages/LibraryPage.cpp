@@ -36,12 +36,10 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
 RecordEditor &LibraryPage::hostEditor()
 {
     RecordEditorHost host;
-    host.filmList = [this]() -> platform::FlexGrid & { return Frame_Centro->cells(); };
-    host.catalogue = [this]() -> library::FilmCatalogue & { return catalogue_; };
     host.languageTextOf = [](const LanguageKey &chave) {
         return languageText(chave, Module_Geral::Caminho_Idioma);
     };
-    Editor = new RecordEditor(std::move(host), this);
+    Editor = new RecordEditor(Frame_Centro->cells(), catalogue_, std::move(host), this);
     connect(Editor, &RecordEditor::filmWritten, this, [this] { filmsAdded(); });
     connect(Editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
     connect(Editor, &RecordEditor::coverChosen, this,

@@ -143,8 +143,8 @@ void RecordEditor::Botao_Editar_Click()
 {
     Q_EMIT activated();
     Q_EMIT hovered();
-    const platform::FlexGrid &lista = host_.filmList();
-    platform::FlexGrid &mestre = host_.catalogue().master();
+    const platform::FlexGrid &lista = filmList_;
+    platform::FlexGrid &mestre = catalogue_.master();
     const auto id = idOfRow(lista, lista.Row());
     const int linha = masterRowOf(mestre, lista, lista.Row());
     if (!id || lista.Rows() < 2 || linha < 1)
@@ -207,8 +207,8 @@ void RecordEditor::Botao_Ok_Click()
         break;
     }
 
-    platform::FlexGrid &lista = host_.filmList();
-    library::FilmCatalogue &catalogo = host_.catalogue();
+    platform::FlexGrid &lista = filmList_;
+    library::FilmCatalogue &catalogo = catalogue_;
     int seleccionada = lista.Row();
     if (Mode == QLatin1String("editar")) {
         const auto id = parseId(editedFilmId_);

@@ -28,12 +28,6 @@ class FlexGrid;
 // member; what the editor tells, it tells by its signals.
 struct RecordEditorHost
 {
-    // The visible film list (`Lista_Filmes`): Edit opens its selected film,
-    // OK keeps or moves its selection.
-    std::function<platform::FlexGrid &()> filmList;
-    // The film catalogue: its master grid, and adding or rewriting a film
-    // (each saved by the catalogue itself).
-    std::function<library::FilmCatalogue &()> catalogue;
     // A text of the current language file.
     std::function<QString(const LanguageKey &chave)> languageTextOf;
 };
@@ -50,7 +44,12 @@ class RecordEditor : public QWidget
     Q_OBJECT
 
 public:
-    RecordEditor(RecordEditorHost host, QWidget *parent);
+    // `filmList` is the visible film list (`Lista_Filmes`): Edit opens its
+    // selected film, OK keeps or moves its selection. `catalogue` is the film
+    // catalogue: its master grid, and adding or rewriting a film (each saved
+    // by the catalogue itself). The editor keeps both for its life.
+    RecordEditor(platform::FlexGrid &filmList, library::FilmCatalogue &catalogue,
+                 RecordEditorHost host, QWidget *parent);
     ~RecordEditor() override;
 
     // ---- the toolbar's record buttons on the page
@@ -137,6 +136,8 @@ private:
     void putBack(QLineEdit *box, const QString &text);
     void releaseKeptTexts();
 
+    platform::FlexGrid &filmList_;
+    library::FilmCatalogue &catalogue_;
     RecordEditorHost host_;
     QString Mode;
     bool Editando_Registo = false;

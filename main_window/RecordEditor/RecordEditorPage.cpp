@@ -76,8 +76,9 @@ void connectDropDown(QObject *contexto, const std::function<void()> &closePopUps
 
 } // namespace
 
-RecordEditor::RecordEditor(RecordEditorHost host, QWidget *parent)
-    : QWidget(parent), host_(std::move(host))
+RecordEditor::RecordEditor(platform::FlexGrid &filmList, library::FilmCatalogue &catalogue,
+                           RecordEditorHost host, QWidget *parent)
+    : QWidget(parent), filmList_(filmList), catalogue_(catalogue), host_(std::move(host))
 {
     setObjectName(QStringLiteral("Frame_Dados"));
     setBackgroundColor(this, window_colours::kWindowBack);

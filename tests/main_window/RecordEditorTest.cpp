@@ -30,11 +30,9 @@ struct RecordedHost
         list.setRow(1);
 
         RecordEditorHost host;
-        host.filmList = [this]() -> platform::FlexGrid & { return list; };
-        host.catalogue = [this]() -> library::FilmCatalogue & { return films; };
         // The key's name stands for its text.
         host.languageTextOf = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
-        editor = new RecordEditor(std::move(host), &window);
+        editor = new RecordEditor(list, films, std::move(host), &window);
         editor->connectEvents();
         QObject::connect(editor, &RecordEditor::filmWritten, [this] { steps << "tiles"; });
         // What the disk holds when the list's selection is handled: the
