@@ -5,8 +5,7 @@
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
-#include "foundation/LanguageText.h"
-#include "foundation/Module_Geral.h"
+#include "main_window/CurrentLanguageText.h"
 #include "media/Club/ClubView.h"
 #include "platform/Web/WebBrowser.h"
 
@@ -14,9 +13,7 @@ void Form_Principal::createClub()
 {
     club::ClubHost host;
     host.Cor_Tema = [this] { return Cor_Tema(); };
-    host.texto = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
+    host.texto = currentLanguageText;
     host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(appliedSkin_));
     };

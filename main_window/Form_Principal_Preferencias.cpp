@@ -6,8 +6,8 @@
 #include "main_window/ProgramUpdates.h"
 
 #include "foundation/Config.h"
-#include "foundation/LanguageText.h"
 #include "foundation/Module_Geral.h"
+#include "main_window/CurrentLanguageText.h"
 
 #include <QApplication>
 
@@ -82,8 +82,7 @@ void Form_Principal::Botao_Actualizar_Click()
 
 void Form_Principal::showUpdaterFailure()
 {
-    const QString texto =
-        languageText(Lng::Message::Error_Update_Not_Started, Module_Geral::Caminho_Idioma);
+    const QString texto = currentLanguageText(Lng::Message::Error_Update_Not_Started);
     showMessage(QStringLiteral("Error"), texto);
 }
 

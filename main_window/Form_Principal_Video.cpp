@@ -10,8 +10,7 @@
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 
-#include "foundation/LanguageText.h"
-#include "foundation/Module_Geral.h"
+#include "main_window/CurrentLanguageText.h"
 #include "media/Video/Imagens_Video.h"
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/Wmp.h"
@@ -45,9 +44,7 @@ void Form_Principal::createVideo()
     h.TextMatrix = [this](int r, int c) {
         return libraryPage_->filmList()->cells().TextMatrix(r, c);
     };
-    h.languageTextOf = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
+    h.languageTextOf = currentLanguageText;
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.

@@ -1,11 +1,10 @@
 #include "main_window/Pages/LibraryPage.h"
 
-#include "foundation/LanguageText.h"
-#include "foundation/Module_Geral.h"
 #include "library/Drops/DropFiles.h"
 #include "library/FilmCatalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
 #include "library/Icons/TileViews.h"
+#include "main_window/CurrentLanguageText.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/CoverPanel.h"
 #include "main_window/Pages/FilmListPanel.h"
@@ -36,9 +35,7 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
 RecordEditor &LibraryPage::hostEditor()
 {
     RecordEditorHost host;
-    host.languageTextOf = [](const LanguageKey &chave) {
-        return languageText(chave, Module_Geral::Caminho_Idioma);
-    };
+    host.languageTextOf = currentLanguageText;
     Editor = new RecordEditor(Frame_Centro->cells(), catalogue_, std::move(host), this);
     connect(Editor, &RecordEditor::filmWritten, this, [this] { filmsAdded(); });
     connect(Editor, &RecordEditor::filmSelected, this, [this] { Lista_Filmes_EnterCell(); });
