@@ -12,13 +12,13 @@
 void Form_Principal::createClub()
 {
     club::ClubHost host;
-    host.Cor_Tema = [this] { return Cor_Tema(); };
     host.texto = currentLanguageText;
     host.skinPictureOf = [this](const QString &n) {
         return Form_Skin::instance().picture(n + Form_Skin::skinSuffix(appliedSkin_));
     };
     // The server is read with the other settings at start-up (setServer).
     Clube = new club::ClubView(this, std::move(host));
+    Clube->setAccent(Cor_Tema());
     connect(Clube, &club::ClubView::userActed, this, [this] { Ocultar_Objectos(); });
     connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Clube, &club::ClubView::userMessage, this,

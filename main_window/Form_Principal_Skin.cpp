@@ -66,7 +66,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     // The seek knob and played part, the volume fill and the player's
     // buttons; the club's strips, plates, dots and links.
     paintVideoButtons(acento);
-    Clube->Aplicar_Skin();
+    Clube->setAccent(acento);
     Video->lightFullScreenButton();
     libraryPage_->Lista_Filmes_Click();
     QApplication::restoreOverrideCursor();

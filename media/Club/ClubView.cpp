@@ -88,7 +88,13 @@ ClubView::~ClubView() = default;
 
 QColor ClubView::accent() const
 {
-    return host_.Cor_Tema ? host_.Cor_Tema() : QColor(0xE0, 0x30, 0x80);
+    return accent_;
+}
+
+void ClubView::setAccent(const QColor &accent)
+{
+    accent_ = accent;
+    Aplicar_Skin();
 }
 
 QPixmap ClubView::skinPicture(const QString &name) const

@@ -38,10 +38,10 @@ class PictureBox;
 
 // What the club asks of the main window; what it tells the window goes by
 // its signals. Every member may be left empty: the club then takes a
-// default (texts read as "", the accent is pink).
+// default (texts read as ""). The accent colour is not asked: the window
+// pushes it (setAccent) as it does to its pages.
 struct ClubHost
 {
-    std::function<QColor()> Cor_Tema;
     // A text of the current language file.
     std::function<QString(const LanguageKey &key)> texto;
     // The current skin's picture of a name the club asks for: "Bola" (the
@@ -59,7 +59,7 @@ struct ClubHost
 //
 // The main window places this widget where Frame_Loja goes, moves the two
 // browser buttons and the status line into its toolbar and player bar, and
-// forwards the tab's events (abrirSeparador, fecharSeparador, Aplicar_Skin,
+// forwards the tab's events (abrirSeparador, fecharSeparador, setAccent,
 // Carregar_Idioma, pararNavegador).
 class ClubView : public QWidget
 {
@@ -84,7 +84,10 @@ public:
     void fecharSeparador();
     // Texts from [Main] of the language file.
     void Carregar_Idioma();
-    // The accent colour changed.
+    // The skin's accent colour: the club recolours its links, strips, plates
+    // and dots with it (Aplicar_Skin). Until it is set, the accent is pink.
+    void setAccent(const QColor &accent);
+    // The accent colour or the skin's pictures changed.
     void Aplicar_Skin();
     // Program end: stop whatever the browser plays.
     void pararNavegador();
@@ -240,6 +243,7 @@ private:
     void startAction(std::function<void()> again);
 
     ClubHost host_;
+    QColor accent_{0xE0, 0x30, 0x80};
     ClubServer server_;
     platform::FlexGrid grelhaDestaque_;
     platform::FlexGrid grelhaLoja_;

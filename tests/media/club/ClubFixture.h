@@ -44,9 +44,9 @@ protected:
     {
         view.reset();
         club::ClubHost host;
-        host.Cor_Tema = [this] { return accent; };
         host.texto = [](const LanguageKey &key) { return QString::fromLatin1(key.name); };
         view = std::make_unique<club::ClubView>(nullptr, host);
+        view->setAccent(accent);
         QObject::connect(view.get(), &club::ClubView::userMessage,
                          [this](const QString &kind, const QString &text) {
                              messages.append({kind, text});

@@ -322,7 +322,7 @@ TEST_F(ClubFixture, SkinChangeRecoloursTheSelectedLinkAndPage)
     clickHeader(2);
     click(view->Label_Pagina(1));
     accent = QColor(0x20, 0xA0, 0x40);
-    view->Aplicar_Skin();
+    view->setAccent(accent);
     EXPECT_EQ(view->headerColor(2), accent);
     EXPECT_EQ(view->headerColor(0), QColor(Qt::black));
     EXPECT_EQ(view->pageButtonColor(1), accent);
