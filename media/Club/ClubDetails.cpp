@@ -278,16 +278,14 @@ void ClubView::Label_Like_Click()
     closePopups();
     // A vote has a time-out of its own, apart from the pages' actions; a
     // second click while one is on its way sends it again in its place.
-    voteRequest_ = server_.start(
-        server_.voteAddress(idFilme_), platform::Deadline(server_.actionBudgetMs()),
-        [this](const platform::HttpResponse &answer) {
-            if (votoAceite(answer))
-                Q_EMIT userMessage(QStringLiteral("Information"),
-                                   host_.texto
-                                       ? host_.texto(Lng::Message::Info_Vote_attributed) + kCrLf +
-                                             host_.texto(Lng::Message::Info_Thank_You)
-                                       : kCrLf);
-        });
+    voteRequest_ =
+        server_.start(server_.voteAddress(idFilme_), platform::Deadline(server_.actionBudgetMs()),
+                      [this](const platform::HttpResponse &answer) {
+                          if (votoAceite(answer))
+                              Q_EMIT userMessage(QStringLiteral("Information"),
+                                                 text(Lng::Message::Info_Vote_attributed) + kCrLf +
+                                                     text(Lng::Message::Info_Thank_You));
+                      });
 }
 
 void ClubView::Label_Assistir_Online_Click()
