@@ -2,6 +2,8 @@
 // error's handler has stopped and emptied the player as the video screen
 // does (and the longest the window is then held), against a good film's
 // first picture. A broken film is told no later than a good one shows.
+// And a good film's first picture, which waits for the player's look at the
+// film, against Qt's player alone showing it.
 //
 //   tests/media/video/with_pulse.sh build/bench/bench_broken_films
 #include "bench/BenchSupport.h"
@@ -9,11 +11,16 @@
 #include "tests/media/video/TestFilm.h"
 
 #include <QApplication>
+#include <QAudioOutput>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QMediaPlayer>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QUrl>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 #include <algorithm>
 #include <cstdio>
@@ -93,11 +100,31 @@ double playMs(const QString &film, bool broken)
     return *handled + longestHoldMs(kAfterMs);
 }
 
-double medianPlayMs(const QString &film, bool broken)
+// From the start of Qt's player alone to the film's first picture.
+double qtPlayerFirstPictureMs(const QString &film)
+{
+    QMediaPlayer player;
+    QAudioOutput audio;
+    QVideoSink sink;
+    player.setAudioOutput(&audio);
+    player.setVideoSink(&sink);
+    bool shown = false;
+    QObject::connect(&sink, &QVideoSink::videoFrameChanged, &sink,
+                     [&](const QVideoFrame &frame) { shown = shown || frame.isValid(); });
+    QElapsedTimer clock;
+    clock.start();
+    player.setSource(QUrl::fromLocalFile(film));
+    player.play();
+    if (!runUntil([&] { return shown; }))
+        return -1;
+    return double(clock.nsecsElapsed()) / 1e6;
+}
+
+double medianMs(const QString &film, const std::function<double(const QString &)> &play)
 {
     std::vector<double> times;
     for (int run = 0; run < kRuns; ++run) {
-        const double ms = playMs(film, broken);
+        const double ms = play(film);
         if (ms < 0) {
             std::fprintf(stderr, "%s: the player never answered\n", qPrintable(film));
             return -1;
@@ -105,6 +132,11 @@ double medianPlayMs(const QString &film, bool broken)
         times.push_back(ms);
     }
     return bench::median(times);
+}
+
+double medianPlayMs(const QString &film, bool broken)
+{
+    return medianMs(film, [broken](const QString &path) { return playMs(path, broken); });
 }
 
 } // namespace
@@ -129,6 +161,10 @@ int main(int argc, char **argv)
             letter.write("Dear reader, this is a letter and no film at all.\n");
     }
     const double baseline = medianPlayMs(good, false);
+    const double qtAlone = medianMs(good, qtPlayerFirstPictureMs);
+    if (baseline < 0 || qtAlone < 0)
+        return 1;
+    bench::report("a good film's first picture (against Qt's player alone)", baseline, qtAlone);
     for (const auto &[name, film] : {std::pair{"play to the message (empty file)", empty},
                                      std::pair{"play to the message (text file)", text}}) {
         const double ms = medianPlayMs(film, true);

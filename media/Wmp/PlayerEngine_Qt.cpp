@@ -490,10 +490,11 @@ public:
                          [this](const QVideoFrame &frame) {
                              if (!frame.isValid())
                                  return;
-                             frame_ = frame;
                              pictureShown_ = true;
-                             if (events_.frameArrived)
-                                 events_.frameArrived();
+                             if (!checkedUri_.isEmpty())
+                                 heldFrame_ = frame;
+                             else
+                                 show(frame);
                          });
         QObject::connect(&player_, &QMediaPlayer::seekableChanged, &player_, [this](bool seekable) {
             if (events_.seekableChanged)
@@ -543,7 +544,9 @@ public:
     void play() override { player_.play(); }
     void pause() override { player_.pause(); }
     void stop() override { player_.stop(); }
-    qint64 position() const override { return player_.position(); }
+    // A film not yet judged has played nothing the user may see (see
+    // checkDecoders).
+    qint64 position() const override { return checkedUri_.isEmpty() ? player_.position() : 0; }
     void setPosition(qint64 ms) override { player_.setPosition(ms); }
     qint64 duration() const override { return player_.duration(); }
     bool isSeekable() const override { return player_.isSeekable(); }
@@ -572,11 +575,20 @@ private:
     // the engine: it hands its verdict over through the mailbox, which the
     // engine closes when it goes. The look of a film that is no longer open
     // is dropped, so that it stops reading.
+    //
+    // Until the look has judged the film, nothing of it is shown: the
+    // player's pictures are held and its position reads 0. The player may
+    // get to a picture first (on a busy machine the look comes later), and
+    // a film with nothing to play (its first picture cut short) still gives
+    // the decoder's half of a picture, which must not be shown before the
+    // film is told damaged. A film that decodes is judged at its first
+    // picture and sound, so a good film shows at once.
     void checkDecoders(const QUrl &url)
     {
         dropLook();
         held_.reset();
         heldEnd_ = false;
+        heldFrame_ = QVideoFrame();
         pictureShown_ = false;
         checkedUri_ = url.isEmpty() || !UsesGStreamer() ? QByteArray() : url.toEncoded();
         if (checkedUri_.isEmpty())
@@ -662,6 +674,7 @@ private:
             return; // a film opened before the current one
         checkedUri_.clear();
         dropped_.reset();
+        const QVideoFrame frame = std::exchange(heldFrame_, QVideoFrame());
         if (!verdict.lacking.isEmpty() || verdict.damage) {
             held_.reset();
             heldEnd_ = false;
@@ -670,11 +683,21 @@ private:
                 events_.undecodable(verdict.lacking.join(QStringLiteral(", ")));
             else if (verdict.damage && events_.damaged)
                 events_.damaged(*verdict.damage);
-        } else if (held_) {
-            fail(*std::exchange(held_, std::nullopt));
-        } else if (std::exchange(heldEnd_, false)) {
-            ended();
+            return;
         }
+        if (frame.isValid())
+            show(frame);
+        if (held_)
+            fail(*std::exchange(held_, std::nullopt));
+        else if (std::exchange(heldEnd_, false))
+            ended();
+    }
+
+    void show(const QVideoFrame &frame)
+    {
+        frame_ = frame;
+        if (events_.frameArrived)
+            events_.frameArrived();
     }
 
     // How far short of its length a film may end and still count as played
@@ -693,6 +716,8 @@ private:
     QAudioOutput audio_;
     QVideoSink sink_;
     QVideoFrame frame_;
+    // The player's latest picture while its film is looked at.
+    QVideoFrame heldFrame_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
     // The film being looked at ("" when none), whether its look is still
     // wanted, and a failure or the end of the film that wait for the verdict.
