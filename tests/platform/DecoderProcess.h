@@ -142,31 +142,11 @@ private:
 
     bool send(const void *from, std::size_t size)
     {
-        const auto *at = static_cast<const char *>(from);
-        while (size > 0) {
-            const ssize_t put = ::send(socket_, at, size, MSG_NOSIGNAL);
-            if (put < 0 && errno == EINTR)
-                continue;
-            if (put <= 0)
-                return false;
-            at += put;
-            size -= std::size_t(put);
-        }
-        return true;
+        return platform::pictures::wire::sendAll(socket_, from, size);
     }
     bool receive(void *to, std::size_t size)
     {
-        auto *at = static_cast<char *>(to);
-        while (size > 0) {
-            const ssize_t got = ::recv(socket_, at, size, 0);
-            if (got < 0 && errno == EINTR)
-                continue;
-            if (got <= 0)
-                return false;
-            at += got;
-            size -= std::size_t(got);
-        }
-        return true;
+        return platform::pictures::wire::receiveAll(socket_, to, size);
     }
 
     pid_t pid_ = -1;

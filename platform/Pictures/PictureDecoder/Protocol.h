@@ -3,6 +3,7 @@
 #include <sys/socket.h>
 #include <sys/uio.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 
@@ -78,6 +79,39 @@ inline ssize_t sendWithFile(int socket, const char *from, std::size_t size, int 
     attached->cmsg_len = CMSG_LEN(sizeof(int));
     std::memcpy(CMSG_DATA(attached), &fd, sizeof fd);
     return ::sendmsg(socket, &message, MSG_NOSIGNAL);
+}
+
+// Sends all `size` bytes over `socket`; false once it is closed or fails.
+// A closed peer is a false, never a SIGPIPE.
+inline bool sendAll(int socket, const void *from, std::size_t size)
+{
+    const auto *at = static_cast<const char *>(from);
+    while (size > 0) {
+        const ssize_t put = ::send(socket, at, size, MSG_NOSIGNAL);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put <= 0)
+            return false;
+        at += put;
+        size -= std::size_t(put);
+    }
+    return true;
+}
+
+// Receives exactly `size` bytes from `socket`; false at its end or a failure.
+inline bool receiveAll(int socket, void *to, std::size_t size)
+{
+    auto *at = static_cast<char *>(to);
+    while (size > 0) {
+        const ssize_t got = ::recv(socket, at, size, 0);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        at += got;
+        size -= std::size_t(got);
+    }
+    return true;
 }
 
 } // namespace platform::pictures::wire

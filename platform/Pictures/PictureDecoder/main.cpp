@@ -46,21 +46,6 @@ namespace {
 // Answers up to this size (a tile's) are written in one piece.
 constexpr std::uint64_t kOneWrite = 128 * 1024;
 
-bool readAll(int fd, void *to, std::size_t size)
-{
-    auto *at = static_cast<char *>(to);
-    while (size > 0) {
-        const ssize_t got = ::read(fd, at, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        at += got;
-        size -= std::size_t(got);
-    }
-    return true;
-}
-
 // Closes a descriptor when it goes.
 class OwnedDescriptor
 {
@@ -157,21 +142,6 @@ FileRead readFile(int fd, std::uint64_t maxBytes, QByteArray &bytes)
         return FileRead::TooLarge;
     bytes.resize(qsizetype(done));
     return FileRead::Read;
-}
-
-bool writeAll(int fd, const void *from, std::size_t size)
-{
-    const auto *at = static_cast<const char *>(from);
-    while (size > 0) {
-        const ssize_t put = ::write(fd, at, size);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put <= 0)
-            return false;
-        at += put;
-        size -= std::size_t(put);
-    }
-    return true;
 }
 
 // Loads the usual decoders (JPEG is a plugin with a library of its own),
@@ -397,7 +367,7 @@ bool serve(const wire::Request &request, OwnedDescriptor &file)
         file.reset();
     } else {
         bytes = QByteArray(qsizetype(request.byteCount), Qt::Uninitialized);
-        if (!readAll(STDIN_FILENO, bytes.data(), std::size_t(bytes.size())))
+        if (!wire::receiveAll(STDIN_FILENO, bytes.data(), std::size_t(bytes.size())))
             return false;
     }
     const bool large = bytes.size() > qsizetype(kOneWrite);
@@ -432,10 +402,10 @@ bool serve(const wire::Request &request, OwnedDescriptor &file)
     if (head.byteCount <= kOneWrite) {
         QByteArray whole(reinterpret_cast<const char *>(&head), sizeof head);
         whole.append(pixels, qsizetype(head.byteCount));
-        sent = writeAll(STDOUT_FILENO, whole.constData(), std::size_t(whole.size()));
+        sent = wire::sendAll(STDOUT_FILENO, whole.constData(), std::size_t(whole.size()));
     } else {
-        sent = writeAll(STDOUT_FILENO, &head, sizeof head) &&
-               writeAll(STDOUT_FILENO, pixels, std::size_t(head.byteCount));
+        sent = wire::sendAll(STDOUT_FILENO, &head, sizeof head) &&
+               wire::sendAll(STDOUT_FILENO, pixels, std::size_t(head.byteCount));
     }
     ::alarm(0);
     if (large || head.byteCount > kOneWrite) {
