@@ -169,8 +169,6 @@ void Form_Principal::resizeEvent(QResizeEvent *)
 // views and the club browser's toolbar buttons. A resize moves none of it.
 void Form_Principal::Iniciando_Programa()
 {
-    Loja_Carregada = false;
-
     // Icon tile template.
     libraryPage_->iconsFrame()->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
 

@@ -96,7 +96,6 @@ void Form_Principal::Label_Loja_Click()
     // The browser's buttons come back with an open browser; the first
     // opening builds the home page.
     Clube->abrirSeparador();
-    Loja_Carregada = Clube->Loja_Carregada();
 }
 
 void Form_Principal::Label_Preferencias_Click()

@@ -53,6 +53,10 @@ void Form_Principal::createVideo()
                (titleBar_->tabSelected(0) && !libraryPage_->editor()->isEditing());
     };
     Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+    // Among the window's children, so that whoever hosts the window finds
+    // the screen by type as it finds the pages; the pointer still deletes it,
+    // before the window's widgets that it uses.
+    Video->setParent(this);
     connectVideo(*Video);
 
     connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });
