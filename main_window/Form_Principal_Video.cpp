@@ -39,11 +39,6 @@ void Form_Principal::connectVideo(VideoScreen &screen)
 void Form_Principal::createVideo()
 {
     VideoHost h;
-    h.Rows = [this] { return libraryPage_->filmList()->cells().Rows(); };
-    h.Row = [this] { return libraryPage_->filmList()->cells().Row(); };
-    h.TextMatrix = [this](int r, int c) {
-        return libraryPage_->filmList()->cells().TextMatrix(r, c);
-    };
     h.languageTextOf = currentLanguageText;
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     // The transport buttons belong to the video tab and to the library's
@@ -52,7 +47,8 @@ void Form_Principal::createVideo()
         return titleBar_->tabSelected(1) ||
                (titleBar_->tabSelected(0) && !libraryPage_->editor()->isEditing());
     };
-    Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+    Video = std::make_unique<VideoScreen>(libraryPage_->filmList()->cells(), std::move(h), this,
+                                          Barra_Botoes);
     // Among the window's children, so that whoever hosts the window finds
     // the screen by type as it finds the pages; the pointer still deletes it,
     // before the window's widgets that it uses.
