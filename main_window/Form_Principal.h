@@ -187,8 +187,6 @@ private:
     void layOutPlayerBar(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
-    void layOutIcons(int W);
-    void layOutGallery(int W);
     int pagesTop() const;
     int pagesHeight() const;
 

@@ -26,12 +26,23 @@ struct Caso
     QRect esperado;
 };
 
+// Where the control stands: the library page's parts in the window's
+// coordinates, as the page stands in the window's band.
+QRect Lugar(const QWidget *w)
+{
+    QRect g = w->geometry();
+    if (const QWidget *pagina = w->parentWidget();
+        pagina && pagina->objectName() == QLatin1String("libraryPage"))
+        g.translate(pagina->pos());
+    return g;
+}
+
 void Verificar(const JanelaPrincipal &j, std::initializer_list<Caso> casos)
 {
     for (const Caso &c : casos) {
         QWidget *w = j.Controlo(QString::fromLatin1(c.nome));
         ASSERT_NE(w, nullptr) << c.nome;
-        EXPECT_EQ(w->geometry(), c.esperado) << c.nome;
+        EXPECT_EQ(Lugar(w), c.esperado) << c.nome;
     }
 }
 
