@@ -25,6 +25,7 @@
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
 #include "main_window/Form_Principal.h"
+#include "main_window/ProgramUpdates.h"
 #include "media/Club/ClubView.h"
 #include "platform/Net/Http.h"
 #include "platform/Pictures/Pictures.h"
@@ -224,7 +225,7 @@ int main(int argc, char **argv)
     const std::unique_ptr<Form_Principal> window = test_support::OpenMainWindow(
         folder.path(), [](const QString &, const QString &) {}, {1000, 700});
     Form_Principal &w = *window;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     GridControl *list = test_support::ListOf(w);
     if (list->cells().Rows() < 3) {
         std::fprintf(stderr, "the sample catalogue holds too few films\n");
@@ -271,7 +272,7 @@ int main(int argc, char **argv)
         {"version check",
          [](const QByteArray &t) { return t.contains("verificarversao"); },
          [] {},
-         [&] { w.Verificar_Actualizacoes(); },
+         [&] { test_support::UpdatesOf(w).check(); },
          {}},
     };
 

@@ -109,14 +109,17 @@ struct Session
         (void)tiles()->grab();
     }
 
-    library::TileStrip *tiles() const { return w->library().tileViews().icons().tiles(); }
+    library::TileStrip *tiles() const
+    {
+        return test_support::LibraryOf(*w).tileViews().icons().tiles();
+    }
     int selectedRow() const { return test_support::ListOf(*w)->cells().Row(); }
 
     // Until no decode of the tiles or the panel is under way (those ended
     // may have asked for more: twice over once none is pending).
     void settle() const
     {
-        library::CoverCache &covers = w->library().tileViews().icons().covers();
+        library::CoverCache &covers = test_support::LibraryOf(*w).tileViews().icons().covers();
         for (int quiet = 0; quiet < 2;) {
             (void)tiles()->grab();
             covers.waitForDecodes();

@@ -309,7 +309,7 @@ int main(int argc, char **argv)
     const auto opened = test_support::OpenMainWindow(
         folder.path(), [](const QString &, const QString &) {}, {1200, 800});
     Form_Principal &window = *opened;
-    const FlexGrid &films = window.MSFlexGrid1;
+    const FlexGrid &films = test_support::MasterOf(window);
     platform::FlexGrid &categories = window.findChild<GridControl *>("Lista_Categorias")->cells();
     PaintCounter listPaints(test_support::ListOf(window)->viewport());
     // One step of the window, painted, many times over, for a profiler to
@@ -320,11 +320,11 @@ int main(int argc, char **argv)
         for (int i = 0; i < 300; ++i) {
             if (profile == "filter") {
                 categories.setRow(2 + i % kCategoryCount);
-                window.library().Lista_Categorias_Click();
+                test_support::LibraryOf(window).Lista_Categorias_Click();
             } else if (profile == "search") {
-                window.library().search(QString::fromLatin1(kSearches[i % kRuns]));
+                test_support::LibraryOf(window).search(QString::fromLatin1(kSearches[i % kRuns]));
             } else if (profile == "save") {
-                window.library().Classificar_Filme(i % 5 + 1);
+                test_support::LibraryOf(window).Classificar_Filme(i % 5 + 1);
             } else if (profile == "select") {
                 const int r = shown.Rows() - 1 - i % 20;
                 shown.select(r, 0, r, ColumnCount - 1);
@@ -340,44 +340,48 @@ int main(int argc, char **argv)
                painted([&](int run) {
                    // Row 1 is "All", then the categories in order.
                    categories.setRow(2 + run % kCategoryCount);
-                   window.library().Lista_Categorias_Click();
+                   test_support::LibraryOf(window).Lista_Categorias_Click();
                }),
                [&](int run) { copied += copyCategory(films, categoryOfRun(run)); }, beforeEach));
     const int filterPaints = listPaints.paints;
-    report("search (window)", alike(
-                                  painted([&](int run) {
-                                      window.library().search(QString::fromLatin1(kSearches[run]));
-                                  }),
-                                  [&](int) { lowered += lowerNames(films); }, beforeEach));
+    report("search (window)",
+           alike(
+               painted([&](int run) {
+                   test_support::LibraryOf(window).search(QString::fromLatin1(kSearches[run]));
+               }),
+               [&](int) { lowered += lowerNames(films); }, beforeEach));
     if (qEnvironmentVariableIsSet("BENCH_DETAIL")) {
         // Where the window's search spends its time.
         platform::FlexGrid &shown = test_support::ListOf(window)->cells();
         int selections = 0;
         std::printf("  search data %.2f ms, tiles cleared %.2f ms, icons %.2f ms, gallery %.2f "
                     "ms, selection %.2f ms\n",
-                    medianMs([&] { searchName(window.MSFlexGrid1, shown, "Night"); }),
-                    medianMs([&] { window.library().Apagar_Objectos_Criados(); }),
-                    medianMs([&] { window.library().Preenche_Lista_Icons(); }),
-                    medianMs([&] { window.library().Preenche_Lista_Galeria(); }), medianMs([&] {
+                    medianMs([&] { searchName(test_support::MasterOf(window), shown, "Night"); }),
+                    medianMs([&] { test_support::LibraryOf(window).Apagar_Objectos_Criados(); }),
+                    medianMs([&] { test_support::LibraryOf(window).Preenche_Lista_Icons(); }),
+                    medianMs([&] { test_support::LibraryOf(window).Preenche_Lista_Galeria(); }),
+                    medianMs([&] {
                         // Another film each time: the panel keeps the cover it drew last.
                         const int row = 1 + ++selections % (shown.Rows() - 1);
                         shown.select(row, 0, row, shown.Cols() - 1);
-                        window.library().Lista_Filmes_Click();
+                        test_support::LibraryOf(window).Lista_Filmes_Click();
                     }));
     }
     if (qEnvironmentVariableIsSet("BENCH_DETAIL"))
         std::printf("  film list paints per filter %.1f\n", double(filterPaints) / kRuns);
     report("recount (window)",
            alike(
-               painted([&](int) { window.library().Preenche_Lista_Categorias(); }),
+               painted([&](int) { test_support::LibraryOf(window).Preenche_Lista_Categorias(); }),
                [&](int) { seen += passOverCategories(films, texts[0]); }, beforeEach));
     categories.setRow(1);
-    window.library().Lista_Categorias_Click();
+    test_support::LibraryOf(window).Lista_Categorias_Click();
     platform::FlexGrid &list = test_support::ListOf(window)->cells();
     list.select(kMaxFilms / 2, 0, kMaxFilms / 2, ColumnCount - 1);
     report("save (window)",
            alike(
-               painted([&](int) { window.library().Classificar_Filme(++rating % 5 + 1); }),
+               painted([&](int) {
+                   test_support::LibraryOf(window).Classificar_Filme(++rating % 5 + 1);
+               }),
                [&](int) { bareWrite(dir.filePath("Bare.ini"), windowBytes); }, beforeEach));
     // Each run selects another film, and the baseline draws that film's cover.
     // The click shows the no-cover picture at once and the film's cover when

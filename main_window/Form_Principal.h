@@ -32,6 +32,16 @@ namespace platform {
 class FlexGrid;
 }
 
+// What a program that hosts the main window for itself (a test, a picture
+// tool, a benchmark) changes: the window's messages go to `messages` instead
+// of its modal message box (the default, when empty), and closing the window
+// does not end the program.
+struct MainWindowOptions
+{
+    std::function<void(const QString &kind, const QString &text)> messages;
+    bool quitOnClose = true;
+};
+
 // The main window: a borderless window that draws its own title bar, tabs,
 // toolbar and player bar and lays out every control in pixels. Its members
 // are defined by area in the Form_Principal_*.cpp files.
@@ -42,13 +52,14 @@ class FlexGrid;
 class Form_Principal : public QWidget
 {
     // The film catalogue: its master grid, load outcome and saves. First of
-    // the members, so MSFlexGrid1 can refer into it.
-    library::FilmCatalogue catalogue_;
+    // the members, so MSFlexGrid1 can refer into it. A child of the window
+    // as well (found by type), deleted before it.
+    library::FilmCatalogue catalogue_{this};
     // The cover decoders, readied once the window is first painted.
     platform::WorkerThreads::Job<void> coverDecoders_;
 
 public:
-    explicit Form_Principal(QWidget *parent = nullptr);
+    explicit Form_Principal(MainWindowOptions options = {});
     ~Form_Principal() override;
 
     // ---- start-up and shutdown
@@ -67,18 +78,12 @@ public:
     // screen's work area already leaves out whatever the desktop keeps.
     void PosFormRelativeTaskBar(QWidget *janela);
     void Botao_Fechar_Click();
-    void Botao_Maximizar_Click();
-    void Botao_Restaurar_Click();
-    void Botao_Minimizar_Click();
-    // The work area of the screen that holds the window (tests may replace it).
-    QRect workArea() const;
 
-    // ---- tabs and pages
+    // ---- tabs and pages. The start-up probe shows the library's views
+    // and the video page through the first two tabs and the view switch.
     void Label_Biblioteca_Click();
     void Label_Video_Click();
-    void Label_Loja_Click();
-    void Label_Preferencias_Click();
-    void Label_Sobre_Click();
+    void Icon_Visao_Click(int Index);
     void Ocultar_Frames();
     // The category bar (with the cover panel) at the side the Preferences
     // page holds; the design's name for placing the library's frames.
@@ -88,63 +93,10 @@ public:
 
     // ---- skins
     void Aplicar_Skin(const QString &skin_escolhido);
-    void Botao_Tema_Click();
-    // The accent of the current skin (the category grid's selection colour).
-    QColor Cor_Tema() const;
 
-    // ---- Preferences, About, update
-    void Verificar_Actualizacoes();
-    // The version check, the updater's start and the web site's address.
-    ProgramUpdates &updates();
-
-    // ---- operations of the film library and the video screen. They are
-    // filled by the library and video code; the shell calls them at the
-    // points of its start-up, tabs and skins.
-    void Icon_Visao_Click(int Index);
+    // ---- video screen
     void Verificar_Volume();
-
-    // ---- video screen and video club (Form_Principal_Video.cpp,
-    // Form_Principal_Loja.cpp). The library's play command (double click,
-    // Enter) plays the film of list row `row`; Space pauses while the seek
-    // bar's timer runs (a film is loaded) and plays otherwise.
-    void playFilmOfRow(int row);
     void Botao_Play_Click();
-    void Botao_Pausa_Click();
-    bool seekTimerRunning() const;
-    // The video page with its player, seek bar, captions and volume pop-up.
-    std::unique_ptr<VideoScreen> Video;
-    // The club tab's page (Frame_Loja) with its embedded browser.
-    club::ClubView *Clube = nullptr;
-
-    // ---- library: the toolbar's Add Folder (the page's folder import).
-    void Botao_Adicionar_Pasta_Click();
-    // The library tab's page: its list, category bar, cover panel, tile
-    // views and record editor, and the steps that fill and filter them.
-    LibraryPage &library() { return *libraryPage_; }
-    // The film catalogue (master grid, load outcome, saves, backup).
-    library::FilmCatalogue &catalogue() { return catalogue_; }
-
-    // ---- public values
-    // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
-    // Em_Reproducao, Timer_Slider_Video) are the video screen's members, the
-    // club's paging and carousel state the club page's.
-    bool Maximizado = false;
-    // Set once the club tab has opened its home page.
-    bool Loja_Carregada = false;
-    // Every message of the window (kind, text), the library's, the video
-    // screen's and the club's too, goes through here to where the window's
-    // messages go.
-    void showMessage(const QString &kind, const QString &text);
-    // Where the window's messages go: the message box when unset (the
-    // default), a recorder in tests.
-    using MessageHandler = std::function<void(const QString &kind, const QString &text)>;
-    void routeMessagesTo(MessageHandler handler) { messageHandler_ = std::move(handler); }
-    // Whether the program ends when the window closes (on; off in tests).
-    void setQuitOnClose(bool quit) { quitOnClose_ = quit; }
-
-    // ---- library: list view
-    // The whole catalogue, never shown: the catalogue object's master grid.
-    platform::FlexGrid &MSFlexGrid1;
 
     // The language of the Preferences page's box (a language file's name):
     // the setup window hands its choice on.
@@ -157,6 +109,47 @@ protected:
 private:
     // The window's load: the whole start-up sequence. The constructor runs it.
     void Form_Load();
+
+    // What the title bar's buttons and the tabs do.
+    void Botao_Maximizar_Click();
+    void Botao_Restaurar_Click();
+    void Botao_Minimizar_Click();
+    // The work area of the screen that holds the window.
+    QRect workArea() const;
+    void Label_Loja_Click();
+    void Label_Preferencias_Click();
+    void Label_Sobre_Click();
+    void Botao_Tema_Click();
+    // The accent of the current skin (the category grid's selection colour).
+    QColor Cor_Tema() const;
+    void Verificar_Actualizacoes();
+
+    // The library's play command (double click, Enter) plays the film of
+    // list row `row`; Space pauses while the seek bar's timer runs (a film
+    // is loaded) and plays otherwise.
+    void playFilmOfRow(int row);
+    void Botao_Pausa_Click();
+    bool seekTimerRunning() const;
+    // The toolbar's Add Folder (the library page's folder import).
+    void Botao_Adicionar_Pasta_Click();
+
+    // Every message of the window (kind, text), the library's, the video
+    // screen's and the club's too, goes through here to where the window's
+    // messages go.
+    void showMessage(const QString &kind, const QString &text);
+
+    // The video page with its player, seek bar, captions and volume pop-up.
+    // A child of the window as well (found by type), deleted before the
+    // window's widgets.
+    std::unique_ptr<VideoScreen> Video;
+    // The club tab's page (Frame_Loja) with its embedded browser.
+    club::ClubView *Clube = nullptr;
+    // The player's values (Faixa_em_Reproducao, Mudo, VideoDuration,
+    // Em_Reproducao, Timer_Slider_Video) are the video screen's members, the
+    // club's paging and carousel state the club page's.
+    bool Maximizado = false;
+    // The whole catalogue, never shown: the catalogue object's master grid.
+    platform::FlexGrid &MSFlexGrid1;
     // Writes the window state that is kept between runs (14 keys).
     void saveWindowState();
     // What the window's own controls do: a skin's swatch, Apply, the web
@@ -194,8 +187,6 @@ private:
     void layOutPlayerBar(int W, int H);
     void layOutVideo(int W);
     void layOutClub(int W);
-    void layOutIcons(int W);
-    void layOutGallery(int W);
     int pagesTop() const;
     int pagesHeight() const;
 
@@ -215,8 +206,8 @@ private:
     // The window's own parts wired to the library page, once, just before
     // the catalogue's load.
     void connectLibraryEvents();
-    MessageHandler messageHandler_;
-    bool quitOnClose_ = true;
+    std::function<void(const QString &kind, const QString &text)> messageHandler_;
+    bool quitOnClose_;
     bool libraryEventsConnected_ = false;
     bool loaded_ = false;
     bool layingOut_ = false;
@@ -232,7 +223,7 @@ private:
     PlayerBar *Barra_Botoes = nullptr;
     // The resize grip on the player bar.
     ResizeGrip *resizeGrip_ = nullptr;
-    // The version check and the updater's start.
+    // The version check, the updater's start and the web site's address.
     ProgramUpdates *updates_ = nullptr;
     // The toolbar with each page's buttons, the theme and update buttons.
     ToolBar *Barra_Menu = nullptr;

@@ -63,7 +63,7 @@ void Form_Principal::Form_Load()
     Video->Iniciar();
 
     libraryPage_->Limpar_Campos();
-    libraryPage_->categoryBar()->Formatar_Lista_Categorias();
+    libraryPage_->Formatar_Lista_Categorias();
     connectLibraryEvents();
     libraryPage_->Carrega_Base_Dados();
     libraryPage_->Preenche_Lista_Filmes();
@@ -72,11 +72,9 @@ void Form_Principal::Form_Load()
     preferencesPage_->listLanguages();
     if (preferencesPage_->updateCheck() == Qt::Checked)
         Verificar_Actualizacoes();
-    libraryPage_->editor()->loadLists();
+    libraryPage_->loadEditorLists();
     preferencesPage_->setCatalogueLocation(programFolder().libraryFile());
-    const platform::FlexGrid &lista = libraryPage_->filmList()->cells();
-    Video->Faixa_em_Reproducao =
-        lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
+    Video->Faixa_em_Reproducao = libraryPage_->selectedFilmPath();
     loaded_ = true;
 }
 
@@ -143,7 +141,7 @@ void Form_Principal::saveWindowState()
     Escrever(Key::FormWidth, skins.Label_Width);
     for (int c = 1; c <= config::kGridFilmColumns; ++c)
         Escrever(config::gridFilmColumn(c),
-                 QString::number(libraryPage_->filmList()->cells().ColWidth(c)));
+                 QString::number(libraryPage_->shownFilms().ColWidth(c)));
     Escrever(Key::Visualization, skins.Text_Visualizacao);
 }
 
@@ -169,13 +167,8 @@ void Form_Principal::resizeEvent(QResizeEvent *)
 // views and the club browser's toolbar buttons. A resize moves none of it.
 void Form_Principal::Iniciando_Programa()
 {
-    Loja_Carregada = false;
-
-    // Icon tile template.
-    libraryPage_->iconsFrame()->placeTemplates(Form_Skin::instance().size("Icon_Sem_Capa"));
-
-    // Gallery tile template.
-    libraryPage_->galleryFrame()->placeTemplates(Form_Skin::instance().size("Imagem_Cover_Art"));
+    libraryPage_->placeTileTemplates(Form_Skin::instance().size("Icon_Sem_Capa"),
+                                     Form_Skin::instance().size("Imagem_Cover_Art"));
     libraryPage_->setGallerySpacing(20);
 
     // The club browser's two buttons take the place of the library's first

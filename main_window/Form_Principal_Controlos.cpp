@@ -34,7 +34,9 @@ constexpr int kDecodersAfterFirstPaintMs = 1000;
 
 } // namespace
 
-Form_Principal::Form_Principal(QWidget *parent) : QWidget(parent), MSFlexGrid1(catalogue_.master())
+Form_Principal::Form_Principal(MainWindowOptions options)
+    : QWidget(nullptr), MSFlexGrid1(catalogue_.master()),
+      messageHandler_(std::move(options.messages)), quitOnClose_(options.quitOnClose)
 {
     // The catalogue reads itself on the program's worker threads while the
     // window builds; Carrega_Base_Dados takes it in at its place in the load.

@@ -58,8 +58,10 @@ void Form_Principal::Desenhar_Formulario()
     Linha_Lateral_Direita->setGeometry(W - 1, 0, 1, H);
     Barra_Menu->place(titleBar_->y() + titleBar_->height(), W);
     layOutPlayerBar(W, H);
-    libraryPage_->placeList(QRect(0, pagesTop(), W, pagesHeight()),
-                            Form_Skin::instance().size("Image_Sem_Capa"));
+    // The library page spans the window's full width: its list view's
+    // margins are counted from the window's edge, the side lines included.
+    libraryPage_->place(QRect(0, pagesTop(), W, pagesHeight()),
+                        Form_Skin::instance().size("Image_Sem_Capa"));
     Barra_Menu->placeGroups();
     layOutTabs();
     resizeGrip_->place();
@@ -67,12 +69,8 @@ void Form_Principal::Desenhar_Formulario()
     preferencesPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     layOutClub(W);
     Posicionar_Frames();
-    libraryPage_->editor()->layOut(QRect(1, pagesTop(), W - 2, pagesHeight()));
     aboutPage_->place(QRect(1, pagesTop(), W - 2, pagesHeight()));
     Frame_Tema->place(Barra_Menu->themeButtonGeometry());
-    layOutIcons(W);
-    layOutGallery(W);
-    libraryPage_->Reposicionar_Icons();
     layingOut_ = false;
 }
 

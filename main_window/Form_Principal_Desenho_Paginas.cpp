@@ -1,28 +1,11 @@
-// The layout pass, page by page: icon view, gallery, video page and video
-// club (the library page lays out its list area, main_window/Pages/, the
-// editor page is laid out by the record editor, main_window/RecordEditor/,
-// the Preferences and About pages by themselves).
+// The layout pass, page by page: video page and video club (the library
+// page lays out its parts, the editor's page and the tile views included,
+// main_window/Pages/; the Preferences and About pages lay out themselves).
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Form_Principal.h"
-#include "main_window/Pages/FilmListPanel.h"
-#include "main_window/Pages/GalleryFrame.h"
-#include "main_window/Pages/IconsFrame.h"
-#include "main_window/Pages/LibraryPage.h"
 
 #include "media/Club/ClubView.h"
 #include "media/Video/VideoScreen.h"
-
-void Form_Principal::layOutIcons(int W)
-{
-    libraryPage_->iconsFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                                      libraryPage_->filmList()->cells().Rows() >= 1);
-}
-
-void Form_Principal::layOutGallery(int W)
-{
-    libraryPage_->galleryFrame()->place(QRect(1, pagesTop(), W - 2, pagesHeight()),
-                                        libraryPage_->filmList()->cells().Rows() >= 1);
-}
 
 void Form_Principal::layOutVideo(int W)
 {

@@ -37,16 +37,12 @@ void Form_Principal::connectLibraryEvents()
     });
 
     // The toolbar's record buttons.
-    connect(Barra_Menu, &ToolBar::newClicked, this,
-            [this] { libraryPage_->editor()->Botao_Novo_Click(); });
-    connect(Barra_Menu, &ToolBar::editClicked, this,
-            [this] { libraryPage_->editor()->Botao_Editar_Click(); });
+    connect(Barra_Menu, &ToolBar::newClicked, this, [this] { libraryPage_->newRecord(); });
+    connect(Barra_Menu, &ToolBar::editClicked, this, [this] { libraryPage_->editRecord(); });
     connect(Barra_Menu, &ToolBar::deleteClicked, this,
             [this] { libraryPage_->deleteSelectedFilm(); });
-    connect(Barra_Menu, &ToolBar::cancelClicked, this,
-            [this] { libraryPage_->editor()->Botao_Cancelar_Click(); });
-    connect(Barra_Menu, &ToolBar::okClicked, this,
-            [this] { libraryPage_->editor()->Botao_Ok_Click(); });
+    connect(Barra_Menu, &ToolBar::cancelClicked, this, [this] { libraryPage_->cancelRecord(); });
+    connect(Barra_Menu, &ToolBar::okClicked, this, [this] { libraryPage_->saveRecord(); });
     connect(Barra_Menu, &ToolBar::addFolderClicked, this,
             [this] { Botao_Adicionar_Pasta_Click(); });
 

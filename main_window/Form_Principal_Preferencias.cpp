@@ -86,11 +86,6 @@ void Form_Principal::showUpdaterFailure()
     showMessage(QStringLiteral("Error"), texto);
 }
 
-ProgramUpdates &Form_Principal::updates()
-{
-    return *updates_;
-}
-
 void Form_Principal::createUpdates()
 {
     updates_ = new ProgramUpdates(this);

@@ -23,25 +23,17 @@
 
 void Form_Principal::Ocultar_Frames()
 {
-    // The library page's parts, hidden at their places among the others (a
-    // hidden part with the focus hands it on to the next one shown).
-    QWidget *const Barra_Lateral = libraryPage_->categoryBar();
-    QWidget *const Frame_Capa = libraryPage_->coverPanel();
-    QWidget *const Frame_Centro = libraryPage_->filmList();
-    QWidget *const Frame_Icons = libraryPage_->iconsFrame();
-    QWidget *const Frame_Galeria = libraryPage_->galleryFrame();
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Lateral, Frame_Capa, Frame_Centro, preferencesPage_,
-                                          Clube, aboutPage_, Frame_Icons, Frame_Galeria})
+    // Every page's parts hidden (a hidden part with the focus hands it on
+    // to the next one shown); the editor's page loses its error bar, so
+    // that it shows again without it.
+    libraryPage_->hideParts();
+    for (QWidget *w : std::initializer_list<QWidget *>{preferencesPage_, Clube, aboutPage_})
         w->hide();
     Barra_Menu->hideGroups();
     Barra_Pesquisa->hide();
     titleBar_->setViewIconsVisible(false);
     Video->hidePage();
     Barra_Botoes->hideControls();
-    // The editor's page with its error bar, so that it shows again without
-    // it.
-    libraryPage_->editor()->hidePage();
     preferencesPage_->showSaved(false);
     Clube->fecharSeparador();
 }
@@ -69,8 +61,8 @@ void Form_Principal::Label_Biblioteca_Click()
 {
     if (!openTab(0))
         return;
-    if (libraryPage_->editor()->isEditing()) {
-        libraryPage_->editor()->show();
+    if (libraryPage_->isEditing()) {
+        libraryPage_->showEditor();
         Barra_Menu->showGroup(ToolBar::Group::Editor);
         return;
     }
@@ -96,7 +88,6 @@ void Form_Principal::Label_Loja_Click()
     // The browser's buttons come back with an open browser; the first
     // opening builds the home page.
     Clube->abrirSeparador();
-    Loja_Carregada = Clube->Loja_Carregada();
 }
 
 void Form_Principal::Label_Preferencias_Click()

@@ -26,7 +26,7 @@ void Form_Principal::Icon_Visao_Click(int Index)
     skins.Text_Visualizacao = QString::number(Index);
     titleBar_->showViewChosen(Index);
     // Only while the library tab is selected does the view show itself.
-    if (!titleBar_->tabSelected(0) || libraryPage_->editor()->isEditing())
+    if (!titleBar_->tabSelected(0) || libraryPage_->isEditing())
         return;
     Ocultar_Frames();
     libraryPage_->showView(Index);

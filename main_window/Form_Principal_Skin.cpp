@@ -22,7 +22,7 @@ const char *const Palavras_Skin[4] = {"Pink", "Blue", "Green", "Orange"};
 
 QColor Form_Principal::Cor_Tema() const
 {
-    return libraryPage_->categoryBar()->accent();
+    return libraryPage_->accent();
 }
 
 void Form_Principal::Botao_Tema_Click()
@@ -52,7 +52,7 @@ void Form_Principal::Aplicar_Skin(const QString &skin_escolhido)
     for (int linha = 0; linha < 4; ++linha) {
         if (skin_escolhido != QLatin1String(Palavras_Skin[linha]))
             continue;
-        libraryPage_->categoryBar()->setSelectionColour(Frame_Tema->accent(linha));
+        libraryPage_->setSelectionColour(Frame_Tema->accent(linha));
         const QString sufixo = Form_Skin::skinSuffix(skin_escolhido);
         skins.setPicture("Image_Assistir_Online", skins.picture("Image_Assistir_Online" + sufixo));
         skins.setPicture("Image_Like", skins.picture("Image_Like" + sufixo));

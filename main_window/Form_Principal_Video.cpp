@@ -20,13 +20,7 @@ void Form_Principal::connectVideo(VideoScreen &screen)
     connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
     connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
-    connect(&screen, &VideoScreen::rowStepped, this, [this](int r) {
-        platform::FlexGrid &g = libraryPage_->filmList()->cells();
-        g.setRow(r);
-        g.setCol(catalogue::ColId);
-        g.setColSel(g.Cols() - 1);
-        libraryPage_->Lista_Filmes_Click();
-    });
+    connect(&screen, &VideoScreen::rowStepped, this, [this](int r) { libraryPage_->selectRow(r); });
     connect(&screen, &VideoScreen::userMessage, this,
             [this](const QString &k, const QString &t) { showMessage(k, t); });
     connect(&screen, &VideoScreen::trackChanged, this,
@@ -39,20 +33,20 @@ void Form_Principal::connectVideo(VideoScreen &screen)
 void Form_Principal::createVideo()
 {
     VideoHost h;
-    h.Rows = [this] { return libraryPage_->filmList()->cells().Rows(); };
-    h.Row = [this] { return libraryPage_->filmList()->cells().Row(); };
-    h.TextMatrix = [this](int r, int c) {
-        return libraryPage_->filmList()->cells().TextMatrix(r, c);
-    };
     h.languageTextOf = currentLanguageText;
     h.pageBand = [this] { return QRect(0, pagesTop(), width(), pagesHeight()); };
     // The transport buttons belong to the video tab and to the library's
     // list views; a film ending under another tab must not show them there.
     h.transportShown = [this] {
         return titleBar_->tabSelected(1) ||
-               (titleBar_->tabSelected(0) && !libraryPage_->editor()->isEditing());
+               (titleBar_->tabSelected(0) && !libraryPage_->isEditing());
     };
-    Video = std::make_unique<VideoScreen>(std::move(h), this, Barra_Botoes);
+    Video =
+        std::make_unique<VideoScreen>(libraryPage_->shownFilms(), std::move(h), this, Barra_Botoes);
+    // Among the window's children, so that whoever hosts the window finds
+    // the screen by type as it finds the pages; the pointer still deletes it,
+    // before the window's widgets that it uses.
+    Video->setParent(this);
     connectVideo(*Video);
 
     connect(Barra_Botoes, &PlayerBar::playClicked, this, [this] { Botao_Play_Click(); });

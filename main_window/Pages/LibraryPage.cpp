@@ -12,6 +12,10 @@
 #include "main_window/Pages/IconsFrame.h"
 #include "main_window/RecordEditor/RecordEditor.h"
 
+#include "foundation/LanguageKeys.h"
+#include "foundation/LanguageText.h"
+#include "library/Catalogue.h"
+
 LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     : QWidget(parent), catalogue_(catalogue)
 {
@@ -52,6 +56,96 @@ void LibraryPage::setAccent(const QColor &accent)
     Editor->setAccent(accent);
     Frame_Galeria->setAccent(accent);
     Frame_Icons->setAccent(accent);
+}
+
+void LibraryPage::hideParts()
+{
+    for (QWidget *w : std::initializer_list<QWidget *>{Barra_Lateral, Frame_Capa, Frame_Centro,
+                                                       Frame_Icons, Frame_Galeria})
+        w->hide();
+    Editor->hidePage();
+}
+
+void LibraryPage::loadTexts(const QString &languageFile)
+{
+    auto T = [&](const LanguageKey &chave) { return languageText(chave, languageFile); };
+    Editor->Carregar_Idioma();
+    for (platform::FlexGrid *g : {&Frame_Centro->cells(), &catalogue_.master()}) {
+        g->setTextMatrix(0, catalogue::ColId, QStringLiteral("Id"));
+        int coluna = catalogue::ColName;
+        for (const LanguageKey &chave : Lng::kColumnHeadingKeys)
+            g->setTextMatrix(0, coluna++, T(chave));
+    }
+    Frame_Centro->repaintList();
+    for (TileFrame *pagina :
+         {static_cast<TileFrame *>(Frame_Icons), static_cast<TileFrame *>(Frame_Galeria)})
+        pagina->setEmptyTexts(T(Lng::Main::Label_No_Movie_Available),
+                              T(Lng::Main::Label_Click_Here));
+}
+
+void LibraryPage::setSelectionColour(const QColor &colour)
+{
+    Barra_Lateral->setSelectionColour(colour);
+}
+
+QColor LibraryPage::accent() const
+{
+    return Barra_Lateral->accent();
+}
+
+void LibraryPage::loadEditorLists()
+{
+    Editor->loadLists();
+}
+
+void LibraryPage::newRecord()
+{
+    Editor->Botao_Novo_Click();
+}
+
+void LibraryPage::editRecord()
+{
+    Editor->Botao_Editar_Click();
+}
+
+void LibraryPage::cancelRecord()
+{
+    Editor->Botao_Cancelar_Click();
+}
+
+void LibraryPage::saveRecord()
+{
+    Editor->Botao_Ok_Click();
+}
+
+bool LibraryPage::isEditing() const
+{
+    return Editor->isEditing();
+}
+
+void LibraryPage::showEditor()
+{
+    Editor->show();
+}
+
+const platform::FlexGrid &LibraryPage::shownFilms() const
+{
+    return Frame_Centro->cells();
+}
+
+QString LibraryPage::selectedFilmPath() const
+{
+    const platform::FlexGrid &lista = Frame_Centro->cells();
+    return lista.Rows() < 2 ? QString() : lista.TextMatrix(lista.Row(), catalogue::ColVideo);
+}
+
+void LibraryPage::selectRow(int row)
+{
+    platform::FlexGrid &g = Frame_Centro->cells();
+    g.setRow(row);
+    g.setCol(catalogue::ColId);
+    g.setColSel(g.Cols() - 1);
+    Lista_Filmes_Click();
 }
 
 void LibraryPage::filmsAdded()
@@ -120,19 +214,34 @@ void LibraryPage::importFolder(const QColor &accent)
     janela.execModal();
 }
 
-void LibraryPage::placeList(const QRect &band, const QSize &coverSize)
+void LibraryPage::place(const QRect &band, const QSize &coverSize)
 {
-    setGeometry(parentWidget()->rect());
+    setGeometry(band);
+    const int W = band.width();
+    const int H = band.height();
     Frame_Capa->setPanelSize(coverSize);
     // The bar 20 below the toolbar, the list beside it, both 20 above the
     // player bar; the cover panel 10 below the bar.
     const int barWidth = 200;
-    const int barHeight = band.height() - Frame_Capa->height() - 10 - 20 - 20;
-    Barra_Lateral->place(QRect(11, band.y() + 20, barWidth, barHeight));
+    const int barHeight = H - Frame_Capa->height() - 10 - 20 - 20;
+    Barra_Lateral->place(QRect(11, 20, barWidth, barHeight));
     Frame_Centro->place(QRect(Barra_Lateral->x() + Barra_Lateral->width() + 10, Barra_Lateral->y(),
-                              band.width() - Barra_Lateral->width() - 10 - 10 - 10,
+                              W - Barra_Lateral->width() - 10 - 10 - 10,
                               Barra_Lateral->height() + 10 + Frame_Capa->height()));
     Frame_Capa->move(Barra_Lateral->x(), Barra_Lateral->y() + Barra_Lateral->height() + 10);
+    // The editor's page and the tile views inside the window's side lines.
+    const QRect inner(1, 0, W - 2, H);
+    Editor->layOut(inner);
+    const bool hasTiles = Frame_Centro->cells().Rows() >= 1;
+    Frame_Icons->place(inner, hasTiles);
+    Frame_Galeria->place(inner, hasTiles);
+    Reposicionar_Icons();
+}
+
+void LibraryPage::placeTileTemplates(const QSize &iconSize, const QSize &coverSize)
+{
+    Frame_Icons->placeTemplates(iconSize);
+    Frame_Galeria->placeTemplates(coverSize);
 }
 
 void LibraryPage::placeBar(bool onLeft)

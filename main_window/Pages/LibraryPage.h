@@ -19,14 +19,18 @@ namespace library {
 class FilmCatalogue;
 class TileViews;
 } // namespace library
+namespace platform {
+class FlexGrid;
+}
 
 // The library tab's page: the category bar (`Barra_Lateral`), the film list
 // (`Frame_Centro`), the cover panel (`Frame_Capa`), the icon view's frame
 // (`Frame_Icons`), the gallery's frame (`Frame_Galeria`) with the two tile
-// views made over them, and the record editor's page (`Editor`). It covers
-// the whole window, below every other part, and paints nothing of its own:
-// its parts keep the window's pixel layout, and a click or move on the
-// window's background between them still reaches the window.
+// views made over them, and the record editor's page (`Editor`). It stands
+// in the window's band between the toolbar and the player bar, as the other
+// tabs' pages do, and places its parts there; it paints nothing of its own,
+// so a click or move on the background between them still reaches the
+// window.
 //
 // The page fills the list from the catalogue, filters it by category and
 // name, keeps the selection, the cover and the tiles in step with it and
@@ -75,10 +79,13 @@ public:
     // `accent`; what it adds goes through the page's drops.
     void importFolder(const QColor &accent);
 
-    // The list view's parts in `band`, the window's room between the
-    // toolbar and the player bar, with the cover panel at `coverSize`; the
-    // page itself covers its parent.
-    void placeList(const QRect &band, const QSize &coverSize);
+    // The page in `band`, the window's room between the toolbar and the
+    // player bar, with its parts: the list view's, the cover panel at
+    // `coverSize`, the editor's page and the tile views, these two inside
+    // the window's side lines.
+    void place(const QRect &band, const QSize &coverSize);
+    // The tile templates of the icon view and the gallery (once, at start).
+    void placeTileTemplates(const QSize &iconSize, const QSize &coverSize);
     // The category bar (with the cover panel under it) at the left of the
     // film list, or at its right.
     void placeBar(bool onLeft);
@@ -86,19 +93,53 @@ public:
     // and the cover panel, 1 the icons, 2 the gallery.
     void showView(int index);
 
-    // The parts, for what the window still does with them (hiding,
-    // colouring, the icon and gallery frames' layout).
+    // Every part hidden, the editor's page with its error bar too (the
+    // window then shows what its tab or view asks for).
+    void hideParts();
+    // The texts of the language file `languageFile`: the editor's, the
+    // list's and the master's column headings, the empty tile views'.
+    void loadTexts(const QString &languageFile);
+    // The category bar's selection colour and its accent, the skin's.
+    void setSelectionColour(const QColor &colour);
+    QColor accent() const;
+
+    // ---- the record editor's page, as the toolbar and the tabs drive it
+    // The lists of its drop-downs (once, at start).
+    void loadEditorLists();
+    // New, Edit, Cancel and OK on the toolbar.
+    void newRecord();
+    void editRecord();
+    void cancelRecord();
+    void saveRecord();
+    // Whether a film is being written; the page then shows the editor
+    // when its tab is chosen again.
+    bool isEditing() const;
+    void showEditor();
+
+    // The film list as shown (the heading row, then a film a row): what the
+    // video screen plays and steps through, and the column widths kept
+    // between runs.
+    const platform::FlexGrid &shownFilms() const;
+    // The video file of the selected film; empty when the list shows none.
+    QString selectedFilmPath() const;
+    // Row `row` of the list selected as a whole and shown (the video
+    // screen's previous and next).
+    void selectRow(int row);
+
+    // The parts that still take the window's own mouse hooks (the
+    // background's clicks and moves close its pop-ups).
     CategoryBar *categoryBar() const { return Barra_Lateral; }
     FilmListPanel *filmList() const { return Frame_Centro; }
     CoverPanel *coverPanel() const { return Frame_Capa; }
-    IconsFrame *iconsFrame() const { return Frame_Icons; }
-    GalleryFrame *galleryFrame() const { return Frame_Galeria; }
+    // The editor's drop-downs closed with the window's other pop-ups.
     RecordEditor *editor() const { return Editor; }
 
     // ---- the film list and the category bar
     // The whole catalogue in the list, then the tiles and the selection.
     void Preenche_Lista_Filmes();
     void Formatar_Lista_Filmes();
+    // The category bar's rows and columns, before any count.
+    void Formatar_Lista_Categorias();
     // The category bar's counts of the catalogue's films.
     void Preenche_Lista_Categorias();
     // No cover shown and no tiles.

@@ -46,6 +46,11 @@ void LibraryPage::Formatar_Lista_Filmes()
     }
 }
 
+void LibraryPage::Formatar_Lista_Categorias()
+{
+    Barra_Lateral->Formatar_Lista_Categorias();
+}
+
 void LibraryPage::Preenche_Lista_Categorias()
 {
     platform::FlexGrid &master = catalogue_.master();

@@ -7,11 +7,14 @@
 #include "media/Video/Module_Video.h"
 #include "media/Video/VideoFile.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/Grid/FlexGrid.h"
 #include "platform/Text/PlainText.h"
 
 #include <QLabel>
 #include <QMouseEvent>
 #include <QShortcut>
+
+#include <stdexcept>
 
 namespace {
 
@@ -35,11 +38,22 @@ QLabel *Legenda(QWidget *parent, const QColor &cor)
     return label;
 }
 
+// The host's answers that the screen cannot do without, checked once here
+// rather than at each use.
+VideoHost complete(VideoHost host)
+{
+    if (!host.languageTextOf || !host.pageBand)
+        throw std::invalid_argument(
+            "the video screen needs the language's texts and its page band");
+    return host;
+}
+
 } // namespace
 
-VideoScreen::VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes)
-    : host_(std::move(host)), janela_(janela), frame_(new Frame_Video(janela)),
-      wmp_(frame_->Player()), strip_(new Botao_FullScreen(janela)),
+VideoScreen::VideoScreen(const platform::FlexGrid &filmList, VideoHost host, QWidget *janela,
+                         QWidget *barraBotoes)
+    : filmList_(filmList), host_(complete(std::move(host))), janela_(janela),
+      frame_(new Frame_Video(janela)), wmp_(frame_->Player()), strip_(new Botao_FullScreen(janela)),
       barra_(new Barra_Progresso(barraBotoes)), tempoEstimado_(Legenda(barraBotoes, kTimeColor)),
       labelDuracao_(Legenda(barraBotoes, kTimeColor)), volume_(new Barra_Volume(janela)),
       sair_(new QShortcut(QKeySequence(Qt::Key_Escape), janela))
@@ -132,7 +146,7 @@ void VideoScreen::Ocultar()
 
 QString VideoScreen::pathOfRow(int row) const
 {
-    return host_.TextMatrix ? host_.TextMatrix(row, Coluna_Video) : QString();
+    return filmList_.TextMatrix(row, Coluna_Video);
 }
 
 // The captions' clicks only close the pop-ups.
@@ -187,7 +201,7 @@ void VideoScreen::showPlayButton(bool play)
 
 QString VideoScreen::text(const LanguageKey &key) const
 {
-    return host_.languageTextOf ? host_.languageTextOf(key) : QString();
+    return host_.languageTextOf(key);
 }
 
 // The message of a row without a video file, as `tipo`: the record is what
@@ -250,9 +264,9 @@ void VideoScreen::openFailed(const QString &texto)
 void VideoScreen::Botao_Play_Click()
 {
     Ocultar();
-    if (!host_.Rows || host_.Rows() <= 1)
+    if (filmList_.Rows() <= 1)
         return;
-    const int row = host_.Row ? host_.Row() : 1;
+    const int row = filmList_.Row();
     if (Faixa_em_Reproducao.isEmpty()) {
         const QString caminho = pathOfRow(row);
         if (caminho.isEmpty()) {
@@ -314,8 +328,7 @@ void VideoScreen::Tocar_Media()
     Timer_Duracao.start();
     wmp_->play();
     barra_->showKnob(true);
-    const int row = host_.Row ? host_.Row() : 1;
-    const QString nome = host_.TextMatrix ? host_.TextMatrix(row, Coluna_Nome) : QString();
+    const QString nome = filmList_.TextMatrix(filmList_.Row(), Coluna_Nome);
     Q_EMIT trackChanged(QStringLiteral(" (") + nome + QStringLiteral(")"));
     showPlayButton(false);
     wmp_->setMute(Mudo);
@@ -360,13 +373,13 @@ void VideoScreen::Botao_Seguinte_Click()
 void VideoScreen::Mover(int passo)
 {
     Ocultar();
-    const int rows = host_.Rows ? host_.Rows() : 1;
+    const int rows = filmList_.Rows();
     if (rows <= 1)
         return;
     wmp_->stop();
     Timer_Duracao.stop();
     showPlayButton(true);
-    const int row = host_.Row ? host_.Row() : 1;
+    const int row = filmList_.Row();
     const bool noFim = passo < 0 ? row <= 1 : row + 1 >= rows;
     if (noFim) {
         wmp_->stop();
@@ -458,7 +471,7 @@ void VideoScreen::Botao_FullScreen_Click()
         telaCheia_ = false;
     }
     sair_->setEnabled(telaCheia_);
-    placeVideoFrame(host_.pageBand ? host_.pageBand() : frame_->geometry());
+    placeVideoFrame(host_.pageBand());
     // The strip's tip says what the next click does.
     Carregar_Idioma();
 }
@@ -559,8 +572,6 @@ void VideoScreen::setThemeColor(const QColor &cor)
 
 void VideoScreen::Carregar_Idioma()
 {
-    if (host_.languageTextOf)
-        platform::plain_text::setTip(
-            strip_, host_.languageTextOf(telaCheia_ ? Lng::Main::Button_FullScreen_2
-                                                    : Lng::Main::Button_FullScreen_1));
+    platform::plain_text::setTip(
+        strip_, text(telaCheia_ ? Lng::Main::Button_FullScreen_2 : Lng::Main::Button_FullScreen_1));
 }

@@ -19,20 +19,18 @@ class Botao_FullScreen;
 class Frame_Video;
 class Wmp;
 struct PlayerFailure;
+namespace platform {
+class FlexGrid;
+}
 namespace video {
 struct FileCheck;
 }
 
 // What the video screen asks of the main window; what it tells the window
-// goes by its signals. Every member may be left empty; the screen then
-// takes a default.
+// goes by its signals. The screen cannot work without the first two, and
+// its constructor refuses a host that leaves either empty.
 struct VideoHost
 {
-    // The visible film list: its row count with the heading row, the
-    // selected row and a cell's text.
-    std::function<int()> Rows;
-    std::function<int()> Row;
-    std::function<QString(int row, int col)> TextMatrix;
     // A text of the current language file.
     std::function<QString(const LanguageKey &chave)> languageTextOf;
     // The video page's place between the toolbar and the player bar, in the
@@ -55,10 +53,13 @@ class VideoScreen : public QObject
     Q_OBJECT
 
 public:
-    // `janela`: the window's client area, parent of the video page, its
-    // full-screen strip and the volume pop-up; `barraBotoes`: the player bar,
-    // parent of the seek bar and the time captions.
-    VideoScreen(VideoHost host, QWidget *janela, QWidget *barraBotoes);
+    // `filmList`: the visible film list (a heading row, then a film a row),
+    // whose selected row the screen plays and steps through, and which
+    // outlives it; `janela`: the window's client area, parent of the video
+    // page, its full-screen strip and the volume pop-up; `barraBotoes`: the
+    // player bar, parent of the seek bar and the time captions.
+    VideoScreen(const platform::FlexGrid &filmList, VideoHost host, QWidget *janela,
+                QWidget *barraBotoes);
     ~VideoScreen() override;
 
     // Widgets for the window's layout pass.
@@ -178,6 +179,7 @@ private:
     QString pathOfRow(int row) const;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
+    const platform::FlexGrid &filmList_;
     VideoHost host_;
     QWidget *janela_;
     Frame_Video *frame_;

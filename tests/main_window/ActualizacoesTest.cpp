@@ -30,7 +30,7 @@ TestHttpServer::Reply Resposta(int estado, const QByteArray &corpo)
 // The check asks without waiting; the test waits for its end.
 bool checkEnded(Form_Principal &w)
 {
-    return waitUntil([&] { return !w.updates().checking(); });
+    return waitUntil([&] { return !test_support::UpdatesOf(w).checking(); });
 }
 
 // The outcome of a check against `servidor`, the test's server. A check
@@ -111,16 +111,17 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.nome);
         TestHttpServer servidor([&](const QByteArray &) { return c.resposta; });
-        w.updates().setServer(servidor.root());
+        test_support::UpdatesOf(w).setServer(servidor.root());
         test_support::Button(w, "Botao_Actualizar")->setVisible(c.visivel_antes);
-        w.Verificar_Actualizacoes();
+        test_support::UpdatesOf(w).check();
         if (c.resposta.silent) {
             // Nothing ends it but its time-out, and nothing before that.
             ASSERT_TRUE(waitUntil([&] { return !servidor.requests().isEmpty(); }))
                 << "hung: the check never reached the server";
             relogio.advance(Verificacao_Versao::Tempo_Limite_ms - 1);
             QCoreApplication::processEvents();
-            EXPECT_TRUE(w.updates().checking()) << "the check gave up before its time-out";
+            EXPECT_TRUE(test_support::UpdatesOf(w).checking())
+                << "the check gave up before its time-out";
             EXPECT_EQ(test_support::Button(w, "Botao_Actualizar")->isVisible(), c.visivel_antes);
             relogio.advance(1);
         }
@@ -132,9 +133,9 @@ TEST(Actualizacoes, ServerAnswersDecideTheUpdateButton)
     }
     // No server at all: hidden, at once.
     const RefusingPort recusa;
-    w.updates().setServer(QStringLiteral("http://127.0.0.1:%1").arg(recusa.port()));
+    test_support::UpdatesOf(w).setServer(QStringLiteral("http://127.0.0.1:%1").arg(recusa.port()));
     test_support::Button(w, "Botao_Actualizar")->show();
-    w.Verificar_Actualizacoes();
+    test_support::UpdatesOf(w).check();
     ASSERT_TRUE(checkEnded(w)) << "hung: the check never ended";
     EXPECT_FALSE(test_support::Button(w, "Botao_Actualizar")->isVisible());
 }
@@ -212,7 +213,7 @@ TEST(Actualizacoes, LongAddressesAreReadWhole)
     JanelaPrincipal j("[Preferences]\nCheck_For_Updates=1\n[Information]\nServer=" +
                       servidor.root().toLatin1() + "/" + pasta + "\nWebsite=" + sitio + "\n");
     ASSERT_TRUE(checkEnded(*j.janela)) << "hung: the check never ended";
-    EXPECT_EQ(j.janela->updates().website(), QString::fromLatin1(sitio));
+    EXPECT_EQ(test_support::UpdatesOf(*j.janela).website(), QString::fromLatin1(sitio));
     EXPECT_EQ(servidor.requests(),
               QList<QByteArray>{"/" + pasta + "/quorlen/servidor/verificarversao.asp?"});
 }
@@ -228,7 +229,7 @@ TEST(Actualizacoes, UpdateButtonStartsTheUpdaterAndCloses)
     test_support::Button(w, "Botao_Actualizar")->show();
     test_support::Control(w, "Frame_Tema")->show();
     QTest::mouseClick(test_support::Button(w, "Botao_Actualizar"), Qt::LeftButton, {}, {3, 3});
-    EXPECT_FALSE(w.updates().updaterFailedToStart());
+    EXPECT_FALSE(test_support::UpdatesOf(w).updaterFailedToStart());
     EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
     EXPECT_FALSE(w.isVisible());
     // Closing saved the window state.
@@ -248,7 +249,7 @@ TEST(Actualizacoes, MissingUpdaterIsReportedAndTheWindowStays)
         j.mensagens.clear();
         test_support::Button(w, "Botao_Actualizar")->show();
         QTest::mouseClick(test_support::Button(w, "Botao_Actualizar"), Qt::LeftButton, {}, {3, 3});
-        EXPECT_TRUE(w.updates().updaterFailedToStart());
+        EXPECT_TRUE(test_support::UpdatesOf(w).updaterFailedToStart());
         EXPECT_TRUE(w.isVisible());
         ASSERT_EQ(j.mensagens.size(), 1);
         EXPECT_EQ(j.mensagens[0], "Error: " + languageText(Lng::Message::Error_Update_Not_Started,

@@ -113,7 +113,7 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         JanelaPrincipal j(c.preferencias);
         Form_Principal &w = *j.janela;
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.skin_no_ficheiro);
-        EXPECT_EQ(w.Cor_Tema(), c.acento);
+        EXPECT_EQ(test_support::AccentOf(w), c.acento);
         EXPECT_EQ(w.findChild<QLabel *>("Label_Posicionamento")->text(), c.lado);
         EXPECT_EQ(w.findChild<QRadioButton *>("Opcao_Esquerda")->isChecked(), c.lado == "Left");
         EXPECT_EQ(Form_Skin::instance().Text_Visualizacao, QString::number(c.vista));
@@ -127,12 +127,12 @@ TEST(Arranque, PreferencesFilesGiveTheirState)
         EXPECT_EQ(w.findChild<QLabel *>("Pic_Actualizacoes")->pixmap().cacheKey(),
                   Form_Skin::instance().picture(imagem).cacheKey());
         // Every step ran to the end.
-        EXPECT_TRUE(w.catalogue().loaded());
+        EXPECT_TRUE(test_support::CatalogueOf(w).loaded());
         EXPECT_EQ(j.Preferencia("Settings", "Installed_Program"), "True");
         EXPECT_EQ(j.Preferencia("Path", "Location_Of_Program"), j.pasta.path() + "/");
         EXPECT_EQ(w.findChild<QLineEdit *>("Text_Localizacao_BD")->text(),
                   j.pasta.file("Data/Library.ini"));
-        EXPECT_EQ(w.Video->Faixa_em_Reproducao, "");
+        EXPECT_EQ(test_support::VideoOf(w).Faixa_em_Reproducao, "");
         EXPECT_EQ(w.findChild<GridControl *>("Lista_Linguas")->cells().Rows(),
                   3); // header, English, Português
     }
@@ -146,7 +146,7 @@ TEST(Arranque, DamagedNumbersTakeDefaultsAndTheStartUpGoesOn)
     Form_Principal &w = *j.janela;
     // The window took the default size; the steps after the window state ran.
     EXPECT_EQ(w.size(), QSize(793, 600));
-    EXPECT_TRUE(w.catalogue().loaded());
+    EXPECT_TRUE(test_support::CatalogueOf(w).loaded());
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(1), 1500);
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(2), 2000);
     EXPECT_EQ(test_support::ListOf(w)->cells().ColWidth(8), 1500);
@@ -180,7 +180,7 @@ TEST(Arranque, DamagedGeometryWithATwoFilmCatalogueEndsWithThreeFilmsAfterOneIsA
                           "Form_Height=9000\nForm_Width=11900\n"
                           "[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
         j.Iniciar();
-        EXPECT_TRUE(j.janela->catalogue().loaded());
+        EXPECT_TRUE(test_support::CatalogueOf(*j.janela).loaded());
         addFilm(*j.janela, "Tres");
         EXPECT_EQ(filmsInFile(j.pasta), QStringList({"Um", "Dois", "Tres"}));
     }
@@ -210,7 +210,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
         JanelaPrincipal j(QByteArray("[Settings]\nFullScreen=False\nForm_Top=") + c.topo +
                           "\nForm_Left=" + c.esquerda + "\nForm_Height=" + c.altura +
                           "\nForm_Width=11900\n[Preferences]\nCheck_For_Updates=0\n");
-        const QRect area = j.janela->workArea();
+        const QRect area = test_support::WorkAreaOf(*j.janela);
         const QRect g = j.janela->geometry();
         if (c.mantida) {
             EXPECT_EQ(g.topLeft(),
@@ -222,7 +222,7 @@ TEST(Arranque, WindowIsBroughtOntoTheScreenWhenItsTitleBarCannotBeReached)
     }
     // Empty state keeps the design size, cut to the work area.
     JanelaPrincipal k("[Preferences]\nCheck_For_Updates=0\n");
-    EXPECT_TRUE(k.janela->workArea().contains(k.janela->geometry()));
+    EXPECT_TRUE(test_support::WorkAreaOf(*k.janela).contains(k.janela->geometry()));
 }
 
 TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
@@ -233,7 +233,7 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
     Form_Principal &w = *j.janela;
     EXPECT_EQ(w.geometry(), QRect(80, 40, 793, 600));
     w.Icon_Visao_Click(2);
-    w.Botao_Maximizar_Click();
+    test_support::Click(test_support::Control(w, "Botao_Maximizar"));
     test_support::ListOf(w)->cells().setColWidth(3, 1234);
     w.Botao_Fechar_Click();
 
@@ -255,11 +255,11 @@ TEST(Arranque, ShutdownWritesItsFourteenKeysInOrderAndTheNextRunReopensTheSame)
 
     j.Iniciar();
     Form_Principal &v = *j.janela;
-    EXPECT_TRUE(v.Maximizado);
-    EXPECT_EQ(v.geometry(), v.workArea());
+    EXPECT_TRUE(test_support::Maximised(v));
+    EXPECT_EQ(v.geometry(), test_support::WorkAreaOf(v));
     EXPECT_TRUE(test_support::Control(v, "Frame_Galeria")->isVisible());
     EXPECT_EQ(test_support::ListOf(v)->cells().ColWidth(3), 1234);
-    v.Botao_Restaurar_Click();
+    test_support::Click(test_support::Control(v, "Botao_Restaurar"));
     EXPECT_EQ(v.geometry(), QRect(80, 40, 793, 600));
 }
 

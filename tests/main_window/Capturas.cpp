@@ -29,12 +29,8 @@ int main(int argc, char **argv)
         for (const QSize &t : tamanhos) {
             janela.resize(t);
             app.processEvents();
-            const std::array<void (Form_Principal::*)(), 5> tabs = {
-                &Form_Principal::Label_Biblioteca_Click, &Form_Principal::Label_Video_Click,
-                &Form_Principal::Label_Loja_Click, &Form_Principal::Label_Preferencias_Click,
-                &Form_Principal::Label_Sobre_Click};
             for (int i = 0; i < 5; ++i) {
-                (janela.*tabs[i])();
+                test_support::Click(test_support::Tab(janela, i));
                 app.processEvents();
                 janela.grab().save(QDir(saida).filePath(QStringLiteral("mw_%1_%2x%3_tab%4.png")
                                                             .arg(skins[s])
@@ -60,7 +56,11 @@ int main(int argc, char **argv)
     }
     janela.Icon_Visao_Click(0);
     // The pop-ups open.
-    janela.Botao_Tema_Click();
+    QWidget *tema = test_support::Control(janela, "Botao_Tema");
+    test_support::Click(tema);
+    // The pointer goes on to the pop-up: the button no longer shows it.
+    QEvent fora(QEvent::Leave);
+    QApplication::sendEvent(tema, &fora);
     app.processEvents();
     janela.grab().save(QDir(saida).filePath("mw_tema.png"));
     return 0;

@@ -26,12 +26,23 @@ struct Caso
     QRect esperado;
 };
 
+// Where the control stands: the library page's parts in the window's
+// coordinates, as the page stands in the window's band.
+QRect Lugar(const QWidget *w)
+{
+    QRect g = w->geometry();
+    if (const QWidget *pagina = w->parentWidget();
+        pagina && pagina->objectName() == QLatin1String("libraryPage"))
+        g.translate(pagina->pos());
+    return g;
+}
+
 void Verificar(const JanelaPrincipal &j, std::initializer_list<Caso> casos)
 {
     for (const Caso &c : casos) {
         QWidget *w = j.Controlo(QString::fromLatin1(c.nome));
         ASSERT_NE(w, nullptr) << c.nome;
-        EXPECT_EQ(w->geometry(), c.esperado) << c.nome;
+        EXPECT_EQ(Lugar(w), c.esperado) << c.nome;
     }
 }
 
@@ -275,11 +286,11 @@ TEST(Desenho, ScrollRangesNeverGoNegative)
     JanelaPrincipal j(Lado_Esquerdo);
     // The club page lays itself out when shown. Taller than the club's home
     // panel: nothing to scroll.
-    j.janela->Label_Loja_Click();
+    test_support::Click(test_support::Tab(*j.janela, 2));
     j.Redimensionar({1000, 1400});
-    EXPECT_EQ(j.janela->Clube->Scroll_Frame_Categorias()->maximum(), 0);
+    EXPECT_EQ(test_support::ClubOf(*j.janela).Scroll_Frame_Categorias()->maximum(), 0);
     j.Redimensionar({793, 600});
-    EXPECT_GT(j.janela->Clube->Scroll_Frame_Categorias()->maximum(), 0);
+    EXPECT_GT(test_support::ClubOf(*j.janela).Scroll_Frame_Categorias()->maximum(), 0);
     EXPECT_GE(test_support::Control<QScrollBar>(*j.janela, "Scroll_Lista_Icons")->maximum(), 0);
     EXPECT_GE(test_support::Control<QScrollBar>(*j.janela, "Scroll_Frame_Galeria")->maximum(), 0);
 }
@@ -298,7 +309,7 @@ TEST(Desenho, StartUpPanelsAndTileTemplatesStayPutOnResize)
     EXPECT_EQ(j.Controlo("Label_Icon(0)")->y(), 113);
     EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->geometry().topLeft(), QPoint(20, 410));
     EXPECT_EQ(j.Controlo("Label_Cover_Art(0)")->width(), 250);
-    EXPECT_EQ(j.janela->library().gallerySpacing(), 20);
+    EXPECT_EQ(test_support::LibraryOf(*j.janela).gallerySpacing(), 20);
 }
 
 TEST(Desenho, VideoFullScreenSurvivesALayoutPass)
@@ -306,11 +317,11 @@ TEST(Desenho, VideoFullScreenSurvivesALayoutPass)
     JanelaPrincipal j(Lado_Esquerdo);
     Form_Principal &w = *j.janela;
     w.Label_Video_Click();
-    w.Video->Botao_FullScreen_Click();
+    test_support::VideoOf(w).Botao_FullScreen_Click();
     j.Redimensionar({1100, 700});
-    EXPECT_TRUE(w.Video->Video_Tela_Cheia());
+    EXPECT_TRUE(test_support::VideoOf(w).Video_Tela_Cheia());
     EXPECT_EQ(test_support::Control(w, "Frame_Video")->geometry(), QRect(0, 0, 1100, 700));
-    w.Video->Botao_FullScreen_Click();
+    test_support::VideoOf(w).Botao_FullScreen_Click();
     j.Redimensionar({1000, 700});
     EXPECT_EQ(test_support::Control(w, "Frame_Video")->geometry(), QRect(0, 125, 1000, 512));
 }
@@ -320,7 +331,7 @@ TEST(Desenho, NoLayoutWhileMinimised)
     JanelaPrincipal j(Lado_Esquerdo);
     Form_Principal &w = *j.janela;
     j.Redimensionar({900, 700});
-    w.Botao_Minimizar_Click();
+    test_support::Click(test_support::Control(w, "Botao_Minimizar"));
     QCoreApplication::processEvents();
     if (!w.isMinimized())
         QUORLEN_SKIP_UNLESS_REQUIRED("this platform does not minimise");

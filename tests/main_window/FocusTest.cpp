@@ -43,9 +43,9 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
         {"library", [&] { w.Label_Biblioteca_Click(); }},
         {"editor", [&] { EditorOf(w).Botao_Novo_Click(); }},
         {"video", [&] { w.Label_Video_Click(); }},
-        {"club", [&] { w.Label_Loja_Click(); }},
-        {"preferences", [&] { w.Label_Preferencias_Click(); }},
-        {"about", [&] { w.Label_Sobre_Click(); }},
+        {"club", [&] { test_support::Click(test_support::Tab(w, 2)); }},
+        {"preferences", [&] { test_support::Click(test_support::Tab(w, 3)); }},
+        {"about", [&] { test_support::Click(test_support::Tab(w, 4)); }},
     };
     for (const Pagina &p : paginas) {
         p.abrir();
@@ -60,7 +60,7 @@ TEST(KeyboardFocus, TabLeavesEveryBoxOfEveryPageAndWindow)
     pergunta.setKind(QStringLiteral("Question"));
     pergunta.setMessage(QStringLiteral("Delete this film?"));
     Form_Setup setup([](const QString &) {});
-    library::FilmDrops drops(w.catalogue());
+    library::FilmDrops drops(test_support::CatalogueOf(w));
     Form_Adicionar_Pasta importacao(drops);
     for (FramedDialog *janela :
          std::initializer_list<FramedDialog *>{&pergunta, &setup, &importacao}) {
@@ -99,7 +99,7 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    w.Label_Preferencias_Click();
+    test_support::Click(test_support::Tab(w, 3));
     QCoreApplication::processEvents();
     EXPECT_EQ(
         tabCycle(w.findChild<QLineEdit *>("Text_Lingua")),
@@ -117,7 +117,7 @@ TEST(KeyboardFocus, PreferencesAndWindowsAreVisitedInTheirOrder)
     EXPECT_EQ(tabCycle(setup.Text_Lingua),
               QStringList({"Text_Lingua", "Botao_Ok", "Botao_Cancelar"}));
 
-    library::FilmDrops drops(w.catalogue());
+    library::FilmDrops drops(test_support::CatalogueOf(w));
     Form_Adicionar_Pasta importacao(drops);
     importacao.show();
     EXPECT_EQ(tabCycle(importacao.Text_Pesquisar_Musica),

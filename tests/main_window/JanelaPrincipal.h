@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/Module_Geral.h"
@@ -27,8 +28,16 @@ struct JanelaPrincipal
     void Iniciar()
     {
         janela.reset();
-        janela =
-            test_support::OpenMainWindow(pasta.path(), test_support::RecordMessagesIn(mensagens));
+        // The window's messages are recorded, or shown in its real boxes
+        // while a test reads those.
+        janela = test_support::OpenMainWindow(
+            pasta.path(), [this, recorder = test_support::RecordMessagesIn(mensagens)](
+                              const QString &tipo, const QString &texto) {
+                if (caixasReais)
+                    Mostrar_Mensagem(tipo, texto);
+                else
+                    recorder(tipo, texto);
+            });
     }
 
     // Gives the window a client size and lets the resize reach it.
@@ -53,4 +62,7 @@ struct JanelaPrincipal
     TempProgramFolder pasta;
     std::unique_ptr<Form_Principal> janela;
     QStringList mensagens;
+    // The window's messages go to its real message boxes instead of
+    // `mensagens`.
+    bool caixasReais = false;
 };

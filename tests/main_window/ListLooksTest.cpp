@@ -123,7 +123,7 @@ TEST(ListLooks, DropDownsEndOnTheEdgeOfARow)
         {EditorControls(w).Combo_Categorias, EditorControls(w).Seta_Categoria, [] {}, 18},
         {EditorControls(w).Combo_Tipo, EditorControls(w).Seta_Tipo, [] {}, 4},
         {w.findChild<GridControl *>("Lista_Linguas"), w.findChild<QLabel *>("Seta_Lingua"),
-         [&] { w.Label_Preferencias_Click(); }, 2},
+         [&] { test_support::Click(test_support::Tab(w, 3)); }, 2},
     };
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.lista->objectName().toStdString());
@@ -195,9 +195,10 @@ TEST(ListLooks, ScrollBarThumbsStandOutFromTheirTroughInEverySkin)
         filme.Categoria = QStringLiteral("Drama");
         filme.Tipo = QStringLiteral("Film");
         filme.Classificacao = QStringLiteral("3");
-        ASSERT_TRUE(catalogue::append(w->MSFlexGrid1, test_support::ListOf(*w)->cells(), filme));
+        ASSERT_TRUE(catalogue::append(test_support::MasterOf(*w), test_support::ListOf(*w)->cells(),
+                                      filme));
     }
-    w->library().refreshLibraryViews();
+    test_support::LibraryOf(*w).refreshLibraryViews();
     QCoreApplication::processEvents();
     Form_Setup setup([](const QString &) {});
     QFileDialog ficheiros;

@@ -149,7 +149,7 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     // The version check restarts the window: every step finds the one
     // open now.
     const auto w = [&j]() -> Form_Principal & { return *j.janela; };
-    const auto loja = [&]() -> club::ClubView & { return *w().Clube; };
+    const auto loja = [&]() -> club::ClubView & { return test_support::ClubOf(w()); };
     GridControl *list = test_support::ListOf(w());
     ASSERT_GE(list->cells().Rows(), 3);
     // The first film's cover is on the server; the second has none.
@@ -256,7 +256,7 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
          {},
          Verificacao_Versao::Tempo_Limite_ms,
          [&] {
-             ASSERT_TRUE(waitUntil([&] { return !w().updates().checking(); }))
+             ASSERT_TRUE(waitUntil([&] { return !test_support::UpdatesOf(w()).checking(); }))
                  << "hung: the check's end was never told";
              EXPECT_FALSE(test_support::Button(w(), "Botao_Actualizar")->isVisible());
          },
@@ -357,7 +357,7 @@ TEST(NetworkNeverWaits, AConnectionEndsWithItsRequestWhateverStartsMeanwhile)
     // comes while the check waits, however fast the machine).
     decoders::prepare();
     clock.advance(Verificacao_Versao::Tempo_Limite_ms);
-    ASSERT_TRUE(waitUntil([&] { return !j.janela->updates().checking(); }))
+    ASSERT_TRUE(waitUntil([&] { return !test_support::UpdatesOf(*j.janela).checking(); }))
         << "hung: the time-out did not end the check";
     EXPECT_TRUE(waitUntil([&] { return server.openConnections() == 0; }))
         << "hung: the check's connection stays open";

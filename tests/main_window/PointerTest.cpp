@@ -91,5 +91,5 @@ TEST(ToolbarPointer, ButtonsThatOpenAWindowLookPlainAfterItCloses)
         EXPECT_FALSE(Iluminado(c.botao));
     }
     EXPECT_EQ(pasta.read("Data/Library.ini"), antes);
-    EXPECT_EQ(w->MSFlexGrid1.Rows(), 6);
+    EXPECT_EQ(test_support::MasterOf(*w).Rows(), 6);
 }

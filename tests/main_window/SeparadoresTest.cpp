@@ -320,8 +320,8 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     Form_Principal &w = *j.janela;
     EXPECT_EQ(w.geometry().size(), QSize(793, 600));
     Clicar(test_support::Control(w, "Botao_Maximizar"), {3, 3});
-    EXPECT_TRUE(w.Maximizado);
-    EXPECT_EQ(w.geometry(), w.workArea());
+    EXPECT_TRUE(test_support::Maximised(w));
+    EXPECT_EQ(w.geometry(), test_support::WorkAreaOf(w));
     EXPECT_FALSE(w.isMaximized());
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "True");
     EXPECT_TRUE(test_support::Control(w, "Botao_Restaurar")->isVisible());
@@ -330,12 +330,12 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
               test_support::Control(w, "Botao_Maximizar")->pos());
     // No saved geometry: 11900 by 9000 twips, centred on the screen.
     QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
-    EXPECT_FALSE(w.Maximizado);
+    EXPECT_FALSE(test_support::Maximised(w));
     EXPECT_EQ(w.size(), QSize(793, 600));
     EXPECT_EQ(Form_Skin::instance().Text_Tela_Cheia, "False");
     QTest::mouseDClick(test_support::Control<QLabel>(w, "Label_Titulo"), Qt::LeftButton, {},
                        {2, 2});
-    EXPECT_TRUE(w.Maximizado);
+    EXPECT_TRUE(test_support::Maximised(w));
 }
 
 TEST(Janela, DragAndGripFollowTheMaximisedState)
@@ -373,13 +373,13 @@ TEST(Janela, DragAndGripFollowTheMaximisedState)
     EXPECT_EQ(Form_Skin::instance().Label_Width, "11895"); // 793 pixels
 
     // Maximised: no drag, no grip, geometry not recorded.
-    w.Botao_Maximizar_Click();
+    test_support::Click(test_support::Control(w, "Botao_Maximizar"));
     const QRect maximo = w.geometry();
     arrastar(test_support::Control(w, "Barra_ControlBox"), {300, 40}, {360, 80});
     arrastar(test_support::Control(w, "Botao_Redimensionar"), pega, pega - QPoint(100, 100));
     EXPECT_EQ(w.geometry(), maximo);
     EXPECT_EQ(Form_Skin::instance().Label_Height, "9000");
-    w.Botao_Restaurar_Click();
+    test_support::Click(test_support::Control(w, "Botao_Restaurar"));
     EXPECT_EQ(w.pos(), antes + QPoint(10, 5));
 }
 
@@ -405,7 +405,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
         Clicar(test_support::Control(w, c.alvo), {3, 3});
         EXPECT_FALSE(test_support::Control(w, "Frame_Tema")->isVisible());
         EXPECT_EQ(j.Preferencia("Settings", "Skin"), c.palavra);
-        EXPECT_EQ(w.Cor_Tema(), c.acento);
+        EXPECT_EQ(test_support::AccentOf(w), c.acento);
         for (QWidget *x :
              {test_support::Control(w, "Slide"), test_support::Control(w, "Image_Progresso"),
               test_support::Control(w, "Fundo_Percentagem_Som"),
@@ -414,7 +414,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
                   ->findChildren<QWidget *>("Contorno_Cover_Art")
                   .at(3)})
             EXPECT_EQ(backgroundColor(x), c.acento) << x->objectName().toStdString();
-        EXPECT_EQ(w.Clube->headerColor(0), c.acento);
+        EXPECT_EQ(test_support::ClubOf(w).headerColor(0), c.acento);
         // A grid that loses the focus keeps the accent.
         for (GridControl *g : {test_support::ListOf(w), w.findChild<GridControl *>("Lista_Linguas"),
                                EditorControls(w).Combo_Tipo})
@@ -423,7 +423,7 @@ TEST(Skins, ChoosingASkinWritesItAndRecoloursEveryAccent)
     }
     // A word that is none of the four keeps the accent.
     w.Aplicar_Skin("pink");
-    EXPECT_EQ(w.Cor_Tema(), QColor(0xED, 0x14, 0x49));
+    EXPECT_EQ(test_support::AccentOf(w), QColor(0xED, 0x14, 0x49));
 }
 
 TEST(Preferencias, ApplyWritesTheThreeChoicesAndConfirmsOnlyWhatWasWritten)
@@ -555,9 +555,9 @@ TEST(Separadores, ClubTabOpensItsHomeOnceAndBringsBackAnOpenWebView)
 {
     JanelaPrincipal j(Preferencias);
     Form_Principal &w = *j.janela;
-    EXPECT_FALSE(w.Loja_Carregada);
+    EXPECT_FALSE(test_support::ClubOf(w).Loja_Carregada());
     Clicar(test_support::Tab(w, 2));
-    EXPECT_TRUE(w.Loja_Carregada);
+    EXPECT_TRUE(test_support::ClubOf(w).Loja_Carregada());
     EXPECT_FALSE(test_support::Button(w, "Botao_Stream(0)")->isVisible());
     // A web view left open is shown again with its two buttons and title.
     test_support::Control(w, "WebBrowser1")->show();
@@ -587,7 +587,8 @@ TEST(Separadores, FullScreenStripHoverIsResetByTheAreasAround)
           static_cast<QWidget *>(test_support::ListOf(w)->viewport())}) {
         SCOPED_TRACE(area->objectName().toStdString());
         Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
-        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
+        EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")),
+                  test_support::AccentOf(w));
         if (area == test_support::ListOf(w)->viewport())
             Clicar(test_support::Tab(w, 0));
         Mover(area, {area->width() / 2, area->height() / 2});
@@ -621,7 +622,8 @@ TEST(Separadores, FreeSpaceBetweenTheLibraryPartsIsTheWindowsBackground)
 
     Clicar(test_support::Tab(w, 1));
     Mover(test_support::Control(w, "Botao_FullScreen"), {20, 2});
-    ASSERT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")), w.Cor_Tema());
+    ASSERT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")),
+              test_support::AccentOf(w));
     Clicar(test_support::Tab(w, 0));
     QTest::mouseMove(w.windowHandle(), livre[1]);
     EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")),

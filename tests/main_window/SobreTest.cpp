@@ -43,11 +43,11 @@ TEST(Sobre, WebSiteButtonOpensOnlyAWebAddress)
     };
     JanelaPrincipal j("[Preferences]\nLanguage=English\nCheck_For_Updates=0\n");
     Form_Principal &w = *j.janela;
-    w.Label_Sobre_Click();
+    test_support::Click(test_support::Tab(w, 4));
     for (const Caso &c : casos) {
         SCOPED_TRACE(c.endereco);
         navegador.abertos.clear();
-        w.updates().setWebsite(c.endereco);
+        test_support::UpdatesOf(w).setWebsite(c.endereco);
         test_support::Button(w, "Botao_Web")->setCaption(c.legenda ? "Website" : "");
         test_support::Control(w, "Frame_Tema")->show();
         QTest::mouseClick(test_support::Button(w, "Botao_Web"), Qt::LeftButton, {}, {3, 3});

@@ -1,12 +1,23 @@
 #include "tests/support/MainWindowFixture.h"
 
 #include "controls/Q_Shape/q_shape.h"
+#include "library/FilmCatalogue.h"
 #include "main_window/GridControl.h"
+#include "main_window/Pages/CategoryBar.h"
+#include "main_window/Pages/LibraryPage.h"
+#include "main_window/ProgramUpdates.h"
+#include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 #include "platform/Pictures/PictureDecoders.h"
 
 #include "foundation/Module_Geral.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <stdexcept>
 
 namespace test_support {
 
@@ -22,10 +33,8 @@ std::unique_ptr<Form_Principal> OpenMainWindow(const QString &folder,
     UseProgramFolder(folder);
     // The program folder of the tools and tests has no decoder program.
     platform::pictures::decoders::setProgram(QStringLiteral(QUORLEN_PICTURE_DECODER));
-    auto window = std::make_unique<Form_Principal>();
-    window->setQuitOnClose(false);
-    if (messages)
-        window->routeMessagesTo(messages);
+    auto window = std::make_unique<Form_Principal>(
+        MainWindowOptions{.messages = messages, .quitOnClose = false});
     if (size.isValid())
         window->resize(size);
     window->show();
@@ -79,6 +88,73 @@ QLabel *TabCaption(const QWidget &window, int index)
 QLabel *TabIcon(const QWidget &window, int index)
 {
     return tabPart<QLabel>(window, "Icon_", index);
+}
+
+void Click(QWidget *widget)
+{
+    QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+}
+
+namespace {
+// The window's one part of type T; a test that needs it cannot go on
+// without it.
+template <class T> T &partOf(const QWidget &window)
+{
+    T *part = window.findChild<T *>();
+    if (!part)
+        throw std::logic_error("the main window has no such part");
+    return *part;
+}
+} // namespace
+
+LibraryPage &LibraryOf(const QWidget &window)
+{
+    return partOf<LibraryPage>(window);
+}
+
+library::FilmCatalogue &CatalogueOf(const QWidget &window)
+{
+    return partOf<library::FilmCatalogue>(window);
+}
+
+platform::FlexGrid &MasterOf(const QWidget &window)
+{
+    return CatalogueOf(window).master();
+}
+
+club::ClubView &ClubOf(const QWidget &window)
+{
+    return partOf<club::ClubView>(window);
+}
+
+VideoScreen &VideoOf(const QWidget &window)
+{
+    return partOf<VideoScreen>(window);
+}
+
+ProgramUpdates &UpdatesOf(const QWidget &window)
+{
+    return partOf<ProgramUpdates>(window);
+}
+
+QColor AccentOf(const QWidget &window)
+{
+    return partOf<CategoryBar>(window).accent();
+}
+
+QRect WorkAreaOf(const QWidget &window)
+{
+    QScreen *screen = window.screen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect(0, 0, 1280, 984);
+}
+
+bool Maximised(const QWidget &window)
+{
+    const QWidget *restore = window.findChild<QWidget *>(QStringLiteral("Botao_Restaurar"));
+    const QWidget *maximise = window.findChild<QWidget *>(QStringLiteral("Botao_Maximizar"));
+    return restore && maximise && !restore->isHidden() && maximise->isHidden();
 }
 
 } // namespace test_support

@@ -15,8 +15,20 @@
 #include <functional>
 #include <memory>
 
+class LibraryPage;
+class ProgramUpdates;
+class VideoScreen;
+namespace club {
+class ClubView;
+}
 namespace controls {
 class Q_Shape;
+}
+namespace library {
+class FilmCatalogue;
+}
+namespace platform {
+class FlexGrid;
 }
 
 namespace test_support {
@@ -63,6 +75,27 @@ GridControl *ListOf(const QWidget &window);
 QWidget *Tab(const QWidget &window, int index);
 QLabel *TabCaption(const QWidget &window, int index);
 QLabel *TabIcon(const QWidget &window, int index);
+
+// A left click in the middle of `widget` (a tab strip, a toolbar button...).
+void Click(QWidget *widget);
+
+// The parts of the window that a test reads or drives through their own
+// small interfaces, each found among the window's children by its type.
+LibraryPage &LibraryOf(const QWidget &window);
+library::FilmCatalogue &CatalogueOf(const QWidget &window);
+// The catalogue's master grid (`MSFlexGrid1`): every film, never shown.
+platform::FlexGrid &MasterOf(const QWidget &window);
+club::ClubView &ClubOf(const QWidget &window);
+VideoScreen &VideoOf(const QWidget &window);
+// The version check, the updater's start and the web site's address.
+ProgramUpdates &UpdatesOf(const QWidget &window);
+// The accent of the skin in use, as the category bar shows it.
+QColor AccentOf(const QWidget &window);
+// The work area of the screen that holds the window (where it maximises).
+QRect WorkAreaOf(const QWidget &window);
+// Whether the window is maximised: its title bar offers the restore button
+// in place of the maximise button.
+bool Maximised(const QWidget &window);
 
 // The library's view icons (list, icons, gallery), `Icon_Visao(index)`.
 inline QLabel *ViewIcon(const QWidget &window, int index)

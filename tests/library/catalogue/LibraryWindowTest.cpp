@@ -62,7 +62,7 @@ struct Janela
                                          {1100, 750});
     }
 
-    platform::FlexGrid &Mestre() { return w->MSFlexGrid1; }
+    platform::FlexGrid &Mestre() { return test_support::MasterOf(*w); }
     platform::FlexGrid &Lista() { return test_support::ListOf(*w)->cells(); }
     QByteArray Ficheiro() const { return ReadAll(pasta.file("Data/Library.ini")); }
     // The category bar's list, which its page keeps.
@@ -131,7 +131,7 @@ QByteArray Antigo()
 TEST(LibraryWindow, StartUpShowsTheCatalogueWithCountsAndAFilmSurvivesARestart)
 {
     Janela j(Antigo());
-    EXPECT_TRUE(j.w->catalogue().loaded());
+    EXPECT_TRUE(test_support::CatalogueOf(*j.w).loaded());
     EXPECT_EQ(Cells(j.Lista(), ColName),
               QStringList({"Cidade de Deus", "O Auto da Compadecida", "Les Misérables", "Amélie",
                            "Tropa de Elite"}));
@@ -220,7 +220,7 @@ TEST(LibraryWindow, StartsWithoutALoadThreadOrLargePages)
         Janela j(catalogue);
         ASSERT_TRUE(j.w);
         EXPECT_TRUE(j.w->isVisible());
-        EXPECT_TRUE(j.w->catalogue().loaded());
+        EXPECT_TRUE(test_support::CatalogueOf(*j.w).loaded());
         EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
         ASSERT_EQ(j.Lista().Rows(), kFilms + 1);
         EXPECT_EQ(j.Lista().TextMatrix(kFilms, ColName), QString("Film %1").arg(kFilms));
@@ -289,7 +289,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     QByteArray damaged = Antigo();
     damaged.replace("row:3=", "row:3-");
     Janela j(damaged);
-    EXPECT_FALSE(j.w->catalogue().loaded());
+    EXPECT_FALSE(test_support::CatalogueOf(*j.w).loaded());
     ASSERT_EQ(j.mensagens.size(), 1);
     EXPECT_TRUE(j.mensagens[0].startsWith(
         "Error: The catalogue file Data/Library.ini is damaged: 1 film could not be read."))
@@ -312,7 +312,7 @@ TEST(LibraryWindow, ADamagedCatalogueShowsItsFilmsAndKeepsTheOriginal)
     // The saved catalogue is whole again.
     j.mensagens.clear();
     j.Iniciar();
-    EXPECT_TRUE(j.w->catalogue().loaded());
+    EXPECT_TRUE(test_support::CatalogueOf(*j.w).loaded());
     EXPECT_TRUE(j.mensagens.isEmpty());
     EXPECT_EQ(j.Categoria(1), "All (4)");
 }
@@ -683,7 +683,7 @@ TEST(LibraryWindow, ACleanLoadWritesEveryFilmBackAndAnyChangeIsToldAndKept)
         const QByteArray original = c.damage(saved);
         Janela j(original);
         const bool clean = c.message.isEmpty();
-        EXPECT_EQ(j.w->catalogue().loaded(), clean);
+        EXPECT_EQ(test_support::CatalogueOf(*j.w).loaded(), clean);
         EXPECT_EQ(j.mensagens,
                   clean ? QStringList() : QStringList("Error: " + c.message + keptText));
 
@@ -820,10 +820,10 @@ TEST(LibraryWindow, ClearAllAsksAndTheEmptyCatalogueHasNoFile)
 {
     Janela j(Antigo());
     j.answer({""});
-    j.w->library().clearAll();
+    test_support::LibraryOf(*j.w).clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 6);
     j.answer({"Sim"});
-    j.w->library().clearAll();
+    test_support::LibraryOf(*j.w).clearAll();
     EXPECT_EQ(j.Mestre().Rows(), 1);
     EXPECT_EQ(j.Lista().Rows(), 1);
     EXPECT_FALSE(QFileInfo::exists(j.pasta.file("Data/Library.ini")));
@@ -912,20 +912,21 @@ TEST(LibraryWindow, AQuestionIsAskedWhateverTakesThePagesMessages)
     const struct
     {
         const char *name;
-        std::function<void(Form_Principal &)> wire;
+        std::function<void(Janela &)> wire;
     } ways[] = {
-        {"at once", [](Form_Principal &) {}},
+        {"at once", [](Janela &) {}},
         {"not at all",
-         [](Form_Principal &w) {
-             QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
+         [](Janela &j) {
+             QObject::disconnect(&test_support::LibraryOf(*j.w), &LibraryPage::message, nullptr,
+                                 nullptr);
          }},
         {"later",
-         [](Form_Principal &w) {
-             QObject::disconnect(&w.library(), &LibraryPage::message, nullptr, nullptr);
-             QObject::connect(
-                 &w.library(), &LibraryPage::message, &w,
-                 [&w](const QString &kind, const QString &text) { w.showMessage(kind, text); },
-                 Qt::QueuedConnection);
+         [](Janela &j) {
+             LibraryPage &page = test_support::LibraryOf(*j.w);
+             QObject::disconnect(&page, &LibraryPage::message, nullptr, nullptr);
+             // To where the window's messages go, as the window takes them.
+             QObject::connect(&page, &LibraryPage::message, j.w.get(),
+                              test_support::RecordMessagesIn(j.mensagens), Qt::QueuedConnection);
          }},
     };
     for (const auto &way : ways)
@@ -934,7 +935,7 @@ TEST(LibraryWindow, AQuestionIsAskedWhateverTakesThePagesMessages)
                          << "messages taken " << way.name << ", " << removal.name);
             Janela j(Antigo());
             const QByteArray before = j.Ficheiro();
-            way.wire(*j.w);
+            way.wire(j);
             Module_Geral::Resposta_Mensagem = "Sim"; // as an earlier box's yes leaves it
             j.mensagens.clear();
             j.answer({""});
@@ -1035,7 +1036,7 @@ TEST(LibraryWindow, ClearAllSaysClearedOnlyWhenTheFileWasCleared)
         c.after(j);
         j.mensagens.clear();
         j.answer({"Sim"});
-        j.w->Label_Preferencias_Click();
+        test_support::Click(test_support::Tab(*j.w, 3));
         j.Clicar(j.w->findChild<controls::isButton *>("Botao_Reset"));
         QStringList kinds;
         for (const QString &m : j.mensagens)
@@ -1093,7 +1094,7 @@ TEST(LibraryWindow, BackupAnswersAndFailures)
     Janela j(Antigo());
     const QString copia = backup::backupPath(j.pasta.path(), QDate::currentDate());
     const QByteArray catalogo = j.Ficheiro();
-    j.w->Label_Preferencias_Click();
+    test_support::Click(test_support::Tab(*j.w, 3));
     struct Case
     {
         const char *name;

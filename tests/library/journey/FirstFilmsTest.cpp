@@ -75,14 +75,14 @@ struct FirstFilms : testing::Test
                     QTest::mouseClick(dialog->Botao_Iniciar_Pesquisa, Qt::LeftButton);
                 }
         });
-        w->Botao_Adicionar_Pasta_Click();
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
     }
     // The selection shows the film of view row `linha`: both grids point at
     // it, and Edit opens the editor on it.
     void EsperarSelecionado(int linha, const QString &nome)
     {
         EXPECT_EQ(Lista().Row(), linha);
-        EXPECT_EQ(w->MSFlexGrid1.TextMatrix(w->MSFlexGrid1.Row(), 1), nome);
+        EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(test_support::MasterOf(*w).Row(), 1), nome);
         EditorOf(*w).Botao_Editar_Click();
         EXPECT_TRUE(EditorOf(*w).isVisible());
         EXPECT_EQ(EditorControls(*w).Text_Nome->text(), nome);

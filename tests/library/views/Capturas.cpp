@@ -47,7 +47,7 @@ int main(int argc, char **argv)
     Form_Principal &janela = *aberta;
 
     platform::FlexGrid &vista = test_support::ListOf(janela)->cells();
-    library::TileViews &views = janela.library().tileViews();
+    library::TileViews &views = test_support::LibraryOf(janela).tileViews();
 
     auto fill = [&](int films, bool covers) {
         vista.setRows(1);
@@ -60,9 +60,9 @@ int main(int argc, char **argv)
                                       "Drama", "Filme", "3", "", "", "/v.avi",
                                       covers && i % 4 != 3 ? writeCover(pasta.path(), i) : ""});
         vista.select(std::min(films, 3), 0, std::min(films, 3), 8);
-        janela.library().Apagar_Objectos_Criados();
-        janela.library().Preenche_Lista_Icons();
-        janela.library().Preenche_Lista_Galeria();
+        test_support::LibraryOf(janela).Apagar_Objectos_Criados();
+        test_support::LibraryOf(janela).Preenche_Lista_Icons();
+        test_support::LibraryOf(janela).Preenche_Lista_Galeria();
     };
     auto shoot = [&](const QString &name) {
         for (int i = 0; i < 20; ++i) {
@@ -106,7 +106,7 @@ int main(int argc, char **argv)
     mestre.setView(&vista);
     library::FilmDrops drops(mestre);
     Form_Adicionar_Pasta importar(drops);
-    importar.setAccent(janela.Cor_Tema());
+    importar.setAccent(test_support::AccentOf(janela));
     importar.show();
     importar.Text_Pesquisar_Musica->setText(QDir::homePath() + "/Videos");
     importar.Label_Contador->setText("Files found [12]");

@@ -51,7 +51,7 @@ TEST(ProgramEnd, WaitsForNoDecode)
         ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("%1.jpg").arg(i)), "JPG"));
     }
     test_support::dropFiles(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
-    library::TileStrip *icons = w->library().tileViews().icons().tiles();
+    library::TileStrip *icons = test_support::LibraryOf(*w).tileViews().icons().tiles();
     for (int i = 0; i < 20; ++i)
         test_support::dropFiles(icons, icons->tileRect(i).center(),
                                 {dir.filePath(QStringLiteral("%1.jpg").arg(i))});

@@ -79,8 +79,11 @@ struct Window : testing::Test
         QApplication::sendEvent(target, &event);
         EXPECT_EQ(event.dropAction(), Qt::CopyAction);
     }
-    int films() const { return catalogue::filmCount(w->MSFlexGrid1); }
-    library::TileStrip *icons() const { return w->library().tileViews().icons().tiles(); }
+    int films() const { return catalogue::filmCount(test_support::MasterOf(*w)); }
+    library::TileStrip *icons() const
+    {
+        return test_support::LibraryOf(*w).tileViews().icons().tiles();
+    }
 
     // Runs `open`, which is to bring up the folder import: the import window
     // is answered with `tree` as its folder and its walk started. True when
@@ -106,7 +109,7 @@ struct Window : testing::Test
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
     {
-        library::CoverCache &covers = w->library().tileViews().icons().covers();
+        library::CoverCache &covers = test_support::LibraryOf(*w).tileViews().icons().covers();
         (void)icons()->grab();
         covers.waitForDecodes();
         QCoreApplication::processEvents();
@@ -159,7 +162,8 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
          {"/films/Alien.avi", "/films/Heat.1995.mkv"});
     ASSERT_EQ(films(), 2);
-    EXPECT_EQ(w->MSFlexGrid1.rowTexts(1).mid(0, 3), (QStringList{"1", "Alien", "Another"}));
+    EXPECT_EQ(test_support::MasterOf(*w).rowTexts(1).mid(0, 3),
+              (QStringList{"1", "Alien", "Another"}));
     EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 1), "Heat.1995");
     EXPECT_FALSE(test_support::Control(*w, "Label_Lista_Vazia(0)")->isVisible());
     EXPECT_EQ(icons()->count(), 2);
@@ -167,7 +171,7 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
 
     // More dropped on the tiles' background go after them.
     drop(icons(), {700, 20}, {"/films/Up.avi"});
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 0), "3");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(3, 0), "3");
     EXPECT_EQ(icons()->count(), 3);
 
     // A click on the second tile selects its film in the list; a picture
@@ -178,7 +182,7 @@ TEST_F(Window, DroppedFilesBecomeTilesAndAreSaved)
         test_support::Control(*test_support::Control(*w, "Frame_Icons"), "Contorno_Icon")->pos(),
         icons()->tileRect(1).topLeft());
     drop(icons(), icons()->tileRect(2).center(), {"/covers/up.jpg"});
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(3, 8), "/covers/up.jpg");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(3, 8), "/covers/up.jpg");
     EXPECT_EQ(test_support::ListOf(*w)->cells().Row(), 3);
     EXPECT_TRUE(messages.isEmpty());
 
@@ -209,7 +213,7 @@ TEST_F(Window, AnEmptiedIconViewHasNoScrollBarAfterAResize)
              w->findChild<QLineEdit *>("Text_Pesquisa")->setText(QStringLiteral("no such film"));
              QTest::mouseClick(w->findChild<QWidget *>("Image_Lupa"), Qt::LeftButton, {}, {4, 4});
          }},
-        {"clear", [this] { w->library().Limpar_Campos(); }},
+        {"clear", [this] { test_support::LibraryOf(*w).Limpar_Campos(); }},
     };
     for (const auto &way : ways) {
         SCOPED_TRACE(way.how);
@@ -239,12 +243,14 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
         QDir().mkpath(QFileInfo(tree.path() + "/" + name).path());
         QFile(tree.path() + "/" + name).open(QIODevice::WriteOnly);
     }
-    EXPECT_TRUE(importThrough(tree.path(), [&] { w->Botao_Adicionar_Pasta_Click(); }));
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
+    }));
     ASSERT_EQ(films(), 2);
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 1), "a");
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 1), "b");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(1, 1), "a");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 1), "b");
     EXPECT_EQ(icons()->count(), 2);
-    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
@@ -275,13 +281,13 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     ASSERT_EQ(films(), 2);
     test_support::ListOf(*w)->cells().select(2, 0, 2, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.jpg"});
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
 
     w->Icon_Visao_Click(1);
     EXPECT_EQ(icons()->count(), 2);
     w->Icon_Visao_Click(2);
-    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 2);
 }
 
 // The list takes dropped files as films (its own grid handler never sees the
@@ -294,8 +300,8 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     EXPECT_EQ(test_support::ListOf(*w)->cells().TextMatrix(2, 7), "/films/b.avi");
     test_support::ListOf(*w)->cells().select(2, 0, 2, 8);
     drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/b.bmp", "/covers/b.gif"});
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.bmp");
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), "");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 8), "/covers/b.bmp");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(1, 8), "");
     ASSERT_EQ(messages.size(), 1);
     EXPECT_TRUE(messages[0].startsWith("Error: "));
 }
@@ -310,9 +316,9 @@ TEST_F(Window, FilmsSurviveARestart)
     drop(icons(), icons()->tileRect(1).center(), {"/covers/b.jpg"});
     start();
     ASSERT_EQ(films(), 3);
-    EXPECT_EQ(w->MSFlexGrid1.TextMatrix(2, 8), "/covers/b.jpg");
+    EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_EQ(icons()->count(), 3);
-    EXPECT_EQ(w->library().tileViews().gallery().tiles()->count(), 3);
+    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
     EXPECT_EQ(
@@ -321,7 +327,7 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(
         test_support::Control(*test_support::Control(*w, "Frame_Galeria"), "Contorno_Cover_Art")
             ->x(),
-        w->library().tileViews().gallery().tiles()->tileRect(2).left());
+        test_support::LibraryOf(*w).tileViews().gallery().tiles()->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -337,7 +343,7 @@ TEST_F(Window, TurnedPhotoShowsUprightOnItsTileAndInThePanel)
     file.close();
     drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
     drop(icons(), icons()->tileRect(0).center(), {photo});
-    ASSERT_EQ(w->MSFlexGrid1.TextMatrix(1, 8), photo);
+    ASSERT_EQ(test_support::MasterOf(*w).TextMatrix(1, 8), photo);
 
     // Upright: red above, blue below (on its side it would be red left).
     EXPECT_TRUE(panelShows(0.75, 0.2, Qt::red)) << "hung";
@@ -428,7 +434,7 @@ TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
         start();
         w->Icon_Visao_Click(view);
         library::TileStrip *strip =
-            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+            view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
         auto *bar = test_support::Control<QScrollBar>(*w, view == 1 ? "Scroll_Lista_Icons"
                                                                     : "Scroll_Frame_Galeria");
         // The web covers in view are asked for first, and held.
@@ -613,7 +619,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                                   test_support::ListOf(*w)->cellRect(row, 1).center());
             } else {
                 library::TileStrip *strip =
-                    view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+                    view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
@@ -662,7 +668,7 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
             box = test_support::ListOf(*w)->cellRect(2, 1);
         } else {
             library::TileStrip *strip =
-                view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+                view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
             widget = strip;
             box = strip->captionRect(1);
         }
@@ -701,7 +707,7 @@ TEST_F(Window, ATileTipIsTheNameOnOneLineAsWritten)
     for (const int view : {1, 2}) {
         w->Icon_Visao_Click(view);
         library::TileStrip *strip =
-            view == 1 ? icons() : w->library().tileViews().gallery().tiles();
+            view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
         for (const int tile : {0, 1, 2}) {
             SCOPED_TRACE(QStringLiteral("view %1, tile %2").arg(view).arg(tile).toStdString());
             const QPoint at = strip->tileRect(tile).center();

@@ -49,7 +49,7 @@ TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
                       "[Settings]\nFullScreen=False\n[Information]\nServer=" +
                       servidor.root().toUtf8() + "\n");
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
 
     Clicar(test_support::Tab(w, 2));
     Clicar(loja.Label_Cabecalho_Loja(2));

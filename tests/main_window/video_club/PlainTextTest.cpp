@@ -14,6 +14,7 @@
 #include "foundation/MessageText.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "media/Club/ClubView.h"
+#include "media/Video/VideoScreen.h"
 #include "platform/System/ProgramClock.h"
 #include "platform/Web/WebBrowser.h"
 #include "tests/support/EditorControls.h"
@@ -336,21 +337,23 @@ TEST(PlainTextWindow, OutsideTextShowsAsWrittenInEveryLabelAndTip)
     EditorOf(w).Botao_Ok_Click();
     ASSERT_EQ(test_support::ListOf(w)->cells().Rows(), 2);
     test_support::ListOf(w)->cells().setRow(1);
-    w.library().Lista_Filmes_Click();
+    test_support::LibraryOf(w).Lista_Filmes_Click();
     expectPlain("library", {});
     EditorOf(w).Botao_Editar_Click();
     expectPlain("editor", {film, category, type, actors, comments, video, cover});
     EditorOf(w).Botao_Cancelar_Click();
 
-    withBox("delete question", {question, film, boxTip}, [&] { w.library().deleteSelectedFilm(); });
+    withBox("delete question", {question, film, boxTip},
+            [&] { test_support::LibraryOf(w).deleteSelectedFilm(); });
     // A message bounds a value from outside, keeping its start and end: the
     // path is longer than that under a long temporary folder.
-    withBox("missing film", {message_text::bounded(video)}, [&] { w.playFilmOfRow(1); });
+    withBox("missing film", {message_text::bounded(video)},
+            [&] { test_support::VideoOf(w).playRow(1); });
 
     // The club: the featured films, a genre's tiles, a film's details and
     // the film online.
     click(test_support::Tab(w, 2));
-    club::ClubView &clubView = *w.Clube;
+    club::ClubView &clubView = test_support::ClubOf(w);
     ASSERT_TRUE(test_support::waitUntil([&] { return clubView.Grelha_Destaque().Rows() > 0; }))
         << "hung";
     expectPlain("featured", {titles[0]});

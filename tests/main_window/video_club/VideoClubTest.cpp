@@ -63,9 +63,9 @@ bool Esperar(const std::function<bool()> &condicao)
 // The texts of the message boxes the window shows while `acao` runs, read
 // from the real boxes (each is answered with OK), without the spaces and
 // line breaks the box puts in to wrap its lines.
-QStringList boxesDuring(Form_Principal &w, const std::function<void()> &acao)
+QStringList boxesDuring(JanelaPrincipal &j, const std::function<void()> &acao)
 {
-    w.routeMessagesTo({});
+    j.caixasReais = true;
     QStringList textos;
     QTimer vigia;
     QObject::connect(&vigia, &QTimer::timeout, [&] {
@@ -120,13 +120,13 @@ TEST(VideoClubWindow, ClubTabBrowsesTheServerAndHostsTheBrowser)
     ASSERT_TRUE(servidor.listening());
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     EXPECT_EQ(test_support::Control(w, "Frame_Loja"), &loja);
     EXPECT_TRUE(servidor.requests().isEmpty()) << "nothing is fetched before the tab opens";
 
     Clicar(test_support::Tab(w, 2));
     ASSERT_TRUE(loja.isVisible());
-    EXPECT_TRUE(w.Loja_Carregada);
+    EXPECT_TRUE(test_support::ClubOf(w).Loja_Carregada());
     EXPECT_TRUE(loja.Frame_Home()->isVisible());
     EXPECT_EQ(loja.Grelha_Destaque().Rows(), 5);
     EXPECT_EQ(Pedidos(servidor, "/quorlen/videoclub/servidor/destaque.asp"), 1);
@@ -224,7 +224,7 @@ TEST(VideoClubWindow, WhatArrivesDuringASlowRequestIsServedAtOnce)
     ASSERT_TRUE(servidor.listening());
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     Clicar(test_support::Tab(w, 2));
     ASSERT_TRUE(loja.Frame_Home()->isVisible());
     const auto genero = [&] {
@@ -284,7 +284,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     ASSERT_TRUE(servidor.listening());
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     QTemporaryDir semLib;
     loja.WebBrowser1()->setEngineLoader([&] {
         return platform::engines::resolveIn(semLib.filePath("lib"), platform::engines::kWebLibrary,
@@ -295,7 +295,7 @@ TEST(VideoClubWindow, WatchingOnlineWithoutTheWebEngineNamesTheLibrary)
     Clicar(loja.Picture_Resultado_Pesquisa(0));
     ASSERT_TRUE(loja.Frame_Filme_Selecionado()->isVisible());
 
-    const QStringList caixas = boxesDuring(w, [&] { Clicar(loja.Label_Assistir_Online()); });
+    const QStringList caixas = boxesDuring(j, [&] { Clicar(loja.Label_Assistir_Online()); });
 
     EXPECT_EQ(caixas, QStringList{withoutSpaces(
                           languageText(Lng::Message::Error_Browser_Missing,
@@ -321,7 +321,7 @@ TEST(VideoClubWindow, ClubPicturesComeAtTheSizeTheyAreShown)
     ASSERT_TRUE(servidor.listening());
     JanelaPrincipal j(withClub(clube, servidor));
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     const hostile::PeakMemory memoria;
     Clicar(test_support::Tab(w, 2));
     // Decoded off the window thread: once they are in.
@@ -345,17 +345,17 @@ TEST(VideoClubWindow, ServerComesFromThePreferencesFile)
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     clube.setRoot(servidor.root());
     JanelaPrincipal j(Preferencias_Base);
-    EXPECT_FALSE(j.janela->Clube->server().isConfigured());
+    EXPECT_FALSE(test_support::ClubOf(*j.janela).server().isConfigured());
     Clicar(test_support::Tab(*j.janela, 2));
-    EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 0);
+    EXPECT_EQ(test_support::ClubOf(*j.janela).Grelha_Destaque().Rows(), 0);
     EXPECT_TRUE(servidor.requests().isEmpty());
 
     j.pasta.write("Options/Properties.ini",
                   Preferencias_Base + "[Information]\nServer=" + servidor.root().toUtf8() + "\n");
     j.Iniciar();
-    EXPECT_EQ(j.janela->Clube->server().root(), servidor.root());
+    EXPECT_EQ(test_support::ClubOf(*j.janela).server().root(), servidor.root());
     Clicar(test_support::Tab(*j.janela, 2));
-    EXPECT_EQ(j.janela->Clube->Grelha_Destaque().Rows(), 5);
+    EXPECT_EQ(test_support::ClubOf(*j.janela).Grelha_Destaque().Rows(), 5);
 }
 
 namespace {
@@ -432,7 +432,7 @@ TEST(VideoClubWindow, ClubCaptionsFollowTheLanguageAndFitTheirTexts)
     j.pasta.write("Languages/Partial.lng", parcial);
     j.Iniciar();
     Form_Principal &w = *j.janela;
-    club::ClubView &loja = *w.Clube;
+    club::ClubView &loja = test_support::ClubOf(w);
     EXPECT_EQ(DetailCaptions(loja).textoVoltar, "< Voltar");
 
     chooseLanguage(w, "English");
@@ -496,7 +496,7 @@ protected:
     }
 
     Form_Principal &w() const { return *j->janela; }
-    Wmp &player() const { return *w().Video->Player(); }
+    Wmp &player() const { return *test_support::VideoOf(w()).Player(); }
     QRect Faixa() const
     {
         const int topo = test_support::Control(w(), "Barra_Menu")->y() +
@@ -524,7 +524,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     EXPECT_EQ(player().volume(), 50);
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Tempo_Estimado")->text(), "__:__  /  ");
 
-    w().playFilmOfRow(1);
+    test_support::VideoOf(w()).playRow(1);
     EXPECT_TRUE(test_support::Control(w(), "Frame_Video")->isVisible())
         << "the video tab is selected";
     EXPECT_TRUE(test_support::Control(w(), "Barra_Progresso")->isVisible());
@@ -550,9 +550,10 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 
     Clicar(test_support::Control(w(), "Botao_Pausa"));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().Video->Em_Reproducao());
+    EXPECT_FALSE(test_support::VideoOf(w()).Em_Reproducao());
     ASSERT_TRUE(Esperar([&] { return !player().isPlaying(); }));
-    EXPECT_TRUE(w().seekTimerRunning()) << "paused, the film stays loaded (Space resumes)";
+    EXPECT_TRUE(test_support::VideoOf(w()).Timer_Slider_Video.isActive())
+        << "paused, the film stays loaded (Space resumes)";
     Clicar(test_support::Control(w(), "Botao_Play"));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Pausa")->isVisible());
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
@@ -565,7 +566,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
     // The end of the film brings the idle screen back.
     ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().seekTimerRunning());
+    EXPECT_FALSE(test_support::VideoOf(w()).Timer_Slider_Video.isActive());
     EXPECT_EQ(test_support::Control<QLabel>(w(), "Tempo_Estimado")->text(), "__:__  /  ");
 }
 
@@ -574,7 +575,7 @@ TEST_F(VideoWindow, PlayCommandPlaysOnTheVideoTab)
 TEST_F(VideoWindow, NextAndPreviousFollowTheFilmList)
 {
     Linhas({{"First", filme}, {"Second", filme}});
-    w().playFilmOfRow(1);
+    test_support::VideoOf(w()).playRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
     Clicar(test_support::Control(w(), "Botao_Seguinte"));
     EXPECT_EQ(test_support::ListOf(w())->cells().Row(), 2);
@@ -592,7 +593,7 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 {
     const QString longName = QString("<b>Long</b> name ").repeated(500 * 1024);
     Linhas({{longName, filme}});
-    w().playFilmOfRow(1);
+    test_support::VideoOf(w()).playRow(1);
     ASSERT_TRUE(Esperar([&] { return player().isPlaying() && player().duration() > 0; }));
     const QString shown = test_support::Control<QLabel>(w(), "Label_Faixa")->text();
     EXPECT_TRUE(shown.startsWith(" (<b>Long</b> name <b>Long</b>")) << shown.left(40).toStdString();
@@ -608,14 +609,14 @@ TEST_F(VideoWindow, TheTitleBarNamesALongFilmUpToTheWindowsButtons)
 // player idle, never a "playing" screen.
 TEST_F(VideoWindow, MissingFilmGivesMessageAndStaysIdle)
 {
-    w().playFilmOfRow(2);
+    test_support::VideoOf(w()).playRow(2);
     ASSERT_EQ(j->mensagens.size(), 1);
     EXPECT_TRUE(j->mensagens[0].startsWith("Error: ")) << j->mensagens[0].toStdString();
     EXPECT_FALSE(j->mensagens[0].endsWith(": ")) << "the language file's text is shown";
     EXPECT_TRUE(player().URL().isEmpty());
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(test_support::Control(w(), "Botao_Pausa")->isVisible());
-    EXPECT_FALSE(w().seekTimerRunning());
+    EXPECT_FALSE(test_support::VideoOf(w()).Timer_Slider_Video.isActive());
 }
 
 // The window's message box says why a film does not play: the file that is
@@ -634,12 +635,12 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         return withoutSpaces(languageText(chave, ingles).replace("%1", ficheiro));
     };
 
-    const QStringList ausente = boxesDuring(w(), [&] { w().playFilmOfRow(1); });
+    const QStringList ausente = boxesDuring(*j, [&] { test_support::VideoOf(w()).playRow(1); });
     EXPECT_EQ(ausente,
               QStringList{lido(Lng::Message::Error_Video_Missing, pasta->filePath("missing.avi"))});
 
-    const QStringList recusado = boxesDuring(w(), [&] {
-        w().playFilmOfRow(2);
+    const QStringList recusado = boxesDuring(*j, [&] {
+        test_support::VideoOf(w()).playRow(2);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     ASSERT_EQ(recusado.size(), 1);
@@ -647,7 +648,7 @@ TEST_F(VideoWindow, AFilmThatCannotPlaySaysWhyInTheMessageBox)
         << recusado[0].toStdString();
     EXPECT_FALSE(recusado[0].endsWith("Details:")) << "the player's own words follow";
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().seekTimerRunning());
+    EXPECT_FALSE(test_support::VideoOf(w()).Timer_Slider_Video.isActive());
 }
 
 // A program folder whose lib/ lacks the player engine: the box says the
@@ -660,8 +661,8 @@ TEST_F(VideoWindow, AMissingPlayerEngineNamesTheLibraryInTheMessageBox)
                                             platform::engines::kPlayerLibrary,
                                             platform::engines::kPlayerEntry);
     });
-    const QStringList caixas = boxesDuring(w(), [&] {
-        w().playFilmOfRow(1);
+    const QStringList caixas = boxesDuring(*j, [&] {
+        test_support::VideoOf(w()).playRow(1);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
     });
     const QString biblioteca = semLib.filePath("lib/libquorlen_player_engine.so");
@@ -714,7 +715,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     if (FilmOfTheParentTest().isEmpty())
         GTEST_SKIP() << "run by the test above, in a process of its own";
     Linhas({{"Test film", filme}});
-    const QStringList caixas = boxesDuring(w(), [&] {
+    const QStringList caixas = boxesDuring(*j, [&] {
         test_support::ListOf(w())->setFocus();
         QTest::keyClick(test_support::ListOf(w()), Qt::Key_Return);
         ASSERT_TRUE(Esperar([&] { return player().URL().isEmpty(); }));
@@ -723,7 +724,7 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
     for (const QString &caixa : caixas)
         TellParent(caixa);
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
-    EXPECT_FALSE(w().seekTimerRunning());
+    EXPECT_FALSE(test_support::VideoOf(w()).Timer_Slider_Video.isActive());
 }
 
 // The strip on top of the video page makes the page fill the window; the

@@ -9,6 +9,7 @@
 #include "media/Video/VideoScreen.h"
 #include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
+#include "platform/Grid/FlexGrid.h"
 #include "platform/System/Engines.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
@@ -91,6 +92,7 @@ protected:
         play = new QWidget(bar);
         pausa = new QWidget(bar);
 
+        Films({});
         MakeScreen();
         window->show();
     }
@@ -100,17 +102,12 @@ protected:
     {
         screen.reset();
         VideoHost host;
-        host.Rows = [this] { return int(rows.size()) + 1; };
-        host.Row = [this] { return row; };
-        host.TextMatrix = [this](int r, int c) {
-            return r >= 1 && r <= int(rows.size()) ? rows[r - 1].value(c) : QString();
-        };
         host.languageTextOf = [this](const LanguageKey &k) { return textos(k); };
         host.pageBand = [] { return band; };
         host.transportShown = [this] { return transporteVisivel; };
-        screen = std::make_unique<VideoScreen>(host, window.get(), bar);
+        screen = std::make_unique<VideoScreen>(list, host, window.get(), bar);
         VideoScreen *s = screen.get();
-        QObject::connect(s, &VideoScreen::rowStepped, [this](int r) { row = r; });
+        QObject::connect(s, &VideoScreen::rowStepped, [this](int r) { list.setRow(r); });
         QObject::connect(s, &VideoScreen::userActed, [this] { ++closes; });
         QObject::connect(s, &VideoScreen::playingOffPage,
                          [this] { screen->Frame_Video_()->show(); });
@@ -137,6 +134,20 @@ protected:
         window.reset();
     }
 
+    // The list holds `films`; the selected row stays when it still holds a
+    // film, else row 1 is selected.
+    void Films(const std::vector<QStringList> &films)
+    {
+        const int selected = list.Row();
+        const int n = int(films.size());
+        list.setCols(9);
+        list.setRows(1 + n);
+        for (int r = 0; r < n; ++r)
+            for (int c = 0; c < films[r].size(); ++c)
+                list.setTextMatrix(r + 1, c, films[r][c]);
+        list.setRow(selected >= 1 && selected <= n ? selected : 1);
+    }
+
     static QStringList Filme(const QString &name, const QString &path)
     {
         return {"1", name, "Action", "Filme", "0", "", "", path, ""};
@@ -148,7 +159,7 @@ protected:
     // Plays row `r` from the idle screen and waits until the film runs.
     void PlayRow(int r)
     {
-        row = r;
+        list.setRow(r);
         screen->Botao_Play_Click();
         ASSERT_TRUE(Esperar([&] { return player()->duration() > 0 && player()->isPlaying(); }));
     }
@@ -173,9 +184,10 @@ protected:
     QWidget *bar = nullptr;
     QWidget *play = nullptr;
     QWidget *pausa = nullptr;
+    // The film list the screen plays from: a heading row, then the films
+    // (Films), row 1 selected unless a test selects another.
+    platform::FlexGrid list;
     std::unique_ptr<VideoScreen> screen;
-    std::vector<QStringList> rows;
-    int row = 1;
     bool transporteVisivel = true; // the video or library tab is selected
     int closes = 0;
     int maximises = 0;
@@ -210,7 +222,7 @@ QString English(const LanguageKey &key, const QString &um, const QString &dois =
 
 TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
 {
-    rows = {Filme("Long", filmes->longo), Filme("Second", filmes->segundo)};
+    Films({Filme("Long", filmes->longo), Filme("Second", filmes->segundo)});
     // The playback engine is loaded by the first film, not by the screen.
     EXPECT_FALSE(player()->hasEngine());
     PlayRow(1);
@@ -232,7 +244,7 @@ TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
     EXPECT_FALSE(screen->Em_Reproducao());
 
     // Another row selected: Play resumes the paused film, not the selection.
-    row = 2;
+    list.setRow(2);
     screen->Botao_Play_Click();
     EXPECT_EQ(player()->URL(), filmes->longo);
     EXPECT_TRUE(screen->Em_Reproducao());
@@ -249,18 +261,18 @@ TEST_F(VideoScreenTest, PlayPauseAndResumeKeepTheLoadedFilm)
 
 TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
 {
-    rows = {Filme("Long", filmes->longo), Filme("Second", filmes->segundo), Filme("No file", "")};
+    Films({Filme("Long", filmes->longo), Filme("Second", filmes->segundo), Filme("No file", "")});
     PlayRow(1);
 
     screen->Botao_Seguinte_Click();
-    EXPECT_EQ(row, 2);
+    EXPECT_EQ(list.Row(), 2);
     EXPECT_EQ(player()->URL(), filmes->segundo);
     EXPECT_EQ(faixa, " (Second)");
     EXPECT_TRUE(screen->Em_Reproducao());
 
     // Onto a row without a file: a message, the previous film stays loaded.
     screen->Botao_Seguinte_Click();
-    EXPECT_EQ(row, 3);
+    EXPECT_EQ(list.Row(), 3);
     EXPECT_EQ(messages, QStringList{"Information:Message/Error_Record_Not_Location"});
     EXPECT_EQ(screen->Faixa_em_Reproducao, "");
     EXPECT_EQ(player()->URL(), filmes->segundo);
@@ -268,17 +280,17 @@ TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
 
     // Next on the last row: stopped at the list end, film kept, captions reset.
     screen->Botao_Seguinte_Click();
-    EXPECT_EQ(row, 3);
+    EXPECT_EQ(list.Row(), 3);
     EXPECT_EQ(player()->URL(), filmes->segundo);
 
     screen->Botao_Anterior_Click();
     screen->Botao_Anterior_Click();
-    EXPECT_EQ(row, 1);
+    EXPECT_EQ(list.Row(), 1);
     EXPECT_EQ(player()->URL(), filmes->longo);
     ASSERT_TRUE(Esperar([&] { return player()->isPlaying(); }));
 
     screen->Botao_Anterior_Click();
-    EXPECT_EQ(row, 1);
+    EXPECT_EQ(list.Row(), 1);
     EXPECT_EQ(player()->URL(), filmes->longo);
     EXPECT_EQ(screen->Faixa_em_Reproducao, filmes->longo);
     EXPECT_FALSE(player()->isPlaying());
@@ -296,7 +308,7 @@ TEST_F(VideoScreenTest, PreviousAndNextStepThroughTheListWithoutWrapping)
 
 TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
 {
-    rows = {Filme("Short", filmes->curto)};
+    Films({Filme("Short", filmes->curto)});
     PlayRow(1);
     // No timer tick is run: the player's own end-of-media event resets.
     screen->Timer_Slider_Video.stop();
@@ -310,7 +322,7 @@ TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
 
 TEST_F(VideoScreenTest, AFilmEndingBehindAnotherTabLeavesThatTabsPlayerBarEmpty)
 {
-    rows = {Filme("Short", filmes->curto)};
+    Films({Filme("Short", filmes->curto)});
     PlayRow(1);
     // The club tab is selected: its tab rule hid both buttons.
     transporteVisivel = false;
@@ -371,8 +383,8 @@ TEST_F(VideoScreenTest, FilmsThatCannotPlayReturnToTheIdleScreenAndSayWhy)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.path.left(100).toStdString());
         messages.clear();
-        rows = {Filme("Broken", c.path)};
-        row = 1;
+        Films({Filme("Broken", c.path)});
+        list.setRow(1);
         screen->Botao_Play_Click();
         ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
         ASSERT_EQ(messages.size(), 1);
@@ -406,8 +418,8 @@ TEST_F(VideoScreenTest, AnEngineThatCannotBeLoadedNamesItsFile)
                                                 platform::engines::kPlayerEntry);
         });
         messages.clear();
-        rows = {Filme("Long", filmes->longo)};
-        row = 1;
+        Films({Filme("Long", filmes->longo)});
+        list.setRow(1);
         screen->Botao_Play_Click();
         ASSERT_TRUE(Esperar([&] { return !messages.isEmpty(); }));
         const QString expected = "Error:" + English(damaged ? Lng::Message::Error_Player_Damaged
@@ -466,8 +478,8 @@ TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
         const QString film = writeDamagedFilm(filmes->longo, dir.filePath(c.name), c.damage);
         ASSERT_FALSE(film.isEmpty());
         messages.clear();
-        rows = {Filme("Damaged", film)};
-        row = 1;
+        Films({Filme("Damaged", film)});
+        list.setRow(1);
         screen->Botao_Play_Click();
         ASSERT_TRUE(test_support::waitUntil([&] { return !messages.isEmpty(); }))
             << "hung: silence";
@@ -485,7 +497,7 @@ TEST_F(VideoScreenTest, AFilmWithAGoodHeaderAndADamagedStreamSaysWhy)
     }
 
     messages.clear();
-    rows = {Filme("Intact", filmes->longo)};
+    Films({Filme("Intact", filmes->longo)});
     PlayRow(1);
     ASSERT_TRUE(Esperar([&] { return !player()->currentFrame().isNull(); }));
     EXPECT_TRUE(Esperar([&] { return player()->currentPosition() >= 1.5; }));
@@ -548,8 +560,8 @@ TEST_F(VideoScreenTest, BrokenFilmsAreToldAtOnceAndLeaveTheIdleScreen)
         SCOPED_TRACE(c.what);
         ASSERT_FALSE(c.path.isEmpty());
         messages.clear();
-        rows = {Filme("Broken", c.path)};
-        row = 1;
+        Films({Filme("Broken", c.path)});
+        list.setRow(1);
         screen->Botao_Play_Click();
         bool shown = false; // a picture, or a position past the start
         ASSERT_TRUE(test_support::waitUntil([&] {
@@ -576,7 +588,7 @@ TEST_F(VideoScreenTest, BrokenFilmsAreToldAtOnceAndLeaveTheIdleScreen)
     // Each film said one thing, and nothing of them is left over: a good
     // film plays after them without a word.
     messages.clear();
-    rows = {Filme("Intact", filmes->mp4)};
+    Films({Filme("Intact", filmes->mp4)});
     PlayRow(1);
     ASSERT_TRUE(test_support::waitUntil([&] { return player()->currentPosition() >= 1; }))
         << "hung";
@@ -636,7 +648,7 @@ TEST_F(VideoScreenTest, PlayTheFilmOfTheParentTest)
     if (FilmOfTheParentTest().isEmpty())
         GTEST_SKIP() << "run by the test above, in a process of its own";
     textos = [](const LanguageKey &k) { return English(k); };
-    rows = {Filme("Film", FilmOfTheParentTest())};
+    Films({Filme("Film", FilmOfTheParentTest())});
     for (int plays = 1; plays <= 2; ++plays) {
         screen->Botao_Play_Click();
         ASSERT_TRUE(test_support::waitUntil([&] { return messages.size() >= plays; }))
@@ -671,7 +683,7 @@ TEST_F(VideoScreenTest, AFilmThatFailsWhilePlayingSaysItStopped)
         engine.entry = reinterpret_cast<QFunctionPointer>(&CreateWatchedEngine);
         return engine;
     });
-    rows = {Filme("Long", filmes->longo)};
+    Films({Filme("Long", filmes->longo)});
     PlayRow(1);
     ASSERT_TRUE(engineEvents.failed);
     engineEvents.failed("Internal data stream error.");
@@ -694,9 +706,9 @@ TEST_F(VideoScreenTest, PlayWithNothingToPlayOpensNothing)
     EXPECT_EQ(player()->URL(), "");
 
     // Start-up remembered one film's path, but the selected row has none.
-    rows = {Filme("Long", filmes->longo), Filme("No file", "")};
+    Films({Filme("Long", filmes->longo), Filme("No file", "")});
     screen->Faixa_em_Reproducao = filmes->longo;
-    row = 2;
+    list.setRow(2);
     screen->Botao_Play_Click();
     EXPECT_EQ(messages, QStringList{"Information:Message/Error_Record_Not_Location"});
     EXPECT_EQ(player()->URL(), "");
@@ -715,7 +727,7 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
     track->setGeometry(seekBar()->rect());
     track->show();
 
-    rows = {Filme("Long", filmes->longo)};
+    Films({Filme("Long", filmes->longo)});
     PlayRow(1);
     screen->Botao_Pausa_Click();
     const double length = player()->duration();
@@ -753,7 +765,7 @@ TEST_F(VideoScreenTest, SeekByPressAndDragOnTheBar)
 
 TEST_F(VideoScreenTest, TimersMoveTheKnobAndWriteTheCaptions)
 {
-    rows = {Filme("Long", filmes->longo)};
+    Films({Filme("Long", filmes->longo)});
     PlayRow(1);
     ASSERT_TRUE(Esperar([&] { return player()->currentPosition() >= 1.2; }));
     screen->Botao_Pausa_Click();
@@ -780,7 +792,7 @@ TEST_F(VideoScreenTest, TheLengthShownIsTheFilmsAndThePositionNeverPassesIt)
 {
     const QString film = writeFilm(filmes->dir.path(), "five and seven tenths.avi", 5.7);
     ASSERT_FALSE(film.isEmpty());
-    rows = {Filme("Odd", film)};
+    Films({Filme("Odd", film)});
     PlayRow(1);
     screen->Botao_Pausa_Click();
     EXPECT_NEAR(player()->duration(), 5.7, 0.05);
@@ -918,7 +930,7 @@ TEST_F(VideoScreenTest, PageFillingModeSurvivesTheLayoutAndHasWaysOut)
 
 TEST_F(VideoScreenTest, StretchAndThePlayersOwnFullScreen)
 {
-    rows = {Filme("Long", filmes->longo)};
+    Films({Filme("Long", filmes->longo)});
     PlayRow(1);
     ASSERT_TRUE(Esperar([&] { return !player()->currentFrame().isNull(); }));
     const QSize page = player()->size();
