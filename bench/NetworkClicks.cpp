@@ -33,6 +33,7 @@
 #include "tests/media/club/SampleClub.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/TempProgramFolder.h"
+#include "tests/support/WindowRequests.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -152,16 +153,6 @@ private:
     std::atomic<quint16> port_{0};
 };
 
-struct Kind
-{
-    const char *name;
-    std::function<bool(const QByteArray &target)> asks;
-    std::function<void()> prepare;
-    std::function<void()> start;
-    // Ends the request; empty: the clock passes its time-out.
-    std::function<void()> newer;
-};
-
 void click(QWidget *widget)
 {
     QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
@@ -180,12 +171,12 @@ int main(int argc, char **argv)
 {
     bench::offscreenUnlessChosen();
     QApplication app(argc, argv);
-    std::vector<Kind> kinds;
+    QList<test_support::WindowRequest> kinds;
     SampleClub clube;
     ServerThread server([&](const QByteArray &target) -> TestHttpServer::Reply {
         const int kind = hostileKind.load();
         const int which = hostileServer.load();
-        if (kind >= 0 && which >= 0 && kinds[size_t(kind)].asks(target)) {
+        if (kind >= 0 && which >= 0 && kinds[kind].asks(target)) {
             const hostile::Server &hostile = hostile::servers().at(which);
             TestHttpServer::Reply reply = hostile.reply(target, hops++);
             // It runs at once; a redirect chain takes a while a step.
@@ -247,37 +238,12 @@ int main(int argc, char **argv)
         click(test_support::Tab(w, 0));
         list->cells().select(row, 0, row, 8);
     };
-    const auto toTheClub = [&] {
-        click(test_support::Tab(w, 2));
-        settle();
-    };
-    kinds = {
-        {"cover panel", [](const QByteArray &t) { return t.startsWith("/cover/"); },
-         [&] { select(2); }, [&] { select(1); }, [&] { select(2); }},
-        {"club page", [](const QByteArray &t) { return t.contains("accao.asp"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); }},
-        {"club picture", [](const QByteArray &t) { return t.contains("/capas/"); }, toTheClub,
-         [&] { click(loja.Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w, 0)); }},
-        {"vote",
-         [](const QByteArray &t) { return t.contains("eugosto.asp"); },
-         [&] {
-             toTheClub();
-             click(loja.Label_Cabecalho_Loja(2));
-             settle();
-             click(loja.Picture_Resultado_Pesquisa(0));
-             settle();
-         },
-         [&] { click(loja.Label_Like()); },
-         {}},
-        {"version check",
-         [](const QByteArray &t) { return t.contains("verificarversao"); },
-         [] {},
-         [&] { test_support::UpdatesOf(w).check(); },
-         {}},
-    };
+    kinds =
+        test_support::windowRequests({[&w]() -> Form_Principal & { return w; }, [&] { settle(); },
+                                      select, [&w] { test_support::UpdatesOf(w).check(); }});
 
-    for (size_t k = 0; k < kinds.size(); ++k) {
-        const Kind &kind = kinds[k];
+    for (qsizetype k = 0; k < kinds.size(); ++k) {
+        const test_support::WindowRequest &kind = kinds[k];
         for (int s = 0; s < hostile::servers().size(); ++s) {
             std::vector<double> figures;
             std::vector<double> baselines;
@@ -314,7 +280,8 @@ int main(int argc, char **argv)
     // The club's budget on the wall clock, as a user waits it.
     clock.reset();
     loja.setServer(club::ClubServer(server.root(), platform::Http::DefaultTimeoutMs, kBudgetMs));
-    toTheClub();
+    click(test_support::Tab(w, 2));
+    settle();
     slowCovers = true;
     std::vector<double> shown;
     std::vector<double> pageMs;

@@ -22,6 +22,7 @@
 #include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/TestHttpServer.h"
+#include "tests/support/WindowRequests.h"
 
 #include <QFile>
 #include <QLabel>
@@ -31,6 +32,7 @@
 #include <gtest/gtest.h>
 #include <qpa/qwindowsysteminterface.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -83,18 +85,11 @@ private:
     bool fired_ = false;
 };
 
-// What the window asks for, where, and what it shows once that has ended.
+// A request of the window, its time-out and what the window shows once it
+// has ended without an answer.
 struct Kind
 {
-    const char *name;
-    // True for the addresses this kind of request asks for.
-    std::function<bool(const QByteArray &target)> asks;
-    // Brings the window where the request is made, the server answering well.
-    std::function<void()> prepare;
-    // The user's act that makes the window ask.
-    std::function<void()> start;
-    // A newer choice of the user that ends the request; empty: none.
-    std::function<void()> newer;
+    test_support::WindowRequest request;
     // The request's time-out on the program clock.
     qint64 timeoutMs;
     // What the window shows once the request ended without an answer.
@@ -126,9 +121,9 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     const hostile::Server *hostileServer = nullptr;
     TestHttpServer server;
     server.setHandler([&](const QByteArray &target) -> TestHttpServer::Reply {
-        if (hostileKind && hostileServer && hostileKind->asks(target)) {
+        if (hostileKind && hostileServer && hostileKind->request.asks(target)) {
             // Each redirect followed is the next step of the same request.
-            const int hop = count(server.requests(), hostileKind->asks) - 1;
+            const int hop = count(server.requests(), hostileKind->request.asks) - 1;
             return hostileServer->reply(target, hop);
         }
         if (target.startsWith("/cover/"))
@@ -169,14 +164,6 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
         QTest::mouseClick(films->viewport(), Qt::LeftButton, {}, films->cellRect(row, 1).center());
         ASSERT_EQ(films->cells().Row(), row);
     };
-    const auto toTheClub = [&] {
-        click(test_support::Tab(w(), 2));
-        settle();
-    };
-    const auto toAGenre = [&] {
-        toTheClub();
-        click(loja().Label_Cabecalho_Loja(2));
-    };
     const QImage noCover =
         Form_Skin::instance().picture(QStringLiteral("Image_Sem_Capa")).toImage();
     const auto panelImage = [&] {
@@ -189,19 +176,27 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     // A club request ends by the sooner of its own time-out and its action's.
     const qint64 clubTimeoutMs =
         std::min<qint64>(platform::Http::DefaultTimeoutMs, club::ClubServer::DefaultActionBudgetMs);
+    const QList<test_support::WindowRequest> requests =
+        test_support::windowRequests({w, settle, select, [&] {
+                                          // The program's start asks.
+                                          j.Iniciar();
+                                          test_support::Button(w(), "Botao_Actualizar")->show();
+                                      }});
+    const auto request = [&](const char *name) {
+        const auto found = std::find_if(requests.begin(), requests.end(), [name](const auto &r) {
+            return qstrcmp(r.name, name) == 0;
+        });
+        return found == requests.end() ? test_support::WindowRequest{name, {}, {}, {}, {}} : *found;
+    };
     const QList<Kind> kinds = {
-        {"cover panel", [](const QByteArray &t) { return t.startsWith("/cover/"); },
-         [&] { select(2); }, [&] { select(1); }, [&] { select(2); },
-         platform::pictures::Limits{}.timeoutMs,
+        {request("cover panel"), platform::pictures::Limits{}.timeoutMs,
          [&] {
              ASSERT_TRUE(waitUntil([] { return platform::pictures::deliveriesPending() == 0; }))
                  << "hung";
              EXPECT_EQ(panelImage(), noCover);
          },
          pictureBound},
-        {"club page", [](const QByteArray &t) { return t.contains("accao.asp"); }, toTheClub,
-         [&] { click(loja().Label_Cabecalho_Loja(2)); }, [&] { click(test_support::Tab(w(), 0)); },
-         clubTimeoutMs,
+        {request("club page"), clubTimeoutMs,
          [&] {
              settle();
              EXPECT_EQ(loja().Grelha_Loja().Rows(), 0);
@@ -209,8 +204,7 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
              EXPECT_EQ(count(server.requests(), isPicture), 0) << "a dead server is asked again";
          },
          pageBound},
-        {"club picture", isPicture, toTheClub, [&] { click(loja().Label_Cabecalho_Loja(2)); },
-         [&] { click(test_support::Tab(w(), 0)); }, clubTimeoutMs,
+        {request("club picture"), clubTimeoutMs,
          [&] {
              settle();
              EXPECT_TRUE(loja().tileShown(0));
@@ -228,33 +222,13 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
              EXPECT_EQ(files.size(), 1);
          },
          pictureBound},
-        {"vote",
-         [](const QByteArray &t) { return t.contains("eugosto.asp"); },
-         [&] {
-             toAGenre();
-             settle();
-             click(loja().Picture_Resultado_Pesquisa(0));
-             settle();
-             j.mensagens.clear();
-         },
-         [&] { click(loja().Label_Like()); },
-         {},
-         clubTimeoutMs,
+        {request("vote"), clubTimeoutMs,
          [&] {
              settle();
              EXPECT_TRUE(j.mensagens.isEmpty()) << "no thanks for a vote never counted";
          },
          pageBound},
-        {"version check",
-         [](const QByteArray &t) { return t.contains("verificarversao"); },
-         [] {},
-         // The program's start asks.
-         [&] {
-             j.Iniciar();
-             test_support::Button(w(), "Botao_Actualizar")->show();
-         },
-         {},
-         Verificacao_Versao::Tempo_Limite_ms,
+        {request("version check"), Verificacao_Versao::Tempo_Limite_ms,
          [&] {
              ASSERT_TRUE(waitUntil([&] { return !test_support::UpdatesOf(w()).checking(); }))
                  << "hung: the check's end was never told";
@@ -262,6 +236,9 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
          },
          pageBound},
     };
+    ASSERT_EQ(kinds.size(), requests.size()) << "a request of the window is left out";
+    for (const Kind &kind : kinds)
+        ASSERT_TRUE(kind.request.asks) << kind.request.name << ": no such request";
 
     // The window starts its picture decoders a second after it shows; here
     // they are up before the first request, so that whatever they hold is
@@ -269,20 +246,21 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
     platform::pictures::decoders::prepare();
     for (const Kind &kind : kinds) {
         for (const Ending ending : {Ending::NewerChoice, Ending::TimeOut}) {
-            if (ending == Ending::NewerChoice && !kind.newer)
+            if (ending == Ending::NewerChoice && !kind.request.newer)
                 continue;
             for (const hostile::Server &hostile : hostile::servers()) {
-                SCOPED_TRACE(std::string(kind.name) + ", " + hostile.name + ", ending by " +
+                SCOPED_TRACE(std::string(kind.request.name) + ", " + hostile.name + ", ending by " +
                              (ending == Ending::TimeOut ? "its time-out" : "a newer choice"));
                 hostileKind = nullptr;
-                kind.prepare();
+                kind.request.prepare();
                 settle();
                 server.clearRequests();
+                j.mensagens.clear();
                 hostileKind = &kind;
                 hostileServer = &hostile;
                 const hostile::PeakMemory memory;
                 const HangGuard guard(server, clock);
-                kind.start();
+                kind.request.start();
                 ASSERT_FALSE(guard.fired())
                     << "hung: the window waited for the answer it asked for";
                 ASSERT_TRUE(waitUntil([&] { return server.held() > 0; }))
@@ -312,7 +290,7 @@ TEST(NetworkNeverWaits, NoHostileServerHoldsTheWindowsClicks)
                 })) << "hung: the request neither ended nor went on";
 
                 if (ending == Ending::NewerChoice) {
-                    kind.newer();
+                    kind.request.newer();
                     EXPECT_FALSE(platform::Http::busy()) << "the newer choice left it running";
                 } else {
                     if (platform::Http::busy()) {
