@@ -5,6 +5,7 @@
 // process with its helpers and a made-up catalogue of films.
 
 #include "platform/Grid/FlexGrid.h"
+#include "tests/support/LargePictures.h"
 
 #include <QBuffer>
 #include <QColor>
@@ -216,15 +217,8 @@ inline bool writeOwnCovers(platform::FlexGrid &g, const QString &folder)
     if (!QDir().mkpath(folder))
         return false;
     std::vector<QByteArray> pictures;
-    for (QColor colour : {QColor(Qt::darkCyan), QColor(Qt::darkRed), QColor(Qt::darkGreen)}) {
-        QImage image(200, 300, QImage::Format_RGB32);
-        image.fill(colour);
-        QByteArray bytes;
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        image.save(&buffer, "JPG");
-        pictures.push_back(bytes);
-    }
+    for (QColor colour : {QColor(Qt::darkCyan), QColor(Qt::darkRed), QColor(Qt::darkGreen)})
+        pictures.push_back(test_support::flatJpeg({200, 300}, colour));
     for (int r = 1; r < g.Rows(); ++r) {
         const QString cover = folder + QStringLiteral("/%1.jpg").arg(r);
         QFile file(cover);

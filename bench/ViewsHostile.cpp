@@ -28,6 +28,7 @@
 #include "platform/Pictures/Pictures.h"
 #include "tests/support/DroppedFiles.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/MainWindowFixture.h"
 
 #include <QApplication>
@@ -69,17 +70,6 @@ bool writeFile(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
-QByteArray plainJpeg(QColor colour)
-{
-    QImage image(200, 300, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
 }
 
 // The real main window on a program folder of its own, on the icon view,
@@ -167,7 +157,7 @@ int closeOnce(bool busy)
     Session s(kCloseCovers);
     QTemporaryDir dir;
     const QByteArray bomb = test_support::jpegWithRepeatedScans(4000, 2000);
-    const QByteArray plain = plainJpeg(Qt::darkCyan);
+    const QByteArray plain = test_support::flatJpeg({200, 300}, Qt::darkCyan);
     for (int i = 0; i < kCloseCovers; ++i) {
         const QString cover = dir.filePath(QStringLiteral("%1.jpg").arg(i));
         if (!writeFile(cover, busy ? bomb : plain))
@@ -221,7 +211,7 @@ int main(int argc, char **argv)
         }
     }
     const QString plainCover = dir.filePath(QStringLiteral("plain.jpg"));
-    writeFile(plainCover, plainJpeg(Qt::darkRed));
+    writeFile(plainCover, test_support::flatJpeg({200, 300}, Qt::darkRed));
 
     Session s(films);
     s.settle();

@@ -1,3 +1,3 @@
 add_executable(bench_library ${CMAKE_CURRENT_LIST_DIR}/library_catalogue.cpp)
-target_link_libraries(bench_library PRIVATE quorlen_window_test_support)
+target_link_libraries(bench_library PRIVATE quorlen_window_test_support quorlen_test_pictures)
 target_compile_definitions(bench_library PRIVATE QUORLEN_SOURCE_DIR="${CMAKE_SOURCE_DIR}")

@@ -1,5 +1,7 @@
 #include "LargePictures.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <QtEndian>
 
 #include <zlib.h>
@@ -7,6 +9,17 @@
 #include <algorithm>
 
 namespace test_support {
+
+QByteArray flatJpeg(QSize size, QColor colour)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(colour);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "JPG");
+    return bytes;
+}
 
 namespace {
 

@@ -15,6 +15,10 @@ namespace test_support {
 // 30000 picture fills about 2.7 MB, as a real one of that size does.
 QByteArray flatPng(QSize size, QColor colour = Qt::black);
 
+// A JPEG of one colour (a cover-sized picture for the views and benches),
+// encoded by Qt: meant for ordinary sizes, as it holds the pixels.
+QByteArray flatJpeg(QSize size, QColor colour);
+
 // A gzip file (as an .svgz is) whose content is `head`, `fillerBytes` spaces
 // and `tail`: a gigabyte of content fits in about a megabyte.
 QByteArray gzipWithFiller(const QByteArray &head, qint64 fillerBytes, const QByteArray &tail);

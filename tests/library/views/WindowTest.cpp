@@ -16,6 +16,7 @@
 #include "tests/support/HangWatchdog.h"
 #include "tests/support/HeldHttpServer.h"
 #include "tests/support/HostilePictures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/MainWindowFixture.h"
 #include "tests/support/RequiredCases.h"
 #include "tests/support/StuckDecoder.h"
@@ -383,22 +384,6 @@ TEST_F(Window, CoversFollowTheirFileUnderTheSamePath)
     EXPECT_TRUE(tileShows(0, 0.5, 0.5, Qt::green)) << "hung";
 }
 
-namespace {
-
-// A one-colour JPEG.
-QByteArray jpegOf(QColor colour)
-{
-    QImage image(64, 64, QImage::Format_RGB32);
-    image.fill(colour);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "JPG");
-    return bytes;
-}
-
-} // namespace
-
 // Web covers whose server holds every answer never hold back the local
 // covers after them, in either tile view: twelve web covers, then six local
 // ones. The local covers are painted while the server still holds the web
@@ -409,7 +394,7 @@ QByteArray jpegOf(QColor colour)
 TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
 {
     QTemporaryDir dir;
-    const QByteArray green = jpegOf(Qt::green);
+    const QByteArray green = test_support::flatJpeg({64, 64}, Qt::green);
     QStringList locals;
     for (int i = 0; i < 6; ++i) {
         locals << dir.filePath(QStringLiteral("local%1.jpg").arg(i));
