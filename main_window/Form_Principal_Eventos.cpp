@@ -1,6 +1,6 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
-// Preferences and About pages, and the background areas whose only job is to
-// close the pop-ups (click) or reset the hover colour (mouse move).
+// Preferences and About pages, the clicks that close the pop-ups and the
+// background areas whose only job is to reset the hover colour (mouse move).
 #include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
@@ -15,7 +15,48 @@
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Pages/SearchBox.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+
 #include <array>
+
+namespace {
+
+// What a click leaves the pop-ups open on; a click anywhere else in the
+// window closes them before the clicked control acts, as a drop-down closes
+// when the user clicks elsewhere. The openers toggle their own and leave the
+// others (the theme button closes the others itself, after reading whether
+// its own was open); the volume pop-up keeps them all; the club page closes
+// them itself, on the press; the window's own buttons, the club's stream
+// buttons and the controls below do a job of their own that leaves them.
+const QStringList kClicksLeavingPopUpsOpen = {
+    "Botao_Tema",        "Botao_Mudo",       "Barra_Volume",     "Seta_Categoria",
+    "Seta_Tipo",         "Seta_Lingua",      "Text_Lingua",      "Frame_Loja",
+    "Botao_Stream(0)",   "Botao_Stream(1)",  "Botao_Fechar",     "Botao_Maximizar",
+    "Botao_Restaurar",   "Botao_Minimizar",  "Botao_FullScreen", "Text_Capa",
+    "Seta_Capa",         "Seta_Directorio",  "Estrela1",         "Estrela2",
+    "Estrela3",          "Estrela4",         "Estrela5",         "Check_Actualizacoes",
+    "Pic_Actualizacoes", "Opcao_Esquerda",   "Opcao_Direita",    "Pic_Esquerda",
+    "Pic_Direita",       "Close_Informacao", "Botao_Reset",      "Botao_Copia_Seguranca"};
+// The list pop-ups whose rows close what a choice closes (the language list
+// only itself); their edges are background.
+const QStringList kRowsLeavingPopUpsOpen = {"Combo_Categorias", "Combo_Tipo", "Lista_Linguas"};
+
+bool leavesPopUpsOpen(const QWidget *clicked, const QWidget *window)
+{
+    if (qobject_cast<const QScrollBar *>(clicked))
+        return true;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(clicked->parentWidget());
+    if (area && area->viewport() == clicked && kRowsLeavingPopUpsOpen.contains(area->objectName()))
+        return true;
+    for (const QWidget *w = clicked; w && w != window; w = w->parentWidget())
+        if (kClicksLeavingPopUpsOpen.contains(w->objectName()))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void Form_Principal::connectEvents()
 {
@@ -51,29 +92,25 @@ void Form_Principal::connectPageEvents()
     connect(Barra_Menu, &ToolBar::webClicked, this, [this] { Botao_Web_Click(); });
     connect(Barra_Menu, &ToolBar::updateClicked, this, [this] { Botao_Actualizar_Click(); });
 
-    // Background areas: a click closes the pop-ups, a move resets the hover
-    // colour of the full-screen strip.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(), Barra_Pesquisa,
-                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
-        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
+    // A click closes the pop-ups.
+    watchClicks(this, [this](QWidget *clicked) {
+        if (!leavesPopUpsOpen(clicked, this))
+            Ocultar_Objectos();
+    });
+    // Background areas: a move resets the hover colour of the full-screen
+    // strip.
     for (QWidget *w :
          std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(),
                                           libraryPage_->coverPanel(), libraryPage_->filmList()})
         onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
-    connect(Barra_Menu, &ToolBar::clicked, this, [this] { Ocultar_Objectos(); });
     connect(Barra_Menu, &ToolBar::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(Barra_Pesquisa, &SearchBox::clicked, this, [this] { Ocultar_Objectos(); });
     connect(Barra_Pesquisa, &SearchBox::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(preferencesPage_, &PreferencesPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
     connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(libraryPage_->categoryBar(), &CategoryBar::pointerMoved, this,
             [this] { Repor_Imagens(); });
     connect(&libraryPage_->filmList()->cells(), &platform::FlexGrid::MouseMove, this,
             [this] { Repor_Imagens(); });
     // The video page, its seek bar, captions and full-screen strip, the club
-    // page and the editor's page close the pop-ups and reset the hover
-    // pictures themselves.
+    // page and the editor's page reset the hover pictures themselves.
 }

@@ -151,7 +151,6 @@ void Form_Principal::endResize()
 void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
-    onMouse(this, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
     onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
     connect(titleBar_, &TitleBar::closeClicked, this, [this] { Botao_Fechar_Click(); });
@@ -159,7 +158,7 @@ void Form_Principal::connectWindowEvents()
     connect(titleBar_, &TitleBar::restoreClicked, this, [this] { Botao_Restaurar_Click(); });
     connect(titleBar_, &TitleBar::minimizeClicked, this, [this] { Botao_Minimizar_Click(); });
 
-    // Title bar and caption: drag, double click toggles, click closes pop-ups.
+    // Title bar and caption: drag, double click toggles.
     connect(titleBar_, &TitleBar::dragStarted, this, [this](bool onBar) {
         const QPoint c = QCursor::pos();
         Cursor_Anterior_X = c.x();
@@ -190,7 +189,6 @@ void Form_Principal::connectWindowEvents()
         else
             Botao_Maximizar_Click();
     });
-    connect(titleBar_, &TitleBar::clicked, this, [this] { Ocultar_Objectos(); });
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
@@ -207,5 +205,4 @@ void Form_Principal::connectWindowEvents()
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    connect(resizeGrip_, &ResizeGrip::clicked, this, [this] { Ocultar_Objectos(); });
 }

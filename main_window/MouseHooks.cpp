@@ -1,6 +1,7 @@
 #include "main_window/MouseHooks.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -87,7 +88,57 @@ protected:
     }
 };
 
+// Sees each mouse event of the application before its widget does. Qt hands
+// a release that a widget leaves unhandled on to the widget's parents, each
+// time through this filter again; only its first receiver, the widget it was
+// pressed on, is the one clicked.
+class ClickWatch : public QObject
+{
+public:
+    ClickWatch(QWidget *window, std::function<void(QWidget *)> clicked)
+        : QObject(window), window_(window), clicked_(std::move(clicked))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        const auto type = e->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
+            return false;
+        // The window system's own window object sees the event first.
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (!w)
+            return false;
+        if (type != QEvent::MouseButtonRelease) {
+            releaseSeen_ = false;
+            return false;
+        }
+        if (releaseSeen_)
+            return false;
+        releaseSeen_ = true;
+        const auto *me = static_cast<QMouseEvent *>(e);
+        if (w->window() == window_ && me->button() == Qt::LeftButton &&
+            w->rect().contains(me->position().toPoint()))
+            clicked_(w);
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void(QWidget *)> clicked_;
+    // Whether this press's release has reached its first widget.
+    bool releaseSeen_ = false;
+};
+
 } // namespace
+
+void watchClicks(QWidget *window, std::function<void(QWidget *)> clicked)
+{
+    new ClickWatch(window, std::move(clicked));
+}
 
 void onMouseAt(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
 {

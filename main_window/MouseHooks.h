@@ -16,3 +16,10 @@ void onMouse(QWidget *w, MouseEvent evento, std::function<void()> fn);
 // Same, with the mouse position in the widget and the button pressed.
 void onMouseAt(QWidget *w, MouseEvent evento,
                std::function<void(QPoint posicao, Qt::MouseButton botao)> fn);
+
+// Tells `window` of every left-button click on any of its widgets, from one
+// filter on the application: `clicked(widget)` runs once per click, with the
+// widget the pointer pressed and released on (the release inside it), before
+// that widget or any parent it passes the release to sees it. The filter lives
+// as long as `window`.
+void watchClicks(QWidget *window, std::function<void(QWidget *widget)> clicked);

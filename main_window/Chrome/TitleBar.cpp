@@ -72,7 +72,6 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
         });
         onMouse(w, MouseEvent::Released, [this] { Q_EMIT dragEnded(); });
         onMouse(w, MouseEvent::DoubleClicked, [this] { Q_EMIT doubleClicked(); });
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
     }
     createTabs();
     createViewIcons();

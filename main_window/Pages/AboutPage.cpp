@@ -50,9 +50,6 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
     QPalette back = Text_About->palette();
     back.setColor(QPalette::Base, window_colours::kWindowBack);
     Text_About->setPalette(back);
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Label_Frame_Sobre),
-                       Text_About->viewport()})
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
     onMouse(this, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
     hide();
 }

@@ -20,9 +20,6 @@ public:
     void place(const QRect &area);
 
 Q_SIGNALS:
-    // A click on the page, its title or its text's free space: the window
-    // closes its pop-ups.
-    void clicked();
     // The pointer moved over the page: the window resets its hover pictures.
     void pointerMoved();
 
