@@ -778,3 +778,115 @@ TEST(Separadores, PointerClicksCloseThePopUpsSaveOnTheirOwnControls)
         EXPECT_EQ(fechados, esperado);
     }
 }
+
+// Which areas put the full-screen strip back to its resting grey when the
+// pointer moves over them, as a pointer delivers the move: the window's
+// background, the bars, the panes, the pages, the lists' rows, the search
+// box and three of the tabs do; the buttons, captions, text boxes and the
+// other controls keep the strip lit (a skin change lights it too).
+TEST(Separadores, PointerMovesOverTheBackgroundAreasResetTheFullScreenStrip)
+{
+    struct Caso
+    {
+        const char *estado;
+        const char *controlo;
+        bool repoe;
+    };
+    const Caso casos[] = {
+        {"library", "libraryPage", true},
+        {"library", "Barra_ControlBox", true},
+        {"library", "Label_Titulo", true},
+        {"library", "Label_Faixa", false},
+        {"library", "Separador_Biblioteca", true},
+        {"library", "Separador_Video", true},
+        {"library", "Separador_Loja", false},
+        {"library", "Separador_Preferencias", true},
+        {"library", "Separador_Sobre", false},
+        {"library", "Label_Biblioteca", false},
+        {"library", "Icon_Visao(1)", false},
+        {"library", "Barra_Menu", true},
+        {"library", "Linha_Barra_Menu", false},
+        {"library", "Botao_Novo", false},
+        {"library", "Botao_Tema", false},
+        {"library", "Barra_Botoes", true},
+        {"library", "Botao_Play", false},
+        {"library", "Image_Star(1)", false},
+        {"library", "Botao_Redimensionar", false},
+        {"library", "Linha_Lateral_Esquerda", false},
+        {"library", "Barra_Lateral", true},
+        {"library", "Lista_Categorias:rows", true},
+        {"library", "Frame_Centro", true},
+        {"library", "Lista_Filmes:rows", true},
+        {"library", "Lista_Filmes", false},
+        {"library", "Text_Pesquisa", true},
+        {"library", "Image_Lupa", false},
+        {"library", "Imagem_Capa", false},
+        {"icons", "Frame_Icons", false},
+        {"editing", "Frame_Dados", true},
+        {"editing", "Label_Nome", false},
+        {"editing", "Text_Nome", false},
+        {"editing", "Estrela1", false},
+        {"video", "Frame_Video", true},
+        {"video", "Barra_Progresso", false},
+        {"video", "Tempo_Estimado", false},
+        {"video", "Botao_Ampliar", false},
+        {"video", "Botao_FullScreen", false},
+        {"club", "Label_Home", false},
+        {"preferences", "Frame_Preferencias", true},
+        {"preferences", "Check_Actualizacoes", true},
+        {"preferences", "Opcao_Esquerda", true},
+        {"preferences", "Label_Idioma_Programa", false},
+        {"preferences", "Text_Lingua", false},
+        {"preferences", "Pic_Esquerda", false},
+        {"about", "Frame_Sobre", true},
+        {"about", "Label_Frame_Sobre", false},
+        {"about", "Text_About:rows", false},
+        {"about", "Botao_Web", false},
+    };
+    const QColor repouso(0x40, 0x40, 0x40);
+    QFile catalogo(
+        QStringLiteral(QUORLEN_SOURCE_DIR "/tests/library/catalogue/data/older_library.ini"));
+    ASSERT_TRUE(catalogo.open(QIODevice::ReadOnly));
+    JanelaPrincipal j(Preferencias);
+    j.pasta.write("Data/Library.ini", catalogo.readAll());
+    j.Iniciar();
+    Form_Principal &w = *j.janela;
+    QWidget *faixa = test_support::Control(w, "Botao_FullScreen");
+    const QStringList separadores = {"library", "video", "club", "preferences", "about"};
+    QString estado_actual;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estado << " " << c.controlo);
+        const QString estado = QLatin1String(c.estado);
+        if (estado != estado_actual) {
+            EditorOf(w).setEditing(estado == "editing");
+            Clicar(test_support::Tab(w, 4));
+            Clicar(test_support::Tab(w, qMax(0, separadores.indexOf(estado))));
+            Clicar(test_support::ViewIcon(w, estado == "icons" ? 1 : 0));
+            estado_actual = estado;
+        }
+        const QString nome = QString::fromLatin1(c.controlo).section(':', 0, 0);
+        QWidget *controlo = j.Controlo(nome);
+        ASSERT_TRUE(controlo);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(controlo);
+            area && QString::fromLatin1(c.controlo).endsWith(":rows"))
+            controlo = area->viewport();
+        ASSERT_TRUE(controlo->isVisible());
+        const std::optional<QPoint> ponto = pointOn(w, controlo);
+        ASSERT_TRUE(ponto) << "covered";
+        // The pointer drops a move to where it already is: it moves between
+        // two points of the control, the strip lit before the second (lit as
+        // the pointer over it lights it, wherever the pointer is then).
+        QPoint outro = *ponto;
+        for (const QPoint passo : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (w.childAt(*ponto + passo) == controlo) {
+                outro = *ponto + passo;
+                break;
+            }
+        ASSERT_NE(outro, *ponto);
+        QTest::mouseMove(w.windowHandle(), outro);
+        Mover(faixa, {20, 2});
+        ASSERT_NE(backgroundColor(faixa), repouso);
+        QTest::mouseMove(w.windowHandle(), *ponto);
+        EXPECT_EQ(backgroundColor(faixa) == repouso, c.repoe);
+    }
+}
