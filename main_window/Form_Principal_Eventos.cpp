@@ -1,6 +1,6 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
 // Preferences and About pages, the clicks that close the pop-ups and the
-// background areas whose only job is to reset the hover colour (mouse move).
+// pointer moves that reset the hover colour.
 #include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
@@ -42,6 +42,39 @@ const QStringList kClicksLeavingPopUpsOpen = {
 // The list pop-ups whose rows close what a choice closes (the language list
 // only itself); their edges are background.
 const QStringList kRowsLeavingPopUpsOpen = {"Combo_Categorias", "Combo_Tipo", "Lista_Linguas"};
+
+// The background areas whose pointer moves put the full-screen strip back to
+// its resting colour (besides the window itself): the title bar and its name,
+// three of the tabs, the bars, the panes and pages, the search box, the player
+// and the club page; a move that reaches none of them (over a button, a
+// caption, a text box) keeps the strip lit.
+const QStringList kAreasResettingHover = {"Barra_ControlBox",
+                                          "Label_Titulo",
+                                          "Separador_Biblioteca",
+                                          "Separador_Video",
+                                          "Separador_Preferencias",
+                                          "Barra_Menu",
+                                          "Barra_Botoes",
+                                          "Barra_Lateral",
+                                          "Frame_Capa",
+                                          "Frame_Centro",
+                                          "Text_Pesquisa",
+                                          "Frame_Dados",
+                                          "Frame_Preferencias",
+                                          "Frame_Sobre",
+                                          "Frame_Video",
+                                          "Wmp",
+                                          "Frame_Loja"};
+// The lists whose rows reset it too.
+const QStringList kRowsResettingHover = {"Lista_Categorias", "Lista_Filmes"};
+
+bool resetsHover(const QWidget *moved, const QWidget *window)
+{
+    if (moved == window || kAreasResettingHover.contains(moved->objectName()))
+        return true;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(moved->parentWidget());
+    return area && area->viewport() == moved && kRowsResettingHover.contains(area->objectName());
+}
 
 bool leavesPopUpsOpen(const QWidget *clicked, const QWidget *window)
 {
@@ -97,20 +130,10 @@ void Form_Principal::connectPageEvents()
         if (!leavesPopUpsOpen(clicked, this))
             Ocultar_Objectos();
     });
-    // Background areas: a move resets the hover colour of the full-screen
-    // strip.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(),
-                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
-        onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
-    connect(Barra_Menu, &ToolBar::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(Barra_Pesquisa, &SearchBox::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(libraryPage_->categoryBar(), &CategoryBar::pointerMoved, this,
-            [this] { Repor_Imagens(); });
-    connect(&libraryPage_->filmList()->cells(), &platform::FlexGrid::MouseMove, this,
-            [this] { Repor_Imagens(); });
-    // The video page, its seek bar, captions and full-screen strip, the club
-    // page and the editor's page reset the hover pictures themselves.
+    // A move over a background area resets the hover colour of the
+    // full-screen strip.
+    watchMoves(this, [this](QWidget *moved) {
+        if (resetsHover(moved, this))
+            Repor_Imagens();
+    });
 }

@@ -151,7 +151,6 @@ void Form_Principal::endResize()
 void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
-    onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
     connect(titleBar_, &TitleBar::closeClicked, this, [this] { Botao_Fechar_Click(); });
     connect(titleBar_, &TitleBar::maximizeClicked, this, [this] { Botao_Maximizar_Click(); });
@@ -167,7 +166,6 @@ void Form_Principal::connectWindowEvents()
         if (onBar && !Maximizado)
             setCursor(Qt::SizeAllCursor);
     });
-    connect(titleBar_, &TitleBar::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(titleBar_, &TitleBar::dragMoved, this, [this] {
         if (Maximizado || !A_Arrastar_Form || isMinimized())
             return;

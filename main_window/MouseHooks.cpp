@@ -133,7 +133,37 @@ private:
     bool releaseSeen_ = false;
 };
 
+class MoveWatch : public QObject
+{
+public:
+    MoveWatch(QWidget *window, std::function<void(QWidget *)> moved)
+        : QObject(window), window_(window), moved_(std::move(moved))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseMove)
+            return false;
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (w && w->window() == window_)
+            moved_(w);
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void(QWidget *)> moved_;
+};
+
 } // namespace
+
+void watchMoves(QWidget *window, std::function<void(QWidget *)> moved)
+{
+    new MoveWatch(window, std::move(moved));
+}
 
 void watchClicks(QWidget *window, std::function<void(QWidget *)> clicked)
 {

@@ -109,7 +109,6 @@ void ToolBar::connectButtons()
         connect(button, &controls::Q_Shape::Click, this, signal);
     // The club's toolbar buttons (never shown) have no other job than the
     // click's closing of the pop-ups, which the window does for every click.
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
 }
 
 void ToolBar::hostStreamButtons(controls::Q_Shape *close, controls::Q_Shape *reload)

@@ -69,8 +69,6 @@ Q_SIGNALS:
     void webClicked();
     void themeClicked();
     void updateClicked();
-    // The pointer moved over the bar.
-    void pointerMoved();
 
 private:
     QWidget *Linha_Barra_Menu = nullptr;

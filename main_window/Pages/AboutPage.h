@@ -19,10 +19,6 @@ public:
     // Takes `area` of the parent and lays the title and text out in it.
     void place(const QRect &area);
 
-Q_SIGNALS:
-    // The pointer moved over the page: the window resets its hover pictures.
-    void pointerMoved();
-
 private:
     QLabel *Label_Frame_Sobre = nullptr;
     QPlainTextEdit *Text_About = nullptr;

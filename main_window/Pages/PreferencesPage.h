@@ -56,8 +56,6 @@ Q_SIGNALS:
     void languageChosen();
     void backupRequested();
     void resetRequested();
-    // The pointer moved over the page: the window resets its hover pictures.
-    void pointerMoved();
 
 private:
     void createInformation();

@@ -317,8 +317,6 @@ void RecordEditor::connectPageEvents()
         Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
         Combo_Tipo->raise();
     });
-    // A move on the page resets the hover pictures.
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT hovered(); });
 }
 
 void RecordEditor::connectEvents()
