@@ -342,6 +342,37 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     EXPECT_TRUE(w.Maximizado);
 }
 
+// The tabs and the view icons stand on the title bar but keep their mouse
+// to themselves: a double click on them does not maximise the window and a
+// drag from them does not move it, as they do from the bar.
+TEST(Janela, TabsAndViewIconsKeepTheTitleBarsDragAndDoubleClick)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    const QPoint antes = w.pos();
+    for (QWidget *controlo :
+         {test_support::Tab(w, 3), static_cast<QWidget *>(test_support::TabCaption(w, 4)),
+          static_cast<QWidget *>(test_support::ViewIcon(w, 2))}) {
+        SCOPED_TRACE(controlo->objectName().toStdString());
+        const QPoint meio = controlo->rect().center();
+        QTest::mouseDClick(controlo, Qt::LeftButton, {}, meio);
+        EXPECT_FALSE(w.Maximizado);
+        QCursor::setPos(controlo->mapToGlobal(meio));
+        QTest::mousePress(controlo, Qt::LeftButton, {}, meio);
+        QCursor::setPos(controlo->mapToGlobal(meio + QPoint(10, 5)));
+        QMouseEvent mover(QEvent::MouseMove, QPointF(meio + QPoint(10, 5)),
+                          controlo->mapToGlobal(QPointF(meio + QPoint(10, 5))), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(controlo, &mover);
+        QTest::mouseRelease(controlo, Qt::LeftButton, {}, meio + QPoint(10, 5));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.pos(), antes);
+    }
+    // The bar itself, for contrast: its double click maximises.
+    QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
+    EXPECT_TRUE(w.Maximizado);
+}
+
 TEST(Janela, DragAndGripFollowTheMaximisedState)
 {
     JanelaPrincipal j(Preferencias);
