@@ -65,29 +65,6 @@ bool isViewport(const QObject *obj)
     return area && area->viewport() == w;
 }
 
-// A label or a bare panel with handlers keeps its mouse events to itself, as
-// a control does: a click must not also reach the panel behind it, whose
-// click closes the pop-ups this one may just have opened, nor a move the
-// panel whose move resets the hover colour this one has just set. Installed before
-// the handlers, so it runs after them.
-class EventSwallower : public QObject
-{
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject *obj, QEvent *e) override
-    {
-        const auto tipo = e->type();
-        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
-            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
-            return false;
-        if (qobject_cast<QLabel *>(obj))
-            return true;
-        return obj->metaObject() == &QWidget::staticMetaObject && !isViewport(obj);
-    }
-};
-
 // Sees each mouse event of the application before its widget does. Qt hands
 // a release that a widget leaves unhandled on to the widget's parents, each
 // time through this filter again; only its first receiver, the widget it was
@@ -174,10 +151,14 @@ void onMouseAt(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::Mou
 {
     if (evento == MouseEvent::Moved)
         w->setMouseTracking(true);
-    if (!w->property("quorlen_ligado").toBool()) {
-        w->setProperty("quorlen_ligado", true);
-        w->installEventFilter(new EventSwallower(w));
-    }
+    // A label or a bare panel with handlers keeps its mouse events to itself,
+    // as a control does: a press must not also reach the bar behind it (the
+    // title bar's drag and double click behind a tab or a view icon), nor a
+    // move with a button held the area behind it whose move resets the hover
+    // colour.
+    if (qobject_cast<QLabel *>(w) ||
+        (w->metaObject() == &QWidget::staticMetaObject && !isViewport(w)))
+        w->setAttribute(Qt::WA_NoMousePropagation);
     w->installEventFilter(new MouseFilter(w, evento, std::move(fn)));
 }
 
