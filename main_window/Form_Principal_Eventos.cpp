@@ -1,6 +1,6 @@
 // Wiring of the window's event handlers: tabs, toolbar, pop-ups, the
-// Preferences and About pages, and the background areas whose only job is to
-// close the pop-ups (click) or reset the hover colour (mouse move).
+// Preferences and About pages, the clicks that close the pop-ups and the
+// pointer moves that reset the hover colour.
 #include "main_window/Chrome/PlayerBar.h"
 #include "main_window/Chrome/ThemePopup.h"
 #include "main_window/Chrome/TitleBar.h"
@@ -15,7 +15,81 @@
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Pages/SearchBox.h"
 
+#include <QAbstractScrollArea>
+#include <QScrollBar>
+#include <QStringList>
+
 #include <array>
+
+namespace {
+
+// What a click leaves the pop-ups open on; a click anywhere else in the
+// window closes them before the clicked control acts, as a drop-down closes
+// when the user clicks elsewhere. The openers toggle their own and leave the
+// others (the theme button closes the others itself, after reading whether
+// its own was open); the volume pop-up keeps them all; the club page closes
+// them itself, on the press; the window's own buttons, the club's stream
+// buttons and the controls below do a job of their own that leaves them.
+const QStringList kClicksLeavingPopUpsOpen = {
+    "Botao_Tema",        "Botao_Mudo",       "Barra_Volume",     "Seta_Categoria",
+    "Seta_Tipo",         "Seta_Lingua",      "Text_Lingua",      "Frame_Loja",
+    "Botao_Stream(0)",   "Botao_Stream(1)",  "Botao_Fechar",     "Botao_Maximizar",
+    "Botao_Restaurar",   "Botao_Minimizar",  "Botao_FullScreen", "Text_Capa",
+    "Seta_Capa",         "Seta_Directorio",  "Estrela1",         "Estrela2",
+    "Estrela3",          "Estrela4",         "Estrela5",         "Check_Actualizacoes",
+    "Pic_Actualizacoes", "Opcao_Esquerda",   "Opcao_Direita",    "Pic_Esquerda",
+    "Pic_Direita",       "Close_Informacao", "Botao_Reset",      "Botao_Copia_Seguranca"};
+// The list pop-ups whose rows close what a choice closes (the language list
+// only itself); their edges are background.
+const QStringList kRowsLeavingPopUpsOpen = {"Combo_Categorias", "Combo_Tipo", "Lista_Linguas"};
+
+// The background areas whose pointer moves put the full-screen strip back to
+// its resting colour (besides the window itself): the title bar and its name,
+// three of the tabs, the bars, the panes and pages, the search box, the player
+// and the club page; a move that reaches none of them (over a button, a
+// caption, a text box) keeps the strip lit.
+const QStringList kAreasResettingHover = {"Barra_ControlBox",
+                                          "Label_Titulo",
+                                          "Separador_Biblioteca",
+                                          "Separador_Video",
+                                          "Separador_Preferencias",
+                                          "Barra_Menu",
+                                          "Barra_Botoes",
+                                          "Barra_Lateral",
+                                          "Frame_Capa",
+                                          "Frame_Centro",
+                                          "Text_Pesquisa",
+                                          "Frame_Dados",
+                                          "Frame_Preferencias",
+                                          "Frame_Sobre",
+                                          "Frame_Video",
+                                          "Wmp",
+                                          "Frame_Loja"};
+// The lists whose rows reset it too.
+const QStringList kRowsResettingHover = {"Lista_Categorias", "Lista_Filmes"};
+
+bool resetsHover(const QWidget *moved, const QWidget *window)
+{
+    if (moved == window || kAreasResettingHover.contains(moved->objectName()))
+        return true;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(moved->parentWidget());
+    return area && area->viewport() == moved && kRowsResettingHover.contains(area->objectName());
+}
+
+bool leavesPopUpsOpen(const QWidget *clicked, const QWidget *window)
+{
+    if (qobject_cast<const QScrollBar *>(clicked))
+        return true;
+    const auto *area = qobject_cast<const QAbstractScrollArea *>(clicked->parentWidget());
+    if (area && area->viewport() == clicked && kRowsLeavingPopUpsOpen.contains(area->objectName()))
+        return true;
+    for (const QWidget *w = clicked; w && w != window; w = w->parentWidget())
+        if (kClicksLeavingPopUpsOpen.contains(w->objectName()))
+            return true;
+    return false;
+}
+
+} // namespace
 
 void Form_Principal::connectEvents()
 {
@@ -51,29 +125,15 @@ void Form_Principal::connectPageEvents()
     connect(Barra_Menu, &ToolBar::webClicked, this, [this] { Botao_Web_Click(); });
     connect(Barra_Menu, &ToolBar::updateClicked, this, [this] { Botao_Actualizar_Click(); });
 
-    // Background areas: a click closes the pop-ups, a move resets the hover
-    // colour of the full-screen strip.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(), Barra_Pesquisa,
-                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
-        onMouse(w, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{Barra_Botoes, libraryPage_->categoryBar(),
-                                          libraryPage_->coverPanel(), libraryPage_->filmList()})
-        onMouse(w, MouseEvent::Moved, [this] { Repor_Imagens(); });
-    connect(Barra_Menu, &ToolBar::clicked, this, [this] { Ocultar_Objectos(); });
-    connect(Barra_Menu, &ToolBar::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(Barra_Pesquisa, &SearchBox::clicked, this, [this] { Ocultar_Objectos(); });
-    connect(Barra_Pesquisa, &SearchBox::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(preferencesPage_, &PreferencesPage::clicked, this, [this] { Ocultar_Objectos(); });
-    connect(preferencesPage_, &PreferencesPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(aboutPage_, &AboutPage::clicked, this, [this] { Ocultar_Objectos(); });
-    connect(aboutPage_, &AboutPage::pointerMoved, this, [this] { Repor_Imagens(); });
-    connect(libraryPage_->categoryBar(), &CategoryBar::pointerMoved, this,
-            [this] { Repor_Imagens(); });
-    connect(&libraryPage_->filmList()->cells(), &platform::FlexGrid::MouseMove, this,
-            [this] { Repor_Imagens(); });
-    // The video page, its seek bar, captions and full-screen strip, the club
-    // page and the editor's page close the pop-ups and reset the hover
-    // pictures themselves.
+    // A click closes the pop-ups.
+    watchClicks(this, [this](QWidget *clicked) {
+        if (!leavesPopUpsOpen(clicked, this))
+            Ocultar_Objectos();
+    });
+    // A move over a background area resets the hover colour of the
+    // full-screen strip.
+    watchMoves(this, [this](QWidget *moved) {
+        if (resetsHover(moved, this))
+            Repor_Imagens();
+    });
 }

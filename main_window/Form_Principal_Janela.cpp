@@ -151,15 +151,13 @@ void Form_Principal::endResize()
 void Form_Principal::connectWindowEvents()
 {
     using namespace Module_Geral;
-    onMouse(this, MouseEvent::Clicked, [this] { Ocultar_Objectos(); });
-    onMouse(this, MouseEvent::Moved, [this] { Repor_Imagens(); });
 
     connect(titleBar_, &TitleBar::closeClicked, this, [this] { Botao_Fechar_Click(); });
     connect(titleBar_, &TitleBar::maximizeClicked, this, [this] { Botao_Maximizar_Click(); });
     connect(titleBar_, &TitleBar::restoreClicked, this, [this] { Botao_Restaurar_Click(); });
     connect(titleBar_, &TitleBar::minimizeClicked, this, [this] { Botao_Minimizar_Click(); });
 
-    // Title bar and caption: drag, double click toggles, click closes pop-ups.
+    // Title bar and caption: drag, double click toggles.
     connect(titleBar_, &TitleBar::dragStarted, this, [this](bool onBar) {
         const QPoint c = QCursor::pos();
         Cursor_Anterior_X = c.x();
@@ -168,7 +166,6 @@ void Form_Principal::connectWindowEvents()
         if (onBar && !Maximizado)
             setCursor(Qt::SizeAllCursor);
     });
-    connect(titleBar_, &TitleBar::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(titleBar_, &TitleBar::dragMoved, this, [this] {
         if (Maximizado || !A_Arrastar_Form || isMinimized())
             return;
@@ -190,7 +187,6 @@ void Form_Principal::connectWindowEvents()
         else
             Botao_Maximizar_Click();
     });
-    connect(titleBar_, &TitleBar::clicked, this, [this] { Ocultar_Objectos(); });
 
     // Resize grip: only the left button and only in the normal state; the
     // minimum size is enforced when the drag ends.
@@ -207,5 +203,4 @@ void Form_Principal::connectWindowEvents()
         else
             Capturar_Dimensoes_e_Posicoes_Form();
     });
-    connect(resizeGrip_, &ResizeGrip::clicked, this, [this] { Ocultar_Objectos(); });
 }

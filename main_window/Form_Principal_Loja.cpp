@@ -20,7 +20,6 @@ void Form_Principal::createClub()
     Clube = new club::ClubView(this, std::move(host));
     Clube->setAccent(Cor_Tema());
     connect(Clube, &club::ClubView::userActed, this, [this] { Ocultar_Objectos(); });
-    connect(Clube, &club::ClubView::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(Clube, &club::ClubView::userMessage, this,
             [this](const QString &t, const QString &x) { showMessage(t, x); });
     Clube->hide();

@@ -18,7 +18,6 @@
 void Form_Principal::connectVideo(VideoScreen &screen)
 {
     connect(&screen, &VideoScreen::userActed, this, [this] { Ocultar_Objectos(); });
-    connect(&screen, &VideoScreen::pointerMoved, this, [this] { Repor_Imagens(); });
     connect(&screen, &VideoScreen::playingOffPage, this, [this] { Label_Video_Click(); });
     connect(&screen, &VideoScreen::rowStepped, this, [this](int r) { libraryPage_->selectRow(r); });
     connect(&screen, &VideoScreen::userMessage, this,

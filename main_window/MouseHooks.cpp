@@ -1,6 +1,7 @@
 #include "main_window/MouseHooks.h"
 
 #include <QAbstractScrollArea>
+#include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
 #include <QMouseEvent>
@@ -64,39 +65,100 @@ bool isViewport(const QObject *obj)
     return area && area->viewport() == w;
 }
 
-// A label or a bare panel with handlers keeps its mouse events to itself, as
-// a control does: a click must not also reach the panel behind it, whose
-// click closes the pop-ups this one may just have opened, nor a move the
-// panel whose move resets the hover colour this one has just set. Installed before
-// the handlers, so it runs after them.
-class EventSwallower : public QObject
+// Sees each mouse event of the application before its widget does. Qt hands
+// a release that a widget leaves unhandled on to the widget's parents, each
+// time through this filter again; only its first receiver, the widget it was
+// pressed on, is the one clicked.
+class ClickWatch : public QObject
 {
 public:
-    using QObject::QObject;
+    ClickWatch(QWidget *window, std::function<void(QWidget *)> clicked)
+        : QObject(window), window_(window), clicked_(std::move(clicked))
+    {
+        qApp->installEventFilter(this);
+    }
 
 protected:
     bool eventFilter(QObject *obj, QEvent *e) override
     {
-        const auto tipo = e->type();
-        if (tipo != QEvent::MouseButtonPress && tipo != QEvent::MouseButtonRelease &&
-            tipo != QEvent::MouseButtonDblClick && tipo != QEvent::MouseMove)
+        const auto type = e->type();
+        if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonDblClick &&
+            type != QEvent::MouseButtonRelease)
             return false;
-        if (qobject_cast<QLabel *>(obj))
-            return true;
-        return obj->metaObject() == &QWidget::staticMetaObject && !isViewport(obj);
+        // The window system's own window object sees the event first.
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (!w)
+            return false;
+        if (type != QEvent::MouseButtonRelease) {
+            releaseSeen_ = false;
+            return false;
+        }
+        if (releaseSeen_)
+            return false;
+        releaseSeen_ = true;
+        const auto *me = static_cast<QMouseEvent *>(e);
+        if (w->window() == window_ && me->button() == Qt::LeftButton &&
+            w->rect().contains(me->position().toPoint()))
+            clicked_(w);
+        return false;
     }
+
+private:
+    QWidget *window_;
+    std::function<void(QWidget *)> clicked_;
+    // Whether this press's release has reached its first widget.
+    bool releaseSeen_ = false;
+};
+
+class MoveWatch : public QObject
+{
+public:
+    MoveWatch(QWidget *window, std::function<void(QWidget *)> moved)
+        : QObject(window), window_(window), moved_(std::move(moved))
+    {
+        qApp->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *obj, QEvent *e) override
+    {
+        if (e->type() != QEvent::MouseMove)
+            return false;
+        auto *w = qobject_cast<QWidget *>(obj);
+        if (w && w->window() == window_)
+            moved_(w);
+        return false;
+    }
+
+private:
+    QWidget *window_;
+    std::function<void(QWidget *)> moved_;
 };
 
 } // namespace
+
+void watchMoves(QWidget *window, std::function<void(QWidget *)> moved)
+{
+    new MoveWatch(window, std::move(moved));
+}
+
+void watchClicks(QWidget *window, std::function<void(QWidget *)> clicked)
+{
+    new ClickWatch(window, std::move(clicked));
+}
 
 void onMouseAt(QWidget *w, MouseEvent evento, std::function<void(QPoint, Qt::MouseButton)> fn)
 {
     if (evento == MouseEvent::Moved)
         w->setMouseTracking(true);
-    if (!w->property("quorlen_ligado").toBool()) {
-        w->setProperty("quorlen_ligado", true);
-        w->installEventFilter(new EventSwallower(w));
-    }
+    // A label or a bare panel with handlers keeps its mouse events to itself,
+    // as a control does: a press must not also reach the bar behind it (the
+    // title bar's drag and double click behind a tab or a view icon), nor a
+    // move with a button held the area behind it whose move resets the hover
+    // colour.
+    if (qobject_cast<QLabel *>(w) ||
+        (w->metaObject() == &QWidget::staticMetaObject && !isViewport(w)))
+        w->setAttribute(Qt::WA_NoMousePropagation);
     w->installEventFilter(new MouseFilter(w, evento, std::move(fn)));
 }
 

@@ -30,7 +30,6 @@ ResizeGrip::ResizeGrip(QWidget *parent) : platform::PlainLabel(parent)
         dragging_ = false;
         Q_EMIT resizeEnded(dragged);
     });
-    onMouse(this, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
 }
 
 void ResizeGrip::setLocked(bool locked)

@@ -25,8 +25,6 @@ Q_SIGNALS:
     void resizeDragged(QPoint distance);
     // The button was released: after a drag (`dragged`) or without one.
     void resizeEnded(bool dragged);
-    // A click on the grip: the window closes its pop-ups.
-    void clicked();
 
 private:
     bool locked_ = false;

@@ -66,13 +66,9 @@ TitleBar::TitleBar(QWidget *parent) : QWidget(parent)
     for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Label_Titulo)}) {
         const bool onBar = w == this;
         onMouse(w, MouseEvent::Pressed, [this, onBar] { Q_EMIT dragStarted(onBar); });
-        onMouse(w, MouseEvent::Moved, [this] {
-            Q_EMIT pointerMoved();
-            Q_EMIT dragMoved();
-        });
+        onMouse(w, MouseEvent::Moved, [this] { Q_EMIT dragMoved(); });
         onMouse(w, MouseEvent::Released, [this] { Q_EMIT dragEnded(); });
         onMouse(w, MouseEvent::DoubleClicked, [this] { Q_EMIT doubleClicked(); });
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
     }
     createTabs();
     createViewIcons();
@@ -96,8 +92,6 @@ void TitleBar::createTabs()
         Legendas_Separadores[i] = makeCaption(Separadores[i], "", selected ? Qt::black : Qt::white);
         Legendas_Separadores[i]->setObjectName("Label_" + name);
         onMouse(Separadores[i], MouseEvent::Clicked, [this, i] { Q_EMIT tabChosen(i); });
-        if (i == 0 || i == 1 || i == 3)
-            onMouse(Separadores[i], MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
     }
 }
 

@@ -66,11 +66,6 @@ Q_SIGNALS:
     void dragEnded();
     // A double click on the bar or the name: maximise or restore.
     void doubleClicked();
-    // A click on the bar or the name: the window closes its pop-ups.
-    void clicked();
-    // The pointer moved over the bar, the name, or the library, video or
-    // preferences tab.
-    void pointerMoved();
     // A click anywhere on a tab's strip.
     void tabChosen(int index);
     // A click on a view icon.

@@ -107,12 +107,8 @@ void ToolBar::connectButtons()
     };
     for (const auto &[button, signal] : signals)
         connect(button, &controls::Q_Shape::Click, this, signal);
-    onMouse(this, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
-    // The club's toolbar buttons have no other job than closing the
-    // pop-ups (and are never shown).
-    for (controls::Q_Shape *b : {Botao_Recentes, Botao_Favoritos, Botao_Solicitar})
-        connect(b, &controls::Q_Shape::Click, this, &ToolBar::clicked);
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
+    // The club's toolbar buttons (never shown) have no other job than the
+    // click's closing of the pop-ups, which the window does for every click.
 }
 
 void ToolBar::hostStreamButtons(controls::Q_Shape *close, controls::Q_Shape *reload)

@@ -69,11 +69,6 @@ Q_SIGNALS:
     void webClicked();
     void themeClicked();
     void updateClicked();
-    // A click on the bar itself or on one of the club's never-shown
-    // buttons: the window closes its pop-ups.
-    void clicked();
-    // The pointer moved over the bar.
-    void pointerMoved();
 
 private:
     QWidget *Linha_Barra_Menu = nullptr;

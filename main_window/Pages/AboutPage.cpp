@@ -1,7 +1,6 @@
 #include "main_window/Pages/AboutPage.h"
 
 #include "foundation/LanguageText.h"
-#include "main_window/MouseHooks.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
 #include "platform/System/Version.h"
@@ -50,10 +49,6 @@ AboutPage::AboutPage(QWidget *parent) : QWidget(parent)
     QPalette back = Text_About->palette();
     back.setColor(QPalette::Base, window_colours::kWindowBack);
     Text_About->setPalette(back);
-    for (QWidget *w : {static_cast<QWidget *>(this), static_cast<QWidget *>(Label_Frame_Sobre),
-                       Text_About->viewport()})
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
     hide();
 }
 

@@ -19,13 +19,6 @@ public:
     // Takes `area` of the parent and lays the title and text out in it.
     void place(const QRect &area);
 
-Q_SIGNALS:
-    // A click on the page, its title or its text's free space: the window
-    // closes its pop-ups.
-    void clicked();
-    // The pointer moved over the page: the window resets its hover pictures.
-    void pointerMoved();
-
 private:
     QLabel *Label_Frame_Sobre = nullptr;
     QPlainTextEdit *Text_About = nullptr;

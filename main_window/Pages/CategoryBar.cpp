@@ -40,7 +40,6 @@ CategoryBar::CategoryBar(QWidget *parent) : QWidget(parent)
         if (!(QApplication::mouseButtons() & Qt::LeftButton))
             Q_EMIT categoryChosen();
     });
-    connect(&g, &platform::FlexGrid::MouseMove, this, [this] { Q_EMIT pointerMoved(); });
 }
 
 void CategoryBar::place(const QRect &area)

@@ -39,8 +39,6 @@ Q_SIGNALS:
     // A category was chosen: a click, once on its release, or a selection
     // moved by the keys or by code.
     void categoryChosen();
-    // The pointer moved over the list: the window resets its hover pictures.
-    void pointerMoved();
 
 private:
     FilledShape *Shape_Lista = nullptr;

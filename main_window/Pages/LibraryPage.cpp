@@ -30,8 +30,6 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     Frame_Icons = new IconsFrame(this);
     Frame_Galeria = new GalleryFrame(this);
     connect(Frame_Capa, &CoverPanel::message, this, &LibraryPage::message);
-    connect(Frame_Icons, &IconsFrame::clicked, this, &LibraryPage::activated);
-    connect(Frame_Galeria, &GalleryFrame::clicked, this, &LibraryPage::activated);
     catalogue_.setView(&Frame_Centro->cells());
     followCatalogue();
 }

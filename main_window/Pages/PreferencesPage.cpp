@@ -151,8 +151,6 @@ void PreferencesPage::connectEvents()
     connect(Botao_Copia_Seguranca, &controls::isButton::Click, this,
             [this] { Q_EMIT backupRequested(); });
     connect(Botao_Reset, &controls::isButton::Click, this, [this] { Q_EMIT resetRequested(); });
-    onMouse(this, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
 }
 
 void PreferencesPage::chooseLanguage()

@@ -56,10 +56,6 @@ Q_SIGNALS:
     void languageChosen();
     void backupRequested();
     void resetRequested();
-    // A click on the page's background: the window closes its pop-ups.
-    void clicked();
-    // The pointer moved over the page: the window resets its hover pictures.
-    void pointerMoved();
 
 private:
     void createInformation();

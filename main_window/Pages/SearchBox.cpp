@@ -17,8 +17,6 @@ SearchBox::SearchBox(QWidget *parent) : QWidget(parent)
     Text_Pesquisa = named(new QLineEdit(this), "Text_Pesquisa");
     Text_Pesquisa->setFrame(false);
     Image_Lupa = makePicture(this, "Image_Lupa", Desenhos::Lupa());
-    onMouse(Text_Pesquisa, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
-    onMouse(Text_Pesquisa, MouseEvent::Moved, [this] { Q_EMIT pointerMoved(); });
 }
 
 void SearchBox::place(const QRect &area)

@@ -26,11 +26,6 @@ public:
 Q_SIGNALS:
     // Enter in the box, or a click on the magnifier.
     void searchRequested();
-    // A click in the text box: the window closes its pop-ups.
-    void clicked();
-    // The pointer moved over the text box: the window resets its hover
-    // pictures.
-    void pointerMoved();
 
 private:
     QLineEdit *Text_Pesquisa = nullptr;

@@ -1,6 +1,5 @@
 #include "main_window/Pages/TileFrame.h"
 
-#include "main_window/MouseHooks.h"
 #include "main_window/WidgetColours.h"
 #include "main_window/WidgetMaking.h"
 #include "main_window/WindowColours.h"
@@ -49,8 +48,6 @@ TileFrame::TileFrame(QWidget *parent, const Design &design) : QWidget(parent), i
     caption_->hide();
     for (QWidget *w : outline_)
         w->hide();
-    for (QWidget *w : {static_cast<QWidget *>(this), strip_, static_cast<QWidget *>(caption_)})
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT clicked(); });
     hide();
 }
 

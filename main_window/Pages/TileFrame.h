@@ -24,10 +24,6 @@ public:
     // and hide together, so `other` (the other view's page) gives its own.
     library::TileViewControls controls(const TileFrame &other) const;
 
-Q_SIGNALS:
-    // A click on the page's background, the strip or the caption template.
-    void clicked();
-
 protected:
     // The design names of one view's page; `index` numbers its empty-view
     // texts (0 the icon view, 1 the gallery).

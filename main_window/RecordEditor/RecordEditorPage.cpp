@@ -317,13 +317,6 @@ void RecordEditor::connectPageEvents()
         Combo_Tipo->setVisible(!Combo_Tipo->isVisible());
         Combo_Tipo->raise();
     });
-    // Background areas: a click closes the pop-ups, a move on the page
-    // resets the hover pictures.
-    for (QWidget *w :
-         std::initializer_list<QWidget *>{this, Text_Nome, Text_Categoria, Text_Tipo, Text_Actores,
-                                          Text_Directorio, Text_Observacoes->viewport()})
-        onMouse(w, MouseEvent::Clicked, [this] { Q_EMIT activated(); });
-    onMouse(this, MouseEvent::Moved, [this] { Q_EMIT hovered(); });
 }
 
 void RecordEditor::connectEvents()

@@ -262,12 +262,6 @@ void ClubView::resizeEvent(QResizeEvent *event)
     layoutPage();
 }
 
-void ClubView::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-    Q_EMIT pointerMoved();
-}
-
 void ClubView::mousePressEvent(QMouseEvent *event)
 {
     QWidget::mousePressEvent(event);

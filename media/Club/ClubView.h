@@ -169,7 +169,6 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
 
@@ -177,8 +176,6 @@ Q_SIGNALS:
     // The user clicked the page or used one of its links or buttons: the
     // window closes its drop-downs and pop-ups.
     void userActed();
-    // The pointer moved over the page.
-    void pointerMoved();
     // A message for the user: kind ("Information", "Error") and text.
     void userMessage(const QString &kind, const QString &text);
 

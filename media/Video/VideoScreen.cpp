@@ -103,8 +103,6 @@ VideoScreen::VideoScreen(const platform::FlexGrid &filmList, VideoHost host, QWi
 
     connect(frame_, &Frame_Video::Click, this, &VideoScreen::Ocultar);
     connect(wmp_, &Wmp::Click, this, &VideoScreen::Ocultar);
-    connect(frame_, &Frame_Video::MouseMove, this, &VideoScreen::pointerMoved);
-    connect(wmp_, &Wmp::MouseMove, this, &VideoScreen::pointerMoved);
     connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::filmEnded);
     connect(wmp_, &Wmp::mediaError, this, &VideoScreen::playerError);
     // The film's length, for callers that want it; opening a film and the

@@ -146,8 +146,6 @@ Q_SIGNALS:
     // The user clicked the page, the player or the seek bar, or used the
     // transport: the window closes its drop-downs and pop-ups.
     void userActed();
-    // The pointer moved over the page or the player.
-    void pointerMoved();
     // A film starts while the video page is hidden: the window shows it.
     void playingOffPage();
     // Previous or Next went to list row `row`: the window selects it (the

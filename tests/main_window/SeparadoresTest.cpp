@@ -7,12 +7,16 @@
 #include "media/Club/ClubView.h"
 #include "platform/Window/Colors.h"
 #include "tests/support/EditorControls.h"
+#include "tests/support/QuestionBoxes.h"
 #include "tests/support/RequiredCases.h"
 
+#include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QCursor>
+#include <QFile>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QTextCursor>
 #include <gtest/gtest.h>
 
@@ -338,6 +342,37 @@ TEST(Janela, MaximiseRestoreAndTitleBarDoubleClick)
     EXPECT_TRUE(test_support::Maximised(w));
 }
 
+// The tabs and the view icons stand on the title bar but keep their mouse
+// to themselves: a double click on them does not maximise the window and a
+// drag from them does not move it, as they do from the bar.
+TEST(Janela, TabsAndViewIconsKeepTheTitleBarsDragAndDoubleClick)
+{
+    JanelaPrincipal j(Preferencias);
+    Form_Principal &w = *j.janela;
+    const QPoint antes = w.pos();
+    for (QWidget *controlo :
+         {test_support::Tab(w, 3), static_cast<QWidget *>(test_support::TabCaption(w, 4)),
+          static_cast<QWidget *>(test_support::ViewIcon(w, 2))}) {
+        SCOPED_TRACE(controlo->objectName().toStdString());
+        const QPoint meio = controlo->rect().center();
+        QTest::mouseDClick(controlo, Qt::LeftButton, {}, meio);
+        EXPECT_FALSE(w.Maximizado);
+        QCursor::setPos(controlo->mapToGlobal(meio));
+        QTest::mousePress(controlo, Qt::LeftButton, {}, meio);
+        QCursor::setPos(controlo->mapToGlobal(meio + QPoint(10, 5)));
+        QMouseEvent mover(QEvent::MouseMove, QPointF(meio + QPoint(10, 5)),
+                          controlo->mapToGlobal(QPointF(meio + QPoint(10, 5))), Qt::NoButton,
+                          Qt::LeftButton, {});
+        QCoreApplication::sendEvent(controlo, &mover);
+        QTest::mouseRelease(controlo, Qt::LeftButton, {}, meio + QPoint(10, 5));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(w.pos(), antes);
+    }
+    // The bar itself, for contrast: its double click maximises.
+    QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
+    EXPECT_TRUE(w.Maximizado);
+}
+
 TEST(Janela, DragAndGripFollowTheMaximisedState)
 {
     JanelaPrincipal j(Preferencias);
@@ -628,4 +663,263 @@ TEST(Separadores, FreeSpaceBetweenTheLibraryPartsIsTheWindowsBackground)
     QTest::mouseMove(w.windowHandle(), livre[1]);
     EXPECT_EQ(backgroundColor(test_support::Control(w, "Botao_FullScreen")),
               QColor(0x40, 0x40, 0x40));
+}
+
+namespace {
+
+// The point of the window nearest the middle of `control` where the pointer
+// reaches `control` itself (the others stand in front of it elsewhere).
+std::optional<QPoint> pointOn(const QWidget &window, const QWidget *control)
+{
+    std::optional<QPoint> best;
+    const QPoint middle = control->rect().center();
+    const int sx = qMax(1, control->width() / 24), sy = qMax(1, control->height() / 24);
+    for (int y = 0; y < control->height(); y += sy)
+        for (int x = 0; x < control->width(); x += sx) {
+            const QPoint p = control->mapTo(&window, QPoint(x, y));
+            const QPoint local(x, y);
+            if (window.childAt(p) == control &&
+                (!best || (local - middle).manhattanLength() <
+                              (control->mapFrom(&window, *best) - middle).manhattanLength()))
+                best = p;
+        }
+    return best;
+}
+
+} // namespace
+
+// Which pop-ups a pointer click closes, control by control: nearly every
+// click in the window closes all five, as a drop-down closes when the user
+// clicks elsewhere; the openers toggle their own and leave the others; a
+// pop-up's own rows, the scroll bars, the window's buttons and a few
+// controls with a job of their own leave them open. Per pop-up, in the
+// order of popUps: 'x' closed, 'o' open, '-' not checked (the pop-up covers
+// the control).
+TEST(Separadores, PointerClicksCloseThePopUpsSaveOnTheirOwnControls)
+{
+    struct Caso
+    {
+        const char *estado;
+        const char *controlo;
+        const char *fechados;
+    };
+    const Caso casos[] = {
+        {"library", "Label_Titulo", "xxxxx"},
+        {"library", "Label_Faixa", "xxxxx"},
+        {"library", "Label_Biblioteca", "xxxxx"},
+        {"library", "Linha_Barra_Menu", "xxxxx"},
+        {"library", "Barra_Botoes", "xxxxx"},
+        {"library", "Botao_Redimensionar", "xxxxx"},
+        {"library", "Image_Star(2)", "xxxxx"},
+        {"library", "Linha_Lateral_Esquerda", "xxxxx"},
+        {"library", "Botao_Tema", "xxxxx"},
+        {"library", "Botao_Recentes:shown", "xxxxx"},
+        {"library", "Botao_Mudo", "oooxo"},
+        {"library", "Botao_Minimizar", "ooooo"},
+        {"library", "Botao_Maximizar", "ooooo"},
+        {"library", "Lista_Categorias:scroll", "ooooo"},
+        {"library", "Lista_Filmes:scroll", "ooooo"},
+        {"icons", "Frame_Icons", "xxxxx"},
+        {"gallery", "Scroll_Frame_Galeria", "ooooo"},
+        {"editing", "Frame_Dados", "xxxxx"},
+        {"editing", "Label_Nome", "xxxxx"},
+        {"editing", "Text_Nome", "xxxxx"},
+        {"editing", "Label_Tipo", "-xxxx"},
+        {"editing", "Text_Capa", "ooooo"},
+        {"editing", "Seta_Categoria", "xxooo"},
+        {"editing", "Seta_Tipo", "-xooo"},
+        {"editing", "Estrela3", "--ooo"},
+        {"video", "Frame_Video", "xxxxx"},
+        {"video", "Tempo_Estimado", "xxxxx"},
+        {"video", "Botao_FullScreen", "ooooo"},
+        {"video", "Barra_Volume", "ooooo"},
+        {"video", "Label_Slide_Som", "ooooo"},
+        {"club", "Label_Cabecalho_Loja_0", "xxxxx"},
+        {"club", "Frame_Categorias", "xxxxx"},
+        {"club", "Scroll_Frame_Categorias", "ooooo"},
+        {"preferences", "Label_Idioma_Programa", "xxxxx"},
+        {"preferences", "Text_Localizacao_BD", "xxxxx"},
+        {"preferences", "Text_Lingua", "ooxoo"},
+        {"preferences", "Seta_Lingua", "ooxoo"},
+        {"preferences", "Lista_Linguas:rows", "ooxoo"},
+        {"preferences", "Lista_Linguas:scroll", "ooooo"},
+        {"preferences", "Check_Actualizacoes", "ooooo"},
+        {"preferences", "Pic_Actualizacoes", "ooooo"},
+        {"preferences", "Opcao_Esquerda", "ooooo"},
+        {"preferences", "Pic_Direita", "ooooo"},
+        {"preferences", "Botao_Copia_Seguranca", "ooooo"},
+        {"preferences", "Botao_Reset", "ooooo"},
+        {"preferences", "Label_Informacao", "xxxxx"},
+        {"preferences", "Frame_Tema", "xxxxx"},
+        {"preferences", "Label_Frame_Tema(1)", "xxxxx"},
+        {"about", "Label_Frame_Sobre", "xxxxx"},
+        {"about", "Text_About:scroll", "ooooo"},
+    };
+    QFile catalogo(
+        QStringLiteral(QUORLEN_SOURCE_DIR "/tests/library/catalogue/data/older_library.ini"));
+    ASSERT_TRUE(catalogo.open(QIODevice::ReadOnly));
+    const QByteArray filmes = catalogo.readAll();
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estado << " " << c.controlo);
+        JanelaPrincipal j(Preferencias);
+        j.pasta.write("Data/Library.ini", filmes);
+        j.Iniciar();
+        // Clear-all's question is answered No.
+        test_support::QuestionBoxes perguntas{j.mensagens};
+        Form_Principal &w = *j.janela;
+        const QString estado = QLatin1String(c.estado);
+        if (estado == "editing") {
+            EditorOf(w).setEditing(true);
+            Clicar(test_support::Tab(w, 4));
+        }
+        const QStringList separadores = {"library", "video", "club", "preferences", "about"};
+        Clicar(test_support::Tab(w, qMax(0, separadores.indexOf(estado))));
+        if (estado == "icons" || estado == "gallery")
+            Clicar(test_support::ViewIcon(w, estado == "icons" ? 1 : 2));
+        if (estado == "preferences")
+            w.findChild<QWidget *>("Frame_Informacao")->show();
+        openPopUps(w);
+        for (QWidget *p : popUps(w))
+            p->raise();
+        const QString nome = QString::fromLatin1(c.controlo).section(':', 0, 0);
+        const QString parte = QString::fromLatin1(c.controlo).section(':', 1);
+        QWidget *controlo = j.Controlo(nome);
+        ASSERT_TRUE(controlo);
+        // The club's toolbar buttons are never shown; shown, a click on
+        // them still only closes the pop-ups.
+        if (parte == "shown") {
+            controlo->show();
+            controlo->raise();
+        }
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(controlo); area && !parte.isEmpty())
+            controlo = parte == "rows" ? area->viewport()
+                       : area->verticalScrollBar()->isVisible()
+                           ? static_cast<QWidget *>(area->verticalScrollBar())
+                           : area->horizontalScrollBar();
+        ASSERT_TRUE(controlo->isVisible());
+        // A pop-up over the control is left out of the check.
+        QString esperado = QLatin1String(c.fechados);
+        for (int k = 0; k < 5; ++k)
+            if (esperado[k] == '-')
+                popUps(w)[k]->hide();
+        const std::optional<QPoint> ponto = pointOn(w, controlo);
+        ASSERT_TRUE(ponto) << "covered";
+        QTest::mouseClick(w.windowHandle(), Qt::LeftButton, {}, *ponto);
+        QString fechados;
+        for (int k = 0; k < 5; ++k)
+            fechados += esperado[k] == '-' ? '-' : popUps(w)[k]->isHidden() ? 'x' : 'o';
+        EXPECT_EQ(fechados, esperado);
+    }
+}
+
+// Which areas put the full-screen strip back to its resting grey when the
+// pointer moves over them, as a pointer delivers the move: the window's
+// background, the bars, the panes, the pages, the lists' rows, the search
+// box and three of the tabs do; the buttons, captions, text boxes and the
+// other controls keep the strip lit (a skin change lights it too).
+TEST(Separadores, PointerMovesOverTheBackgroundAreasResetTheFullScreenStrip)
+{
+    struct Caso
+    {
+        const char *estado;
+        const char *controlo;
+        bool repoe;
+    };
+    const Caso casos[] = {
+        {"library", "libraryPage", true},
+        {"library", "Barra_ControlBox", true},
+        {"library", "Label_Titulo", true},
+        {"library", "Label_Faixa", false},
+        {"library", "Separador_Biblioteca", true},
+        {"library", "Separador_Video", true},
+        {"library", "Separador_Loja", false},
+        {"library", "Separador_Preferencias", true},
+        {"library", "Separador_Sobre", false},
+        {"library", "Label_Biblioteca", false},
+        {"library", "Icon_Visao(1)", false},
+        {"library", "Barra_Menu", true},
+        {"library", "Linha_Barra_Menu", false},
+        {"library", "Botao_Novo", false},
+        {"library", "Botao_Tema", false},
+        {"library", "Barra_Botoes", true},
+        {"library", "Botao_Play", false},
+        {"library", "Image_Star(1)", false},
+        {"library", "Botao_Redimensionar", false},
+        {"library", "Linha_Lateral_Esquerda", false},
+        {"library", "Barra_Lateral", true},
+        {"library", "Lista_Categorias:rows", true},
+        {"library", "Frame_Centro", true},
+        {"library", "Lista_Filmes:rows", true},
+        {"library", "Lista_Filmes", false},
+        {"library", "Text_Pesquisa", true},
+        {"library", "Image_Lupa", false},
+        {"library", "Imagem_Capa", false},
+        {"icons", "Frame_Icons", false},
+        {"editing", "Frame_Dados", true},
+        {"editing", "Label_Nome", false},
+        {"editing", "Text_Nome", false},
+        {"editing", "Estrela1", false},
+        {"video", "Frame_Video", true},
+        {"video", "Barra_Progresso", false},
+        {"video", "Tempo_Estimado", false},
+        {"video", "Botao_Ampliar", false},
+        {"video", "Botao_FullScreen", false},
+        {"club", "Label_Home", false},
+        {"preferences", "Frame_Preferencias", true},
+        {"preferences", "Check_Actualizacoes", true},
+        {"preferences", "Opcao_Esquerda", true},
+        {"preferences", "Label_Idioma_Programa", false},
+        {"preferences", "Text_Lingua", false},
+        {"preferences", "Pic_Esquerda", false},
+        {"about", "Frame_Sobre", true},
+        {"about", "Label_Frame_Sobre", false},
+        {"about", "Text_About:rows", false},
+        {"about", "Botao_Web", false},
+    };
+    const QColor repouso(0x40, 0x40, 0x40);
+    QFile catalogo(
+        QStringLiteral(QUORLEN_SOURCE_DIR "/tests/library/catalogue/data/older_library.ini"));
+    ASSERT_TRUE(catalogo.open(QIODevice::ReadOnly));
+    JanelaPrincipal j(Preferencias);
+    j.pasta.write("Data/Library.ini", catalogo.readAll());
+    j.Iniciar();
+    Form_Principal &w = *j.janela;
+    QWidget *faixa = test_support::Control(w, "Botao_FullScreen");
+    const QStringList separadores = {"library", "video", "club", "preferences", "about"};
+    QString estado_actual;
+    for (const Caso &c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estado << " " << c.controlo);
+        const QString estado = QLatin1String(c.estado);
+        if (estado != estado_actual) {
+            EditorOf(w).setEditing(estado == "editing");
+            Clicar(test_support::Tab(w, 4));
+            Clicar(test_support::Tab(w, qMax(0, separadores.indexOf(estado))));
+            Clicar(test_support::ViewIcon(w, estado == "icons" ? 1 : 0));
+            estado_actual = estado;
+        }
+        const QString nome = QString::fromLatin1(c.controlo).section(':', 0, 0);
+        QWidget *controlo = j.Controlo(nome);
+        ASSERT_TRUE(controlo);
+        if (auto *area = qobject_cast<QAbstractScrollArea *>(controlo);
+            area && QString::fromLatin1(c.controlo).endsWith(":rows"))
+            controlo = area->viewport();
+        ASSERT_TRUE(controlo->isVisible());
+        const std::optional<QPoint> ponto = pointOn(w, controlo);
+        ASSERT_TRUE(ponto) << "covered";
+        // The pointer drops a move to where it already is: it moves between
+        // two points of the control, the strip lit before the second (lit as
+        // the pointer over it lights it, wherever the pointer is then).
+        QPoint outro = *ponto;
+        for (const QPoint passo : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)})
+            if (w.childAt(*ponto + passo) == controlo) {
+                outro = *ponto + passo;
+                break;
+            }
+        ASSERT_NE(outro, *ponto);
+        QTest::mouseMove(w.windowHandle(), outro);
+        Mover(faixa, {20, 2});
+        ASSERT_NE(backgroundColor(faixa), repouso);
+        QTest::mouseMove(w.windowHandle(), *ponto);
+        EXPECT_EQ(backgroundColor(faixa) == repouso, c.repoe);
+    }
 }

@@ -33,8 +33,6 @@ const Case kCases[] = {
     {"Botao_Web", &ToolBar::webClicked},
     {"Botao_Tema", &ToolBar::themeClicked},
     {"Botao_Actualizar", &ToolBar::updateClicked},
-    // The club's never-shown buttons only close the pop-ups.
-    {"Botao_Recentes", &ToolBar::clicked},
 };
 
 } // namespace
