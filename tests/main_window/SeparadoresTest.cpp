@@ -356,7 +356,7 @@ TEST(Janela, TabsAndViewIconsKeepTheTitleBarsDragAndDoubleClick)
         SCOPED_TRACE(controlo->objectName().toStdString());
         const QPoint meio = controlo->rect().center();
         QTest::mouseDClick(controlo, Qt::LeftButton, {}, meio);
-        EXPECT_FALSE(w.Maximizado);
+        EXPECT_FALSE(test_support::Maximised(w));
         QCursor::setPos(controlo->mapToGlobal(meio));
         QTest::mousePress(controlo, Qt::LeftButton, {}, meio);
         QCursor::setPos(controlo->mapToGlobal(meio + QPoint(10, 5)));
@@ -370,7 +370,7 @@ TEST(Janela, TabsAndViewIconsKeepTheTitleBarsDragAndDoubleClick)
     }
     // The bar itself, for contrast: its double click maximises.
     QTest::mouseDClick(test_support::Control(w, "Barra_ControlBox"), Qt::LeftButton, {}, {300, 40});
-    EXPECT_TRUE(w.Maximizado);
+    EXPECT_TRUE(test_support::Maximised(w));
 }
 
 TEST(Janela, DragAndGripFollowTheMaximisedState)
