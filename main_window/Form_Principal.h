@@ -18,7 +18,6 @@ class LibraryPage;
 class PlayerBar;
 class PreferencesPage;
 class ProgramUpdates;
-class RecordEditor;
 class ResizeGrip;
 class SearchBox;
 class ThemePopup;
@@ -171,7 +170,7 @@ private:
     void createToolBar();
     void createPlayerBar();
     void createLibrary();
-    void connectEditor(RecordEditor &editor);
+    void connectEditor();
     void createVideo();
     void connectVideo(VideoScreen &screen);
     void createClub();

@@ -10,7 +10,6 @@
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/ProgramUpdates.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Config.h"
 #include "foundation/Form_Skin/Form_Skin.h"

@@ -59,7 +59,8 @@ Form_Principal::Form_Principal(MainWindowOptions options)
     setGeometry(0, 3, 1600, 900);
     createUpdates();
     createLibrary();
-    connectEditor(libraryPage_->hostEditor());
+    libraryPage_->hostEditor();
+    connectEditor();
     createClub();
     preferencesPage_ = new PreferencesPage(this);
     aboutPage_ = new AboutPage(this);

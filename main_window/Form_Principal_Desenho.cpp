@@ -12,7 +12,6 @@
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Pages/SearchBox.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"

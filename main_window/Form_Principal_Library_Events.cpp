@@ -9,7 +9,6 @@
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Pages/SearchBox.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 void Form_Principal::connectLibraryEvents()
 {

@@ -15,7 +15,6 @@
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/PreferencesPage.h"
 #include "main_window/Pages/SearchBox.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "media/Club/ClubView.h"
@@ -113,7 +112,7 @@ void Form_Principal::Posicionar_Frames()
 
 void Form_Principal::Ocultar_Objectos()
 {
-    libraryPage_->editor()->closeDropDowns();
+    libraryPage_->closeDropDowns();
     preferencesPage_->closeLanguageList();
     Video->closeVolumeBar();
     Frame_Tema->hide();

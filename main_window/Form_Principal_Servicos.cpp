@@ -7,7 +7,6 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "main_window/Pages/SearchBox.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 #include "foundation/Form_Mensagem/Form_Mensagem.h"
 #include "foundation/Form_Skin/Form_Skin.h"

@@ -8,7 +8,6 @@
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/FilmListPanel.h"
 #include "main_window/Pages/LibraryPage.h"
-#include "main_window/RecordEditor/RecordEditor.h"
 
 #include "main_window/CurrentLanguageText.h"
 #include "media/Video/Imagens_Video.h"

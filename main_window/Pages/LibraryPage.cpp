@@ -34,7 +34,7 @@ LibraryPage::LibraryPage(library::FilmCatalogue &catalogue, QWidget *parent)
     followCatalogue();
 }
 
-RecordEditor &LibraryPage::hostEditor()
+void LibraryPage::hostEditor()
 {
     RecordEditorHost host;
     host.languageTextOf = currentLanguageText;
@@ -44,7 +44,17 @@ RecordEditor &LibraryPage::hostEditor()
     connect(Editor, &RecordEditor::coverChosen, this,
             [this](const QString &caminho) { Frame_Capa->checkCover(caminho); });
     connect(Editor, &RecordEditor::message, this, &LibraryPage::message);
-    return *Editor;
+    connect(Editor, &RecordEditor::activated, this, &LibraryPage::activated);
+    connect(Editor, &RecordEditor::hovered, this, &LibraryPage::hovered);
+    connect(Editor, &RecordEditor::opening, this, &LibraryPage::editorOpening);
+    connect(Editor, &RecordEditor::opened, this, &LibraryPage::editorOpened);
+    connect(Editor, &RecordEditor::closing, this, &LibraryPage::editorClosing);
+    connect(Editor, &RecordEditor::closed, this, &LibraryPage::editorClosed);
+}
+
+void LibraryPage::closeDropDowns()
+{
+    Editor->closeDropDowns();
 }
 
 void LibraryPage::setAccent(const QColor &accent)

@@ -57,8 +57,9 @@ public:
     // The record editor's page, made as the page's last part so that it
     // stands over the others. The page answers the editor's questions (the
     // list, the catalogue, the language's texts) and follows what it wrote
-    // and selected; the window connects the rest of what it tells.
-    RecordEditor &hostEditor();
+    // and selected; the rest of what it tells the page passes on
+    // (activated, hovered, editorOpening, ...).
+    void hostEditor();
     // The skin's accent on every part.
     void setAccent(const QColor &accent);
     // What the drops and the folder import did: films came in (the tiles
@@ -126,13 +127,8 @@ public:
     // screen's previous and next).
     void selectRow(int row);
 
-    // The parts that still take the window's own mouse hooks (the
-    // background's clicks and moves close its pop-ups).
-    CategoryBar *categoryBar() const { return Barra_Lateral; }
-    FilmListPanel *filmList() const { return Frame_Centro; }
-    CoverPanel *coverPanel() const { return Frame_Capa; }
     // The editor's drop-downs closed with the window's other pop-ups.
-    RecordEditor *editor() const { return Editor; }
+    void closeDropDowns();
 
     // ---- the film list and the category bar
     // The whole catalogue in the list, then the tiles and the selection.
@@ -198,6 +194,13 @@ Q_SIGNALS:
     // A message for the user (kind "Error" or "Information"); questions go
     // through the page's question function instead.
     void message(const QString &kind, const QString &text);
+    // The record editor's page opens or closes (New, Edit, Cancel, OK):
+    // the window hides its frames before and shows the toolbar's buttons
+    // of the page that stands after.
+    void editorOpening();
+    void editorOpened();
+    void editorClosing();
+    void editorClosed();
 
 private:
     // Asks the user through the question function; true only for yes.
