@@ -1,8 +1,8 @@
 #pragma once
 
 // Files dropped on a widget as a file manager drops them: the drag enters,
-// then the drop, both offering a copy.
-
+// then the drop, offering `offered` and proposing `proposed` (a copy unless
+// told). Returns the action the widget took.
 #include <QApplication>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -13,17 +13,21 @@
 
 namespace test_support {
 
-inline void dropFiles(QWidget *target, QPoint at, const QStringList &files)
+inline Qt::DropAction dropFiles(QWidget *target, QPoint at, const QStringList &files,
+                                Qt::DropActions offered = Qt::CopyAction,
+                                Qt::DropAction proposed = Qt::CopyAction)
 {
     QMimeData data;
     QList<QUrl> urls;
     for (const QString &f : files)
         urls << QUrl::fromLocalFile(f);
     data.setUrls(urls);
-    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
     QApplication::sendEvent(target, &enter);
-    QDropEvent event(at, Qt::CopyAction, &data, Qt::LeftButton, {});
+    QDropEvent event(at, offered, &data, Qt::LeftButton, {});
+    event.setDropAction(proposed);
     QApplication::sendEvent(target, &event);
+    return event.dropAction();
 }
 
 } // namespace test_support

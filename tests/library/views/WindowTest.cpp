@@ -11,6 +11,7 @@
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"
+#include "tests/support/DroppedFiles.h"
 #include "tests/support/FolderAnswer.h"
 #include "tests/support/Hang.h"
 #include "tests/support/HangWatchdog.h"
@@ -65,20 +66,12 @@ struct Window : testing::Test
     }
     void TearDown() override { DialogProvider::setCurrent(nullptr); }
 
+    // A file manager offers a move; the window takes a copy.
     static void drop(QWidget *target, QPoint at, const QStringList &files)
     {
-        QMimeData data;
-        QList<QUrl> urls;
-        for (const QString &f : files)
-            urls << QUrl::fromLocalFile(f);
-        data.setUrls(urls);
-        const Qt::DropActions offered = Qt::CopyAction | Qt::MoveAction;
-        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, {});
-        QApplication::sendEvent(target, &enter);
-        QDropEvent event(at, offered, &data, Qt::LeftButton, {});
-        event.setDropAction(Qt::MoveAction);
-        QApplication::sendEvent(target, &event);
-        EXPECT_EQ(event.dropAction(), Qt::CopyAction);
+        EXPECT_EQ(test_support::dropFiles(target, at, files, Qt::CopyAction | Qt::MoveAction,
+                                          Qt::MoveAction),
+                  Qt::CopyAction);
     }
     int films() const { return catalogue::filmCount(test_support::MasterOf(*w)); }
     library::TileStrip *icons() const
