@@ -221,6 +221,9 @@ inline constexpr LanguageKey Error_Library_Space_Rows_One{kMessage, "Error_Libra
 inline constexpr LanguageKey Error_Library_Rows_Moved{kMessage, "Error_Library_Rows_Moved"};
 inline constexpr LanguageKey Error_Library_Damaged_Maybe{kMessage, "Error_Library_Damaged_Maybe"};
 inline constexpr LanguageKey Error_Library_Film_Counts{kMessage, "Error_Library_Film_Counts"};
+inline constexpr LanguageKey Error_Library_Film_Counts_Found{kMessage,
+                                                             "Error_Library_Film_Counts_Found"};
+inline constexpr LanguageKey Error_Library_Last_Line_Cut{kMessage, "Error_Library_Last_Line_Cut"};
 inline constexpr LanguageKey Error_Library_Two_Counts{kMessage, "Error_Library_Two_Counts"};
 inline constexpr LanguageKey Error_Library_No_Count{kMessage, "Error_Library_No_Count"};
 inline constexpr LanguageKey Error_Library_Damaged_Kept{kMessage, "Error_Library_Damaged_Kept"};
@@ -438,7 +441,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 65> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 67> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -476,6 +479,8 @@ inline constexpr std::array<LanguageKey, 65> kMessageKeys = {
     Message::Error_Library_Rows_Moved,
     Message::Error_Library_Damaged_Maybe,
     Message::Error_Library_Film_Counts,
+    Message::Error_Library_Film_Counts_Found,
+    Message::Error_Library_Last_Line_Cut,
     Message::Error_Library_Two_Counts,
     Message::Error_Library_No_Count,
     Message::Error_Library_Damaged_Kept,

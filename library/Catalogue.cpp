@@ -290,14 +290,10 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.emptyRows = saver.blankDataRows();
         report.spaceRows = saver.spaceDataRows();
         blanksBeforeFilms = saver.blankRowsBeforeText();
-        // A count tells rows: the heading and the rows found that hold no
-        // film (an older program's file may end in one) are no films.
-        const int noFilms = 1 + report.emptyRows + report.spaceRows;
-        const auto films = [noFilms](std::optional<int> rows) {
-            return rows ? std::optional<int>(std::max(*rows - noFilms, 0)) : std::nullopt;
-        };
-        report.filmsAnnounced = films(saver.layoutRowCount());
-        report.filmsAnnouncedAgain = films(saver.dataRowCount());
+        report.filmsAnnounced = saver.layoutFilmCount();
+        report.filmsAnnouncedAgain = saver.dataFilmCount();
+        report.filmsFound = saver.filmsFound();
+        report.lastFilmCut = saver.lastRowCut();
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
         report.windows1252 = saver.readAsWindows1252();

@@ -133,11 +133,17 @@ struct LoadReport
                                 // that may be missing
     int filmsRead = 0;          // films loaded
     // The films the file says it holds, by each of its two counts of rows
-    // (the layout's, then the Data section's; the heading and the rows found
-    // that hold no film aside): nothing where a count is missing or not a
-    // number.
+    // (the layout's, then the Data section's; the heading and the rows
+    // within the count that hold no film aside): nothing where a count is
+    // missing or not a number.
     std::optional<int> filmsAnnounced;
     std::optional<int> filmsAnnouncedAgain;
+    // The films whose lines were found: those read and those that could not
+    // be. More than the smaller count announces when lines stand past it.
+    int filmsFound = 0;
+    // The file ends inside the line of a film that was read (no line end
+    // after it): its last cell, the cover, may be cut short.
+    bool lastFilmCut = false;
     // The two counts differ from each other or from the film lines found,
     // or one is missing: the load is not clean.
     bool countsDisagree = false;

@@ -53,6 +53,8 @@ enum OwnMessage {
     DamagedRowsMoved,    // the films after rows left out are renumbered
     DamagedMaybe,        // damaged, and a count tells of more films than found
     FilmCounts,          // films announced (%1), films read (%2)
+    FilmCountsFound,     // films announced (%1), found (%2) and read (%3)
+    LastFilmCut,         // the file ends inside the last film's line
     TwoCounts,           // the file's two counts (%1, %2) when they differ
     NoCount,             // in place of a count the file does not give
     DamagedKept,         // the damaged file is kept before the next save
@@ -65,8 +67,11 @@ QString Mensagem(OwnMessage qual);
 QString Mensagem(OwnMessage qual, qint64 numero);
 // What a load that was not clean found, film by film: how many could not be
 // read (none, one or more, or perhaps some when a count tells of more than
-// were found); when the file's counts disagree, how many films it announces
-// and how many were read; how many were given Ids anew, stood twice or had
+// were found); when the file's counts disagree or films were lost, how many
+// films it announces and how many were read (and how many were found, when
+// lines of films stand beyond what the counts announce, so that the films
+// lost are what the sentence's own numbers say); whether the last film's
+// line was cut short; how many were given Ids anew, stood twice or had
 // stray CRs in their lines; rows left out; that the file is kept; whether
 // bytes of it are not UTF-8.
 QString damagedMessage(const catalogue::LoadReport &report);

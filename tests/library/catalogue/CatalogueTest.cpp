@@ -484,6 +484,103 @@ TEST(CatalogueLoad, BlankRowsLoseNoFilmAndMoveNone)
     }
 }
 
+// What the load counts of films, the numbers the message tells: the films
+// each count of the file announces (its rows but the heading and the rows
+// of no film within it), the films found and read, lost and standing twice.
+// Large files as the issue met them: many rows of spaces past one count,
+// and a film's line cut by line breaks into hundreds of thousands of pieces
+// that look like rows and repeat.
+TEST(CatalogueLoad, FilmsAreCountedByWhatEachCountAnnouncesAndWhatTheLinesHold)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const TempProgramFolder &)> bytes;
+        std::optional<int> layout, data; // films announced
+        int found, read, notRead, repeated;
+        bool lastCut;
+    };
+    const auto counts = [](QByteArray b, int layout, int data) {
+        b.replace(QByteArray("\r\nRows=") + QByteArray::number(b.count("\r\nrow:")) + "\r\n",
+                  "\r\nRows=" + QByteArray::number(layout) + "\r\n");
+        b.replace(QByteArray("\r\nrows=") + QByteArray::number(b.count("\r\nrow:")) + "\r\n",
+                  "\r\nrows=" + QByteArray::number(data) + "\r\n");
+        return b;
+    };
+    // Rows `first` to `last` of nothing but spaces.
+    const auto spaces = [](int first, int last) {
+        QByteArray rows;
+        for (int n = first; n <= last; ++n)
+            rows += "row:" + QByteArray::number(n) + "=   \r\n";
+        return rows;
+    };
+    // Film 2's line cut by LF before `pieces` pieces "row:N=x" (N from 3 to
+    // 10, x one of 50 texts), many of them alike: in its name, or in its
+    // last cell, the cover.
+    const auto pieces = [](const TempProgramFolder &folder, int pieces, bool inName) {
+        QByteArray b = SavedCatalogue(folder, 2);
+        QByteArray cut;
+        for (int i = 0; i < pieces; ++i)
+            cut += "\nrow:" + QByteArray::number(3 + i % 8) + "=x" + QByteArray::number(i % 50);
+        if (inName)
+            return b.replace("row:2=2\tFilm 2", "row:2=2\tFilm" + cut + " 2");
+        return b.insert(b.indexOf("\r\n", b.indexOf("row:2=")), "/covers/2" + cut);
+    };
+    const Case cases[] = {
+        {"cut after the last row's key",
+         [](const TempProgramFolder &f) {
+             const QByteArray b = SavedCatalogue(f, 3);
+             return b.left(b.indexOf("row:3=") + 6);
+         },
+         3, 3, 3, 2, 1, 0, false},
+        {"cut after a middle row's key",
+         [](const TempProgramFolder &f) {
+             const QByteArray b = SavedCatalogue(f, 3);
+             return b.left(b.indexOf("row:2=") + 6);
+         },
+         3, 3, 2, 1, 2, 0, false},
+        {"cut in the last film's last cell",
+         [](const TempProgramFolder &f) { return SavedCatalogue(f, 3).chopped(2); }, 3, 3, 3, 3, 0,
+         0, true},
+        {"a row of spaces past both counts",
+         [&](const TempProgramFolder &f) { return SavedCatalogue(f, 3) + spaces(4, 4); }, 3, 3, 3,
+         3, 0, 0, false},
+        {"1000 films and 100000 rows of spaces counted by the Data count alone",
+         [&](const TempProgramFolder &f) {
+             return counts(SavedCatalogue(f, 1000), 1001, 101001) + spaces(1001, 101000);
+         },
+         1000, 1000, 1000, 1000, 0, 0, false},
+        {"a sixth film cut off past a count of five",
+         [&](const TempProgramFolder &f) {
+             const QByteArray b = counts(SavedCatalogue(f, 6), 6, 6);
+             return b.left(b.indexOf("row:6=") + 9) + "\r\n";
+         },
+         5, 5, 6, 5, 1, 0, false},
+        {"a film's name cut into 300000 pieces that look like rows",
+         [&](const TempProgramFolder &f) { return pieces(f, 300000, true); }, 2, 2, 2, 1, 1, 0,
+         false},
+        {"a film's cover cut into 300000 pieces that look like rows",
+         [&](const TempProgramFolder &f) { return pieces(f, 300000, false); }, 2, 2, 2, 2, 0, 0,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        folder.write("Data/Library.ini", c.bytes(folder));
+        FlexGrid master;
+        const LoadReport report = load(master, folder.file("Data/Library.ini"));
+        EXPECT_EQ(report.result, LoadResult::Damaged);
+        EXPECT_EQ(report.filmsAnnounced, c.layout);
+        EXPECT_EQ(report.filmsAnnouncedAgain, c.data);
+        EXPECT_EQ(report.filmsFound, c.found);
+        EXPECT_EQ(report.filmsRead, c.read);
+        EXPECT_EQ(filmCount(master), c.read);
+        EXPECT_EQ(report.filmsNotRead, c.notRead);
+        EXPECT_EQ(report.filmsRepeated, c.repeated);
+        EXPECT_EQ(report.lastFilmCut, c.lastCut);
+    }
+}
+
 // A damaged copy never replaces an earlier one, and when it cannot be made
 // nothing is written over the damaged file.
 TEST(CatalogueSave, TheDamagedOriginalIsKeptOrNothingIsWritten)
