@@ -42,7 +42,7 @@ AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
         return result;
     catalogue::shapeGrid(master);
     catalogue::shapeGrid(view);
-    qint64 id = catalogue::nextId(master);
+    const std::vector<qint64> ids = catalogue::nextIds(master, count);
     const int masterStart = master.Rows();
     const int viewStart = view.Rows();
     const bool masterRedraw = master.Redraw();
@@ -54,8 +54,8 @@ AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
     // A grid that held only its header gets its fixed header row back.
     catalogue::shapeGrid(master);
     catalogue::shapeGrid(view);
-    for (int i = 0; i < count; ++i, ++id) {
-        const QStringList cells = filmFromFile(id, paths.at(i));
+    for (int i = 0; i < count; ++i) {
+        const QStringList cells = filmFromFile(ids[std::size_t(i)], paths.at(i));
         master.setRowTexts(masterStart + i, cells);
         view.setRowTexts(viewStart + i, cells);
     }

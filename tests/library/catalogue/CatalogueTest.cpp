@@ -1,6 +1,7 @@
 #include "tests/library/catalogue/Fixtures.h"
 
 #include "foundation/Class_Ini.h"
+#include "library/FilmsFromFiles.h"
 #include "platform/Text/TextEncoding.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -725,6 +726,74 @@ TEST(CatalogueIds, TidyGivesRepeatedAndMissingIdsFreshOnes)
                  Film("123456789", "C", "Drama"), Film("2", "D", "Drama")});
     EXPECT_EQ(tidyIds(large).idsRenumbered, 2);
     EXPECT_EQ(Cells(large, ColId), QStringList({"123456789", "2", "123456790", "123456791"}));
+}
+
+// A new film's Id always reads back as an Id and is no other film's: one
+// more than the highest while that has at most 18 digits, then the lowest
+// Ids no film holds; for one film (the editor's New), several at once (the
+// drops and the folder import) and the Ids a load gives anew. The file
+// written then loads clean, and each film is reached by its own Id.
+TEST(CatalogueIds, ANewIdAlwaysReadsBackAndIsNoOtherFilms)
+{
+    const QString largest = QString::number(kMaxId);
+    ASSERT_EQ(largest, "999999999999999999");
+    struct Case
+    {
+        const char *name;
+        QStringList ids; // the films' before
+        int added;
+        QList<qint64> expected;
+    };
+    const Case cases[] = {
+        {"one below the largest", {"1", "999999999999999998"}, 3, {999999999999999999, 2, 3}},
+        {"the largest", {"1", largest}, 2, {2, 3}},
+        {"the largest alone", {largest}, 1, {1}},
+        {"the largest and the lowest taken", {"2", largest, "1", "4"}, 3, {3, 5, 6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto filled = [&c](FlexGrid &master) {
+            Fill(master, {});
+            for (const QString &id : c.ids) {
+                master.setRows(master.Rows() + 1);
+                master.setRowTexts(master.Rows() - 1, Film(id, "F" + id, "Drama").cells());
+            }
+        };
+        FlexGrid master, view;
+        filled(master);
+        EXPECT_EQ(nextId(master), c.expected.front());
+        EXPECT_EQ(nextIds(master, c.added),
+                  std::vector<qint64>(c.expected.begin(), c.expected.end()));
+
+        // The editor's New, one film at a time.
+        for (const qint64 id : c.expected) {
+            EXPECT_EQ(append(master, view, Film("", "New " + QString::number(id), "Drama")), id);
+            EXPECT_EQ(rowOf(master, id), master.Rows() - 1);
+        }
+        TempProgramFolder folder;
+        ASSERT_EQ(save(master, folder.file("Data/Library.ini"), true), SaveResult::Written);
+        FlexGrid back;
+        const LoadReport report = load(back, folder.file("Data/Library.ini"));
+        EXPECT_EQ(report.result, LoadResult::Loaded);
+        EXPECT_EQ(report.idsRenumbered, 0);
+        EXPECT_EQ(Cells(back, ColId), Cells(master, ColId));
+
+        // The drops and the folder import, all at once.
+        FlexGrid dropped, droppedView;
+        filled(dropped);
+        QStringList paths;
+        for (int i = 0; i < c.added; ++i)
+            paths << QStringLiteral("/films/%1.avi").arg(i);
+        EXPECT_EQ(library::appendFilms(dropped, droppedView, paths).added, c.added);
+        EXPECT_EQ(Cells(dropped, ColId), Cells(master, ColId));
+    }
+
+    // Ids a load gives anew (missing, repeated) follow the same rule.
+    FlexGrid repeated;
+    Fill(repeated, {Film(largest, "A", "Drama"), Film(largest, "B", "Drama"),
+                    Film("", "C", "Drama"), Film("2", "D", "Drama")});
+    EXPECT_EQ(tidyIds(repeated).idsRenumbered, 2);
+    EXPECT_EQ(Cells(repeated, ColId), QStringList({largest, "1", "3", "2"}));
 }
 
 // Every write finds its film by Id, so it hits the right film after a

@@ -1351,3 +1351,39 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     EXPECT_TRUE(EditorOf(*j.w).isVisible());
     EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "One too many");
 }
+
+// The highest Id is the largest a cell holds (18 digits): New gives the
+// next films the lowest Ids no film holds, never one of 19 digits (which
+// would not read back, and which both new films would share). An edit hits
+// only its own film, and the next start finds the catalogue clean, every
+// film with its Id.
+TEST(LibraryWindow, NewFilmsAfterTheLargestIdKeepIdsOfTheirOwnAcrossARestart)
+{
+    platform::FlexGrid filmes;
+    Fill(filmes, {Film("999999999999999999", "Last", "Drama"), Film("2", "Second", "Drama")});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    for (const char *nome : {"New one", "New two"}) {
+        j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
+        j.Escrever(EditorControls(*j.w).Text_Nome, nome);
+        j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+        j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
+        j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+    }
+    EXPECT_EQ(Cells(j.Mestre(), ColId), QStringList({"999999999999999999", "2", "1", "3"}));
+
+    // Edit the first new film: the other keeps its text.
+    j.Selecionar(3);
+    j.Clicar(test_support::Button(*j.w, "Botao_Editar"));
+    j.Escrever(EditorControls(*j.w).Text_Nome, "New one, edited");
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+    EXPECT_EQ(Cells(j.Mestre(), ColName),
+              QStringList({"Last", "Second", "New one, edited", "New two"}));
+
+    j.Iniciar();
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+    EXPECT_EQ(Cells(j.Mestre(), ColId), QStringList({"999999999999999999", "2", "1", "3"}));
+    EXPECT_EQ(Cells(j.Mestre(), ColName),
+              QStringList({"Last", "Second", "New one, edited", "New two"}));
+}

@@ -300,6 +300,39 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     EXPECT_TRUE(messages[0].startsWith("Error: "));
 }
 
+// After a film whose Id is the largest a cell holds (18 digits), dropped
+// and imported films take the lowest Ids no film holds, each its own, and
+// the next start finds the catalogue clean.
+TEST_F(Window, DroppedAndImportedFilmsAfterTheLargestIdKeepIdsOfTheirOwn)
+{
+    platform::FlexGrid films;
+    catalogue::shapeGrid(films);
+    films.setRows(3);
+    films.setRowTexts(0, {"Id", "Name", "Category", "Type", "Rating", "", "", "", ""});
+    films.setRowTexts(1, {"999999999999999999", "Last", "Drama", "Filme", "0", "", "", "", ""});
+    films.setRowTexts(2, {"2", "Second", "Drama", "Filme", "0", "", "", "", ""});
+    ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+              catalogue::SaveResult::Written);
+    start();
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi", "/films/b.avi"});
+    QTemporaryDir tree;
+    QFile(tree.path() + "/c.avi").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
+    }));
+    const auto ids = [this] {
+        QStringList cells;
+        for (int r = 1; r < test_support::MasterOf(*w).Rows(); ++r)
+            cells << test_support::MasterOf(*w).TextMatrix(r, catalogue::ColId);
+        return cells;
+    };
+    const QStringList expected = {"999999999999999999", "2", "1", "3", "4"};
+    EXPECT_EQ(ids(), expected);
+    start();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(ids(), expected);
+}
+
 // Dropped and imported films, and a dropped cover, survive a restart: the
 // next run shows them as tiles, and the outline follows the list's
 // selection.
