@@ -235,6 +235,8 @@ inline constexpr LanguageKey Info_Library_Windows1252_Kept{kMessage,
                                                            "Info_Library_Windows1252_Kept"};
 inline constexpr LanguageKey Error_Library_Windows1252_Not_Kept{
     kMessage, "Error_Library_Windows1252_Not_Kept"};
+inline constexpr LanguageKey Error_Path_Not_Storable{kMessage, "Error_Path_Not_Storable"};
+inline constexpr LanguageKey Error_Paths_Not_Storable{kMessage, "Error_Paths_Not_Storable"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
 // The start: a lock that keeps a second copy off the catalogue cannot be
 // taken; a preferences file kept as it is because it is UTF-16.
@@ -441,7 +443,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 67> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 69> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -489,6 +491,8 @@ inline constexpr std::array<LanguageKey, 67> kMessageKeys = {
     Message::Error_Library_Original_Not_Kept,
     Message::Info_Library_Windows1252_Kept,
     Message::Error_Library_Windows1252_Not_Kept,
+    Message::Error_Path_Not_Storable,
+    Message::Error_Paths_Not_Storable,
     Message::Error_Update_Not_Started,
     Message::Error_Lock_Refused,
     Message::Error_Preferences_Utf16,

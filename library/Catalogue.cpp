@@ -186,6 +186,14 @@ QString cleanCell(const QString &text, bool multiLine)
     return out;
 }
 
+bool storablePath(const QString &path)
+{
+    return std::none_of(path.begin(), path.end(), [](QChar ch) {
+        return ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r') ||
+               ch == QChar(0x2028);
+    });
+}
+
 Registo_Filme cleanFilm(const Registo_Filme &film)
 {
     QStringList c = film.cells();

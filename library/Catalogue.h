@@ -113,6 +113,11 @@ int masterRowOf(const platform::FlexGrid &master, const platform::FlexGrid &view
 QString cleanCell(const QString &text, bool multiLine = false);
 // Every cell of a film cleaned, as above (comments multi-line).
 Registo_Filme cleanFilm(const Registo_Filme &film);
+// True when a file's path can stand in a cell as it is: it holds no TAB and
+// no line break (LF, CR, U+2028), which the catalogue file cannot keep in a
+// cell. Cleaned, such a path would name another file, so a path that fails
+// this is refused, never stored.
+bool storablePath(const QString &path);
 
 // --- Load and save ---------------------------------------------------------------
 

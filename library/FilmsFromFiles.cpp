@@ -33,11 +33,15 @@ QStringList filmFromFile(qint64 id, const QString &path)
 }
 
 AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
-                          const QStringList &paths)
+                          const QStringList &given)
 {
+    QStringList paths;
+    QStringList unstorable;
+    for (const QString &path : given)
+        (catalogue::storablePath(path) ? paths : unstorable).append(path);
     const int room = std::max(0, catalogue::kMaxFilms - catalogue::filmCount(master));
     const int count = std::min<int>(room, static_cast<int>(paths.size()));
-    const AppendedFilms result{count, static_cast<int>(paths.size()) - count};
+    const AppendedFilms result{count, static_cast<int>(paths.size()) - count, unstorable};
     if (count == 0)
         return result;
     catalogue::shapeGrid(master);

@@ -26,10 +26,13 @@ QStringList filmFromFile(qint64 id, const QString &path);
 // catalogue's capacity: the films that fit are appended, the rest refused,
 // and the caller tells the user (the drops' refuseOverflow). One pass for the
 // whole batch: an import of thousands of files costs one Id scan.
+// A path the catalogue cannot store as it is (catalogue::storablePath) is
+// left out, and named in `unstorable`, for the caller to tell.
 struct AppendedFilms
 {
     int added = 0;
     int refused = 0;
+    QStringList unstorable;
 };
 AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
                           const QStringList &paths);

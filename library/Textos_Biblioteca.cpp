@@ -2,6 +2,7 @@
 
 #include "foundation/Config.h"
 #include "foundation/LanguageText.h"
+#include "foundation/MessageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 
@@ -142,6 +143,12 @@ const FixedMessage kMensagens[] = {
      "This change was not saved: it holds a letter that the catalogue file's "
      "Windows-1252 letters cannot hold, and the file could not first be kept in "
      "Data/Backups (the disk may be full), so it is left as it was."},
+    {PathNotStorable, Lng::Message::Error_Path_Not_Storable,
+     "The file %1 cannot be kept in the catalogue: its name holds a TAB or a line break, which "
+     "the catalogue file cannot store. Rename the file and try again."},
+    {PathsNotStorable, Lng::Message::Error_Paths_Not_Storable,
+     "%1 files cannot be kept in the catalogue, among them %2: their names hold a TAB or a line "
+     "break, which the catalogue file cannot store. Rename them and try again."},
 };
 
 const FixedMessage *Procurar(OwnMessage qual)
@@ -221,6 +228,14 @@ QString damagedMessage(const catalogue::LoadReport &report)
     if (report.textDamaged)
         text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);
     return text;
+}
+
+QString unstorablePathsMessage(const QStringList &paths)
+{
+    if (paths.size() == 1)
+        return message_text::fill(Mensagem(PathNotStorable), {message_text::bounded(paths[0])});
+    return message_text::fill(Mensagem(PathsNotStorable),
+                              {QString::number(paths.size()), message_text::bounded(paths[0])});
 }
 
 int columnWidth(int coluna)

@@ -61,6 +61,8 @@ enum OwnMessage {
     DamagedNotUtf8,      // bytes that are not UTF-8
     Windows1252Kept,     // the Windows-1252 file kept, UTF-8 from now on
     Windows1252NotKept,  // a change not saved: the Windows-1252 file not kept first
+    PathNotStorable,     // a file whose name the catalogue cannot hold (%1: its path)
+    PathsNotStorable,    // files whose names it cannot hold (%1: how many, %2: the first)
 };
 QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.
@@ -75,6 +77,9 @@ QString Mensagem(OwnMessage qual, qint64 numero);
 // stray CRs in their lines; rows left out; that the file is kept; whether
 // bytes of it are not UTF-8.
 QString damagedMessage(const catalogue::LoadReport &report);
+// The message refusing files whose paths the catalogue cannot store
+// (catalogue::storablePath): the file named, or how many and the first.
+QString unstorablePathsMessage(const QStringList &paths);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.

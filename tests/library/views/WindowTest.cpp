@@ -333,6 +333,75 @@ TEST_F(Window, DroppedAndImportedFilmsAfterTheLargestIdKeepIdsOfTheirOwn)
     EXPECT_EQ(ids(), expected);
 }
 
+// A file whose path holds a TAB or a line break, dropped as a film on the
+// list or a view, as a cover on the panel or a tile, or found by the folder
+// import, is refused with a message naming it and the cause: stored, its
+// path would come back after a restart as the name of another file. The
+// other files of the drop or the import are taken.
+TEST_F(Window, PathsTheCatalogueCannotHoldAreRefusedWithAMessage)
+{
+    const auto refused = [](const QString &path) {
+        return "Error: The file " + path +
+               " cannot be kept in the catalogue: its name holds a TAB or a line break, which "
+               "the catalogue file cannot store. Rename the file and try again.";
+    };
+    const auto video = [this](int row) {
+        return test_support::MasterOf(*w).TextMatrix(row, catalogue::ColVideo);
+    };
+    const auto cover = [this](int row) {
+        return test_support::MasterOf(*w).TextMatrix(row, catalogue::ColCover);
+    };
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/a\tb.avi", "/films/good.avi"});
+    EXPECT_EQ(messages, QStringList{refused("/films/a\tb.avi")});
+    ASSERT_EQ(films(), 1);
+    EXPECT_EQ(video(1), "/films/good.avi");
+
+    messages.clear();
+    drop(icons(), icons()->tileRect(0).center(), {"/covers/a\u2028b.jpg"});
+    EXPECT_EQ(messages, QStringList{refused("/covers/a\u2028b.jpg")});
+    EXPECT_EQ(cover(1), "");
+
+    w->Icon_Visao_Click(0);
+    messages.clear();
+    drop(test_support::ListOf(*w)->viewport(), {20, 40}, {"/films/c\rd.avi", "/films/e\nf.avi"});
+    EXPECT_EQ(messages, QStringList{"Error: 2 files cannot be kept in the catalogue, among them "
+                                    "/films/c\rd.avi: their names hold a TAB or a line break, "
+                                    "which the catalogue file cannot store. Rename them and try "
+                                    "again."});
+    EXPECT_EQ(films(), 1);
+    test_support::ListOf(*w)->cells().select(1, 0, 1, 8);
+    messages.clear();
+    drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/c\r\nd.jpg"});
+    EXPECT_EQ(messages, QStringList{refused("/covers/c\r\nd.jpg")});
+    EXPECT_EQ(cover(1), "");
+
+    // The folder import finds files of such names on the disk.
+    QTemporaryDir tree;
+    for (const QString &name :
+         {QString("tab\tname.avi"), QString("line\nbreak.avi"), QString("plain.avi")})
+        ASSERT_TRUE(QFile(tree.path() + "/" + name).open(QIODevice::WriteOnly));
+    messages.clear();
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
+    }));
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(video(2), tree.path() + "/plain.avi");
+    EXPECT_EQ(messages, QStringList{"Error: 2 files cannot be kept in the catalogue, among them " +
+                                    tree.path() +
+                                    "/line\nbreak.avi: their names hold a TAB or a line break, "
+                                    "which the catalogue file cannot store. Rename them and try "
+                                    "again."});
+
+    // What was taken names the same files after a restart.
+    messages.clear();
+    start();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(video(1), "/films/good.avi");
+    EXPECT_EQ(video(2), tree.path() + "/plain.avi");
+}
+
 // Dropped and imported films, and a dropped cover, survive a restart: the
 // next run shows them as tiles, and the outline follows the list's
 // selection.
