@@ -246,6 +246,26 @@ bool shrinksWhileDecoding(const QByteArray &format)
     return format == "jpeg" || format == "jpg";
 }
 
+// Makes `image` the picture the reader is to read into, its pixels cleared;
+// false when there is no room for it. Qt's readers read into a picture of
+// their own size and format when they are handed one, and otherwise leave
+// what a file lacks (the rows of a BMP cut short) as they find it in
+// memory, which held the picture read before. Cleared, what is lacking
+// shows black (or transparent), as in a decoder that has read nothing
+// before. A reader that cannot tell the size and format before reading
+// makes its own picture (none of those leaves pixels unwritten).
+bool clearPicture(QImageReader &reader, QSize stored, QImage &image)
+{
+    const QImage::Format format = reader.imageFormat();
+    if (!stored.isValid() || stored.isEmpty() || format == QImage::Format_Invalid)
+        return true;
+    image = QImage(stored, format);
+    if (image.isNull())
+        return false;
+    image.fill(0);
+    return true;
+}
+
 struct Decoded
 {
     QImage image;
@@ -314,8 +334,10 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     QImageReader::setAllocationLimit(megabytesFor(allowedBytes));
     if (shrink)
         reader.setScaledSize(wanted);
-    const QImage image = reader.read();
-    if (image.isNull())
+    QImage image;
+    if (!shrink && !clearPicture(reader, stored, image))
+        return {QImage(), wire::Status::TooLarge};
+    if (!reader.read(&image) || image.isNull())
         return {QImage(), reader.error() == QImageReader::InvalidDataError &&
                                   reader.errorString().contains(QLatin1String("limit"))
                               ? wire::Status::TooLarge
