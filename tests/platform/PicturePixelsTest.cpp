@@ -649,7 +649,7 @@ TEST_F(PicturePixels, DamagedTiffsAreRefusedAsQtRefusesThem)
         for (const QSize size : {QSize(), QSize(kWidth / 2, kHeight / 4)}) {
             const pictures::Decoded decoded = pictures::decodePictureStretched(row.bytes, size);
             EXPECT_TRUE(decoded.image.isNull());
-            EXPECT_EQ(decoded.refusal, pictures::Refusal::NotAPicture);
+            EXPECT_EQ(decoded.refusal, pictures::Refusal::Damaged);
         }
     }
 }

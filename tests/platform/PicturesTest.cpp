@@ -238,19 +238,47 @@ TEST(Pictures, LoadsFilesAndRefusesWhatIsNoPictureFile)
     }
     reader.join();
     EXPECT_EQ(*refused, sources.size());
+    // Each for its own reason.
+    using platform::pictures::Refusal;
+    const struct
+    {
+        QString source;
+        Refusal why;
+    } reasons[] = {
+        {folder.file("Data/missing.png"), Refusal::Missing},
+        {folder.file("Data/not-a-picture.png"), Refusal::NotAPicture},
+        {fifo, Refusal::NotAFile},
+        {QString("/dev/zero"), Refusal::NotAFile},
+        {folder.file("Data"), Refusal::NotAFile},
+        {QString(""), Refusal::Missing},
+    };
+    for (const auto &r : reasons)
+        EXPECT_EQ(platform::pictures::loadPictureStretched(r.source, {8, 8}).refusal, r.why)
+            << r.source.toStdString();
 }
 
 TEST(Pictures, BoundsTheFileAndThePixels)
 {
     TempProgramFolder folder(false);
     folder.write("Data/cover.png", pngBytes(2000, 2000));
+    using platform::pictures::Refusal;
+    const QString cover = folder.file("Data/cover.png");
     Limits small;
     small.maxBytes = 100;
-    EXPECT_TRUE(load(folder.file("Data/cover.png"), small).isNull());
+    EXPECT_TRUE(load(cover, small).isNull());
+    EXPECT_EQ(platform::pictures::loadPictureStretched(cover, {8, 8}, small).refusal,
+              Refusal::FileTooLarge);
+    Limits fewBytes;
+    fewBytes.maxDecodedMegabytes = 1; // 2000 x 2000 x 4 bytes is about 15 MB
+    EXPECT_TRUE(load(cover, fewBytes).isNull());
+    EXPECT_EQ(
+        platform::pictures::decodePictureStretched(pngBytes(2000, 2000), {}, fewBytes).refusal,
+        Refusal::TooMuchMemory);
     Limits fewPixels;
-    fewPixels.maxDecodedMegabytes = 1; // 2000 x 2000 x 4 bytes is about 15 MB
-    EXPECT_TRUE(load(folder.file("Data/cover.png"), fewPixels).isNull());
-    EXPECT_FALSE(load(folder.file("Data/cover.png")).isNull());
+    fewPixels.maxPixels = 2000 * 2000 - 1;
+    EXPECT_EQ(platform::pictures::loadPictureStretched(cover, {8, 8}, fewPixels).refusal,
+              Refusal::TooLarge);
+    EXPECT_FALSE(load(cover).isNull());
 }
 
 // Covers are drawn stretched over their box, turned as their rotation flag
@@ -742,6 +770,16 @@ TEST(Pictures, LoadsFromAWebAddress)
 
     OnePageServer missing(httpResponse("404 Not Found", png));
     EXPECT_TRUE(loadAway(missing.url()).isNull());
+    // Not read, in the server's words.
+    platform::pictures::Decoded notFound;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        notFound = platform::pictures::loadPictureStretched(missing.url(), {5, 6});
+    }));
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(notFound.refusal, platform::pictures::Refusal::NotRead);
+    EXPECT_EQ(notFound.reason, "HTTP 404");
 
     Limits small;
     small.maxBytes = png.size() - 1;

@@ -264,15 +264,17 @@ QSize targetOf(QSize stored, QSize shown)
 }
 
 // Whether a picture of `stored` pixels, read into `target`, keeps to the
-// bounds; `heldBytes` is what the read holds besides the answer.
+// bounds; `heldBytes` is what the read holds besides the answer. A picture
+// of no pixels is a damaged one.
 Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const RowBounds &bounds)
 {
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (stored.isEmpty())
-        return Result::NotAPicture;
-    if (pixels > bounds.maxPixels ||
-        qint64(target.width()) * target.height() * 4 + heldBytes > bounds.maxDecodedBytes)
+        return Result::Damaged;
+    if (pixels > bounds.maxPixels)
         return Result::TooLarge;
+    if (qint64(target.width()) * target.height() * 4 + heldBytes > bounds.maxDecodedBytes)
+        return Result::TooMuchMemory;
     return Result::Picture;
 }
 
@@ -470,7 +472,7 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, endPngRead, ignorePngWarning);
     if (!png)
-        return {Result::TooLarge, {}};
+        return {Result::TooMuchMemory, {}};
     png_infop info = png_create_info_struct(png);
     RowRead read;
     try {
@@ -486,10 +488,12 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
 #endif
         png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         const std::optional<bool> alpha = info ? readPngHeader(png, info) : std::nullopt;
+        bool room = true; // for the answer
         if (alpha && interlace == Interlace::Gathered) {
             PixelGatherer gatherer(stored, target);
             GatheredPixels pixels(gatherer);
-            if (gatherer.start(*alpha) && readPngPixels(png, stored, true, row.data(), &pixels))
+            room = gatherer.start(*alpha);
+            if (room && readPngPixels(png, stored, true, row.data(), &pixels))
                 read.image = gatherer.finish();
         } else if (alpha) {
             RowReducer reducer(stored, target);
@@ -498,16 +502,18 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
                 whole.emplace(stored);
             ReducedRows rows(reducer);
             PngPixels *pixels = whole ? static_cast<PngPixels *>(&*whole) : &rows;
-            if (reducer.start(*alpha) &&
-                readPngPixels(png, stored, header.interlaced, row.data(), pixels)) {
+            room = reducer.start(*alpha);
+            if (room && readPngPixels(png, stored, header.interlaced, row.data(), pixels)) {
                 for (int y = 0; whole && y < stored.height(); ++y)
                     reducer.add(whole->rowAt(y), false);
                 read.image = reducer.finish();
             }
         }
-        read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
+        read.result = !room                 ? Result::TooMuchMemory
+                      : read.image.isNull() ? Result::Damaged
+                                            : Result::Picture;
     } catch (const std::bad_alloc &) {
-        read = {Result::TooLarge, {}};
+        read = {Result::TooMuchMemory, {}};
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return read;
@@ -675,7 +681,8 @@ std::optional<RowRead> readTiffPicture(TIFF *tiff, std::uint16_t orientation, QS
     try {
         std::vector<std::uint32_t> rows(std::size_t(width) * rowsAtOnce);
         RowReducer reducer(stored, target);
-        bool good = reducer.start(image.alpha != 0);
+        const bool room = reducer.start(image.alpha != 0);
+        bool good = room;
         for (std::uint32_t block = 0; good && block < blocks.count(); ++block) {
             const std::uint32_t count = blocks.rows(block);
             image.row_offset = int(blocks.firstRow(block));
@@ -688,12 +695,13 @@ std::optional<RowRead> readTiffPicture(TIFF *tiff, std::uint16_t orientation, QS
                     reinterpret_cast<const unsigned char *>(rows.data() + std::size_t(i) * width),
                     true);
         }
-        if (good) {
+        if (good)
             read.image = reducer.finish();
-            read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
-        }
+        read.result = !room                 ? Result::TooMuchMemory
+                      : read.image.isNull() ? Result::Damaged
+                                            : Result::Picture;
     } catch (const std::bad_alloc &) {
-        read = {Result::TooLarge, {}};
+        read = {Result::TooMuchMemory, {}};
     }
     TIFFRGBAImageEnd(&image);
     return read;
@@ -704,7 +712,7 @@ std::optional<RowRead> readTiff(const QByteArray &bytes, QSize shown, const RowB
     TiffInput input{bytes.constData(), toff_t(bytes.size()), 0};
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     if (!options)
-        return RowRead{Result::TooLarge, {}};
+        return RowRead{Result::TooMuchMemory, {}};
     // No one block libtiff allocates may pass the bound on the answer.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(bounds.maxDecodedBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
