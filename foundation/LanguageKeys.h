@@ -255,8 +255,16 @@ inline constexpr LanguageKey Error_Video_Damaged{kMessage, "Error_Video_Damaged"
 inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
 inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
 inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
+// Why a cover chosen or dropped cannot be shown: its file, or what its
+// decoder made of it.
+inline constexpr LanguageKey Error_Cover_Missing{kMessage, "Error_Cover_Missing"};
+inline constexpr LanguageKey Error_Cover_Not_A_File{kMessage, "Error_Cover_Not_A_File"};
 inline constexpr LanguageKey Error_Cover_Unreadable{kMessage, "Error_Cover_Unreadable"};
+inline constexpr LanguageKey Error_Cover_File_Too_Large{kMessage, "Error_Cover_File_Too_Large"};
+inline constexpr LanguageKey Error_Cover_Unknown_Kind{kMessage, "Error_Cover_Unknown_Kind"};
+inline constexpr LanguageKey Error_Cover_Damaged{kMessage, "Error_Cover_Damaged"};
 inline constexpr LanguageKey Error_Cover_Too_Large{kMessage, "Error_Cover_Too_Large"};
+inline constexpr LanguageKey Error_Cover_Too_Much_Memory{kMessage, "Error_Cover_Too_Much_Memory"};
 inline constexpr LanguageKey Error_Cover_Too_Slow{kMessage, "Error_Cover_Too_Slow"};
 inline constexpr LanguageKey Error_Pictures_Missing{kMessage, "Error_Pictures_Missing"};
 } // namespace Message
@@ -438,7 +446,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 65> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 71> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -500,8 +508,14 @@ inline constexpr std::array<LanguageKey, 65> kMessageKeys = {
     Message::Error_Browser_Missing,
     Message::Error_Browser_Damaged,
     Message::Error_Details,
+    Message::Error_Cover_Missing,
+    Message::Error_Cover_Not_A_File,
     Message::Error_Cover_Unreadable,
+    Message::Error_Cover_File_Too_Large,
+    Message::Error_Cover_Unknown_Kind,
+    Message::Error_Cover_Damaged,
     Message::Error_Cover_Too_Large,
+    Message::Error_Cover_Too_Much_Memory,
     Message::Error_Cover_Too_Slow,
     Message::Error_Pictures_Missing};
 inline constexpr std::array<LanguageKey, 7> kSetupKeys = {
