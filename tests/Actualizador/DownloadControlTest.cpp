@@ -7,6 +7,7 @@
 #include "TestSigner.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -116,7 +117,11 @@ protected:
                 if (onProgress)
                     onProgress(t);
             });
-        outcome.result = control.DownloadFile(url, destination);
+        {
+            const test_support::HangWatchdog watchdog("the download of " + url.toStdString() +
+                                                      " to end");
+            outcome.result = control.DownloadFile(url, destination);
+        }
         for (const auto &connection : {events, errors, complete, progress})
             QObject::disconnect(connection);
         return outcome;
@@ -133,6 +138,8 @@ protected:
         EXPECT_EQ(outcome.completions, 0);
     }
 
+    // No time-out of the download passes unless the test moves the clock.
+    platform::ManualClock clock;
     QTemporaryDir folder;
     QByteArray program;
     TestSigner signer;
@@ -473,7 +480,7 @@ TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWor
                 QDir(folder.path())
                     .entryList({QStringLiteral(".Quorlen.update-*")}, QDir::Files | QDir::Hidden);
             workFileSeen = hidden.value(0, QStringLiteral("none"));
-            QTimer::singleShot(50, &control, &DownloadControl::cancel);
+            QTimer::singleShot(0, &control, &DownloadControl::cancel);
         });
 
     EXPECT_NE(workFileSeen, QStringLiteral("none")); // the body went to a work file
@@ -544,7 +551,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
          {},
          true},
     };
-    platform::ManualClock clock;
     const auto pieceByPiece = [](const Case &c) {
         return c.trickles && QByteArray(c.name).startsWith("body");
     };
@@ -565,11 +571,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
             }
         });
         stall.start(10);
-        // Only a bound on a hang.
-        QTimer hang;
-        hang.setSingleShot(true);
-        QObject::connect(&hang, &QTimer::timeout, &control, &DownloadControl::cancel);
-        hang.start(test_support::kHangMs);
 
         const Outcome outcome =
             run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target(),
@@ -579,7 +580,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
                         clock.advance(20000);
                 });
 
-        EXPECT_TRUE(hang.isActive()) << "the download never gave up (hung)";
         EXPECT_EQ(outcome.errors, QStringList{Texts::stalled()});
         EXPECT_EQ(control.failure(), DownloadControl::Failure::Connection);
         expectUntouched(outcome);
@@ -593,7 +593,7 @@ TEST_F(DownloadControlTest, CancelBeforeTheServerAnswersRaisesNothing)
     // A server that accepts the connection and never answers.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    QTimer::singleShot(100, &control, &DownloadControl::cancel);
+    QObject::connect(&silent, &QTcpServer::newConnection, &control, &DownloadControl::cancel);
 
     const Outcome outcome = run(
         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(silent.serverPort()), target());

@@ -10,6 +10,8 @@
 #include "foundation/LanguageText.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -149,6 +151,14 @@ protected:
         return window;
     }
 
+    // Presses OK, which runs the whole download inside the click; bounded
+    // by the hang bound, since nothing in it is.
+    static void clickOk(Form_Download &window)
+    {
+        const test_support::HangWatchdog watchdog("the updater's OK (its download) to end");
+        QTest::mouseClick(window.Botao_Ok, Qt::LeftButton);
+    }
+
     QString english(const LanguageKey &key) const
     {
         return languageText(key, prog.file(QStringLiteral("Languages/English.lng")));
@@ -177,10 +187,12 @@ protected:
         if (onWindow)
             onWindow(*refusal.window);
         refusal.watcher = std::make_unique<MessageWatcher>(prog.path());
-        QTest::mouseClick(refusal.window->Botao_Ok, Qt::LeftButton);
+        clickOk(*refusal.window);
         return refusal;
     }
 
+    // No time-out of the download passes unless the test moves the clock.
+    platform::ManualClock clock;
     TempProgramFolder prog;
     QByteArray program;
     TestSigner signer;
@@ -256,7 +268,7 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
             window->grab().save(QDir::temp().filePath(QStringLiteral("updater-progress.png")));
     });
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     ASSERT_EQ(endCode, 0);
     EXPECT_FALSE(okEnabledDuringDownload);
@@ -269,7 +281,8 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_TRUE(QFile(prog.file(QStringLiteral("Quorlen"))).permissions() & QFile::ExeOwner);
     EXPECT_FALSE(QFile::exists(prog.path() + QStringLiteral("Quorlen"))); // not beside the folder
     // The stand-in leaves "started" beside itself when it runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 60000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return QFile::exists(prog.file("started")); }))
+        << "hung: the new program never left its mark";
 }
 
 // Opened by hand from inside Options/, with no install folder set yet (as
@@ -311,7 +324,7 @@ TEST_F(FormDownloadTest, ALongInstallFolderIsReadWholeAndReceivesTheProgram)
     const auto window = open();
     EXPECT_EQ(Actualizador::Module_Geral::Localizacao_Programa, folder + QLatin1Char('/'));
     EXPECT_EQ(window->Text_Pasta_Destino->text(), folder + QLatin1Char('/'));
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_EQ(endCode, 0);
     EXPECT_TRUE(prog.read(folder.mid(prog.path().size() + 1) + QStringLiteral("/Quorlen")) ==
@@ -357,7 +370,7 @@ TEST_F(FormDownloadTest, UntickingTheBoxInstallsWithoutStarting)
     EXPECT_EQ(window->Pic_Iniciar_Programa->Picture().toImage(),
               Actualizador::Form_Skin::instance().picture("Check_Normal").toImage());
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_EQ(endCode, 0);
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program);
@@ -386,8 +399,6 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
         Message message;
         std::function<void(Form_Download &)> onWindow = {};
     };
-    // No time-out passes unless the test moves the clock.
-    platform::ManualClock clock;
     QTimer stall;
     const QString plainHttp =
         server.url(QStringLiteral("/Quorlen"))
@@ -519,7 +530,7 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
         const auto window = open();
         MessageWatcher watcher(prog.path());
 
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        clickOk(*window);
 
         // The message box breaks long lines: compare the words.
         ASSERT_EQ(watcher.texts.size(), 1);
@@ -568,7 +579,7 @@ TEST_F(FormDownloadTest, EndingDuringAStalledDownloadIsQuietAndKeepsTheOldProgra
             QTimer::singleShot(30, window.get(), [&] { end(*window); });
         });
 
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        clickOk(*window);
 
         EXPECT_TRUE(workFileSeen);
         EXPECT_EQ(endCode, 0);
@@ -631,15 +642,17 @@ TEST_F(FormDownloadTest, TheUpdaterEndedBySigtermOrSigintLeavesTheFolderAsItWas)
         QProcess process;
         process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         process.start(updater, {});
-        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForStarted(test_support::kHangMs))
+            << "hung: the updater never started: " << process.errorString().toStdString();
         // The event loop turns meanwhile, so the server serves the download.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workFiles().isEmpty(); }, 60000))
-            << "the download never started: " << process.readAllStandardError().toStdString();
+        ASSERT_TRUE(test_support::waitUntil([&] { return !workFiles().isEmpty(); }))
+            << "hung: the download never started: " << process.readAllStandardError().toStdString();
 
         ::kill(pid_t(process.processId()), signalNumber);
 
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            return process.state() == QProcess::NotRunning;
+        })) << "hung: the updater did not end after the signal";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(workFiles(), QStringList());
@@ -653,7 +666,7 @@ TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)
     const auto window = open();
     MessageWatcher watcher(prog.path());
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program); // the update itself stands
     EXPECT_EQ(started, QStringList{prog.file(QStringLiteral("Quorlen"))});
@@ -815,7 +828,7 @@ TEST_F(FormDownloadTest, AWriteFailureOfAnotherKindGivesTheSystemsReason)
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 
