@@ -571,10 +571,20 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
 bool DownloadControl::checkAndReplace(Transfer &transfer,
                                       const ReleaseCheck::ReleaseStatement &statement)
 {
+    // Read back a piece at a time: the file may be as large as the bound.
+    ReleaseCheck::Sha256 hash;
+    QByteArray header;
     qint64 size = 0;
-    const uchar *data = transfer.work.map(&size);
-    if (!data || size != transfer.announced) {
-        const QString why = data ? QStringLiteral("the work file does not hold what was received")
+    const bool read = transfer.work.readBack(
+        [&](const uchar *data, qint64 bytes) {
+            hash.add(data, bytes);
+            const qint64 wanted = ReleaseCheck::kProgramHeaderBytes - header.size();
+            if (wanted > 0)
+                header.append(reinterpret_cast<const char *>(data), std::min(wanted, bytes));
+        },
+        &size);
+    if (!read || size != transfer.announced) {
+        const QString why = read ? QStringLiteral("the work file does not hold what was received")
                                  : QString::fromLocal8Bit(std::strerror(transfer.work.lastError()));
         raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")),
                    Failure::DiskError, why);
@@ -583,11 +593,12 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     // The bytes on disk, as they will be run, must be the ones signed for;
     // only a genuine file is then told apart as a program for another
     // machine (a release built for the wrong one).
-    if (ReleaseCheck::sha256(data, size) != statement.sha256) {
+    if (hash.result() != statement.sha256) {
         raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
         return false;
     }
-    if (!ReleaseCheck::isProgramForThisMachine(data, size)) {
+    if (!ReleaseCheck::isProgramForThisMachine(reinterpret_cast<const uchar *>(header.constData()),
+                                               header.size())) {
         raiseError(DownloadTexts::notAProgram(), Failure::NotAProgram);
         return false;
     }

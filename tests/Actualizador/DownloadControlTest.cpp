@@ -20,6 +20,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -639,6 +640,35 @@ TEST_F(DownloadControlTest, WorkFilesOfEndedRunsGoButThoseOfARunningDownloadStay
     EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_TRUE(QFile::exists(inUse));
     ::close(held);
+}
+
+// The file is read back for its hash a piece at a time: checking a large
+// release holds no more of it in the updater's memory than a small one.
+TEST_F(DownloadControlTest, TheFileIsCheckedAPieceAtATime)
+{
+    // Still a program for this machine: its header stands at its start.
+    QByteArray large = program;
+    large.append(QByteArray((64 << 20) - large.size(), '\0'));
+    TestHttpServer::Reply answer;
+    answer.body = large;
+    publish(answer);
+    // The last progress comes once the whole body is in; the check follows.
+    const qsizetype progressEvents = large.size() / 1024 + 1;
+    qsizetype seen = 0;
+    std::optional<hostile::PeakMemory> checking;
+
+    const Outcome outcome =
+        run(server.url(QStringLiteral("/release/Quorlen")), target(), [&](const QString &) {
+            if (++seen == progressEvents)
+                checking.emplace();
+        });
+
+    ASSERT_TRUE(outcome.result);
+    ASSERT_TRUE(checking.has_value());
+    EXPECT_LT(checking->growthMiB(), 16.0) << "the 64 MB file was held whole";
+    QFile installed(target());
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.size(), large.size());
 }
 
 } // namespace
