@@ -270,15 +270,34 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
     cancelled_ = false;
     failure_ = Failure::None;
     failureDetail_.clear();
-    Transfer transfer;
-    current_ = &transfer;
-    const auto clear = qScopeGuard([this] { current_ = nullptr; });
-
-    Q_EMIT DownloadEvents(DownloadTexts::gettingInformation());
-    yield();
+    pendingError_ = QString();
+    bool completed = false;
+    {
+        Transfer transfer;
+        transfer.destination = strDestination;
+        current_ = &transfer;
+        const auto clear = qScopeGuard([this] { current_ = nullptr; });
+        Q_EMIT DownloadEvents(DownloadTexts::gettingInformation());
+        yield();
+        completed = !cancelled_ && download(transfer, strURL, UserName, Password);
+    }
+    // The download has ended, and every request, timer and file of it is
+    // gone (the work file with its transfer, unless it took the program's
+    // place): only now is the end told, once, by its first cause.
     if (cancelled_)
+        return completed;
+    if (!completed) {
+        if (!pendingError_.isNull())
+            Q_EMIT DownloadErrors(std::exchange(pendingError_, QString()));
         return false;
+    }
+    Q_EMIT DowloadComplete();
+    return true;
+}
 
+bool DownloadControl::download(Transfer &transfer, const QString &strURL, const QString &UserName,
+                               const QString &Password)
+{
     transfer.url = QUrl(strURL, QUrl::StrictMode);
     if (!ReleaseCheck::isAllowedAddress(transfer.url)) {
         raiseError(DownloadTexts::addressNotAllowed(), Failure::Address);
@@ -291,14 +310,15 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
             raiseError(DownloadTexts::noPublicKey(), Failure::NoKey);
         return false;
     }
-    const QFileInfo destination(strDestination);
+    const QFileInfo destination(transfer.destination);
     if (destination.isDir()) {
         raiseError(DownloadTexts::destinationIsFolder(), Failure::DestinationIsFolder);
         return false;
     }
     if (!destination.isAbsolute() || destination.fileName().isEmpty()) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")),
-                   Failure::DiskError, QStringLiteral("not a file path: %1").arg(strDestination));
+                   Failure::DiskError,
+                   QStringLiteral("not a file path: %1").arg(transfer.destination));
         return false;
     }
     transfer.destination = destination.absoluteFilePath();
@@ -309,13 +329,8 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
 
     // The statement first: a release that would be refused is not fetched.
     ReleaseCheck::ReleaseStatement statement;
-    if (!fetchStatement(transfer.url, destination.fileName(), &statement))
-        return false;
-    if (!receiveBody(transfer) || !checkAndReplace(transfer, statement))
-        return false;
-    if (!cancelled_)
-        Q_EMIT DowloadComplete();
-    return true;
+    return fetchStatement(transfer.url, destination.fileName(), &statement) &&
+           receiveBody(transfer) && checkAndReplace(transfer, statement);
 }
 
 bool DownloadControl::receiveBody(Transfer &transfer)
@@ -513,7 +528,9 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
         }
         const bool tooLong = exchange.ending() == Ending::BodyTooLarge;
         const int status = exchange.head().status;
-        if (!tooLong && exchange.ending() != Ending::Completed && status == 0) {
+        // Headers without end come after a status line, which is no answer.
+        if (exchange.ending() == Ending::HeadTooLarge ||
+            (!tooLong && exchange.ending() != Ending::Completed && status == 0)) {
             raiseRequestError(exchange);
             return false;
         }
@@ -641,8 +658,6 @@ bool DownloadControl::waitFor(platform::HttpExchange &exchange)
         loop.exec();
         waiting_ = nullptr;
         running_ = nullptr;
-        if (!pendingError_.isNull())
-            Q_EMIT DownloadErrors(std::exchange(pendingError_, QString()));
     }
     if (current_ && current_->failed)
         return false;
@@ -676,34 +691,34 @@ void DownloadControl::raiseRequestError(const platform::HttpExchange &exchange)
     case Ending::Broken:
         raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
         return;
+    case Ending::HeadTooLarge:
+        // The server answered, with headers without end: its answer.
+        raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::ServerAnswer);
+        return;
     default:
         raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::Connection);
         return;
     }
 }
 
+// The download's first failure is its one cause: it ends the download here
+// (its request cancelled, its work file removed, its wait left), and is told
+// once the download has ended (DownloadFile). Whatever would follow it, a
+// stall of the request it cancelled or a later check, is no cause of its own
+// and is dropped, as is anything raised once no download runs.
 void DownloadControl::raiseError(const QString &text, Failure why, const QString &detail)
 {
+    if (!current_ || current_->failed || cancelled_)
+        return;
+    current_->failed = true;
     failure_ = why;
     failureDetail_ = detail;
-    // Undo everything first: the message the error leads to may stay on
-    // screen for long, and the process may end right after it.
+    pendingError_ = text;
     if (running_)
         running_->cancel();
     if (waiting_)
         waiting_->quit();
-    if (current_) {
-        current_->failed = true;
-        current_->work.discard();
-    }
-    // Found inside a reply's own signal: raised once the wait has ended. The
-    // handler may open a modal message, whose event loop must not run inside
-    // the network stack's delivery of that signal.
-    if (waiting_) {
-        pendingError_ = text;
-        return;
-    }
-    Q_EMIT DownloadErrors(text);
+    current_->work.discard();
 }
 
 } // namespace Actualizador

@@ -97,7 +97,12 @@ public:
     // Asks a running download to stop; it stops at once, removing its work
     // file, and raises no further event.
     void cancel();
-    // True when the download completed and replaced `strDestination`.
+    // True when the download completed and replaced `strDestination`. A
+    // download ends once: at its first failure (the one cause it tells), at
+    // a cancel or when complete. Its end is told (DownloadErrors once, or
+    // DowloadComplete) only after every request, timer and file of it has
+    // gone, so nothing of it runs while a handler shows a message, and
+    // nothing it started acts after it.
     bool DownloadFile(const QString &strURL, const QString &strDestination,
                       const QString &UserName = QString(), const QString &Password = QString());
 
@@ -110,6 +115,8 @@ Q_SIGNALS:
 private:
     struct Transfer;
 
+    bool download(Transfer &transfer, const QString &strURL, const QString &UserName,
+                  const QString &Password);
     bool receiveBody(Transfer &transfer);
     bool finishBody(Transfer &transfer);
     bool checkHeader(Transfer &transfer);
@@ -135,6 +142,7 @@ private:
     QPointer<platform::HttpExchange> running_;
     Transfer *current_ = nullptr;
     QEventLoop *waiting_ = nullptr;
+    // The text of the download's one failure, told once it has ended.
     QString pendingError_;
 };
 

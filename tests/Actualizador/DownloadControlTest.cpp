@@ -275,6 +275,8 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         std::function<void()> arrange;
         std::function<QString()> expected;
         QString url; // empty: the release address on the test server
+        // The cause the window tells, where a row shows it (None: any).
+        DownloadControl::Failure failure = DownloadControl::Failure::None;
     };
     const auto withStatus = [this](int status, const char *reason) {
         Answer answer = programAnswer();
@@ -381,6 +383,35 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              publish(answer);
          },
          [] { return Texts::otherError(QStringLiteral("the file arrived compressed")); }},
+        // The server answered: headers past the bound, or one line past
+        // libcurl's own bound for a line.
+        {"endless headers",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
+        {"one endless header line",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaderLine));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
+        {"a statement with endless headers",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
         {"refused connection", [] {}, [] { return Texts::cannotConnect(); },
          QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(refusing.port())},
         {"plain http to another machine", [] {}, [] { return Texts::addressNotAllowed(); },
@@ -455,6 +486,9 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         EXPECT_EQ(outcome.errors, QStringList{c.expected()});
         EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
         EXPECT_EQ(outcome.errorLoopLevels, QList<int>{outcome.startLoopLevel});
+        if (c.failure != DownloadControl::Failure::None) {
+            EXPECT_EQ(control.failure(), c.failure);
+        }
         expectUntouched(outcome);
         // A release refused for what it is, is not fetched at all.
         if (control.failure() == DownloadControl::Failure::OtherProgram ||

@@ -16,6 +16,7 @@
 #include "tests/support/TempProgramFolder.h"
 
 #include "FolderSnapshot.h"
+#include "HostileAnswers.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
@@ -62,11 +63,14 @@ QByteArray standInProgram()
 }
 
 // Answers the message box the updater opens: notes its caption, its text and
-// what the program folder held at that moment, then presses OK.
+// what the program folder held at that moment, then presses OK. Given
+// something to do while a box is open, it does that at each of its looks
+// for `looksOpen` looks first (the event loop turns between them).
 class MessageWatcher : public QObject
 {
 public:
-    explicit MessageWatcher(QString folder) : folder_(std::move(folder))
+    explicit MessageWatcher(QString folder, int looksOpen = 0, std::function<void()> whileOpen = {})
+        : folder_(std::move(folder)), looksOpen_(looksOpen), whileOpen_(std::move(whileOpen))
     {
         connect(&timer_, &QTimer::timeout, this, &MessageWatcher::look);
         timer_.start(10);
@@ -82,15 +86,27 @@ private:
             auto *box = qobject_cast<Form_Mensagem *>(widget);
             if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
+            if (!box->property("seen").toBool()) {
+                box->setProperty("seen", true);
+                texts << box->Label_Mensagem->text();
+                captions << box->windowTitle();
+                if (!folderWhileShown)
+                    folderWhileShown = FolderSnapshot::of(folder_);
+            }
+            const int looks = box->property("looks").toInt();
+            if (looks < looksOpen_) {
+                box->setProperty("looks", looks + 1);
+                if (whileOpen_)
+                    whileOpen_();
+                continue;
+            }
             box->setProperty("answered", true);
-            texts << box->Label_Mensagem->text();
-            captions << box->windowTitle();
-            if (!folderWhileShown)
-                folderWhileShown = FolderSnapshot::of(folder_);
             QTest::mouseClick(box->Botao_Ok, Qt::LeftButton);
         }
     }
     QString folder_;
+    int looksOpen_ = 0;
+    std::function<void()> whileOpen_;
     QTimer timer_;
 };
 
@@ -516,6 +532,115 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
         EXPECT_TRUE(FolderSnapshot::of(prog.path()) == before);
         EXPECT_EQ(endCode, 1);
         EXPECT_EQ(started, QStringList());
+    }
+}
+
+// However a download ends (completed, refused, failed, cancelled) the user
+// reads at most one message, and it names the true cause; nothing of the
+// download acts after its end. While the message is open the clock is moved
+// a day at a time, the event loop turning in between, far past every
+// time-out of the download; once the updater is done it is moved again. No
+// second message comes, and the download raises nothing more.
+TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsAfterIt)
+{
+    constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+    constexpr int kDaysWhileOpen = 5;
+    using Answer = TestHttpServer::Reply;
+    QTimer stall;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message; // empty: none
+        int endCode;
+        std::function<void(Form_Download &)> onWindow = {};
+    };
+    const QString serverAnswer = english(Lng::Update::Error_Server_Answer);
+    const QList<Case> cases = {
+        {"completed, the new program started", [] {}, {}, 0},
+        {"completed, the new program not startable", [&] { startSucceeds = false; },
+         english(Lng::Update::Error_Start_Program), 1},
+        {"a compressed file",
+         [&] {
+             Answer compressed;
+             compressed.headers = {{"Content-Encoding", "gzip"}};
+             publishProgram(compressed);
+         },
+         serverAnswer, 1},
+        {"redirects without end",
+         [&] { server.setAnswer(QStringLiteral("/Quorlen"), hostile::movedTo("/Quorlen")); },
+         serverAnswer, 1},
+        {"endless headers",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         serverAnswer, 1},
+        {"a file that is not the one signed for",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen.sig"),
+                              Answer{200, signer.signatureFile(program + "x")});
+         },
+         english(Lng::Update::Error_Verify_Program), 1},
+        {"a body that stalls",
+         [&] {
+             Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         english(Lng::Update::Error_Download_Program), 1,
+         [&](Form_Download &) {
+             QObject::connect(&stall, &QTimer::timeout, [&] {
+                 if (server.requests().contains("/Quorlen"))
+                     clock.advance(Actualizador::DownloadControl::kStallTimeoutMs);
+             });
+             stall.start(10);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startSucceeds = true;
+        started.clear();
+        publishProgram();
+        writePreferences();
+        c.arrange();
+        endCode.reset();
+        const auto window = open();
+        if (c.onWindow)
+            c.onWindow(*window);
+        MessageWatcher watcher(prog.path(), kDaysWhileOpen, [&] { clock.advance(kDayMs); });
+        int errorsRaised = 0;
+        int raisedAfterTheEnd = 0;
+        bool downloadEnded = false;
+        const auto count = [&] { raisedAfterTheEnd += downloadEnded ? 1 : 0; };
+        Actualizador::DownloadControl &dl = *window->dl;
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadErrors, [&] {
+            ++errorsRaised;
+            count();
+        });
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadProgress, count);
+        QObject::connect(&dl, &Actualizador::DownloadControl::DowloadComplete, count);
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadEvents, count);
+
+        clickOk(*window);
+        downloadEnded = true;
+        stall.stop();
+        stall.disconnect();
+        for (int day = 0; day < kDaysWhileOpen; ++day) {
+            clock.advance(kDayMs);
+            QCoreApplication::processEvents();
+        }
+
+        EXPECT_EQ(watcher.texts.size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty()) {
+            // The box breaks long lines: compare the words.
+            EXPECT_EQ(watcher.texts.value(0).simplified(), c.message.simplified());
+        }
+        EXPECT_LE(errorsRaised, 1);
+        EXPECT_EQ(raisedAfterTheEnd, 0);
+        EXPECT_EQ(endCode, c.endCode);
+        // Only a completed download starts the program, once.
+        EXPECT_EQ(started.size(), QByteArray(c.name).startsWith("completed") ? 1 : 0);
     }
 }
 
