@@ -123,6 +123,16 @@ QString destinationIsFolder()
 {
     return QStringLiteral("A folder stands where the program file goes.");
 }
+QString tooLarge()
+{
+    return QStringLiteral("The server's file is larger than any release of the program (over "
+                          "%1 MB); it is refused.")
+        .arg(DownloadControl::kLargestProgramBytes / (1024 * 1024));
+}
+QString longerThanAnnounced()
+{
+    return QStringLiteral("The server sent more than the length it announced; it is refused.");
+}
 } // namespace DownloadTexts
 
 QString progressText(qint64 received, qint64 announced)
@@ -339,6 +349,8 @@ bool DownloadControl::receiveBody(Transfer &transfer)
     for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
         platform::HttpExchange exchange;
         exchange.setRequestHeaders({"Range: bytes=0-"});
+        // Cut off on the network thread, announced or arriving: not read.
+        exchange.setMaxBodyBytes(kLargestProgramBytes);
         transfer.exchange = &exchange;
         const auto forget = qScopeGuard([&transfer] { transfer.exchange = nullptr; });
         connect(&exchange, &platform::HttpExchange::headReceived, this,
@@ -353,6 +365,12 @@ bool DownloadControl::receiveBody(Transfer &transfer)
         switch (exchange.ending()) {
         case Ending::Completed:
             return checkHeader(transfer) && finishBody(transfer);
+        case Ending::BodyTooLarge:
+            // Its head is still read for what else it says (a status that
+            // is no file): the first cause is told.
+            if (transfer.headerChecked || checkAnswer(transfer, exchange.head()))
+                raiseError(DownloadTexts::tooLarge(), Failure::ServerAnswer);
+            return false;
         case Ending::Redirected: {
             // A redirect: its page is not the file (nor read); the next
             // request goes to its target.
@@ -403,14 +421,10 @@ bool DownloadControl::finishBody(Transfer &transfer)
     return true;
 }
 
-bool DownloadControl::checkHeader(Transfer &transfer)
+// Whether the answer's head announces the whole file, as it may come;
+// otherwise the cause is raised.
+bool DownloadControl::checkAnswer(Transfer &transfer, const platform::HttpHead &head)
 {
-    if (transfer.failed)
-        return false;
-    if (transfer.headerChecked)
-        return true;
-    const platform::HttpHead &head = transfer.exchange->head();
-    transfer.headerChecked = true;
     switch (head.status) {
     case 200:
     case 206:
@@ -441,12 +455,27 @@ bool DownloadControl::checkHeader(Transfer &transfer)
         raiseError(DownloadTexts::noLength(), Failure::ServerAnswer);
         return false;
     }
+    if (transfer.announced > kLargestProgramBytes) {
+        raiseError(DownloadTexts::tooLarge(), Failure::ServerAnswer);
+        return false;
+    }
     if (head.status == 206 && !isWholeRange(head.header("Content-Range"), transfer.announced)) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")),
                    Failure::ServerAnswer);
         return false;
     }
+    return true;
+}
 
+bool DownloadControl::checkHeader(Transfer &transfer)
+{
+    if (transfer.failed)
+        return false;
+    if (transfer.headerChecked)
+        return true;
+    transfer.headerChecked = true;
+    if (!checkAnswer(transfer, transfer.exchange->head()))
+        return false;
     const QString folder = QFileInfo(transfer.destination).absolutePath();
     const qint64 free = freeSpace_ ? freeSpace_(nearestExistingFolder(folder)) : -1;
     // Free space that cannot be told counts as none (nothing is written on
@@ -488,6 +517,13 @@ void DownloadControl::readPieces(Transfer &transfer, bool toTheEnd)
 
 bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 size)
 {
+    // The free space was checked for the announced length, and the file is
+    // bounded by it: a server that sends on (chunks past a length it also
+    // announced) is refused before its excess is written.
+    if (size > transfer.announced - transfer.received) {
+        raiseError(DownloadTexts::longerThanAnnounced(), Failure::ServerAnswer);
+        return false;
+    }
     QString error;
     if (!transfer.work.append(piece, size, &error)) {
         raiseWorkFileError(error, transfer.work);

@@ -14,7 +14,8 @@ class QUrl;
 
 namespace platform {
 class HttpExchange;
-}
+struct HttpHead;
+} // namespace platform
 
 namespace Actualizador {
 
@@ -75,6 +76,11 @@ public:
     // none has stopped, one that trickles would never end.
     static constexpr int kStallTimeoutMs = 30000;
     static constexpr qint64 kSlowestBytes = 4096;
+    // A program file larger than this is refused as the server's answer at
+    // once, whether announced or arriving: far above any release of the
+    // program (1.7 MB, 58 MB with its debugging information), it keeps a
+    // server from having gigabytes written to the disk and read back.
+    static constexpr qint64 kLargestProgramBytes = 256LL * 1024 * 1024;
 
     explicit DownloadControl(QObject *parent = nullptr);
     ~DownloadControl() override;
@@ -120,6 +126,7 @@ private:
     bool receiveBody(Transfer &transfer);
     bool finishBody(Transfer &transfer);
     bool checkHeader(Transfer &transfer);
+    bool checkAnswer(Transfer &transfer, const platform::HttpHead &head);
     void readPieces(Transfer &transfer, bool toTheEnd);
     bool takePiece(Transfer &transfer, const char *piece, qint64 size);
     bool fetchStatement(const QUrl &url, const QString &program,
@@ -172,6 +179,8 @@ QString statementUnreadable();
 QString versionUnreadable();
 QString hashUnreadable();
 QString destinationIsFolder();
+QString tooLarge();
+QString longerThanAnnounced();
 } // namespace DownloadTexts
 
 // The percentage text of `received` bytes out of `announced`, rounded half

@@ -676,6 +676,46 @@ TEST_F(DownloadControlTest, WorkFilesOfEndedRunsGoButThoseOfARunningDownloadStay
     ::close(held);
 }
 
+// A program file larger than any release is refused as the server's answer
+// before a byte of it is written: announced at its head (its body is not
+// read), or sent on past the length it announced.
+TEST_F(DownloadControlTest, AFileOverTheBoundIsRefusedBeforeItIsWritten)
+{
+    using Stream = TestHttpServer::Stream;
+    TestHttpServer::Reply gigabyte = hostile::endless(Stream::EndlessBody);
+    gigabyte.headers = {{"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
+    TestHttpServer::Reply overTheBound = programAnswer();
+    overTheBound.contentLength = DownloadControl::kLargestProgramBytes + 1;
+    // Chunks without end beside a length the server also announced: the
+    // length the free space was checked for.
+    TestHttpServer::Reply chunksPastTheLength = hostile::endless(Stream::EndlessChunked);
+    chunksPastTheLength.headers = {{"Content-Length", QByteArray::number(program.size())}};
+    const struct
+    {
+        const char *name;
+        TestHttpServer::Reply answer;
+        QString expected;
+        qsizetype mostProgress; // pieces that may be taken before the refusal
+    } cases[] = {
+        {"a gigabyte announced", gigabyte, Texts::tooLarge(), 0},
+        {"one byte over the bound announced", overTheBound, Texts::tooLarge(), 0},
+        {"chunks past the announced length", chunksPastTheLength, Texts::longerThanAnnounced(),
+         program.size() / 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        publish(c.answer, program);
+
+        const Outcome outcome = run();
+
+        EXPECT_EQ(outcome.errors, QStringList{c.expected});
+        EXPECT_EQ(control.failure(), DownloadControl::Failure::ServerAnswer);
+        EXPECT_LE(outcome.progress.size(), c.mostProgress);
+        EXPECT_FALSE(outcome.progress.contains(QStringLiteral("101")));
+        expectUntouched(outcome);
+    }
+}
+
 // The file is read back for its hash a piece at a time: checking a large
 // release holds no more of it in the updater's memory than a small one.
 TEST_F(DownloadControlTest, TheFileIsCheckedAPieceAtATime)

@@ -576,6 +576,14 @@ TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsA
                               hostile::endless(TestHttpServer::Stream::EndlessHeaders));
          },
          serverAnswer, 1},
+        {"a file over the bound announced",
+         [&] {
+             Answer huge;
+             huge.body = program;
+             huge.contentLength = Actualizador::DownloadControl::kLargestProgramBytes + 1;
+             publishProgram(huge);
+         },
+         serverAnswer, 1},
         {"a file that is not the one signed for",
          [&] {
              server.setAnswer(QStringLiteral("/Quorlen.sig"),
