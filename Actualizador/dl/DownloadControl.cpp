@@ -133,6 +133,12 @@ QString longerThanAnnounced()
 {
     return QStringLiteral("The server sent more than the length it announced; it is refused.");
 }
+QString tooSlow()
+{
+    return QStringLiteral("The server sends the file too slowly ever to finish (under %1 KB a "
+                          "second).")
+        .arg(DownloadControl::kSlowestAverageBytesPerSecond / 1024);
+}
 } // namespace DownloadTexts
 
 QString progressText(qint64 received, qint64 announced)
@@ -359,7 +365,7 @@ bool DownloadControl::receiveBody(Transfer &transfer)
                 [this, &transfer] { readPieces(transfer, false); });
         exchange.start(url);
 
-        if (!waitFor(exchange) || transfer.failed || cancelled_)
+        if (!waitFor(exchange, Pace::Averaged) || transfer.failed || cancelled_)
             return false;
         using Ending = platform::HttpExchange::Ending;
         switch (exchange.ending()) {
@@ -665,29 +671,41 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     return true;
 }
 
-bool DownloadControl::waitFor(platform::HttpExchange &exchange)
+bool DownloadControl::waitFor(platform::HttpExchange &exchange, Pace pace)
 {
     if (exchange.running()) {
         QEventLoop loop;
         connect(&exchange, &platform::HttpExchange::finished, &loop, &QEventLoop::quit);
         // A server that stops sending, or sends too little to ever finish,
         // is a lost connection: each span of the clock must bring its
-        // share of bytes; the headers' arrival starts a span anew.
+        // share of bytes; the headers' arrival starts a span anew. A body
+        // that keeps that share but not the average it must keep is too
+        // slow (the span is when it is looked at).
         platform::ClockTimer span;
         qint64 before = 0;
+        qint64 bodyStart = -1;
         const auto restart = [&] {
             before = exchange.received();
             span.start(kStallTimeoutMs);
         };
         connect(&span, &platform::ClockTimer::timeout, this, [&] {
-            const qint64 brought = exchange.received() - before;
-            if (brought >= kSlowestBytes) {
-                restart();
+            const qint64 received = exchange.received();
+            if (received - before < kSlowestBytes) {
+                raiseError(DownloadTexts::stalled(), Failure::Connection);
                 return;
             }
-            raiseError(DownloadTexts::stalled(), Failure::Connection);
+            const qint64 late = platform::program_clock::nowMs() - bodyStart - kStallTimeoutMs;
+            if (pace == Pace::Averaged && bodyStart >= 0 &&
+                received * 1000 < kSlowestAverageBytesPerSecond * late) {
+                raiseError(DownloadTexts::tooSlow(), Failure::TooSlow);
+                return;
+            }
+            restart();
         });
-        connect(&exchange, &platform::HttpExchange::headReceived, &span, restart);
+        connect(&exchange, &platform::HttpExchange::headReceived, &span, [&] {
+            bodyStart = platform::program_clock::nowMs();
+            restart();
+        });
         restart();
         running_ = &exchange;
         waiting_ = &loop;

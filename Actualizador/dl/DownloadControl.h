@@ -48,6 +48,7 @@ public:
     enum class Failure {
         None,
         Connection,          // no connection, reset, stalled, cut short
+        TooSlow,             // the file comes too slowly ever to finish
         SecureConnection,    // the https connection could not be made (see failureDetail)
         ServerAnswer,        // the server answered, but not with the file
         Address,             // the configured address is not an accepted one
@@ -76,6 +77,13 @@ public:
     // none has stopped, one that trickles would never end.
     static constexpr int kStallTimeoutMs = 30000;
     static constexpr qint64 kSlowestBytes = 4096;
+    // The program file's body, once its head has come, must keep up an
+    // average of kSlowestAverageBytesPerSecond from the end of its first
+    // kStallTimeoutMs on, else the download is given up as too slow: a
+    // server that sends a few hundred bytes a second meets the rule above
+    // and would hold the updater for months, where this one ends it within
+    // a minute, and any download within 9 hours (the largest file below).
+    static constexpr qint64 kSlowestAverageBytesPerSecond = 8 * 1024;
     // A program file larger than this is refused as the server's answer at
     // once, whether announced or arriving: far above any release of the
     // program (1.7 MB, 58 MB with its debugging information), it keeps a
@@ -132,7 +140,8 @@ private:
     bool fetchStatement(const QUrl &url, const QString &program,
                         ReleaseCheck::ReleaseStatement *statement);
     bool checkAndReplace(Transfer &transfer, const ReleaseCheck::ReleaseStatement &statement);
-    bool waitFor(platform::HttpExchange &exchange);
+    enum class Pace { Unchecked, Averaged };
+    bool waitFor(platform::HttpExchange &exchange, Pace pace = Pace::Unchecked);
     void raiseError(const QString &text, Failure why, const QString &detail = {});
     void raiseWorkFileError(const QString &text, const WorkFile &work);
     void raiseRequestError(const platform::HttpExchange &exchange);
@@ -181,6 +190,7 @@ QString hashUnreadable();
 QString destinationIsFolder();
 QString tooLarge();
 QString longerThanAnnounced();
+QString tooSlow();
 } // namespace DownloadTexts
 
 // The percentage text of `received` bytes out of `announced`, rounded half

@@ -2,6 +2,7 @@
 
 #include "FolderSnapshot.h"
 #include "HostileAnswers.h"
+#include "PacedRelease.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
@@ -743,6 +744,56 @@ TEST_F(DownloadControlTest, TheFileIsCheckedAPieceAtATime)
     QFile installed(target());
     ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
     EXPECT_EQ(installed.size(), large.size());
+}
+
+// A body must keep up its average from its first 30 s on. The server sends
+// each piece only once the download has taken the one before, and the
+// clock moves as each is taken, so the pace is the clock's on any machine.
+// A trickle that meets the stall rule (4 KB in every 30 s) is given up as
+// too slow, as is a body whose average falls under the floor after a fast
+// start; a body a little above the floor completes.
+TEST_F(DownloadControlTest, ABodyUnderTheAverageFloorIsGivenUpAsTooSlow)
+{
+    QByteArray file = program; // 1024 pieces, a program still
+    file.append(QByteArray((1 << 20) - file.size(), '\0'));
+    const QByteArray statement = signer.signatureFile(file, QStringLiteral("Quorlen"), "1.0.1");
+    const struct
+    {
+        const char *name;
+        int fastPieces;  // taken at the start with the clock standing
+        qint64 msAPiece; // then each 1 KB piece moves the clock this far
+        bool completes;
+        double givenUpAfterS; // the clock's seconds from the head, when given up
+    } cases[] = {
+        {"200 bytes a second", 0, 5000, false, 60},
+        {"a fast start, then 200 bytes a second", 512, 5000, false, 120},
+        {"8.5 KB a second", 0, 120, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PacedRelease release(file, statement);
+        int taken = 0;
+        const qint64 start = clock.nowMs();
+
+        const Outcome outcome = run(release.url(), target(), [&](const QString &) {
+            ++taken;
+            clock.advance(taken <= c.fastPieces ? 0 : c.msAPiece);
+            release.sendPiece();
+        });
+
+        if (c.completes) {
+            EXPECT_TRUE(outcome.result);
+            EXPECT_EQ(outcome.errors, QStringList());
+            continue;
+        }
+        EXPECT_EQ(outcome.errors, QStringList{Texts::tooSlow()});
+        EXPECT_EQ(control.failure(), DownloadControl::Failure::TooSlow);
+        // Given up at the first look after its average fell under the
+        // floor: the clock went at most a piece's step past it.
+        EXPECT_NEAR(double(clock.nowMs() - start) / 1000, c.givenUpAfterS, 5.0);
+        expectUntouched(outcome);
+        before = FolderSnapshot::of(folder.path());
+    }
 }
 
 } // namespace

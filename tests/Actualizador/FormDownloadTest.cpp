@@ -17,6 +17,7 @@
 
 #include "FolderSnapshot.h"
 #include "HostileAnswers.h"
+#include "PacedRelease.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
@@ -546,6 +547,7 @@ TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsA
     constexpr qint64 kDayMs = 24LL * 3600 * 1000;
     constexpr int kDaysWhileOpen = 5;
     using Answer = TestHttpServer::Reply;
+    std::unique_ptr<PacedRelease> paced;
     QTimer stall;
     struct Case
     {
@@ -604,6 +606,39 @@ TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsA
              });
              stall.start(10);
          }},
+        {"200 bytes a second",
+         [&] {
+             paced = std::make_unique<PacedRelease>(program, signer.signatureFile(program));
+             writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), QString(),
+                              paced->url(QStringLiteral("/Quorlen")));
+         },
+         english(Lng::Update::Error_Download_Too_Slow)
+             .replace("%1",
+                      QString::number(Actualizador::DownloadControl::kSlowestAverageBytesPerSecond /
+                                      1024)),
+         1,
+         [&](Form_Download &window) {
+             QObject::connect(window.dl, &Actualizador::DownloadControl::DownloadProgress, [&] {
+                 clock.advance(5000);
+                 paced->sendPiece();
+             });
+         }},
+        {"cancelled during the body",
+         [&] {
+             Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         {},
+         0,
+         [&](Form_Download &window) {
+             QObject::connect(window.dl, &Actualizador::DownloadControl::DownloadProgress, &window,
+                              [&window] {
+                                  QTimer::singleShot(0, &window, [&window] {
+                                      QTest::mouseClick(window.Botao_Cancelar, Qt::LeftButton);
+                                  });
+                              });
+         }},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -649,6 +684,7 @@ TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsA
         EXPECT_EQ(endCode, c.endCode);
         // Only a completed download starts the program, once.
         EXPECT_EQ(started.size(), QByteArray(c.name).startsWith("completed") ? 1 : 0);
+        paced.reset();
     }
 }
 
