@@ -331,6 +331,7 @@ inline constexpr LanguageKey Error_Bad_Release_Key{kUpdate, "Error_Bad_Release_K
 inline constexpr LanguageKey Error_Secure_Connection{kUpdate, "Error_Secure_Connection"};
 inline constexpr LanguageKey Error_Program_Name{kUpdate, "Error_Program_Name"};
 inline constexpr LanguageKey Error_No_Folder{kUpdate, "Error_No_Folder"};
+inline constexpr LanguageKey Error_Download_Too_Slow{kUpdate, "Error_Download_Too_Slow"};
 } // namespace Update
 
 // The lists of the keys, each in the order the windows read it.
@@ -525,7 +526,7 @@ inline constexpr std::array<LanguageKey, 9> kNewLibraryKeys = {
     New_Library::Title,           New_Library::Button_Close,    New_Library::Label_Search,
     New_Library::Button_Search_1, New_Library::Button_Search_2, New_Library::Button_Find,
     New_Library::Info_Files,      New_Library::Info_Add_1,      New_Library::Info_Add_2};
-inline constexpr std::array<LanguageKey, 33> kUpdateKeys = {Update::Title,
+inline constexpr std::array<LanguageKey, 34> kUpdateKeys = {Update::Title,
                                                             Update::Button_Close,
                                                             Update::Location_Program,
                                                             Update::Check_Start_Program,
@@ -557,7 +558,8 @@ inline constexpr std::array<LanguageKey, 33> kUpdateKeys = {Update::Title,
                                                             Update::Error_Bad_Release_Key,
                                                             Update::Error_Secure_Connection,
                                                             Update::Error_Program_Name,
-                                                            Update::Error_No_Folder};
+                                                            Update::Error_No_Folder,
+                                                            Update::Error_Download_Too_Slow};
 
 // Every list above.
 inline constexpr std::array<std::span<const LanguageKey>, 9> kAllKeys = {
