@@ -260,8 +260,16 @@ inline constexpr LanguageKey Error_Video_Damaged{kMessage, "Error_Video_Damaged"
 inline constexpr LanguageKey Error_Browser_Missing{kMessage, "Error_Browser_Missing"};
 inline constexpr LanguageKey Error_Browser_Damaged{kMessage, "Error_Browser_Damaged"};
 inline constexpr LanguageKey Error_Details{kMessage, "Error_Details"};
+// Why a cover chosen or dropped cannot be shown: its file, or what its
+// decoder made of it.
+inline constexpr LanguageKey Error_Cover_Missing{kMessage, "Error_Cover_Missing"};
+inline constexpr LanguageKey Error_Cover_Not_A_File{kMessage, "Error_Cover_Not_A_File"};
 inline constexpr LanguageKey Error_Cover_Unreadable{kMessage, "Error_Cover_Unreadable"};
+inline constexpr LanguageKey Error_Cover_File_Too_Large{kMessage, "Error_Cover_File_Too_Large"};
+inline constexpr LanguageKey Error_Cover_Unknown_Kind{kMessage, "Error_Cover_Unknown_Kind"};
+inline constexpr LanguageKey Error_Cover_Damaged{kMessage, "Error_Cover_Damaged"};
 inline constexpr LanguageKey Error_Cover_Too_Large{kMessage, "Error_Cover_Too_Large"};
+inline constexpr LanguageKey Error_Cover_Too_Much_Memory{kMessage, "Error_Cover_Too_Much_Memory"};
 inline constexpr LanguageKey Error_Cover_Too_Slow{kMessage, "Error_Cover_Too_Slow"};
 inline constexpr LanguageKey Error_Pictures_Missing{kMessage, "Error_Pictures_Missing"};
 } // namespace Message
@@ -328,6 +336,7 @@ inline constexpr LanguageKey Error_Bad_Release_Key{kUpdate, "Error_Bad_Release_K
 inline constexpr LanguageKey Error_Secure_Connection{kUpdate, "Error_Secure_Connection"};
 inline constexpr LanguageKey Error_Program_Name{kUpdate, "Error_Program_Name"};
 inline constexpr LanguageKey Error_No_Folder{kUpdate, "Error_No_Folder"};
+inline constexpr LanguageKey Error_Download_Too_Slow{kUpdate, "Error_Download_Too_Slow"};
 } // namespace Update
 
 // The lists of the keys, each in the order the windows read it.
@@ -443,7 +452,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 69> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 75> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -509,8 +518,14 @@ inline constexpr std::array<LanguageKey, 69> kMessageKeys = {
     Message::Error_Browser_Missing,
     Message::Error_Browser_Damaged,
     Message::Error_Details,
+    Message::Error_Cover_Missing,
+    Message::Error_Cover_Not_A_File,
     Message::Error_Cover_Unreadable,
+    Message::Error_Cover_File_Too_Large,
+    Message::Error_Cover_Unknown_Kind,
+    Message::Error_Cover_Damaged,
     Message::Error_Cover_Too_Large,
+    Message::Error_Cover_Too_Much_Memory,
     Message::Error_Cover_Too_Slow,
     Message::Error_Pictures_Missing};
 inline constexpr std::array<LanguageKey, 7> kSetupKeys = {
@@ -520,7 +535,7 @@ inline constexpr std::array<LanguageKey, 9> kNewLibraryKeys = {
     New_Library::Title,           New_Library::Button_Close,    New_Library::Label_Search,
     New_Library::Button_Search_1, New_Library::Button_Search_2, New_Library::Button_Find,
     New_Library::Info_Files,      New_Library::Info_Add_1,      New_Library::Info_Add_2};
-inline constexpr std::array<LanguageKey, 33> kUpdateKeys = {Update::Title,
+inline constexpr std::array<LanguageKey, 34> kUpdateKeys = {Update::Title,
                                                             Update::Button_Close,
                                                             Update::Location_Program,
                                                             Update::Check_Start_Program,
@@ -552,7 +567,8 @@ inline constexpr std::array<LanguageKey, 33> kUpdateKeys = {Update::Title,
                                                             Update::Error_Bad_Release_Key,
                                                             Update::Error_Secure_Connection,
                                                             Update::Error_Program_Name,
-                                                            Update::Error_No_Folder};
+                                                            Update::Error_No_Folder,
+                                                            Update::Error_Download_Too_Slow};
 
 // Every list above.
 inline constexpr std::array<std::span<const LanguageKey>, 9> kAllKeys = {

@@ -6,7 +6,6 @@
 #include "foundation/LanguageText.h"
 #include "foundation/Ler_INI.h"
 #include "foundation/MessageText.h"
-#include "platform/Pictures/Pictures.h"
 #include "platform/System/SingleInstance.h"
 #include "platform/Window/Events.h"
 
@@ -155,11 +154,6 @@ void endStartLeavingNothing(int status)
     if (runningClaim)
         runningClaim->releaseLeavingNothing();
     platform::endProgram(status);
-}
-
-QImage Carregar_Imagem(const QString &Caminho)
-{
-    return platform::pictures::load(Caminho);
 }
 
 bool Existe_Ficheiro_ou_Pasta(const QString &Caminho, bool Pasta)

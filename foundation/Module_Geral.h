@@ -2,7 +2,6 @@
 
 #include "platform/System/ProgramFolder.h"
 
-#include <QImage>
 #include <QString>
 
 #include <functional>
@@ -69,10 +68,6 @@ int Executar(const platform::ProgramFolder &pasta, const StartWindows &janelas);
 // `status`: the lock file the run made goes first, so a cancelled setup
 // leaves the program folder as it found it.
 void endStartLeavingNothing(int status);
-
-// The picture at a file path or a web address; a null image when there is
-// none. Bounded in time and size (see platform::pictures).
-QImage Carregar_Imagem(const QString &Caminho);
 
 // With Pasta true: whether Caminho names an existing folder. With Pasta
 // false: whether it names anything that exists. Never fails; "" is false.

@@ -81,6 +81,8 @@ const LanguageKey *refusalKey(DownloadControl::Failure failure)
         return &Lng::Update::Error_Disk_Full;
     case F::DiskError:
         return &Lng::Update::Error_Disk_Error;
+    case F::TooSlow:
+        return &Lng::Update::Error_Download_Too_Slow;
     case F::None:
     case F::Connection:
         break;
@@ -190,6 +192,9 @@ void Form_Download::dl_DownloadErrors(const QString &strError)
         break;
     case F::DestinationIsFolder:
         values = {message_text::bounded(destino())};
+        break;
+    case F::TooSlow:
+        values = {QString::number(DownloadControl::kSlowestAverageBytesPerSecond / 1024)};
         break;
     default:
         values = {detail};

@@ -123,6 +123,22 @@ QString destinationIsFolder()
 {
     return QStringLiteral("A folder stands where the program file goes.");
 }
+QString tooLarge()
+{
+    return QStringLiteral("The server's file is larger than any release of the program (over "
+                          "%1 MB); it is refused.")
+        .arg(DownloadControl::kLargestProgramBytes / (1024 * 1024));
+}
+QString longerThanAnnounced()
+{
+    return QStringLiteral("The server sent more than the length it announced; it is refused.");
+}
+QString tooSlow()
+{
+    return QStringLiteral("The server sends the file too slowly ever to finish (under %1 KB a "
+                          "second).")
+        .arg(DownloadControl::kSlowestAverageBytesPerSecond / 1024);
+}
 } // namespace DownloadTexts
 
 QString progressText(qint64 received, qint64 announced)
@@ -270,15 +286,34 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
     cancelled_ = false;
     failure_ = Failure::None;
     failureDetail_.clear();
-    Transfer transfer;
-    current_ = &transfer;
-    const auto clear = qScopeGuard([this] { current_ = nullptr; });
-
-    Q_EMIT DownloadEvents(DownloadTexts::gettingInformation());
-    yield();
+    pendingError_ = QString();
+    bool completed = false;
+    {
+        Transfer transfer;
+        transfer.destination = strDestination;
+        current_ = &transfer;
+        const auto clear = qScopeGuard([this] { current_ = nullptr; });
+        Q_EMIT DownloadEvents(DownloadTexts::gettingInformation());
+        yield();
+        completed = !cancelled_ && download(transfer, strURL, UserName, Password);
+    }
+    // The download has ended, and every request, timer and file of it is
+    // gone (the work file with its transfer, unless it took the program's
+    // place): only now is the end told, once, by its first cause.
     if (cancelled_)
+        return completed;
+    if (!completed) {
+        if (!pendingError_.isNull())
+            Q_EMIT DownloadErrors(std::exchange(pendingError_, QString()));
         return false;
+    }
+    Q_EMIT DowloadComplete();
+    return true;
+}
 
+bool DownloadControl::download(Transfer &transfer, const QString &strURL, const QString &UserName,
+                               const QString &Password)
+{
     transfer.url = QUrl(strURL, QUrl::StrictMode);
     if (!ReleaseCheck::isAllowedAddress(transfer.url)) {
         raiseError(DownloadTexts::addressNotAllowed(), Failure::Address);
@@ -291,14 +326,15 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
             raiseError(DownloadTexts::noPublicKey(), Failure::NoKey);
         return false;
     }
-    const QFileInfo destination(strDestination);
+    const QFileInfo destination(transfer.destination);
     if (destination.isDir()) {
         raiseError(DownloadTexts::destinationIsFolder(), Failure::DestinationIsFolder);
         return false;
     }
     if (!destination.isAbsolute() || destination.fileName().isEmpty()) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the destination is not a file path")),
-                   Failure::DiskError, QStringLiteral("not a file path: %1").arg(strDestination));
+                   Failure::DiskError,
+                   QStringLiteral("not a file path: %1").arg(transfer.destination));
         return false;
     }
     transfer.destination = destination.absoluteFilePath();
@@ -309,13 +345,8 @@ bool DownloadControl::DownloadFile(const QString &strURL, const QString &strDest
 
     // The statement first: a release that would be refused is not fetched.
     ReleaseCheck::ReleaseStatement statement;
-    if (!fetchStatement(transfer.url, destination.fileName(), &statement))
-        return false;
-    if (!receiveBody(transfer) || !checkAndReplace(transfer, statement))
-        return false;
-    if (!cancelled_)
-        Q_EMIT DowloadComplete();
-    return true;
+    return fetchStatement(transfer.url, destination.fileName(), &statement) &&
+           receiveBody(transfer) && checkAndReplace(transfer, statement);
 }
 
 bool DownloadControl::receiveBody(Transfer &transfer)
@@ -324,6 +355,8 @@ bool DownloadControl::receiveBody(Transfer &transfer)
     for (int redirects = 0; redirects <= mostRedirects; ++redirects) {
         platform::HttpExchange exchange;
         exchange.setRequestHeaders({"Range: bytes=0-"});
+        // Cut off on the network thread, announced or arriving: not read.
+        exchange.setMaxBodyBytes(kLargestProgramBytes);
         transfer.exchange = &exchange;
         const auto forget = qScopeGuard([&transfer] { transfer.exchange = nullptr; });
         connect(&exchange, &platform::HttpExchange::headReceived, this,
@@ -332,12 +365,18 @@ bool DownloadControl::receiveBody(Transfer &transfer)
                 [this, &transfer] { readPieces(transfer, false); });
         exchange.start(url);
 
-        if (!waitFor(exchange) || transfer.failed || cancelled_)
+        if (!waitFor(exchange, Pace::Averaged) || transfer.failed || cancelled_)
             return false;
         using Ending = platform::HttpExchange::Ending;
         switch (exchange.ending()) {
         case Ending::Completed:
             return checkHeader(transfer) && finishBody(transfer);
+        case Ending::BodyTooLarge:
+            // Its head is still read for what else it says (a status that
+            // is no file): the first cause is told.
+            if (transfer.headerChecked || checkAnswer(transfer, exchange.head()))
+                raiseError(DownloadTexts::tooLarge(), Failure::ServerAnswer);
+            return false;
         case Ending::Redirected: {
             // A redirect: its page is not the file (nor read); the next
             // request goes to its target.
@@ -388,14 +427,10 @@ bool DownloadControl::finishBody(Transfer &transfer)
     return true;
 }
 
-bool DownloadControl::checkHeader(Transfer &transfer)
+// Whether the answer's head announces the whole file, as it may come;
+// otherwise the cause is raised.
+bool DownloadControl::checkAnswer(Transfer &transfer, const platform::HttpHead &head)
 {
-    if (transfer.failed)
-        return false;
-    if (transfer.headerChecked)
-        return true;
-    const platform::HttpHead &head = transfer.exchange->head();
-    transfer.headerChecked = true;
     switch (head.status) {
     case 200:
     case 206:
@@ -426,12 +461,27 @@ bool DownloadControl::checkHeader(Transfer &transfer)
         raiseError(DownloadTexts::noLength(), Failure::ServerAnswer);
         return false;
     }
+    if (transfer.announced > kLargestProgramBytes) {
+        raiseError(DownloadTexts::tooLarge(), Failure::ServerAnswer);
+        return false;
+    }
     if (head.status == 206 && !isWholeRange(head.header("Content-Range"), transfer.announced)) {
         raiseError(DownloadTexts::otherError(QStringLiteral("the server sent part of the file")),
                    Failure::ServerAnswer);
         return false;
     }
+    return true;
+}
 
+bool DownloadControl::checkHeader(Transfer &transfer)
+{
+    if (transfer.failed)
+        return false;
+    if (transfer.headerChecked)
+        return true;
+    transfer.headerChecked = true;
+    if (!checkAnswer(transfer, transfer.exchange->head()))
+        return false;
     const QString folder = QFileInfo(transfer.destination).absolutePath();
     const qint64 free = freeSpace_ ? freeSpace_(nearestExistingFolder(folder)) : -1;
     // Free space that cannot be told counts as none (nothing is written on
@@ -473,6 +523,13 @@ void DownloadControl::readPieces(Transfer &transfer, bool toTheEnd)
 
 bool DownloadControl::takePiece(Transfer &transfer, const char *piece, qint64 size)
 {
+    // The free space was checked for the announced length, and the file is
+    // bounded by it: a server that sends on (chunks past a length it also
+    // announced) is refused before its excess is written.
+    if (size > transfer.announced - transfer.received) {
+        raiseError(DownloadTexts::longerThanAnnounced(), Failure::ServerAnswer);
+        return false;
+    }
     QString error;
     if (!transfer.work.append(piece, size, &error)) {
         raiseWorkFileError(error, transfer.work);
@@ -513,7 +570,9 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
         }
         const bool tooLong = exchange.ending() == Ending::BodyTooLarge;
         const int status = exchange.head().status;
-        if (!tooLong && exchange.ending() != Ending::Completed && status == 0) {
+        // Headers without end come after a status line, which is no answer.
+        if (exchange.ending() == Ending::HeadTooLarge ||
+            (!tooLong && exchange.ending() != Ending::Completed && status == 0)) {
             raiseRequestError(exchange);
             return false;
         }
@@ -571,10 +630,20 @@ bool DownloadControl::fetchStatement(const QUrl &url, const QString &program,
 bool DownloadControl::checkAndReplace(Transfer &transfer,
                                       const ReleaseCheck::ReleaseStatement &statement)
 {
+    // Read back a piece at a time: the file may be as large as the bound.
+    ReleaseCheck::Sha256 hash;
+    QByteArray header;
     qint64 size = 0;
-    const uchar *data = transfer.work.map(&size);
-    if (!data || size != transfer.announced) {
-        const QString why = data ? QStringLiteral("the work file does not hold what was received")
+    const bool read = transfer.work.readBack(
+        [&](const uchar *data, qint64 bytes) {
+            hash.add(data, bytes);
+            const qint64 wanted = ReleaseCheck::kProgramHeaderBytes - header.size();
+            if (wanted > 0)
+                header.append(reinterpret_cast<const char *>(data), std::min(wanted, bytes));
+        },
+        &size);
+    if (!read || size != transfer.announced) {
+        const QString why = read ? QStringLiteral("the work file does not hold what was received")
                                  : QString::fromLocal8Bit(std::strerror(transfer.work.lastError()));
         raiseError(DownloadTexts::otherError(QStringLiteral("the work file cannot be read back")),
                    Failure::DiskError, why);
@@ -583,11 +652,12 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     // The bytes on disk, as they will be run, must be the ones signed for;
     // only a genuine file is then told apart as a program for another
     // machine (a release built for the wrong one).
-    if (ReleaseCheck::sha256(data, size) != statement.sha256) {
+    if (hash.result() != statement.sha256) {
         raiseError(DownloadTexts::signatureInvalid(), Failure::NotGenuine);
         return false;
     }
-    if (!ReleaseCheck::isProgramForThisMachine(data, size)) {
+    if (!ReleaseCheck::isProgramForThisMachine(reinterpret_cast<const uchar *>(header.constData()),
+                                               header.size())) {
         raiseError(DownloadTexts::notAProgram(), Failure::NotAProgram);
         return false;
     }
@@ -601,37 +671,47 @@ bool DownloadControl::checkAndReplace(Transfer &transfer,
     return true;
 }
 
-bool DownloadControl::waitFor(platform::HttpExchange &exchange)
+bool DownloadControl::waitFor(platform::HttpExchange &exchange, Pace pace)
 {
     if (exchange.running()) {
         QEventLoop loop;
         connect(&exchange, &platform::HttpExchange::finished, &loop, &QEventLoop::quit);
         // A server that stops sending, or sends too little to ever finish,
         // is a lost connection: each span of the clock must bring its
-        // share of bytes; the headers' arrival starts a span anew.
+        // share of bytes; the headers' arrival starts a span anew. A body
+        // that keeps that share but not the average it must keep is too
+        // slow (the span is when it is looked at).
         platform::ClockTimer span;
         qint64 before = 0;
+        qint64 bodyStart = -1;
         const auto restart = [&] {
             before = exchange.received();
             span.start(kStallTimeoutMs);
         };
         connect(&span, &platform::ClockTimer::timeout, this, [&] {
-            const qint64 brought = exchange.received() - before;
-            if (brought >= kSlowestBytes) {
-                restart();
+            const qint64 received = exchange.received();
+            if (received - before < kSlowestBytes) {
+                raiseError(DownloadTexts::stalled(), Failure::Connection);
                 return;
             }
-            raiseError(DownloadTexts::stalled(), Failure::Connection);
+            const qint64 late = platform::program_clock::nowMs() - bodyStart - kStallTimeoutMs;
+            if (pace == Pace::Averaged && bodyStart >= 0 &&
+                received * 1000 < kSlowestAverageBytesPerSecond * late) {
+                raiseError(DownloadTexts::tooSlow(), Failure::TooSlow);
+                return;
+            }
+            restart();
         });
-        connect(&exchange, &platform::HttpExchange::headReceived, &span, restart);
+        connect(&exchange, &platform::HttpExchange::headReceived, &span, [&] {
+            bodyStart = platform::program_clock::nowMs();
+            restart();
+        });
         restart();
         running_ = &exchange;
         waiting_ = &loop;
         loop.exec();
         waiting_ = nullptr;
         running_ = nullptr;
-        if (!pendingError_.isNull())
-            Q_EMIT DownloadErrors(std::exchange(pendingError_, QString()));
     }
     if (current_ && current_->failed)
         return false;
@@ -665,34 +745,34 @@ void DownloadControl::raiseRequestError(const platform::HttpExchange &exchange)
     case Ending::Broken:
         raiseError(DownloadTexts::cannotConnect(), Failure::Connection);
         return;
+    case Ending::HeadTooLarge:
+        // The server answered, with headers without end: its answer.
+        raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::ServerAnswer);
+        return;
     default:
         raiseError(DownloadTexts::otherError(exchange.errorString()), Failure::Connection);
         return;
     }
 }
 
+// The download's first failure is its one cause: it ends the download here
+// (its request cancelled, its work file removed, its wait left), and is told
+// once the download has ended (DownloadFile). Whatever would follow it, a
+// stall of the request it cancelled or a later check, is no cause of its own
+// and is dropped, as is anything raised once no download runs.
 void DownloadControl::raiseError(const QString &text, Failure why, const QString &detail)
 {
+    if (!current_ || current_->failed || cancelled_)
+        return;
+    current_->failed = true;
     failure_ = why;
     failureDetail_ = detail;
-    // Undo everything first: the message the error leads to may stay on
-    // screen for long, and the process may end right after it.
+    pendingError_ = text;
     if (running_)
         running_->cancel();
     if (waiting_)
         waiting_->quit();
-    if (current_) {
-        current_->failed = true;
-        current_->work.discard();
-    }
-    // Found inside a reply's own signal: raised once the wait has ended. The
-    // handler may open a modal message, whose event loop must not run inside
-    // the network stack's delivery of that signal.
-    if (waiting_) {
-        pendingError_ = text;
-        return;
-    }
-    Q_EMIT DownloadErrors(text);
+    current_->work.discard();
 }
 
 } // namespace Actualizador

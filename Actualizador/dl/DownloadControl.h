@@ -14,7 +14,8 @@ class QUrl;
 
 namespace platform {
 class HttpExchange;
-}
+struct HttpHead;
+} // namespace platform
 
 namespace Actualizador {
 
@@ -47,6 +48,7 @@ public:
     enum class Failure {
         None,
         Connection,          // no connection, reset, stalled, cut short
+        TooSlow,             // the file comes too slowly ever to finish
         SecureConnection,    // the https connection could not be made (see failureDetail)
         ServerAnswer,        // the server answered, but not with the file
         Address,             // the configured address is not an accepted one
@@ -75,6 +77,18 @@ public:
     // none has stopped, one that trickles would never end.
     static constexpr int kStallTimeoutMs = 30000;
     static constexpr qint64 kSlowestBytes = 4096;
+    // The program file's body, once its head has come, must keep up an
+    // average of kSlowestAverageBytesPerSecond from the end of its first
+    // kStallTimeoutMs on, else the download is given up as too slow: a
+    // server that sends a few hundred bytes a second meets the rule above
+    // and would hold the updater for months, where this one ends it within
+    // a minute, and any download within 9 hours (the largest file below).
+    static constexpr qint64 kSlowestAverageBytesPerSecond = 8 * 1024;
+    // A program file larger than this is refused as the server's answer at
+    // once, whether announced or arriving: far above any release of the
+    // program (1.7 MB, 58 MB with its debugging information), it keeps a
+    // server from having gigabytes written to the disk and read back.
+    static constexpr qint64 kLargestProgramBytes = 256LL * 1024 * 1024;
 
     explicit DownloadControl(QObject *parent = nullptr);
     ~DownloadControl() override;
@@ -97,7 +111,12 @@ public:
     // Asks a running download to stop; it stops at once, removing its work
     // file, and raises no further event.
     void cancel();
-    // True when the download completed and replaced `strDestination`.
+    // True when the download completed and replaced `strDestination`. A
+    // download ends once: at its first failure (the one cause it tells), at
+    // a cancel or when complete. Its end is told (DownloadErrors once, or
+    // DowloadComplete) only after every request, timer and file of it has
+    // gone, so nothing of it runs while a handler shows a message, and
+    // nothing it started acts after it.
     bool DownloadFile(const QString &strURL, const QString &strDestination,
                       const QString &UserName = QString(), const QString &Password = QString());
 
@@ -110,15 +129,19 @@ Q_SIGNALS:
 private:
     struct Transfer;
 
+    bool download(Transfer &transfer, const QString &strURL, const QString &UserName,
+                  const QString &Password);
     bool receiveBody(Transfer &transfer);
     bool finishBody(Transfer &transfer);
     bool checkHeader(Transfer &transfer);
+    bool checkAnswer(Transfer &transfer, const platform::HttpHead &head);
     void readPieces(Transfer &transfer, bool toTheEnd);
     bool takePiece(Transfer &transfer, const char *piece, qint64 size);
     bool fetchStatement(const QUrl &url, const QString &program,
                         ReleaseCheck::ReleaseStatement *statement);
     bool checkAndReplace(Transfer &transfer, const ReleaseCheck::ReleaseStatement &statement);
-    bool waitFor(platform::HttpExchange &exchange);
+    enum class Pace { Unchecked, Averaged };
+    bool waitFor(platform::HttpExchange &exchange, Pace pace = Pace::Unchecked);
     void raiseError(const QString &text, Failure why, const QString &detail = {});
     void raiseWorkFileError(const QString &text, const WorkFile &work);
     void raiseRequestError(const platform::HttpExchange &exchange);
@@ -135,6 +158,7 @@ private:
     QPointer<platform::HttpExchange> running_;
     Transfer *current_ = nullptr;
     QEventLoop *waiting_ = nullptr;
+    // The text of the download's one failure, told once it has ended.
     QString pendingError_;
 };
 
@@ -164,6 +188,9 @@ QString statementUnreadable();
 QString versionUnreadable();
 QString hashUnreadable();
 QString destinationIsFolder();
+QString tooLarge();
+QString longerThanAnnounced();
+QString tooSlow();
 } // namespace DownloadTexts
 
 // The percentage text of `received` bytes out of `announced`, rounded half

@@ -182,13 +182,40 @@ StatementResult readStatement(const QByteArray &text, const QByteArray &publicKe
 
 QByteArray sha256(const uchar *data, qint64 size)
 {
-    // OpenSSL's: it uses the processor's hash instructions where there are.
+    if (size < 0)
+        return {};
+    Sha256 hash;
+    hash.add(data, size);
+    return hash.result();
+}
+
+// OpenSSL's: it uses the processor's hash instructions where there are.
+struct Sha256::Context
+{
+    std::unique_ptr<EVP_MD_CTX, decltype(&EVP_MD_CTX_free)> md{EVP_MD_CTX_new(), EVP_MD_CTX_free};
+};
+
+Sha256::Sha256() : context_(std::make_unique<Context>())
+{
+    failed_ = !context_->md || EVP_DigestInit_ex(context_->md.get(), EVP_sha256(), nullptr) != 1;
+}
+
+Sha256::~Sha256() = default;
+
+void Sha256::add(const uchar *data, qint64 size)
+{
+    if (failed_ || size <= 0)
+        return;
+    failed_ = EVP_DigestUpdate(context_->md.get(), data, size_t(size)) != 1;
+}
+
+QByteArray Sha256::result()
+{
     unsigned char digest[EVP_MAX_MD_SIZE];
     unsigned int length = 0;
-    static const unsigned char nothing = 0;
-    if (size < 0 || EVP_Digest(data ? data : &nothing, size_t(size), digest, &length, EVP_sha256(),
-                               nullptr) != 1)
+    if (failed_ || EVP_DigestFinal_ex(context_->md.get(), digest, &length) != 1)
         return {};
+    failed_ = true; // finished: nothing more can be added
     return QByteArray(reinterpret_cast<const char *>(digest), int(length));
 }
 

@@ -6,6 +6,7 @@
 #include <QUrl>
 
 #include <compare>
+#include <memory>
 #include <optional>
 
 // The checks a downloaded program must pass before it may replace the
@@ -90,6 +91,29 @@ StatementResult readStatement(const QByteArray &text, const QByteArray &publicKe
 
 // The SHA-256 of `size` bytes at `data`.
 QByteArray sha256(const uchar *data, qint64 size);
+
+// The SHA-256 of bytes given a piece at a time: a file is hashed as it is
+// read back, never held whole.
+class Sha256
+{
+public:
+    Sha256();
+    ~Sha256();
+    Sha256(const Sha256 &) = delete;
+    Sha256 &operator=(const Sha256 &) = delete;
+
+    void add(const uchar *data, qint64 size);
+    // The hash of all that was added; empty when hashing failed.
+    QByteArray result();
+
+private:
+    struct Context;
+    std::unique_ptr<Context> context_;
+    bool failed_ = false;
+};
+
+// The bytes at a file's start that isProgramForThisMachine reads.
+inline constexpr qint64 kProgramHeaderBytes = 64;
 
 // True when the bytes begin with an ELF header of an executable (or a
 // position-independent executable) for the machine this updater runs on.

@@ -7,7 +7,6 @@
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -17,6 +16,7 @@ namespace Actualizador {
 namespace {
 
 constexpr std::size_t bufferSize = 256 * 1024;
+constexpr std::size_t kReadPieceBytes = 256 * 1024;
 
 QByteArray encoded(const QString &path)
 {
@@ -169,38 +169,31 @@ bool WorkFile::finish(QString *error)
     return true;
 }
 
-const uchar *WorkFile::map(qint64 *size)
+bool WorkFile::readBack(const Piece &piece, qint64 *size)
 {
-    unmap();
-    struct stat info = {};
-    if (fd_ < 0 || ::fstat(fd_, &info) != 0) {
-        lastError_ = fd_ < 0 ? EBADF : errno;
-        return nullptr;
+    *size = 0;
+    if (fd_ < 0) {
+        lastError_ = EBADF;
+        return false;
     }
-    *size = info.st_size;
-    if (info.st_size == 0)
-        return nullptr;
-    void *memory = ::mmap(nullptr, std::size_t(info.st_size), PROT_READ, MAP_SHARED, fd_, 0);
-    if (memory == MAP_FAILED) {
-        lastError_ = errno;
-        return nullptr;
+    std::vector<uchar> buffer(kReadPieceBytes);
+    for (;;) {
+        const ssize_t got = ::pread(fd_, buffer.data(), buffer.size(), off_t(*size));
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            lastError_ = errno;
+            return false;
+        }
+        if (got == 0)
+            return true;
+        piece(buffer.data(), qint64(got));
+        *size += got;
     }
-    mapped_ = memory;
-    mappedSize_ = info.st_size;
-    return static_cast<const uchar *>(memory);
-}
-
-void WorkFile::unmap()
-{
-    if (mapped_)
-        ::munmap(mapped_, std::size_t(mappedSize_));
-    mapped_ = nullptr;
-    mappedSize_ = 0;
 }
 
 bool WorkFile::replace(QString *error)
 {
-    unmap();
     mode_t mode = 0755;
     struct stat old = {};
     if (::stat(encoded(destination_).constData(), &old) == 0)
@@ -221,7 +214,6 @@ bool WorkFile::replace(QString *error)
 
 void WorkFile::discard()
 {
-    unmap();
     // Unlinked before its lock goes with the close.
     if (!replaced_ && !path_.isEmpty())
         ::unlink(encoded(path_).constData());

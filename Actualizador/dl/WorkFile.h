@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace Actualizador {
@@ -28,8 +29,12 @@ public:
     bool append(const char *data, qint64 size, QString *error);
     // Writes out what is buffered and asks the disk to keep it.
     bool finish(QString *error);
-    // The finished work file, mapped read-only for the checks; null on failure.
-    const uchar *map(qint64 *size);
+    // Reads the finished work file back from its start for the checks, a
+    // piece at a time into `piece` (never the whole file in memory, which
+    // may be as large as the largest program file); `size` gets the bytes
+    // read. False on a read failure (see lastError).
+    using Piece = std::function<void(const uchar *data, qint64 size)>;
+    bool readBack(const Piece &piece, qint64 *size);
     // Gives the work file the destination's permissions plus the executable
     // bits for whoever may read it, then renames it over the destination.
     bool replace(QString *error);
@@ -49,7 +54,6 @@ private:
     static void removeIfAbandoned(const QByteArray &path);
     bool fail(QString *error);
     bool flushBuffer(QString *error);
-    void unmap();
 
     QString destination_;
     QString path_;
@@ -57,8 +61,6 @@ private:
     int fd_ = -1;
     std::vector<char> buffer_;
     long long written_ = 0;
-    void *mapped_ = nullptr;
-    qint64 mappedSize_ = 0;
     bool replaced_ = false;
     int lastError_ = 0;
 };

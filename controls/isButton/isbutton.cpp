@@ -1,9 +1,6 @@
 // isButton: construction, properties and their stored form.
 #include "controls/isButton/isbutton.h"
 
-#include <QDesktopServices>
-#include <QUrl>
-
 namespace controls {
 
 using namespace platform;
@@ -40,11 +37,6 @@ isButton::isButton(QWidget *parent) : QWidget(parent)
 }
 
 isButton::~isButton() = default;
-
-int isButton::OpenLink(const QString &link)
-{
-    return QDesktopServices::openUrl(QUrl::fromUserInput(link)) ? 33 : 0;
-}
 
 void isButton::setStyle(int newStyle)
 {

@@ -74,8 +74,6 @@ public:
     void Refresh();
     // Shows the About box, a small window of its own (for designers).
     void About();
-    // Opens the link with the desktop's handler; above 32 means success.
-    int OpenLink(const QString &link);
 
     int Style() const { return style_; }
     void setStyle(int newStyle);

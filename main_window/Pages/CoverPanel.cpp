@@ -2,6 +2,7 @@
 
 #include "foundation/Form_Skin/Form_Skin.h"
 #include "foundation/LanguageText.h"
+#include "foundation/MessageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Galeria/RedimPicture.h"
 #include "main_window/FilledShape.h"
@@ -21,31 +22,51 @@ namespace {
 // The property of the picture that remembers what was drawn last.
 const char *const kShownCover = "capa_mostrada";
 
-// Why a cover cannot be shown, in the user's words; empty when there is
-// nothing to tell (the program is ending).
-QString refusalMessage(platform::pictures::Refusal why, const QString &caminho)
+// Why a cover cannot be shown, in the user's words, each cause its own;
+// empty when there is nothing to tell (the program is ending).
+QString refusalMessage(const platform::pictures::Decoded &decoded, const QString &path)
 {
     using platform::pictures::Refusal;
-    const QString &idioma = Module_Geral::Caminho_Idioma;
-    const QString ficheiro = QDir::toNativeSeparators(caminho);
-    switch (why) {
+    namespace decoders = platform::pictures::decoders;
+    const QString &languageFile = Module_Geral::Caminho_Idioma;
+    const platform::pictures::Limits limits;
+    const QString shownPath = message_text::bounded(QDir::toNativeSeparators(path));
+    const auto told = [&](const LanguageKey &key, const QString &value = {}) {
+        return message_text::fill(languageText(key, languageFile), {shownPath, value});
+    };
+    switch (decoded.refusal) {
     case Refusal::None:
     case Refusal::Ended:
         return {};
-    case Refusal::TooLarge:
-        return languageText(Lng::Message::Error_Cover_Too_Large, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::Limits{}.maxPixels / 1000000));
-    case Refusal::TooSlow:
-        return languageText(Lng::Message::Error_Cover_Too_Slow, idioma)
-            .arg(ficheiro, QString::number(platform::pictures::decoders::kDecodeCpuSeconds));
-    case Refusal::NoDecoder:
-        return languageText(Lng::Message::Error_Pictures_Missing, idioma)
-            .arg(QDir::toNativeSeparators(platform::pictures::decoders::program()));
+    case Refusal::Missing:
+        return told(Lng::Message::Error_Cover_Missing);
+    case Refusal::NotAFile:
+        return told(Lng::Message::Error_Cover_Not_A_File);
     case Refusal::NotRead:
+        return message_text::withDetails(told(Lng::Message::Error_Cover_Unreadable),
+                                         languageText(Lng::Message::Error_Details, languageFile),
+                                         decoded.reason);
+    case Refusal::FileTooLarge:
+        return told(Lng::Message::Error_Cover_File_Too_Large,
+                    QString::number(limits.maxBytes / (1024 * 1024)));
     case Refusal::NotAPicture:
+        return told(Lng::Message::Error_Cover_Unknown_Kind);
+    case Refusal::Damaged:
+        return told(Lng::Message::Error_Cover_Damaged);
+    case Refusal::TooLarge:
+        return told(Lng::Message::Error_Cover_Too_Large,
+                    QString::number(limits.maxPixels / 1000000));
+    case Refusal::TooMuchMemory:
+        return told(Lng::Message::Error_Cover_Too_Much_Memory,
+                    QString::number(limits.maxDecodedMegabytes));
+    case Refusal::TooSlow:
+        return told(Lng::Message::Error_Cover_Too_Slow,
+                    QString::number(decoders::kDecodeCpuSeconds));
+    case Refusal::NoDecoder:
         break;
     }
-    return languageText(Lng::Message::Error_Cover_Unreadable, idioma).arg(ficheiro);
+    return message_text::fill(languageText(Lng::Message::Error_Pictures_Missing, languageFile),
+                              {QDir::toNativeSeparators(decoders::program())});
 }
 
 } // namespace
@@ -96,7 +117,7 @@ void CoverPanel::showCover(const QString &caminho)
         if (why != platform::pictures::Refusal::NoDecoder || told)
             return;
         told = true;
-        Q_EMIT message(QStringLiteral("Error"), refusalMessage(why, {}));
+        Q_EMIT message(QStringLiteral("Error"), refusalMessage({QImage(), why}, {}));
     });
 }
 
@@ -122,7 +143,7 @@ void CoverPanel::checkCover(const QString &caminho)
         caminho, Imagem_Capa->size(), pedido,
         [this, pedido, caminho](const platform::pictures::Decoded &decoded) {
             pedido->deleteLater();
-            const QString texto = refusalMessage(decoded.refusal, caminho);
+            const QString texto = refusalMessage(decoded, caminho);
             if (decoded.image.isNull() && !texto.isEmpty())
                 Q_EMIT message(QStringLiteral("Error"), texto);
         });

@@ -67,6 +67,14 @@ void tell(Exchange &exchange, int what)
         Qt::QueuedConnection);
 }
 
+// The answer's head passed its bound: the server's answer, told as such.
+void endAsHeadTooLarge(Exchange &exchange)
+{
+    exchange.ending = Ending::HeadTooLarge;
+    exchange.error =
+        QStringLiteral("the answer's headers pass %1 KB").arg(exchange.options.maxHeadBytes / 1024);
+}
+
 void readStatusLine(Head &head, const QByteArray &line)
 {
     const QList<QByteArray> parts = line.split(' ');
@@ -87,7 +95,7 @@ size_t onHeaderLine(char *data, size_t size, size_t count, void *user)
     const std::lock_guard lock(exchange.mutex);
     exchange.headBytes += qint64(bytes);
     if (exchange.headBytes > exchange.options.maxHeadBytes) {
-        exchange.ending = Ending::HeadTooLarge;
+        endAsHeadTooLarge(exchange);
         return 0;
     }
     if (exchange.headDone)
@@ -187,6 +195,22 @@ Ending endingOf(CURLcode code)
     default:
         return Ending::Failed;
     }
+}
+
+// libcurl holds a header line until it ends, so a line longer than its own
+// bound (100 KB, above ours) never reaches the count of ours: libcurl
+// refuses it as out of memory (newer versions as too large). Before the
+// head's end that is taken for such a line: nothing else libcurl holds
+// then grows with what the server sends.
+bool passedCurlsHeadBound(const Exchange &exchange, CURLcode code)
+{
+    if (exchange.headDone)
+        return false;
+#if LIBCURL_VERSION_NUM >= 0x080600
+    if (code == CURLE_TOO_LARGE)
+        return true;
+#endif
+    return code == CURLE_OUT_OF_MEMORY;
 }
 
 // Every connection is opened close-on-exec: a process the program starts
@@ -403,7 +427,9 @@ private:
         const std::shared_ptr<Exchange> exchange = found->second;
         {
             const std::lock_guard lock(exchange->mutex);
-            if (exchange->ending == Ending::Running) {
+            if (exchange->ending == Ending::Running && passedCurlsHeadBound(*exchange, code)) {
+                endAsHeadTooLarge(*exchange);
+            } else if (exchange->ending == Ending::Running) {
                 exchange->ending = endingOf(code);
                 if (exchange->ending != Ending::Completed)
                     exchange->error = QString::fromUtf8(

@@ -489,8 +489,7 @@ bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
     if (answer.magic != wire::kAnswerMagic)
         return false;
     if (answer.status != wire::Status::Picture)
-        return answer.status == wire::Status::NotAPicture ||
-               answer.status == wire::Status::TooLarge;
+        return std::int32_t(answer.status) > 0 && std::int32_t(answer.status) <= wire::kLastStatus;
     const QSize got(answer.width, answer.height);
     const qint64 pixels = qint64(answer.width) * answer.height;
     const bool sized = size.isEmpty() ? pixels <= limits.maxPixels : got == size;
@@ -500,6 +499,28 @@ bool plausible(const wire::Answer &answer, QSize size, const Limits &limits)
            qint64(answer.bytesPerLine) == qint64(answer.width) * 4 &&
            answer.byteCount == std::uint64_t(pixels) * 4 &&
            answer.byteCount <= std::uint64_t(limits.maxDecodedMegabytes) * 1024 * 1024;
+}
+
+// Why the decoder gave no picture, in the program's words.
+Refusal refusalOf(wire::Status status)
+{
+    switch (status) {
+    case wire::Status::Picture:
+        break;
+    case wire::Status::NotAPicture:
+        return Refusal::NotAPicture;
+    case wire::Status::TooLarge:
+        return Refusal::TooLarge;
+    case wire::Status::Damaged:
+        return Refusal::Damaged;
+    case wire::Status::TooMuchMemory:
+        return Refusal::TooMuchMemory;
+    case wire::Status::FileTooLarge:
+        return Refusal::FileTooLarge;
+    case wire::Status::NotRead:
+        return Refusal::NotRead;
+    }
+    return Refusal::None;
 }
 
 // Asks `decoder` for the picture in `bytes`, or in the open file `fd` when
@@ -520,12 +541,14 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, int fd, QSize size, const 
     request.wallSeconds = std::int32_t(std::min<qint64>((bounds.wallMs + 999) / 1000, INT_MAX));
     request.byteCount = fd >= 0 ? std::uint64_t(limits.maxBytes) : std::uint64_t(bytes.size());
     request.fromFile = fd >= 0 ? 1 : 0;
+    // A decoder past its time ended; one that died on the picture, or
+    // answered what was not asked, was undone by what the picture holds.
     const auto failed = [&](Exchange how) {
         const int status = pool.discard(decoder);
         const bool outOfTime =
             how == Exchange::Late ||
             (WIFSIGNALED(status) && (WTERMSIG(status) == SIGXCPU || WTERMSIG(status) == SIGALRM));
-        return Decoded{QImage(), outOfTime ? Refusal::TooSlow : Refusal::NotAPicture};
+        return Decoded{QImage(), outOfTime ? Refusal::TooSlow : Refusal::Damaged};
     };
     // A cover's request goes in one piece, so that the decoder wakes once
     // for it.
@@ -556,13 +579,12 @@ Decoded ask(Decoder decoder, const QByteArray &bytes, int fd, QSize size, const 
         fd >= 0 || bytes.size() > kOneSend || answer.byteCount > std::uint64_t(kOneSend);
     if (answer.status != wire::Status::Picture) {
         pool.giveBack(decoder, large);
-        return {QImage(),
-                answer.status == wire::Status::TooLarge ? Refusal::TooLarge : Refusal::NotAPicture};
+        return {QImage(), refusalOf(answer.status)};
     }
     QImage image(answer.width, answer.height, QImage::Format(answer.format));
     if (image.isNull() || std::uint64_t(image.sizeInBytes()) != answer.byteCount) {
         pool.discard(decoder);
-        return {QImage(), Refusal::TooLarge};
+        return {QImage(), Refusal::TooMuchMemory};
     }
     how = receiveAll(decoder.socket, reinterpret_cast<char *>(image.bits()),
                      std::size_t(answer.byteCount), deadline);
@@ -581,7 +603,7 @@ Decoded decode(const QByteArray &bytes, QSize size, const Limits &limits)
     if (const InProcessDecoder decoder = inProcess.load())
         return decoder(bytes, size, limits);
     if (bytes.isEmpty() || quint64(bytes.size()) > wire::kMaxRequestBytes)
-        return {QImage(), bytes.isEmpty() ? Refusal::NotAPicture : Refusal::TooLarge};
+        return {QImage(), bytes.isEmpty() ? Refusal::NotAPicture : Refusal::FileTooLarge};
     Refusal why = Refusal::None;
     const std::optional<Decoder> decoder = Pool::instance().take(why);
     if (!decoder)

@@ -59,30 +59,53 @@ QString localPath(const QString &source)
                : source;
 }
 
+// A regular file opened for reading, or why it is not.
+struct OpenedFile
+{
+    explicit OpenedFile(FileDescriptor opened) : fd(std::move(opened)) {}
+    explicit OpenedFile(Refusal why, QString words = {})
+        : fd(-1), refusal(why), reason(std::move(words))
+    {
+    }
+    FileDescriptor fd;
+    Refusal refusal = Refusal::None;
+    QString reason; // the system's words, for NotRead
+};
+
 // Opens a regular file of at most maxBytes for reading. The file is opened
 // without blocking (a FIFO would otherwise wait for a writer) and checked to
 // be a regular file on the open descriptor, so a swapped path cannot slip
 // through. The stamp is taken on that descriptor too: it belongs to the
-// bytes read from it.
-std::optional<FileDescriptor> openRegularFile(const QString &path, qint64 maxBytes,
-                                              Stamp *stamp = nullptr)
+// bytes read from it. Why it cannot be opened is told as it is: a file that
+// is not there is not one that may not be read.
+OpenedFile openRegularFile(const QString &path, qint64 maxBytes, Stamp *stamp = nullptr)
 {
     if (path.isEmpty())
-        return std::nullopt;
-    FileDescriptor fd(
-        ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-    if (fd.get() < 0)
-        return std::nullopt;
+        return OpenedFile(Refusal::Missing);
+    const QByteArray name = QFile::encodeName(path);
+    FileDescriptor fd(::open(name.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
     struct stat info
     {
     };
-    if (::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
+    if (fd.get() < 0) {
+        const int error = errno;
+        // A folder on the way that is gone or is a file: not there.
+        if (error == ENOENT || error == ENOTDIR)
+            return OpenedFile(Refusal::Missing);
+        // What is no file may refuse to be opened at all (a socket).
+        if (::stat(name.constData(), &info) == 0 && !S_ISREG(info.st_mode))
+            return OpenedFile(Refusal::NotAFile);
+        return OpenedFile(Refusal::NotRead, qt_error_string(error));
+    }
+    if (::fstat(fd.get(), &info) != 0)
+        return OpenedFile(Refusal::NotRead, qt_error_string(errno));
+    if (!S_ISREG(info.st_mode))
+        return OpenedFile(Refusal::NotAFile);
     if (stamp)
         *stamp = stampFrom(info);
     if (info.st_size > maxBytes)
-        return std::nullopt;
-    return fd;
+        return OpenedFile(Refusal::FileTooLarge);
+    return OpenedFile(std::move(fd));
 }
 
 // Reads a regular file of at most maxBytes, opened as openRegularFile()
@@ -90,13 +113,13 @@ std::optional<FileDescriptor> openRegularFile(const QString &path, qint64 maxByt
 std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
                                           Stamp *stamp = nullptr)
 {
-    const std::optional<FileDescriptor> fd = openRegularFile(path, maxBytes, stamp);
-    if (!fd)
+    const OpenedFile opened = openRegularFile(path, maxBytes, stamp);
+    if (opened.refusal != Refusal::None)
         return std::nullopt;
     QByteArray bytes;
     char block[64 * 1024];
     for (;;) {
-        const ssize_t got = ::read(fd->get(), block, sizeof block);
+        const ssize_t got = ::read(opened.fd.get(), block, sizeof block);
         if (got < 0)
             return std::nullopt;
         if (got == 0)
@@ -108,30 +131,40 @@ std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
     return bytes;
 }
 
-// The bytes of a complete answer of status 2xx.
-std::optional<QByteArray> answerBytes(const HttpResponse &answer)
+// The bytes of a complete answer of status 2xx; otherwise nothing, and in
+// `failed` why, in the network's or the server's words.
+std::optional<QByteArray> answerBytes(const HttpResponse &answer, Decoded *failed = nullptr)
 {
-    if (!answer.completed() || answer.status < 200 || answer.status >= 300)
-        return std::nullopt;
-    return answer.body;
+    if (answer.completed() && answer.status >= 200 && answer.status < 300)
+        return answer.body;
+    if (failed)
+        *failed = {QImage(), Refusal::NotRead,
+                   !answer.error.isEmpty() ? answer.error
+                                           : QStringLiteral("HTTP %1").arg(answer.status)};
+    return std::nullopt;
 }
 
 // Through the program's one request path, waited for: on a worker thread
 // only (the tiles' cache). The window thread is refused there at once, and
 // starts its downloads with deliverStretched() instead.
-std::optional<QByteArray> download(const QUrl &url, const Limits &limits)
+std::optional<QByteArray> download(const QString &source, const Limits &limits,
+                                   Decoded *failed = nullptr)
 {
-    return answerBytes(Http::get(url, limits.timeoutMs, limits.maxBytes));
+    const QUrl url(source);
+    if (!url.isValid()) {
+        if (failed)
+            *failed = {QImage(), Refusal::NotRead, url.errorString()};
+        return std::nullopt;
+    }
+    return answerBytes(Http::get(url, limits.timeoutMs, limits.maxBytes), failed);
 }
 
 // Reads the source's bytes: a download for a web address, a bounded read of
 // a regular file otherwise.
 std::optional<QByteArray> readSource(const QString &source, const Limits &limits, Stamp *stamp)
 {
-    if (isWebAddress(source)) {
-        const QUrl url(source);
-        return url.isValid() ? download(url, limits) : std::nullopt;
-    }
+    if (isWebAddress(source))
+        return download(source, limits);
     return readRegularFile(localPath(source), limits.maxBytes, stamp);
 }
 
@@ -142,19 +175,20 @@ std::optional<QByteArray> readSource(const QString &source, const Limits &limits
 Decoded decodeSource(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
 {
     if (isWebAddress(source)) {
-        const std::optional<QByteArray> bytes = readSource(source, limits, stamp);
-        if (!bytes || bytes->isEmpty())
-            return {};
-        return decodePictureStretched(*bytes, size, limits);
+        Decoded failed;
+        const std::optional<QByteArray> bytes = download(source, limits, &failed);
+        return bytes ? decodePictureStretched(*bytes, size, limits) : failed;
     }
-    Stamp opened;
-    const std::optional<FileDescriptor> fd =
-        openRegularFile(localPath(source), limits.maxBytes, &opened);
+    Stamp stamped;
+    const OpenedFile opened = openRegularFile(localPath(source), limits.maxBytes, &stamped);
     if (stamp)
-        *stamp = opened;
-    if (!fd || opened.size == 0)
-        return {};
-    return decoders::decodeFile(fd->get(), size, limits);
+        *stamp = stamped;
+    if (opened.refusal != Refusal::None)
+        return {QImage(), opened.refusal, opened.reason};
+    // An empty file holds no picture of any kind.
+    if (stamped.size == 0)
+        return {QImage(), Refusal::NotAPicture};
+    return decoders::decodeFile(opened.fd.get(), size, limits);
 }
 
 // The answers of the decodes asked for from the window thread: each job's
@@ -201,12 +235,13 @@ public:
                               downloads_.erase(receiver);
                               if (!to)
                                   return;
-                              const QByteArray bytes = answerBytes(answer).value_or(QByteArray());
+                              Decoded failed;
+                              const std::optional<QByteArray> bytes = answerBytes(answer, &failed);
                               run(
-                                  [bytes, size, limits] {
-                                      return size.isEmpty()
-                                                 ? Decoded{}
-                                                 : decodePictureStretched(bytes, size, limits);
+                                  [bytes, failed, size, limits] {
+                                      return size.isEmpty() ? Decoded{}
+                                             : bytes ? decodePictureStretched(*bytes, size, limits)
+                                                     : failed;
                                   },
                                   receiver, done);
                           },
@@ -314,7 +349,7 @@ std::optional<QByteArray> read(const QString &source, const Limits &limits)
 Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits &limits)
 {
     if (bytes.isEmpty())
-        return {QImage(), Refusal::NotRead};
+        return {QImage(), Refusal::NotAPicture};
     return decoders::decode(bytes, size, limits);
 }
 

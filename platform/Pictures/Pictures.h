@@ -37,15 +37,21 @@ struct Limits
     qint64 maxPixels = 40'000'000;
 };
 
-// Why a picture is not shown.
+// Why a picture is not shown: each its own cause, so that a message can
+// name it.
 enum class Refusal {
-    None,        // it is shown
-    NotRead,     // no such file, not a regular file, too many bytes, no answer
-    NotAPicture, // no decoder reads it, or it is damaged
-    TooLarge,    // above the bounds on pixels or memory
-    TooSlow,     // its decode took longer than decoders allow
-    NoDecoder,   // the decoder program is missing or cannot be started
-    Ended,       // the program is ending
+    None,          // it is shown
+    Missing,       // no file at the path (nor at the end of its link)
+    NotAFile,      // a folder, a device or a pipe stands at the path
+    NotRead,       // the file cannot be opened or read, or the download failed: `reason`
+    FileTooLarge,  // more bytes than Limits::maxBytes
+    NotAPicture,   // of no kind a decoder reads: empty, text, a drawing
+    Damaged,       // of a kind that is read, but its data cannot be decoded
+    TooLarge,      // more pixels than Limits::maxPixels
+    TooMuchMemory, // decoded, it would take more than Limits::maxDecodedMegabytes
+    TooSlow,       // its decode took longer than decoders allow
+    NoDecoder,     // the decoder program is missing or cannot be started
+    Ended,         // the program is ending
 };
 
 // A decoded picture, or why there is none.
@@ -53,6 +59,9 @@ struct Decoded
 {
     QImage image;
     Refusal refusal = Refusal::NotRead;
+    // The system's or the server's own words for a refusal that has them
+    // (NotRead); empty otherwise.
+    QString reason = {};
 };
 
 // What tells one picture file from the next one written under the same path:

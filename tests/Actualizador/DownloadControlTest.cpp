@@ -2,11 +2,13 @@
 
 #include "FolderSnapshot.h"
 #include "HostileAnswers.h"
+#include "PacedRelease.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,6 +21,7 @@
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sys/file.h>
 #include <unistd.h>
 
@@ -116,7 +119,11 @@ protected:
                 if (onProgress)
                     onProgress(t);
             });
-        outcome.result = control.DownloadFile(url, destination);
+        {
+            const test_support::HangWatchdog watchdog("the download of " + url.toStdString() +
+                                                      " to end");
+            outcome.result = control.DownloadFile(url, destination);
+        }
         for (const auto &connection : {events, errors, complete, progress})
             QObject::disconnect(connection);
         return outcome;
@@ -133,6 +140,8 @@ protected:
         EXPECT_EQ(outcome.completions, 0);
     }
 
+    // No time-out of the download passes unless the test moves the clock.
+    platform::ManualClock clock;
     QTemporaryDir folder;
     QByteArray program;
     TestSigner signer;
@@ -267,6 +276,8 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         std::function<void()> arrange;
         std::function<QString()> expected;
         QString url; // empty: the release address on the test server
+        // The cause the window tells, where a row shows it (None: any).
+        DownloadControl::Failure failure = DownloadControl::Failure::None;
     };
     const auto withStatus = [this](int status, const char *reason) {
         Answer answer = programAnswer();
@@ -373,6 +384,35 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
              publish(answer);
          },
          [] { return Texts::otherError(QStringLiteral("the file arrived compressed")); }},
+        // The server answered: headers past the bound, or one line past
+        // libcurl's own bound for a line.
+        {"endless headers",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
+        {"one endless header line",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaderLine));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
+        {"a statement with endless headers",
+         [&] {
+             publish(programAnswer());
+             server.setAnswer(QStringLiteral("/release/Quorlen.sig"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         [] { return Texts::otherError(QStringLiteral("the answer's headers pass 64 KB")); },
+         {},
+         DownloadControl::Failure::ServerAnswer},
         {"refused connection", [] {}, [] { return Texts::cannotConnect(); },
          QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(refusing.port())},
         {"plain http to another machine", [] {}, [] { return Texts::addressNotAllowed(); },
@@ -447,6 +487,9 @@ TEST_F(DownloadControlTest, EveryBadDownloadIsRefusedAndLeavesTheFolderAsItWas)
         EXPECT_EQ(outcome.errors, QStringList{c.expected()});
         EXPECT_EQ(outcome.events, QStringList{Texts::gettingInformation()});
         EXPECT_EQ(outcome.errorLoopLevels, QList<int>{outcome.startLoopLevel});
+        if (c.failure != DownloadControl::Failure::None) {
+            EXPECT_EQ(control.failure(), c.failure);
+        }
         expectUntouched(outcome);
         // A release refused for what it is, is not fetched at all.
         if (control.failure() == DownloadControl::Failure::OtherProgram ||
@@ -473,7 +516,7 @@ TEST_F(DownloadControlTest, CancelDuringAStalledBodyStopsQuietlyAndRemovesTheWor
                 QDir(folder.path())
                     .entryList({QStringLiteral(".Quorlen.update-*")}, QDir::Files | QDir::Hidden);
             workFileSeen = hidden.value(0, QStringLiteral("none"));
-            QTimer::singleShot(50, &control, &DownloadControl::cancel);
+            QTimer::singleShot(0, &control, &DownloadControl::cancel);
         });
 
     EXPECT_NE(workFileSeen, QStringLiteral("none")); // the body went to a work file
@@ -544,7 +587,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
          {},
          true},
     };
-    platform::ManualClock clock;
     const auto pieceByPiece = [](const Case &c) {
         return c.trickles && QByteArray(c.name).startsWith("body");
     };
@@ -565,11 +607,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
             }
         });
         stall.start(10);
-        // Only a bound on a hang.
-        QTimer hang;
-        hang.setSingleShot(true);
-        QObject::connect(&hang, &QTimer::timeout, &control, &DownloadControl::cancel);
-        hang.start(test_support::kHangMs);
 
         const Outcome outcome =
             run(c.url.isEmpty() ? server.url(QStringLiteral("/release/Quorlen")) : c.url, target(),
@@ -579,7 +616,6 @@ TEST_F(DownloadControlTest, AServerThatStopsSendingIsALostConnection)
                         clock.advance(20000);
                 });
 
-        EXPECT_TRUE(hang.isActive()) << "the download never gave up (hung)";
         EXPECT_EQ(outcome.errors, QStringList{Texts::stalled()});
         EXPECT_EQ(control.failure(), DownloadControl::Failure::Connection);
         expectUntouched(outcome);
@@ -593,7 +629,7 @@ TEST_F(DownloadControlTest, CancelBeforeTheServerAnswersRaisesNothing)
     // A server that accepts the connection and never answers.
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost, 0));
-    QTimer::singleShot(100, &control, &DownloadControl::cancel);
+    QObject::connect(&silent, &QTcpServer::newConnection, &control, &DownloadControl::cancel);
 
     const Outcome outcome = run(
         QStringLiteral("http://127.0.0.1:%1/release/Quorlen").arg(silent.serverPort()), target());
@@ -639,6 +675,125 @@ TEST_F(DownloadControlTest, WorkFilesOfEndedRunsGoButThoseOfARunningDownloadStay
     EXPECT_FALSE(QFile::exists(leftover));
     EXPECT_TRUE(QFile::exists(inUse));
     ::close(held);
+}
+
+// A program file larger than any release is refused as the server's answer
+// before a byte of it is written: announced at its head (its body is not
+// read), or sent on past the length it announced.
+TEST_F(DownloadControlTest, AFileOverTheBoundIsRefusedBeforeItIsWritten)
+{
+    using Stream = TestHttpServer::Stream;
+    TestHttpServer::Reply gigabyte = hostile::endless(Stream::EndlessBody);
+    gigabyte.headers = {{"Content-Length", QByteArray::number(TestHttpServer::kEndlessLimit)}};
+    TestHttpServer::Reply overTheBound = programAnswer();
+    overTheBound.contentLength = DownloadControl::kLargestProgramBytes + 1;
+    // Chunks without end beside a length the server also announced: the
+    // length the free space was checked for.
+    TestHttpServer::Reply chunksPastTheLength = hostile::endless(Stream::EndlessChunked);
+    chunksPastTheLength.headers = {{"Content-Length", QByteArray::number(program.size())}};
+    const struct
+    {
+        const char *name;
+        TestHttpServer::Reply answer;
+        QString expected;
+        qsizetype mostProgress; // pieces that may be taken before the refusal
+    } cases[] = {
+        {"a gigabyte announced", gigabyte, Texts::tooLarge(), 0},
+        {"one byte over the bound announced", overTheBound, Texts::tooLarge(), 0},
+        {"chunks past the announced length", chunksPastTheLength, Texts::longerThanAnnounced(),
+         program.size() / 1024},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        publish(c.answer, program);
+
+        const Outcome outcome = run();
+
+        EXPECT_EQ(outcome.errors, QStringList{c.expected});
+        EXPECT_EQ(control.failure(), DownloadControl::Failure::ServerAnswer);
+        EXPECT_LE(outcome.progress.size(), c.mostProgress);
+        EXPECT_FALSE(outcome.progress.contains(QStringLiteral("101")));
+        expectUntouched(outcome);
+    }
+}
+
+// The file is read back for its hash a piece at a time: checking a large
+// release holds no more of it in the updater's memory than a small one.
+TEST_F(DownloadControlTest, TheFileIsCheckedAPieceAtATime)
+{
+    // Still a program for this machine: its header stands at its start.
+    QByteArray large = program;
+    large.append(QByteArray((64 << 20) - large.size(), '\0'));
+    TestHttpServer::Reply answer;
+    answer.body = large;
+    publish(answer);
+    // The last progress comes once the whole body is in; the check follows.
+    const qsizetype progressEvents = large.size() / 1024 + 1;
+    qsizetype seen = 0;
+    std::optional<hostile::PeakMemory> checking;
+
+    const Outcome outcome =
+        run(server.url(QStringLiteral("/release/Quorlen")), target(), [&](const QString &) {
+            if (++seen == progressEvents)
+                checking.emplace();
+        });
+
+    ASSERT_TRUE(outcome.result);
+    ASSERT_TRUE(checking.has_value());
+    EXPECT_LT(checking->growthMiB(), 16.0) << "the 64 MB file was held whole";
+    QFile installed(target());
+    ASSERT_TRUE(installed.open(QIODevice::ReadOnly));
+    EXPECT_EQ(installed.size(), large.size());
+}
+
+// A body must keep up its average from its first 30 s on. The server sends
+// each piece only once the download has taken the one before, and the
+// clock moves as each is taken, so the pace is the clock's on any machine.
+// A trickle that meets the stall rule (4 KB in every 30 s) is given up as
+// too slow, as is a body whose average falls under the floor after a fast
+// start; a body a little above the floor completes.
+TEST_F(DownloadControlTest, ABodyUnderTheAverageFloorIsGivenUpAsTooSlow)
+{
+    QByteArray file = program; // 1024 pieces, a program still
+    file.append(QByteArray((1 << 20) - file.size(), '\0'));
+    const QByteArray statement = signer.signatureFile(file, QStringLiteral("Quorlen"), "1.0.1");
+    const struct
+    {
+        const char *name;
+        int fastPieces;  // taken at the start with the clock standing
+        qint64 msAPiece; // then each 1 KB piece moves the clock this far
+        bool completes;
+        double givenUpAfterS; // the clock's seconds from the head, when given up
+    } cases[] = {
+        {"200 bytes a second", 0, 5000, false, 60},
+        {"a fast start, then 200 bytes a second", 512, 5000, false, 120},
+        {"8.5 KB a second", 0, 120, true, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        PacedRelease release(file, statement);
+        int taken = 0;
+        const qint64 start = clock.nowMs();
+
+        const Outcome outcome = run(release.url(), target(), [&](const QString &) {
+            ++taken;
+            clock.advance(taken <= c.fastPieces ? 0 : c.msAPiece);
+            release.sendPiece();
+        });
+
+        if (c.completes) {
+            EXPECT_TRUE(outcome.result);
+            EXPECT_EQ(outcome.errors, QStringList());
+            continue;
+        }
+        EXPECT_EQ(outcome.errors, QStringList{Texts::tooSlow()});
+        EXPECT_EQ(control.failure(), DownloadControl::Failure::TooSlow);
+        // Given up at the first look after its average fell under the
+        // floor: the clock went at most a piece's step past it.
+        EXPECT_NEAR(double(clock.nowMs() - start) / 1000, c.givenUpAfterS, 5.0);
+        expectUntouched(outcome);
+        before = FolderSnapshot::of(folder.path());
+    }
 }
 
 } // namespace

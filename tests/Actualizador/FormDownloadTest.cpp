@@ -10,10 +10,14 @@
 #include "foundation/LanguageText.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/FolderAnswer.h"
+#include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include "FolderSnapshot.h"
+#include "HostileAnswers.h"
+#include "PacedRelease.h"
 #include "QtPrinters.h"
 #include "TestHttpServer.h"
 #include "TestSigner.h"
@@ -60,11 +64,14 @@ QByteArray standInProgram()
 }
 
 // Answers the message box the updater opens: notes its caption, its text and
-// what the program folder held at that moment, then presses OK.
+// what the program folder held at that moment, then presses OK. Given
+// something to do while a box is open, it does that at each of its looks
+// for `looksOpen` looks first (the event loop turns between them).
 class MessageWatcher : public QObject
 {
 public:
-    explicit MessageWatcher(QString folder) : folder_(std::move(folder))
+    explicit MessageWatcher(QString folder, int looksOpen = 0, std::function<void()> whileOpen = {})
+        : folder_(std::move(folder)), looksOpen_(looksOpen), whileOpen_(std::move(whileOpen))
     {
         connect(&timer_, &QTimer::timeout, this, &MessageWatcher::look);
         timer_.start(10);
@@ -80,15 +87,27 @@ private:
             auto *box = qobject_cast<Form_Mensagem *>(widget);
             if (!box || !box->isVisible() || box->property("answered").toBool())
                 continue;
+            if (!box->property("seen").toBool()) {
+                box->setProperty("seen", true);
+                texts << box->Label_Mensagem->text();
+                captions << box->windowTitle();
+                if (!folderWhileShown)
+                    folderWhileShown = FolderSnapshot::of(folder_);
+            }
+            const int looks = box->property("looks").toInt();
+            if (looks < looksOpen_) {
+                box->setProperty("looks", looks + 1);
+                if (whileOpen_)
+                    whileOpen_();
+                continue;
+            }
             box->setProperty("answered", true);
-            texts << box->Label_Mensagem->text();
-            captions << box->windowTitle();
-            if (!folderWhileShown)
-                folderWhileShown = FolderSnapshot::of(folder_);
             QTest::mouseClick(box->Botao_Ok, Qt::LeftButton);
         }
     }
     QString folder_;
+    int looksOpen_ = 0;
+    std::function<void()> whileOpen_;
     QTimer timer_;
 };
 
@@ -149,6 +168,14 @@ protected:
         return window;
     }
 
+    // Presses OK, which runs the whole download inside the click; bounded
+    // by the hang bound, since nothing in it is.
+    static void clickOk(Form_Download &window)
+    {
+        const test_support::HangWatchdog watchdog("the updater's OK (its download) to end");
+        QTest::mouseClick(window.Botao_Ok, Qt::LeftButton);
+    }
+
     QString english(const LanguageKey &key) const
     {
         return languageText(key, prog.file(QStringLiteral("Languages/English.lng")));
@@ -177,10 +204,12 @@ protected:
         if (onWindow)
             onWindow(*refusal.window);
         refusal.watcher = std::make_unique<MessageWatcher>(prog.path());
-        QTest::mouseClick(refusal.window->Botao_Ok, Qt::LeftButton);
+        clickOk(*refusal.window);
         return refusal;
     }
 
+    // No time-out of the download passes unless the test moves the clock.
+    platform::ManualClock clock;
     TempProgramFolder prog;
     QByteArray program;
     TestSigner signer;
@@ -256,7 +285,7 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
             window->grab().save(QDir::temp().filePath(QStringLiteral("updater-progress.png")));
     });
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     ASSERT_EQ(endCode, 0);
     EXPECT_FALSE(okEnabledDuringDownload);
@@ -269,7 +298,8 @@ TEST_F(FormDownloadTest, SignedUpdateShowsProgressReplacesTheProgramAndStartsIt)
     EXPECT_TRUE(QFile(prog.file(QStringLiteral("Quorlen"))).permissions() & QFile::ExeOwner);
     EXPECT_FALSE(QFile::exists(prog.path() + QStringLiteral("Quorlen"))); // not beside the folder
     // The stand-in leaves "started" beside itself when it runs.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return QFile::exists(prog.file("started")); }, 60000));
+    EXPECT_TRUE(test_support::waitUntil([&] { return QFile::exists(prog.file("started")); }))
+        << "hung: the new program never left its mark";
 }
 
 // Opened by hand from inside Options/, with no install folder set yet (as
@@ -311,7 +341,7 @@ TEST_F(FormDownloadTest, ALongInstallFolderIsReadWholeAndReceivesTheProgram)
     const auto window = open();
     EXPECT_EQ(Actualizador::Module_Geral::Localizacao_Programa, folder + QLatin1Char('/'));
     EXPECT_EQ(window->Text_Pasta_Destino->text(), folder + QLatin1Char('/'));
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_EQ(endCode, 0);
     EXPECT_TRUE(prog.read(folder.mid(prog.path().size() + 1) + QStringLiteral("/Quorlen")) ==
@@ -357,7 +387,7 @@ TEST_F(FormDownloadTest, UntickingTheBoxInstallsWithoutStarting)
     EXPECT_EQ(window->Pic_Iniciar_Programa->Picture().toImage(),
               Actualizador::Form_Skin::instance().picture("Check_Normal").toImage());
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_EQ(endCode, 0);
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program);
@@ -386,8 +416,6 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
         Message message;
         std::function<void(Form_Download &)> onWindow = {};
     };
-    // No time-out passes unless the test moves the clock.
-    platform::ManualClock clock;
     QTimer stall;
     const QString plainHttp =
         server.url(QStringLiteral("/Quorlen"))
@@ -508,6 +536,158 @@ TEST_F(FormDownloadTest, RefusedDownloadsShowTheMessageAndLeaveTheProgramFolderA
     }
 }
 
+// However a download ends (completed, refused, failed, cancelled) the user
+// reads at most one message, and it names the true cause; nothing of the
+// download acts after its end. While the message is open the clock is moved
+// a day at a time, the event loop turning in between, far past every
+// time-out of the download; once the updater is done it is moved again. No
+// second message comes, and the download raises nothing more.
+TEST_F(FormDownloadTest, EveryEndShowsOneTrueMessageAndNothingOfTheDownloadActsAfterIt)
+{
+    constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+    constexpr int kDaysWhileOpen = 5;
+    using Answer = TestHttpServer::Reply;
+    std::unique_ptr<PacedRelease> paced;
+    QTimer stall;
+    struct Case
+    {
+        const char *name;
+        std::function<void()> arrange;
+        QString message; // empty: none
+        int endCode;
+        std::function<void(Form_Download &)> onWindow = {};
+    };
+    const QString serverAnswer = english(Lng::Update::Error_Server_Answer);
+    const QList<Case> cases = {
+        {"completed, the new program started", [] {}, {}, 0},
+        {"completed, the new program not startable", [&] { startSucceeds = false; },
+         english(Lng::Update::Error_Start_Program), 1},
+        {"a compressed file",
+         [&] {
+             Answer compressed;
+             compressed.headers = {{"Content-Encoding", "gzip"}};
+             publishProgram(compressed);
+         },
+         serverAnswer, 1},
+        {"redirects without end",
+         [&] { server.setAnswer(QStringLiteral("/Quorlen"), hostile::movedTo("/Quorlen")); },
+         serverAnswer, 1},
+        {"endless headers",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen"),
+                              hostile::endless(TestHttpServer::Stream::EndlessHeaders));
+         },
+         serverAnswer, 1},
+        {"a file over the bound announced",
+         [&] {
+             Answer huge;
+             huge.body = program;
+             huge.contentLength = Actualizador::DownloadControl::kLargestProgramBytes + 1;
+             publishProgram(huge);
+         },
+         serverAnswer, 1},
+        {"a file that is not the one signed for",
+         [&] {
+             server.setAnswer(QStringLiteral("/Quorlen.sig"),
+                              Answer{200, signer.signatureFile(program + "x")});
+         },
+         english(Lng::Update::Error_Verify_Program), 1},
+        {"a body that stalls",
+         [&] {
+             Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         english(Lng::Update::Error_Download_Program), 1,
+         [&](Form_Download &) {
+             QObject::connect(&stall, &QTimer::timeout, [&] {
+                 if (server.requests().contains("/Quorlen"))
+                     clock.advance(Actualizador::DownloadControl::kStallTimeoutMs);
+             });
+             stall.start(10);
+         }},
+        {"200 bytes a second",
+         [&] {
+             paced = std::make_unique<PacedRelease>(program, signer.signatureFile(program));
+             writePreferences(QStringLiteral("Blue"), QStringLiteral("Quorlen"), QString(),
+                              paced->url(QStringLiteral("/Quorlen")));
+         },
+         english(Lng::Update::Error_Download_Too_Slow)
+             .replace("%1",
+                      QString::number(Actualizador::DownloadControl::kSlowestAverageBytesPerSecond /
+                                      1024)),
+         1,
+         [&](Form_Download &window) {
+             QObject::connect(window.dl, &Actualizador::DownloadControl::DownloadProgress, [&] {
+                 clock.advance(5000);
+                 paced->sendPiece();
+             });
+         }},
+        {"cancelled during the body",
+         [&] {
+             Answer stalled;
+             stalled.stallAfter = 6000;
+             publishProgram(stalled);
+         },
+         {},
+         0,
+         [&](Form_Download &window) {
+             QObject::connect(window.dl, &Actualizador::DownloadControl::DownloadProgress, &window,
+                              [&window] {
+                                  QTimer::singleShot(0, &window, [&window] {
+                                      QTest::mouseClick(window.Botao_Cancelar, Qt::LeftButton);
+                                  });
+                              });
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        startSucceeds = true;
+        started.clear();
+        publishProgram();
+        writePreferences();
+        c.arrange();
+        endCode.reset();
+        const auto window = open();
+        if (c.onWindow)
+            c.onWindow(*window);
+        MessageWatcher watcher(prog.path(), kDaysWhileOpen, [&] { clock.advance(kDayMs); });
+        int errorsRaised = 0;
+        int raisedAfterTheEnd = 0;
+        bool downloadEnded = false;
+        const auto count = [&] { raisedAfterTheEnd += downloadEnded ? 1 : 0; };
+        Actualizador::DownloadControl &dl = *window->dl;
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadErrors, [&] {
+            ++errorsRaised;
+            count();
+        });
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadProgress, count);
+        QObject::connect(&dl, &Actualizador::DownloadControl::DowloadComplete, count);
+        QObject::connect(&dl, &Actualizador::DownloadControl::DownloadEvents, count);
+
+        clickOk(*window);
+        downloadEnded = true;
+        stall.stop();
+        stall.disconnect();
+        for (int day = 0; day < kDaysWhileOpen; ++day) {
+            clock.advance(kDayMs);
+            QCoreApplication::processEvents();
+        }
+
+        EXPECT_EQ(watcher.texts.size(), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty()) {
+            // The box breaks long lines: compare the words.
+            EXPECT_EQ(watcher.texts.value(0).simplified(), c.message.simplified());
+        }
+        EXPECT_LE(errorsRaised, 1);
+        EXPECT_EQ(raisedAfterTheEnd, 0);
+        EXPECT_EQ(endCode, c.endCode);
+        // Only a completed download starts the program, once.
+        EXPECT_EQ(started.size(), QByteArray(c.name).startsWith("completed") ? 1 : 0);
+        paced.reset();
+    }
+}
+
 TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownload)
 {
     for (const char *name : {"", "../Quorlen", "bin/Quorlen", ".."}) {
@@ -519,7 +699,7 @@ TEST_F(FormDownloadTest, AProgramNameThatLeavesTheFolderIsRefusedBeforeAnyDownlo
         const auto window = open();
         MessageWatcher watcher(prog.path());
 
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        clickOk(*window);
 
         // The message box breaks long lines: compare the words.
         ASSERT_EQ(watcher.texts.size(), 1);
@@ -568,7 +748,7 @@ TEST_F(FormDownloadTest, EndingDuringAStalledDownloadIsQuietAndKeepsTheOldProgra
             QTimer::singleShot(30, window.get(), [&] { end(*window); });
         });
 
-        QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+        clickOk(*window);
 
         EXPECT_TRUE(workFileSeen);
         EXPECT_EQ(endCode, 0);
@@ -631,15 +811,17 @@ TEST_F(FormDownloadTest, TheUpdaterEndedBySigtermOrSigintLeavesTheFolderAsItWas)
         QProcess process;
         process.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
         process.start(updater, {});
-        ASSERT_TRUE(process.waitForStarted());
+        ASSERT_TRUE(process.waitForStarted(test_support::kHangMs))
+            << "hung: the updater never started: " << process.errorString().toStdString();
         // The event loop turns meanwhile, so the server serves the download.
-        ASSERT_TRUE(QTest::qWaitFor([&] { return !workFiles().isEmpty(); }, 60000))
-            << "the download never started: " << process.readAllStandardError().toStdString();
+        ASSERT_TRUE(test_support::waitUntil([&] { return !workFiles().isEmpty(); }))
+            << "hung: the download never started: " << process.readAllStandardError().toStdString();
 
         ::kill(pid_t(process.processId()), signalNumber);
 
-        ASSERT_TRUE(
-            QTest::qWaitFor([&] { return process.state() == QProcess::NotRunning; }, 30000));
+        ASSERT_TRUE(test_support::waitUntil([&] {
+            return process.state() == QProcess::NotRunning;
+        })) << "hung: the updater did not end after the signal";
         EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(process.exitCode(), 0);
         EXPECT_EQ(workFiles(), QStringList());
@@ -653,7 +835,7 @@ TEST_F(FormDownloadTest, AProgramThatCannotBeStartedIsReported)
     const auto window = open();
     MessageWatcher watcher(prog.path());
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
 
     EXPECT_TRUE(prog.read(QStringLiteral("Quorlen")) == program); // the update itself stands
     EXPECT_EQ(started, QStringList{prog.file(QStringLiteral("Quorlen"))});
@@ -815,7 +997,7 @@ TEST_F(FormDownloadTest, AWriteFailureOfAnotherKindGivesTheSystemsReason)
         ::setrlimit(RLIMIT_FSIZE, &small);
     });
 
-    QTest::mouseClick(window->Botao_Ok, Qt::LeftButton);
+    clickOk(*window);
     ::setrlimit(RLIMIT_FSIZE, &old);
     std::signal(SIGXFSZ, oldSignal);
 

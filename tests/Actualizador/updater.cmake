@@ -8,7 +8,8 @@ target_link_libraries(updater_pressing_ok PRIVATE quorlen_update)
 
 add_library(updater_test_support STATIC
   ${updater_test_dir}/support/TestSigner.cpp
-  ${updater_test_dir}/support/FolderSnapshot.cpp)
+  ${updater_test_dir}/support/FolderSnapshot.cpp
+  ${updater_test_dir}/support/PacedRelease.cpp)
 target_link_libraries(updater_test_support PUBLIC quorlen_test_http OpenSSL::Crypto
   quorlen_warnings)
 target_include_directories(updater_test_support PUBLIC ${updater_test_dir}/support)

@@ -160,6 +160,14 @@ inline const char *statusName(wire::Status status)
         return "picture";
     case wire::Status::TooLarge:
         return "too large";
+    case wire::Status::Damaged:
+        return "damaged";
+    case wire::Status::TooMuchMemory:
+        return "too much memory";
+    case wire::Status::FileTooLarge:
+        return "file too large";
+    case wire::Status::NotRead:
+        return "not read";
     case wire::Status::NotAPicture:
         break;
     }

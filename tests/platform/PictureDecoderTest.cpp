@@ -116,10 +116,10 @@ TEST(PictureDecoder, FilesPassedOverAreCheckedAgain)
         {"regular file of exactly the bound", QFile::encodeName(picture), std::uint64_t(size),
          wire::Status::Picture},
         {"regular file over the bound", QFile::encodeName(picture), std::uint64_t(size - 1),
-         wire::Status::TooLarge},
-        {"FIFO with no writer", fifo, 1 << 20, wire::Status::NotAPicture},
-        {"endless device", "/dev/zero", 1 << 20, wire::Status::NotAPicture},
-        {"folder", QFile::encodeName(folder.path()), 1 << 20, wire::Status::NotAPicture},
+         wire::Status::FileTooLarge},
+        {"FIFO with no writer", fifo, 1 << 20, wire::Status::NotRead},
+        {"endless device", "/dev/zero", 1 << 20, wire::Status::NotRead},
+        {"folder", QFile::encodeName(folder.path()), 1 << 20, wire::Status::NotRead},
     };
     Decoder decoder(QUORLEN_FED_DECODER);
     ASSERT_TRUE(decoder.started()) << QUORLEN_FED_DECODER;

@@ -109,8 +109,8 @@ TEST_F(LargePictures, SixteenBitPicturesShowAndSizeRefusalsSaySo)
         {"PNG of 16-bit channels", png, {2000, 1500}, Refusal::None},
         {"deflated TIFF of 16-bit channels", tiff, {2000, 1500}, Refusal::None},
         // 16 bytes a pixel, 19 MB: over the bound, and over twice the
-        // 8-bit size, the most allowed.
-        {"TIFF of 32-bit float channels", floats, {0, 0}, Refusal::TooLarge},
+        // 8-bit size, the most allowed: too much memory.
+        {"TIFF of 32-bit float channels", floats, {0, 0}, Refusal::TooMuchMemory},
     };
     const QSize box(90, 130);
     for (const Case &c : cases) {
@@ -178,7 +178,8 @@ TEST_F(LargePictures, FortyMegapixelsOfSixteenBitChannelsShow)
 
 // A large PNG of any kind shown as a cover holds its rows, never the
 // picture: with a bound of 8 MB on what a decode holds, 36 megapixels show
-// at a cover's size, and whole they are refused as too large. Qt's own PNG
+// at a cover's size, and whole they are refused as taking too much memory
+// (they are within the bound on pixels). Qt's own PNG
 // reader held every kind but opaque RGB whole (144 MB) before shrinking it,
 // which took three times the processor time.
 TEST_F(LargePictures, LargePngsOfEveryKindShowAsCoversHoldingOnlyTheirRows)
@@ -212,7 +213,7 @@ TEST_F(LargePictures, LargePngsOfEveryKindShowAsCoversHoldingOnlyTheirRows)
         EXPECT_EQ(shown.refusal, Refusal::None);
         EXPECT_EQ(shown.image.size(), box);
         EXPECT_EQ(platform::pictures::decodePictureStretched(c.bytes, {}, small).refusal,
-                  Refusal::TooLarge);
+                  Refusal::TooMuchMemory);
     }
 }
 

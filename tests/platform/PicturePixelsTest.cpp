@@ -5,6 +5,7 @@
 // that a pixel put in the wrong place or given the wrong colour shows.
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
+#include "tests/support/LargePictures.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QBuffer>
@@ -215,16 +216,21 @@ std::vector<PngKind> everyPngKind()
 
 // ---- TIFF, written with libtiff -------------------------------------------
 
+// No ExtraSamples field written.
+constexpr int kNoExtra = -1;
+
 struct TiffKind
 {
-    const char *name;
+    std::string name;
     int photometric; // PHOTOMETRIC_*
     int bits;
     int samples;           // with the extra one, when there is one
-    int extra = 0;         // EXTRASAMPLE_* of the last sample; 0 for none
+    int extra = kNoExtra;  // EXTRASAMPLE_* of the last sample
     bool separate = false; // planes, not pixels, one after another
     bool tiled = false;
     int compression = COMPRESSION_NONE;
+    int orientation = 0; // ORIENTATION_*; 0 for no field
+    int rowsAtOnce = 16; // rows a strip, or a tile's height
 };
 
 QByteArray tiffOf(const TiffKind &kind, const QString &path)
@@ -240,12 +246,14 @@ QByteArray tiffOf(const TiffKind &kind, const QString &path)
     TIFFSetField(tiff, TIFFTAG_COMPRESSION, kind.compression);
     TIFFSetField(tiff, TIFFTAG_PLANARCONFIG,
                  kind.separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG);
-    if (kind.extra) {
+    if (kind.extra != kNoExtra) {
         const std::uint16_t extra = std::uint16_t(kind.extra);
         TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, 1, &extra);
     }
     if (kind.photometric == PHOTOMETRIC_SEPARATED)
         TIFFSetField(tiff, TIFFTAG_INKSET, INKSET_CMYK);
+    if (kind.orientation)
+        TIFFSetField(tiff, TIFFTAG_ORIENTATION, kind.orientation);
     const int entries = 1 << kind.bits;
     std::vector<std::uint16_t> red, green, blue;
     if (kind.photometric == PHOTOMETRIC_PALETTE) {
@@ -278,23 +286,25 @@ QByteArray tiffOf(const TiffKind &kind, const QString &path)
     };
     bool written = true;
     if (kind.tiled) {
-        constexpr int kTile = 64; // a multiple of 16, as TIFF asks
-        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTile);
-        TIFFSetField(tiff, TIFFTAG_TILELENGTH, kTile);
+        constexpr int kTileWidth = 64; // a multiple of 16, as TIFF asks
+        const int tileHeight = kind.rowsAtOnce;
+        TIFFSetField(tiff, TIFFTAG_TILEWIDTH, kTileWidth);
+        TIFFSetField(tiff, TIFFTAG_TILELENGTH, tileHeight);
         for (int plane = 0; plane < planes; ++plane)
-            for (int top = 0; top < kHeight; top += kTile)
-                for (int left = 0; left < kWidth; left += kTile) {
-                    std::vector<std::uint8_t> bytes = block(plane, left, top, kTile, kTile);
+            for (int top = 0; top < kHeight; top += tileHeight)
+                for (int left = 0; left < kWidth; left += kTileWidth) {
+                    std::vector<std::uint8_t> bytes =
+                        block(plane, left, top, kTileWidth, tileHeight);
                     written =
                         written && TIFFWriteTile(tiff, bytes.data(), std::uint32_t(left),
                                                  std::uint32_t(top), 0, std::uint16_t(plane)) >= 0;
                 }
     } else {
-        constexpr int kRowsPerStrip = 16;
-        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, kRowsPerStrip);
+        const int rowsPerStrip = kind.rowsAtOnce;
+        TIFFSetField(tiff, TIFFTAG_ROWSPERSTRIP, rowsPerStrip);
         for (int plane = 0; plane < planes; ++plane)
-            for (int top = 0; top < kHeight; top += kRowsPerStrip) {
-                const int rows = std::min(kRowsPerStrip, kHeight - top);
+            for (int top = 0; top < kHeight; top += rowsPerStrip) {
+                const int rows = std::min(rowsPerStrip, kHeight - top);
                 std::vector<std::uint8_t> bytes = block(plane, 0, top, kWidth, rows);
                 written =
                     written &&
@@ -319,6 +329,8 @@ std::vector<TiffKind> everyTiffKind()
     const int cmyk = PHOTOMETRIC_SEPARATED;
     const int unassociated = EXTRASAMPLE_UNASSALPHA;
     const int associated = EXTRASAMPLE_ASSOCALPHA;
+    const int unspecified = EXTRASAMPLE_UNSPECIFIED;
+    const int none = kNoExtra;
     return {
         {"TIFF grey 1-bit, 0 black", black, 1, 1},
         {"TIFF grey 1-bit, 0 white", white, 1, 1},
@@ -336,20 +348,27 @@ std::vector<TiffKind> everyTiffKind()
         {"TIFF palette 8-bit", palette, 8, 1},
         {"TIFF RGB 8-bit", rgb, 8, 3},
         {"TIFF RGB 16-bit", rgb, 16, 3},
-        {"TIFF RGB 8-bit in planes", rgb, 8, 3, 0, true},
-        {"TIFF RGB 16-bit in planes", rgb, 16, 3, 0, true},
-        {"TIFF RGB 8-bit in tiles", rgb, 8, 3, 0, false, true},
-        {"TIFF RGB 16-bit in tiles", rgb, 16, 3, 0, false, true},
-        {"TIFF RGB 8-bit in tiles and planes", rgb, 8, 3, 0, true, true},
-        {"TIFF RGB 16-bit, deflated", rgb, 16, 3, 0, false, false, COMPRESSION_ADOBE_DEFLATE},
+        {"TIFF RGB 8-bit in planes", rgb, 8, 3, none, true},
+        {"TIFF RGB 16-bit in planes", rgb, 16, 3, none, true},
+        {"TIFF RGB 8-bit in tiles", rgb, 8, 3, none, false, true},
+        {"TIFF RGB 16-bit in tiles", rgb, 16, 3, none, false, true},
+        {"TIFF RGB 8-bit in tiles and planes", rgb, 8, 3, none, true, true},
+        {"TIFF RGB 16-bit, deflated", rgb, 16, 3, none, false, false, COMPRESSION_ADOBE_DEFLATE},
         {"TIFF RGBA 8-bit", rgb, 8, 4, unassociated},
         {"TIFF RGBA 8-bit, premultiplied", rgb, 8, 4, associated},
         {"TIFF RGBA 16-bit", rgb, 16, 4, unassociated},
         {"TIFF RGBA 16-bit, premultiplied", rgb, 16, 4, associated},
         {"TIFF RGBA 16-bit in planes", rgb, 16, 4, unassociated, true},
         {"TIFF RGBA 16-bit in tiles", rgb, 16, 4, unassociated, false, true},
+        {"TIFF RGBA 16-bit in planes, alpha unspecified", rgb, 16, 4, unspecified, true},
+        // A fourth sample said to be of no known use, or not said to be
+        // anything: Qt's reader takes it as alpha, not premultiplied.
+        {"TIFF RGBA 8-bit, alpha unspecified", rgb, 8, 4, unspecified},
+        {"TIFF RGBA 16-bit, alpha unspecified", rgb, 16, 4, unspecified},
+        {"TIFF RGBA 8-bit, no extra samples field", rgb, 8, 4, none},
+        {"TIFF RGBA 16-bit, no extra samples field", rgb, 16, 4, none},
         {"TIFF CMYK 8-bit", cmyk, 8, 4},
-        {"TIFF CMYK 8-bit in planes", cmyk, 8, 4, 0, true},
+        {"TIFF CMYK 8-bit in planes", cmyk, 8, 4, none, true},
     };
 }
 
@@ -363,6 +382,7 @@ QImage asQtReadsIt(const QByteArray &bytes, QSize size)
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    reader.setAutoTransform(true);
     QImage image = reader.read();
     if (image.isNull())
         return {};
@@ -454,65 +474,184 @@ std::vector<Row> everyRow(const QString &folder)
     return rows;
 }
 
-// Every colour type, bit depth and interlace of PNG, and TIFF's
-// photometrics, planes, tiles and bit depths: the decoder gives each whole
-// as Qt's reader does, within a bound on the decoded picture that its
-// pixels just fit, and stretched to half and to twice its size as Qt
-// stretches it. (A 1-bit palette showed as dotted black and white when
-// stretched; an interlaced 16-bit PNG was read twice over and refused.)
-TEST(PicturePixels, EveryKindOfPngAndTiffShowsAsQtReadsIt)
+// The decoder program fed as the program feeds it, with time bounds far
+// above any machine's need: real pictures.
+struct PicturePixels : testing::Test
 {
-    namespace pictures = platform::pictures;
-    // Real pictures, far from the decoder's time bounds on any machine.
-    pictures::decoders::TimeBounds roomy;
-    roomy.cpuSeconds = 3600;
-    roomy.heldMs = roomy.wallMs = 3600 * 1000;
-    const pictures::decoders::TimeBounds before = pictures::decoders::timeBounds();
-    const QString program = pictures::decoders::program();
-    pictures::decoders::setTimeBounds(roomy);
-    pictures::decoders::endAll(false);
-    pictures::decoders::setProgram(QStringLiteral(QUORLEN_FED_DECODER));
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    pictures::Limits tight;
-    tight.maxDecodedMegabytes = 1;
-    ASSERT_LE(qint64(kWidth) * kHeight * 4, 1 << 20);
-    // Covers are stretched over their box whatever its shape: shrunk by
-    // other factors across than down (whole ones, at which the mean of the
-    // pixels that fall in a pixel is what Qt's smooth stretching gives too),
-    // and grown across while shrunk down.
-    const QSize sizes[] = {{}, {kWidth / 2, kHeight / 4}, {kWidth * 3 / 2, kHeight / 2}};
-    for (const Row &row : everyRow(folder.path())) {
-        SCOPED_TRACE(row.name);
-        ASSERT_FALSE(row.bytes.isEmpty()) << "the picture could not be made";
-        for (const QSize size : sizes) {
-            SCOPED_TRACE(size.isValid() ? "stretched to " + std::to_string(size.width()) + " x " +
-                                              std::to_string(size.height())
-                                        : std::string("whole"));
-            const QImage expected =
-                row.made.isNull()
-                    ? asQtReadsIt(row.bytes, size)
-                    : (size.isValid()
-                           ? row.made.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
-                           : row.made);
-            ASSERT_FALSE(expected.isNull()) << "Qt's reader does not read it";
-            const pictures::Decoded decoded = pictures::decodePictureStretched(
-                row.bytes, size, size.isValid() ? pictures::Limits{} : tight);
-            EXPECT_EQ(decoded.refusal, pictures::Refusal::None);
-            EXPECT_EQ(decoded.image.size(), expected.size());
-            if (decoded.image.size() != expected.size())
-                continue;
-            const QImage got = decoded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            const Difference difference = differenceOf(got, expected);
-            EXPECT_LE(difference.most, row.tolerance + (size.isValid() ? 1 : 0))
-                << "at (" << difference.at.x() << ", " << difference.at.y()
-                << "): " << hexOf(got.pixel(difference.at)) << ", Qt's reader "
-                << hexOf(expected.pixel(difference.at));
+    void SetUp() override
+    {
+        namespace decoders = platform::pictures::decoders;
+        decoders::TimeBounds roomy;
+        roomy.cpuSeconds = 3600;
+        roomy.heldMs = roomy.wallMs = 3600 * 1000;
+        decoders::setTimeBounds(roomy);
+        decoders::endAll(false);
+        decoders::setProgram(QStringLiteral(QUORLEN_FED_DECODER));
+        ASSERT_TRUE(folder.isValid());
+    }
+    void TearDown() override
+    {
+        namespace decoders = platform::pictures::decoders;
+        decoders::endAll(false);
+        decoders::setProgram(program);
+        decoders::setTimeBounds(bounds);
+    }
+
+    // Each row whole (within `wholeLimits`) and stretched to half and to
+    // twice its size shows as Qt's reader reads and stretches it.
+    static void expectShownAsQtReadsIt(const std::vector<Row> &rows,
+                                       const platform::pictures::Limits &wholeLimits)
+    {
+        namespace pictures = platform::pictures;
+        // Covers are stretched over their box whatever its shape: shrunk by
+        // other factors across than down (whole ones, at which the mean of
+        // the pixels that fall in a pixel is what Qt's smooth stretching
+        // gives too), and grown across while shrunk down.
+        const QSize sizes[] = {{}, {kWidth / 2, kHeight / 4}, {kWidth * 3 / 2, kHeight / 2}};
+        for (const Row &row : rows) {
+            SCOPED_TRACE(row.name);
+            ASSERT_FALSE(row.bytes.isEmpty()) << "the picture could not be made";
+            for (const QSize size : sizes) {
+                SCOPED_TRACE(size.isValid() ? "stretched to " + std::to_string(size.width()) +
+                                                  " x " + std::to_string(size.height())
+                                            : std::string("whole"));
+                const QImage expected =
+                    row.made.isNull() ? asQtReadsIt(row.bytes, size)
+                    : size.isValid()
+                        ? row.made.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation)
+                        : row.made;
+                ASSERT_FALSE(expected.isNull()) << "Qt's reader does not read it";
+                const pictures::Decoded decoded = pictures::decodePictureStretched(
+                    row.bytes, size, size.isValid() ? pictures::Limits{} : wholeLimits);
+                EXPECT_EQ(decoded.refusal, pictures::Refusal::None);
+                EXPECT_EQ(decoded.image.size(), expected.size());
+                if (decoded.image.size() != expected.size())
+                    continue;
+                const QImage got =
+                    decoded.image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
+                const Difference difference = differenceOf(got, expected);
+                EXPECT_LE(difference.most, row.tolerance + (size.isValid() ? 1 : 0))
+                    << "at (" << difference.at.x() << ", " << difference.at.y()
+                    << "): " << hexOf(got.pixel(difference.at)) << ", Qt's reader "
+                    << hexOf(expected.pixel(difference.at));
+            }
         }
     }
-    pictures::decoders::endAll(false);
-    pictures::decoders::setProgram(program);
-    pictures::decoders::setTimeBounds(before);
+
+    QTemporaryDir folder;
+    const QString program = platform::pictures::decoders::program();
+    const platform::pictures::decoders::TimeBounds bounds =
+        platform::pictures::decoders::timeBounds();
+};
+
+// Every colour type, bit depth and interlace of PNG, and TIFF's
+// photometrics, planes, tiles, bit depths and kinds of alpha: the decoder
+// gives each whole as Qt's reader does, within a bound on the decoded
+// picture that its pixels just fit, and stretched to half and to twice its
+// size as Qt stretches it. (A 1-bit palette showed as dotted black and white
+// when stretched; an interlaced 16-bit PNG was read twice over and refused;
+// a 16-bit TIFF whose fourth sample was of no said use washed out towards
+// white, taken as premultiplied alpha.)
+TEST_F(PicturePixels, EveryKindOfPngAndTiffShowsAsQtReadsIt)
+{
+    platform::pictures::Limits tight;
+    tight.maxDecodedMegabytes = 1;
+    ASSERT_LE(qint64(kWidth) * kHeight * 4, 1 << 20);
+    expectShownAsQtReadsIt(everyRow(folder.path()), tight);
+}
+
+// A TIFF is turned as its orientation field says, at 8 and 16 bits, each of
+// the eight orientations in one strip, in strips, in one row of tiles and in
+// rows of tiles: as Qt's reader turns it. (A 16-bit picture whose origin is
+// at the bottom came out with each strip turned in itself, the strips in
+// their order.)
+TEST_F(PicturePixels, TiffsAreTurnedAsQtTurnsThem)
+{
+    const struct
+    {
+        const char *name;
+        bool tiled;
+        int rowsAtOnce;
+    } layouts[] = {
+        {"in strips", false, 16},
+        {"in one strip", false, kHeight},
+        {"in rows of tiles", true, 32},
+        {"in one row of tiles", true, kHeight},
+    };
+    std::vector<Row> rows;
+    for (const int bits : {8, 16})
+        for (int orientation = ORIENTATION_TOPLEFT; orientation <= ORIENTATION_LEFTBOT;
+             ++orientation)
+            for (const auto &layout : layouts) {
+                TiffKind kind{"TIFF RGB " + std::to_string(bits) + "-bit, orientation " +
+                                  std::to_string(orientation) + ", " + layout.name,
+                              PHOTOMETRIC_RGB, bits, 3};
+                kind.tiled = layout.tiled;
+                kind.rowsAtOnce = layout.rowsAtOnce;
+                kind.orientation = orientation;
+                rows.push_back(
+                    {kind.name, tiffOf(kind, folder.filePath("turned.tif")), bits == 16 ? 2 : 0});
+            }
+    expectShownAsQtReadsIt(rows, {});
+}
+
+// Where the strips of a TIFF written by tiffOf() stand in its bytes.
+std::vector<std::uint64_t> stripOffsetsOf(const QString &path)
+{
+    std::vector<std::uint64_t> found;
+    if (TIFF *tiff = TIFFOpen(path.toLocal8Bit().constData(), "r")) {
+        std::uint64_t *offsets = nullptr;
+        if (TIFFGetField(tiff, TIFFTAG_STRIPOFFSETS, &offsets) && offsets)
+            found.assign(offsets, offsets + TIFFNumberOfStrips(tiff));
+        TIFFClose(tiff);
+    }
+    return found;
+}
+
+// A damaged TIFF (bytes changed in a compressed strip, garbage over its
+// middle, cut short), at 8 and 16 bits, is refused as Qt's reader refuses
+// it, never shown as the noise its damaged strips make. (A 16-bit one was
+// shown as colour noise: its strips that could not be read took the pixels
+// of the strip before.)
+TEST_F(PicturePixels, DamagedTiffsAreRefusedAsQtRefusesThem)
+{
+    namespace pictures = platform::pictures;
+    const QString path = folder.filePath("damaged.tif");
+    std::vector<Row> rows;
+    for (const int bits : {8, 16}) {
+        const TiffKind kind{"TIFF RGB " + std::to_string(bits) + "-bit, deflated",
+                            PHOTOMETRIC_RGB,
+                            bits,
+                            3,
+                            kNoExtra,
+                            false,
+                            false,
+                            COMPRESSION_ADOBE_DEFLATE};
+        const QByteArray whole = tiffOf(kind, path);
+        const std::vector<std::uint64_t> strips = stripOffsetsOf(path);
+        ASSERT_GT(strips.size(), 4u);
+        QByteArray flipped = whole;
+        for (int i = 0; i < 10; ++i)
+            flipped[qsizetype(strips[strips.size() / 2] + 20 + std::uint64_t(i))] ^= char(0xFF);
+        QByteArray garbage = whole;
+        garbage.replace(whole.size() / 2, 2048, QByteArray(2048, '\x5A'));
+        rows.push_back({kind.name + ", 10 bytes flipped in a strip", flipped, 0});
+        rows.push_back({kind.name + ", garbage in the middle", garbage, 0});
+    }
+    const QByteArray sixteen =
+        test_support::twoColourTiff16({600, 400}, QRgba64::fromRgba64(0xFFFF, 0, 0, 0xFFFF),
+                                      QRgba64::fromRgba64(0, 0, 0xFFFF, 0x8000));
+    rows.push_back({"TIFF RGBA 16-bit, deflated, cut after two thirds",
+                    sixteen.left(sixteen.size() * 2 / 3), 0});
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        ASSERT_TRUE(asQtReadsIt(row.bytes, {}).isNull()) << "Qt's reader reads it";
+        for (const QSize size : {QSize(), QSize(kWidth / 2, kHeight / 4)}) {
+            const pictures::Decoded decoded = pictures::decodePictureStretched(row.bytes, size);
+            EXPECT_TRUE(decoded.image.isNull());
+            EXPECT_EQ(decoded.refusal, pictures::Refusal::Damaged);
+        }
+    }
 }
 
 } // namespace

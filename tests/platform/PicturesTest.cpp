@@ -238,19 +238,47 @@ TEST(Pictures, LoadsFilesAndRefusesWhatIsNoPictureFile)
     }
     reader.join();
     EXPECT_EQ(*refused, sources.size());
+    // Each for its own reason.
+    using platform::pictures::Refusal;
+    const struct
+    {
+        QString source;
+        Refusal why;
+    } reasons[] = {
+        {folder.file("Data/missing.png"), Refusal::Missing},
+        {folder.file("Data/not-a-picture.png"), Refusal::NotAPicture},
+        {fifo, Refusal::NotAFile},
+        {QString("/dev/zero"), Refusal::NotAFile},
+        {folder.file("Data"), Refusal::NotAFile},
+        {QString(""), Refusal::Missing},
+    };
+    for (const auto &r : reasons)
+        EXPECT_EQ(platform::pictures::loadPictureStretched(r.source, {8, 8}).refusal, r.why)
+            << r.source.toStdString();
 }
 
 TEST(Pictures, BoundsTheFileAndThePixels)
 {
     TempProgramFolder folder(false);
     folder.write("Data/cover.png", pngBytes(2000, 2000));
+    using platform::pictures::Refusal;
+    const QString cover = folder.file("Data/cover.png");
     Limits small;
     small.maxBytes = 100;
-    EXPECT_TRUE(load(folder.file("Data/cover.png"), small).isNull());
+    EXPECT_TRUE(load(cover, small).isNull());
+    EXPECT_EQ(platform::pictures::loadPictureStretched(cover, {8, 8}, small).refusal,
+              Refusal::FileTooLarge);
+    Limits fewBytes;
+    fewBytes.maxDecodedMegabytes = 1; // 2000 x 2000 x 4 bytes is about 15 MB
+    EXPECT_TRUE(load(cover, fewBytes).isNull());
+    EXPECT_EQ(
+        platform::pictures::decodePictureStretched(pngBytes(2000, 2000), {}, fewBytes).refusal,
+        Refusal::TooMuchMemory);
     Limits fewPixels;
-    fewPixels.maxDecodedMegabytes = 1; // 2000 x 2000 x 4 bytes is about 15 MB
-    EXPECT_TRUE(load(folder.file("Data/cover.png"), fewPixels).isNull());
-    EXPECT_FALSE(load(folder.file("Data/cover.png")).isNull());
+    fewPixels.maxPixels = 2000 * 2000 - 1;
+    EXPECT_EQ(platform::pictures::loadPictureStretched(cover, {8, 8}, fewPixels).refusal,
+              Refusal::TooLarge);
+    EXPECT_FALSE(load(cover).isNull());
 }
 
 // Covers are drawn stretched over their box, turned as their rotation flag
@@ -539,6 +567,173 @@ TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
     }
 }
 
+void appendLittle32(QByteArray &bytes, int value)
+{
+    appendLittle16(bytes, value & 0xFFFF);
+    appendLittle16(bytes, (value >> 16) & 0xFFFF);
+}
+
+// A BMP of `size` compressed by runs (RLE8, or RLE4 with `rle4`): each row
+// one run after another, of colours that change from row to row.
+QByteArray runLengthBmp(QSize size, bool rle4)
+{
+    QByteArray data;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int left = size.width(); left > 0; left -= 254) {
+            data += char(std::min(left, 254));
+            data += char(rle4 ? 0x12 + y % 7 : 1 + y % 13);
+        }
+        data += QByteArray("\0\0", 2); // the row's end
+    }
+    data += QByteArray("\0\1", 2); // the picture's end
+    const int colours = rle4 ? 16 : 256;
+    const int dataAt = 14 + 40 + colours * 4;
+    QByteArray bytes("BM");
+    appendLittle32(bytes, dataAt + int(data.size()));
+    appendLittle32(bytes, 0);
+    appendLittle32(bytes, dataAt);
+    appendLittle32(bytes, 40);
+    appendLittle32(bytes, size.width());
+    appendLittle32(bytes, size.height());
+    appendLittle16(bytes, 1);
+    appendLittle16(bytes, rle4 ? 4 : 8);
+    appendLittle32(bytes, rle4 ? 2 : 1);
+    appendLittle32(bytes, int(data.size()));
+    appendLittle32(bytes, 2835);
+    appendLittle32(bytes, 2835);
+    appendLittle32(bytes, colours);
+    appendLittle32(bytes, 0);
+    for (int i = 0; i < colours; ++i) {
+        const char entry[4] = {char(i * 3), char(200), char(i * 5), 0};
+        bytes += QByteArray(entry, 4);
+    }
+    return bytes + data;
+}
+
+// The first `part` of `bytes`.
+QByteArray cut(const QByteArray &bytes, double part)
+{
+    return bytes.left(qsizetype(double(bytes.size()) * part));
+}
+
+// A picture of any format Qt's readers read, cut short, is shown as it
+// shows in a decoder that has read nothing before (what the file lacks is
+// left black, or transparent), or refused: never with the pixels of the
+// picture the same decoder read before it. Each is read through the
+// program's own picture call whole and stretched, after a magenta picture
+// of its size in its own format and as a BMP, the one decoder process
+// serving them all. (A BMP cut short showed magenta stripes where its rows
+// were missing: Qt's reader leaves them as it finds them.)
+TEST(Pictures, CutPicturesNeverShowThePictureReadBefore)
+{
+    namespace decoders = platform::pictures::decoders;
+    using test_support::flatPng;
+    const QSize size(200, 150);
+    QImage gradient(size, QImage::Format_RGB32);
+    for (int y = 0; y < size.height(); ++y)
+        for (int x = 0; x < size.width(); ++x)
+            gradient.setPixel(x, y, qRgb(x, 60 + y, 40));
+    QImage withAlpha = gradient.convertToFormat(QImage::Format_ARGB32);
+    withAlpha.setPixel(0, 0, qRgba(10, 20, 30, 100));
+    QImage magenta(size, QImage::Format_RGB32);
+    magenta.fill(Qt::magenta);
+    const QImage mono = gradient.convertToFormat(QImage::Format_Mono);
+    const QByteArray png16 = test_support::twoColourPng16(
+        size, QRgba64::fromRgba64(0, 0xFFFF, 0, 0xFFFF), QRgba64::fromRgba64(0, 0, 0xFFFF, 0x8000));
+    const QByteArray tiff16 = test_support::twoColourTiff16(
+        size, QRgba64::fromRgba64(0, 0xFFFF, 0, 0xFFFF), QRgba64::fromRgba64(0, 0, 0xFFFF, 0x8000));
+    QByteArray asciiPpm = "P3\n200 150\n255\n";
+    for (int i = 0; i < size.width() * size.height(); ++i)
+        asciiPpm += "10 200 30\n";
+    const struct Case
+    {
+        std::string name;
+        QByteArrayList formats; // the reader formats it is made for
+        QByteArray bytes;       // cut short
+        const char *writer;     // Qt's writer of a magenta picture of its kind, if any
+    } cases[] = {
+        {"BMP 24-bit cut at 10 %", {"bmp"}, cut(written(gradient, "BMP"), 0.1), "BMP"},
+        {"BMP 24-bit cut at 60 %", {"bmp"}, cut(written(gradient, "BMP"), 0.6), "BMP"},
+        {"BMP 32-bit with alpha cut at 50 %", {"bmp"}, cut(written(withAlpha, "BMP"), 0.5), "BMP"},
+        {"BMP 8-bit palette cut at 50 %",
+         {"bmp"},
+         cut(written(gradient.convertToFormat(QImage::Format_Indexed8), "BMP"), 0.5),
+         "BMP"},
+        {"BMP 1-bit cut at 50 %", {"bmp"}, cut(written(mono, "BMP"), 0.5), "BMP"},
+        {"BMP RLE8 cut at 10 %", {"bmp"}, cut(runLengthBmp(size, false), 0.1), "BMP"},
+        {"BMP RLE8 cut at 70 %", {"bmp"}, cut(runLengthBmp(size, false), 0.7), "BMP"},
+        {"BMP RLE4 cut at 50 %", {"bmp"}, cut(runLengthBmp(size, true), 0.5), "BMP"},
+        {"JPEG cut at 50 %", {"jpeg", "jpg"}, cut(written(gradient, "JPG"), 0.5), "JPG"},
+        {"progressive JPEG cut at 50 %",
+         {"jpeg", "jpg"},
+         cut(written(gradient, "JPG", true), 0.5),
+         "JPG"},
+        {"PNG cut at 50 %", {"png"}, cut(written(gradient, "PNG"), 0.5), "PNG"},
+        {"PNG 16-bit cut at 50 %", {"png"}, cut(png16, 0.5), "PNG"},
+        {"GIF with no pixel data", {"gif"}, gif(size), nullptr},
+        {"TIFF cut at 50 %", {"tif", "tiff"}, cut(written(gradient, "TIFF"), 0.5), "TIFF"},
+        {"TIFF 16-bit cut at 60 %", {"tif", "tiff"}, cut(tiff16, 0.6), "TIFF"},
+        {"ICO cut at 50 %", {"ico"}, cut(written(gradient, "ICO"), 0.5), "ICO"},
+        {"CUR cut at 50 %", {"cur"}, cut(written(gradient, "CUR"), 0.5), "CUR"},
+        {"ICNS cut at 50 %", {"icns"}, cut(written(gradient, "ICNS"), 0.5), "ICNS"},
+        {"WebP cut at 50 %", {"webp"}, cut(written(gradient, "WEBP"), 0.5), "WEBP"},
+        {"PBM cut at 50 %", {"pbm"}, cut(written(mono, "PBM"), 0.5), "PBM"},
+        {"PGM cut at 50 %", {"pgm"}, cut(written(gradient, "PGM"), 0.5), "PGM"},
+        {"PPM cut at 50 %", {"ppm"}, cut(written(gradient, "PPM"), 0.5), "PPM"},
+        {"PPM in text cut at 50 %", {"ppm"}, cut(asciiPpm, 0.5), "PPM"},
+        {"WBMP cut at 50 %", {"wbmp"}, cut(written(mono, "WBMP"), 0.5), "WBMP"},
+        {"XBM cut at 50 %", {"xbm"}, cut(written(mono, "XBM"), 0.5), "XBM"},
+        {"XPM cut at 50 %", {"xpm"}, cut(written(gradient, "XPM"), 0.5), "XPM"},
+        {"TGA cut short", {"tga"}, test_support::tgaClaiming(size), nullptr},
+        {"MNG holding a PNG cut at 50 %",
+         {"mng"},
+         test_support::mngHolding(size, cut(written(gradient, "PNG"), 0.5)),
+         nullptr},
+        {"SVG cut at 50 %", {"svg", "svgz"}, cut(svg("width='200' height='150'"), 0.5), nullptr},
+    };
+    TempProgramFolder folder(false);
+    const QString path = folder.file("Data/cut.bmp");
+    const QString before = folder.file("Data/before");
+    const QString beforeBmp = folder.file("Data/before.bmp");
+    folder.write("Data/before.bmp", written(magenta, "BMP"));
+    const QSize box(90, 130);
+    QSet<QByteArray> covered;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QByteArray &format : c.formats)
+            covered.insert(format);
+        folder.write("Data/cut.bmp", c.bytes);
+        if (c.writer)
+            folder.write("Data/before", written(magenta, c.writer));
+        // As a decoder shows it that has read nothing before.
+        decoders::endAll(false);
+        const QImage fresh = load(path);
+        const QImage freshStretched = platform::pictures::loadStretched(path, box);
+        // And after magenta pictures, in the same decoder.
+        EXPECT_FALSE(load(beforeBmp).isNull());
+        if (c.writer) {
+            EXPECT_FALSE(load(before).isNull());
+            EXPECT_FALSE(platform::pictures::loadStretched(before, box).isNull());
+        }
+        EXPECT_FALSE(platform::pictures::loadStretched(beforeBmp, box).isNull());
+        const QImage after = load(path);
+        const QImage afterStretched = platform::pictures::loadStretched(path, box);
+        EXPECT_EQ(children().running.size(), 1) << "not one decoder";
+        EXPECT_EQ(after, fresh);
+        EXPECT_EQ(afterStretched, freshStretched);
+        if (c.name.rfind("BMP 24-bit", 0) == 0) {
+            // The rows of a BMP are stored from the bottom up: the top ones
+            // are missing, and black.
+            ASSERT_EQ(after.size(), size);
+            EXPECT_EQ(after.pixel(0, 0), qRgb(0, 0, 0));
+            EXPECT_EQ(after.pixel(size.width() - 1, size.height() - 1),
+                      gradient.pixel(size.width() - 1, size.height() - 1));
+        }
+    }
+    for (const QByteArray &format : QImageReader::supportedImageFormats())
+        EXPECT_TRUE(covered.contains(format)) << format.constData();
+}
+
 // load() of a web address as the worker threads call it, while this thread
 // serves the test's server.
 QImage loadAway(const QString &url, const Limits &limits = {})
@@ -575,6 +770,16 @@ TEST(Pictures, LoadsFromAWebAddress)
 
     OnePageServer missing(httpResponse("404 Not Found", png));
     EXPECT_TRUE(loadAway(missing.url()).isNull());
+    // Not read, in the server's words.
+    platform::pictures::Decoded notFound;
+    std::unique_ptr<QThread> worker(QThread::create([&] {
+        notFound = platform::pictures::loadPictureStretched(missing.url(), {5, 6});
+    }));
+    worker->start();
+    while (!worker->wait(QDeadlineTimer(10)))
+        QCoreApplication::processEvents();
+    EXPECT_EQ(notFound.refusal, platform::pictures::Refusal::NotRead);
+    EXPECT_EQ(notFound.reason, "HTTP 404");
 
     Limits small;
     small.maxBytes = png.size() - 1;

@@ -50,7 +50,7 @@ quorlen_test(platform_picture_memory_tests
 # Every kind of PNG and TIFF through the decoder against Qt's own reader.
 quorlen_test(platform_picture_pixels_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/PicturePixelsTest.cpp
-  LIBS quorlen_platform PNG::PNG TIFF::TIFF)
+  LIBS quorlen_platform quorlen_test_pictures PNG::PNG TIFF::TIFF)
 quorlen_feeds_decoder(platform_picture_pixels_tests)
 
 # The bounds on a decode's time, tried with a decoder that never answers.

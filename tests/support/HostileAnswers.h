@@ -210,6 +210,7 @@ public:
         QFile reset(QStringLiteral("/proc/self/clear_refs"));
         if (reset.open(QIODevice::WriteOnly))
             reset.write("5");
+        reset.close(); // the write reaches the kernel here, before the start is read
         start_ = field("VmHWM:");
         startLive_ = liveBytes();
     }

@@ -75,18 +75,6 @@ QByteArray icnsHolding(const QByteArray &png)
     return bytes + entry;
 }
 
-// An MNG whose header claims `size` and whose one embedded PNG is `png`.
-QByteArray mngHolding(QSize size, const QByteArray &png)
-{
-    QByteArray header;
-    big32(header, quint32(size.width()));
-    big32(header, quint32(size.height()));
-    for (int i = 0; i < 5; ++i)
-        big32(header, 0);
-    return QByteArray("\x8AMNG\r\n\x1A\n", 8) + pngChunkOf("MHDR", header) + png.mid(8, -1) +
-           pngChunkOf("MEND", {});
-}
-
 QByteArray half(const QByteArray &bytes)
 {
     return bytes.left(bytes.size() / 2);
@@ -219,6 +207,17 @@ QByteArray tgaClaiming(QSize size)
     bytes[15] = char(size.height() >> 8);
     bytes[16] = 24;
     return bytes + QByteArray(300, '\x7F');
+}
+
+QByteArray mngHolding(QSize size, const QByteArray &png)
+{
+    QByteArray header;
+    big32(header, quint32(size.width()));
+    big32(header, quint32(size.height()));
+    for (int i = 0; i < 5; ++i)
+        big32(header, 0);
+    return QByteArray("\x8AMNG\r\n\x1A\n", 8) + pngChunkOf("MHDR", header) + png.mid(8, -1) +
+           pngChunkOf("MEND", {});
 }
 
 QByteArray jpegWithRepeatedScans(int side, int times)

@@ -47,6 +47,9 @@ QByteArray webpClaiming(QSize size);
 // A TGA header that claims `size` over a few hundred bytes of pixels.
 QByteArray tgaClaiming(QSize size);
 
+// An MNG whose header claims `size` and whose one embedded PNG is `png`.
+QByteArray mngHolding(QSize size, const QByteArray &png);
+
 // An icon file (a cursor for `kind` 2) whose one entry holds `png`.
 QByteArray icoHolding(const QByteArray &png, int kind = 1);
 

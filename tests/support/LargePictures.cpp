@@ -227,13 +227,18 @@ QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right)
                      '\0' + rowOf16(size.width(), left, right));
 }
 
-QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orientation)
+namespace {
+
+// A TIFF of RGBA rows all `row` (4 samples of `bits` bits, in the sample
+// format of TIFF's `sampleFormat`: 1 whole numbers, 3 floating point; the
+// fourth alpha, not premultiplied), turned by `orientation`: big-endian
+// ("MM"), one directory after the header, strips of 32 rows each
+// compressed with deflate (the zlib format), the same bytes for every full
+// strip.
+QByteArray rgbaTiff(QSize size, const QByteArray &row, quint16 bits, quint16 sampleFormat,
+                    quint16 orientation)
 {
-    // Big-endian ("MM"), one directory after the header, strips of 32 rows
-    // each compressed with deflate (the zlib format), the same bytes for
-    // every full strip.
     constexpr int kRowsPerStrip = 32;
-    const QByteArray row = rowOf16(size.width(), left, right);
     const auto zlibOf = [](const QByteArray &raw) {
         uLongf packed = compressBound(uLong(raw.size()));
         QByteArray out(qsizetype(packed), Qt::Uninitialized);
@@ -257,10 +262,11 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orie
         quint32 count, value; // the value itself, or where its values are
     };
     // Where the parts go: header, directory, then the arrays and strips.
-    constexpr int kEntries = 12;
+    constexpr int kEntries = 13;
     const quint32 directoryAt = 8;
     const quint32 bitsAt = directoryAt + 2 + kEntries * 12 + 4;
-    const quint32 offsetsAt = bitsAt + 8;
+    const quint32 formatsAt = bitsAt + 8;
+    const quint32 offsetsAt = formatsAt + 8;
     const quint32 countsAt = offsetsAt + 4 * quint32(strips);
     quint32 stripAt = countsAt + 4 * quint32(strips);
     QByteArray offsets, counts, data;
@@ -274,7 +280,7 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orie
     const Entry entries[kEntries] = {
         {256, 4, 1, quint32(size.width())},  // width
         {257, 4, 1, quint32(size.height())}, // height
-        {258, 3, 4, bitsAt},                 // 16 bits a sample
+        {258, 3, 4, bitsAt},                 // bits a sample
         {259, 3, 1, 8u << 16},               // deflate
         {262, 3, 1, 2u << 16},               // RGB
         {273, 4, quint32(strips), offsetsAt},
@@ -284,6 +290,7 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orie
         {279, 4, quint32(strips), countsAt},
         {284, 3, 1, 1u << 16}, // samples together
         {338, 3, 1, 2u << 16}, // the fourth is alpha, not premultiplied
+        {339, 3, 4, formatsAt},
     };
     QByteArray file("MM\0\x2A", 4);
     appendBigEndian(file, directoryAt);
@@ -296,8 +303,22 @@ QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orie
     }
     appendBigEndian(file, 0); // no next directory
     for (int i = 0; i < 4; ++i)
-        big16(file, 16);
+        big16(file, bits);
+    for (int i = 0; i < 4; ++i)
+        big16(file, sampleFormat);
     return file + offsets + counts + data;
+}
+
+} // namespace
+
+QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orientation)
+{
+    return rgbaTiff(size, rowOf16(size.width(), left, right), 16, 1, orientation);
+}
+
+QByteArray clearFloatTiff(QSize size)
+{
+    return rgbaTiff(size, QByteArray(qsizetype(size.width()) * 16, '\0'), 32, 3, 1);
 }
 
 QByteArray zTxtChunk(qint64 textBytes)

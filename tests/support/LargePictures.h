@@ -41,6 +41,9 @@ QByteArray zeroPng(QSize size, int bitDepth, bool interlaced, const QByteArray &
 // clockwise).
 QByteArray twoColourPng16(QSize size, QRgba64 left, QRgba64 right);
 QByteArray twoColourTiff16(QSize size, QRgba64 left, QRgba64 right, quint16 orientation = 1);
+// A TIFF of `size` transparent pixels of 32-bit floating-point RGBA (16
+// bytes a pixel), made in the same way.
+QByteArray clearFloatTiff(QSize size);
 
 // A compressed text chunk (zTXt) whose text is `textBytes` blanks: 8 MB of
 // text takes about 8 KB.

@@ -44,6 +44,8 @@ QByteArray head(const TestHttpServer::Reply &reply, bool ranged = false)
         break;
     case TestHttpServer::Stream::EndlessHeaders:
         return text;
+    case TestHttpServer::Stream::EndlessHeaderLine:
+        return text + "X-Filler: ";
     default:
         if (const qint64 length =
                 reply.contentLength == -2 ? reply.body.size() : reply.contentLength;
@@ -86,7 +88,7 @@ QByteArray endlessBlock(TestHttpServer::Stream stream, qint64 index)
                 "X-Filler-" + QByteArray::number(index++) + ": " + QByteArray(40, 'h') + "\r\n";
         return lines;
     }
-    const QByteArray data(kBlock, 'x');
+    const QByteArray data(kBlock, stream == TestHttpServer::Stream::EndlessHeaderLine ? 'h' : 'x');
     if (stream == TestHttpServer::Stream::EndlessChunked)
         return QByteArray::number(kBlock, 16) + "\r\n" + data + "\r\n";
     return data;

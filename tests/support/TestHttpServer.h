@@ -29,11 +29,12 @@ class TestHttpServer : public QObject
 
 public:
     enum class Stream {
-        None,           // the body as one answer with its Content-Length
-        EndlessChunked, // "Transfer-Encoding: chunked", chunks without end
-        EndlessBody,    // no length at all, bytes until the client gives up
-        EndlessHeaders, // a status line, then header lines without end
-        Trickle,        // the body with its length, a piece every trickleMs
+        None,              // the body as one answer with its Content-Length
+        EndlessChunked,    // "Transfer-Encoding: chunked", chunks without end
+        EndlessBody,       // no length at all, bytes until the client gives up
+        EndlessHeaders,    // a status line, then header lines without end
+        EndlessHeaderLine, // a status line, then one header line without end
+        Trickle,           // the body with its length, a piece every trickleMs
     };
 
     struct Reply

@@ -42,11 +42,17 @@ struct Request
     std::int32_t unused = 0;
 };
 
+// What became of a request: the picture, or why there is none.
 enum class Status : std::int32_t {
-    Picture = 0,     // pixels follow
-    NotAPicture = 1, // no decoder reads it, or it is damaged or a drawing
-    TooLarge = 2,    // above the bounds on pixels or decoded size
+    Picture = 0,       // pixels follow
+    NotAPicture = 1,   // of no kind a decoder reads (a drawing among them)
+    TooLarge = 2,      // more pixels than the bound
+    Damaged = 3,       // of a kind that is read, but its data cannot be decoded
+    TooMuchMemory = 4, // above the bound on the decoded size, or no room for it
+    FileTooLarge = 5,  // a file passed over holds more bytes than the bound
+    NotRead = 6,       // a file passed over cannot be read
 };
+inline constexpr std::int32_t kLastStatus = std::int32_t(Status::NotRead);
 
 struct Answer
 {

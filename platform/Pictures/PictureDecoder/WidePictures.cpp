@@ -264,15 +264,17 @@ QSize targetOf(QSize stored, QSize shown)
 }
 
 // Whether a picture of `stored` pixels, read into `target`, keeps to the
-// bounds; `heldBytes` is what the read holds besides the answer.
+// bounds; `heldBytes` is what the read holds besides the answer. A picture
+// of no pixels is a damaged one.
 Result sizeVerdict(QSize stored, QSize target, qint64 heldBytes, const RowBounds &bounds)
 {
     const qint64 pixels = qint64(stored.width()) * stored.height();
     if (stored.isEmpty())
-        return Result::NotAPicture;
-    if (pixels > bounds.maxPixels ||
-        qint64(target.width()) * target.height() * 4 + heldBytes > bounds.maxDecodedBytes)
+        return Result::Damaged;
+    if (pixels > bounds.maxPixels)
         return Result::TooLarge;
+    if (qint64(target.width()) * target.height() * 4 + heldBytes > bounds.maxDecodedBytes)
+        return Result::TooMuchMemory;
     return Result::Picture;
 }
 
@@ -470,7 +472,7 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, endPngRead, ignorePngWarning);
     if (!png)
-        return {Result::TooLarge, {}};
+        return {Result::TooMuchMemory, {}};
     png_infop info = png_create_info_struct(png);
     RowRead read;
     try {
@@ -486,10 +488,12 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
 #endif
         png_set_user_limits(png, PNG_UINT_31_MAX, PNG_UINT_31_MAX);
         const std::optional<bool> alpha = info ? readPngHeader(png, info) : std::nullopt;
+        bool room = true; // for the answer
         if (alpha && interlace == Interlace::Gathered) {
             PixelGatherer gatherer(stored, target);
             GatheredPixels pixels(gatherer);
-            if (gatherer.start(*alpha) && readPngPixels(png, stored, true, row.data(), &pixels))
+            room = gatherer.start(*alpha);
+            if (room && readPngPixels(png, stored, true, row.data(), &pixels))
                 read.image = gatherer.finish();
         } else if (alpha) {
             RowReducer reducer(stored, target);
@@ -498,16 +502,18 @@ RowRead readPng(const QByteArray &bytes, const PngHeader &header, QSize shown,
                 whole.emplace(stored);
             ReducedRows rows(reducer);
             PngPixels *pixels = whole ? static_cast<PngPixels *>(&*whole) : &rows;
-            if (reducer.start(*alpha) &&
-                readPngPixels(png, stored, header.interlaced, row.data(), pixels)) {
+            room = reducer.start(*alpha);
+            if (room && readPngPixels(png, stored, header.interlaced, row.data(), pixels)) {
                 for (int y = 0; whole && y < stored.height(); ++y)
                     reducer.add(whole->rowAt(y), false);
                 read.image = reducer.finish();
             }
         }
-        read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
+        read.result = !room                 ? Result::TooMuchMemory
+                      : read.image.isNull() ? Result::Damaged
+                                            : Result::Picture;
     } catch (const std::bad_alloc &) {
-        read = {Result::TooLarge, {}};
+        read = {Result::TooMuchMemory, {}};
     }
     png_destroy_read_struct(&png, info ? &info : nullptr, nullptr);
     return read;
@@ -577,11 +583,64 @@ bool isTiff(const QByteArray &bytes)
     return bytes.startsWith(QByteArray("II*\0", 4)) || bytes.startsWith(QByteArray("MM\0*", 4));
 }
 
+// libtiff's RGBA reading takes a fourth sample said to be of no known use
+// (ExtraSamples 0, or no such field, which it reads as 0) as alpha already
+// premultiplied, and gives it as stored: the colours washed out towards
+// white. Qt's reader, and every other we compared, take it as alpha not
+// premultiplied; so it is said to be that before the reading is set up.
+void takeUnspecifiedAlphaAsUnassociated(TIFF *tiff)
+{
+    std::uint16_t samples = 0;
+    std::uint16_t count = 0;
+    std::uint16_t *kinds = nullptr;
+    TIFFGetFieldDefaulted(tiff, TIFFTAG_SAMPLESPERPIXEL, &samples);
+    if (samples > 3 && TIFFGetFieldDefaulted(tiff, TIFFTAG_EXTRASAMPLES, &count, &kinds) &&
+        count >= 1 && kinds && kinds[0] == EXTRASAMPLE_UNSPECIFIED) {
+        std::vector<std::uint16_t> said(kinds, kinds + count);
+        said[0] = EXTRASAMPLE_UNASSALPHA;
+        TIFFSetField(tiff, TIFFTAG_EXTRASAMPLES, count, said.data());
+    }
+}
+
+// The blocks of rows the picture is read in, in the order they are shown.
+// libtiff turns each block it is asked for in itself, so for a picture
+// whose origin is at the bottom the blocks are asked for from the last up:
+// its first block shown is the last one stored.
+class Blocks
+{
+public:
+    Blocks(std::uint32_t height, std::uint32_t rowsAtOnce, bool fromTheBottom)
+        : height_(height), rowsAtOnce_(rowsAtOnce), fromTheBottom_(fromTheBottom),
+          count_((height + rowsAtOnce - 1) / rowsAtOnce)
+    {
+    }
+    std::uint32_t count() const { return count_; }
+    // The first row as stored of the `i`th block shown, and its rows.
+    std::uint32_t firstRow(std::uint32_t i) const
+    {
+        return (fromTheBottom_ ? count_ - 1 - i : i) * rowsAtOnce_;
+    }
+    std::uint32_t rows(std::uint32_t i) const
+    {
+        return std::min(rowsAtOnce_, height_ - firstRow(i));
+    }
+
+private:
+    std::uint32_t height_;
+    std::uint32_t rowsAtOnce_;
+    bool fromTheBottom_;
+    std::uint32_t count_;
+};
+
 // Reads the first picture of an open TIFF of 16-bit channels, a strip (or
-// a row of tiles) at a time, 8-bit as libtiff gives them.
-// Nothing when libtiff's RGBA reading does not take its kind of pixels:
-// Qt's reader tries it then, as before.
-std::optional<RowRead> readTiffPicture(TIFF *tiff, QSize shown, const RowBounds &bounds)
+// a row of tiles) at a time, 8-bit as libtiff gives them, turned to stand
+// with its origin at the top left (`orientation` is one of the four that
+// keep rows as rows). A strip that cannot be read (damaged, cut short)
+// refuses the picture, as Qt's reader refuses it. Nothing when libtiff's
+// RGBA reading does not take its kind of pixels: Qt's reader tries it then,
+// as before.
+std::optional<RowRead> readTiffPicture(TIFF *tiff, std::uint16_t orientation, QSize shown,
+                                       const RowBounds &bounds)
 {
     std::uint32_t width = 0;
     std::uint32_t height = 0;
@@ -606,21 +665,27 @@ std::optional<RowRead> readTiffPicture(TIFF *tiff, QSize shown, const RowBounds 
     if (const Result verdict = sizeVerdict(stored, target, raster + encodedBlock, bounds);
         verdict != Result::Picture)
         return RowRead{verdict, {}};
+    takeUnspecifiedAlphaAsUnassociated(tiff);
     char message[1024] = {};
     if (!TIFFRGBAImageOK(tiff, message))
         return std::nullopt;
     TIFFRGBAImage image = {};
-    if (!TIFFRGBAImageBegin(&image, tiff, 0, message))
+    // Stopping at the first strip that cannot be read: otherwise libtiff
+    // goes on with the pixels of the strip before in its place.
+    if (!TIFFRGBAImageBegin(&image, tiff, 1, message))
         return RowRead{};
     image.req_orientation = ORIENTATION_TOPLEFT;
+    const Blocks blocks(height, rowsAtOnce,
+                        orientation == ORIENTATION_BOTRIGHT || orientation == ORIENTATION_BOTLEFT);
     RowRead read;
     try {
         std::vector<std::uint32_t> rows(std::size_t(width) * rowsAtOnce);
         RowReducer reducer(stored, target);
-        bool good = reducer.start(image.alpha != 0);
-        for (std::uint32_t y = 0; good && y < height; y += rowsAtOnce) {
-            const std::uint32_t count = std::min(rowsAtOnce, height - y);
-            image.row_offset = int(y);
+        const bool room = reducer.start(image.alpha != 0);
+        bool good = room;
+        for (std::uint32_t block = 0; good && block < blocks.count(); ++block) {
+            const std::uint32_t count = blocks.rows(block);
+            image.row_offset = int(blocks.firstRow(block));
             image.col_offset = 0;
             good = TIFFRGBAImageGet(&image, rows.data(), width, count) != 0;
             // Each pixel is R, G, B, A from its lowest byte up: in memory,
@@ -630,12 +695,13 @@ std::optional<RowRead> readTiffPicture(TIFF *tiff, QSize shown, const RowBounds 
                     reinterpret_cast<const unsigned char *>(rows.data() + std::size_t(i) * width),
                     true);
         }
-        if (good) {
+        if (good)
             read.image = reducer.finish();
-            read.result = read.image.isNull() ? Result::NotAPicture : Result::Picture;
-        }
+        read.result = !room                 ? Result::TooMuchMemory
+                      : read.image.isNull() ? Result::Damaged
+                                            : Result::Picture;
     } catch (const std::bad_alloc &) {
-        read = {Result::TooLarge, {}};
+        read = {Result::TooMuchMemory, {}};
     }
     TIFFRGBAImageEnd(&image);
     return read;
@@ -646,7 +712,7 @@ std::optional<RowRead> readTiff(const QByteArray &bytes, QSize shown, const RowB
     TiffInput input{bytes.constData(), toff_t(bytes.size()), 0};
     TIFFOpenOptions *options = TIFFOpenOptionsAlloc();
     if (!options)
-        return RowRead{Result::TooLarge, {}};
+        return RowRead{Result::TooMuchMemory, {}};
     // No one block libtiff allocates may pass the bound on the answer.
     TIFFOpenOptionsSetMaxSingleMemAlloc(options, tmsize_t(bounds.maxDecodedBytes));
     TIFFOpenOptionsSetErrorHandlerExtR(options, ignoreTiffMessage, nullptr);
@@ -664,7 +730,7 @@ std::optional<RowRead> readTiff(const QByteArray &bytes, QSize shown, const RowB
     TIFFGetFieldDefaulted(tiff, TIFFTAG_ORIENTATION, &orientation);
     std::optional<RowRead> read;
     if (bits == 16 && orientation < ORIENTATION_LEFTTOP)
-        read = readTiffPicture(tiff, shown, bounds);
+        read = readTiffPicture(tiff, orientation, shown, bounds);
     TIFFClose(tiff);
     return read;
 }

@@ -11,8 +11,10 @@ namespace platform::pictures::decoder {
 // What reading a picture row by row gave.
 struct RowRead
 {
-    enum class Result { Picture, TooLarge, NotAPicture };
-    Result result = Result::NotAPicture;
+    // Past the bound on pixels (TooLarge) or on memory; or not to be read
+    // (Damaged: it is of the kind, its data cannot be decoded).
+    enum class Result { Picture, TooLarge, TooMuchMemory, Damaged };
+    Result result = Result::Damaged;
     // Format_RGB32, or Format_ARGB32_Premultiplied when it has alpha.
     QImage image;
 };

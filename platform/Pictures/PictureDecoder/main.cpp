@@ -194,10 +194,31 @@ qint64 pixelsOf(QSize size)
     return qint64(size.width()) * size.height();
 }
 
-bool withinLimits(QSize size, const wire::Request &limits)
+// Whether a picture of `size` keeps to the bounds on pixels and on its
+// decoded size at 4 bytes a pixel; a picture of no pixels is a damaged one.
+wire::Status sizeVerdict(QSize size, const wire::Request &limits)
 {
     const qint64 pixels = pixelsOf(size);
-    return !size.isEmpty() && pixels <= limits.maxPixels && pixels * 4 <= limits.maxDecodedBytes;
+    if (size.isEmpty())
+        return wire::Status::Damaged;
+    if (pixels > limits.maxPixels)
+        return wire::Status::TooLarge;
+    if (pixels * 4 > limits.maxDecodedBytes)
+        return wire::Status::TooMuchMemory;
+    return wire::Status::Picture;
+}
+
+// Why Qt's reader gave no picture: its bound on memory, a kind no reader
+// takes, or data that the reader of its `kind` (as told before the read:
+// a failed read forgets it) cannot decode.
+wire::Status failureOf(const QImageReader &reader, const QByteArray &kind)
+{
+    if (reader.error() == QImageReader::InvalidDataError &&
+        reader.errorString().contains(QLatin1String("limit")))
+        return wire::Status::TooMuchMemory;
+    if (reader.error() == QImageReader::UnsupportedFormatError || kind.isEmpty())
+        return wire::Status::NotAPicture;
+    return wire::Status::Damaged;
 }
 
 // Bytes a pixel of `format` takes; 4 for a format the reader cannot tell
@@ -246,6 +267,26 @@ bool shrinksWhileDecoding(const QByteArray &format)
     return format == "jpeg" || format == "jpg";
 }
 
+// Makes `image` the picture the reader is to read into, its pixels cleared;
+// false when there is no room for it. Qt's readers read into a picture of
+// their own size and format when they are handed one, and otherwise leave
+// what a file lacks (the rows of a BMP cut short) as they find it in
+// memory, which held the picture read before. Cleared, what is lacking
+// shows black (or transparent), as in a decoder that has read nothing
+// before. A reader that cannot tell the size and format before reading
+// makes its own picture (none of those leaves pixels unwritten).
+bool clearPicture(QImageReader &reader, QSize stored, QImage &image)
+{
+    const QImage::Format format = reader.imageFormat();
+    if (!stored.isValid() || stored.isEmpty() || format == QImage::Format_Invalid)
+        return true;
+    image = QImage(stored, format);
+    if (image.isNull())
+        return false;
+    image.fill(0);
+    return true;
+}
+
 struct Decoded
 {
     QImage image;
@@ -262,7 +303,7 @@ struct Decoded
 Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &limits)
 {
     if (bytes.isEmpty())
-        return {};
+        return {QImage(), wire::Status::NotAPicture};
     namespace decoder = platform::pictures::decoder;
     if (const std::optional<decoder::RowRead> rows =
             decoder::readByRows(bytes, shown, {limits.maxPixels, limits.maxDecodedBytes})) {
@@ -271,10 +312,12 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
             return {rows->image, wire::Status::Picture};
         case decoder::RowRead::Result::TooLarge:
             return {QImage(), wire::Status::TooLarge};
-        case decoder::RowRead::Result::NotAPicture:
+        case decoder::RowRead::Result::TooMuchMemory:
+            return {QImage(), wire::Status::TooMuchMemory};
+        case decoder::RowRead::Result::Damaged:
             break;
         }
-        return {};
+        return {QImage(), wire::Status::Damaged};
     }
     QBuffer buffer;
     buffer.setData(bytes);
@@ -282,7 +325,8 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     QImageReader reader(&buffer);
     reader.setAutoTransform(true);
     if (isDrawing(bytes, reader))
-        return {};
+        return {QImage(), wire::Status::NotAPicture};
+    const QByteArray kind = reader.format();
     const QSize stored = reader.size();
     const bool sizeKnown = stored.isValid();
     // The decoder works on the picture as stored: a quarter turn swaps the
@@ -298,8 +342,9 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
                         reader.supportsOption(QImageIOHandler::ScaledSize) &&
                         stored.width() >= wanted.width() && stored.height() >= wanted.height();
     const QSize decodedSize = shrink ? decodedShrunk(stored, wanted) : stored;
-    if (sizeKnown && !withinLimits(decodedSize, limits))
-        return {QImage(), wire::Status::TooLarge};
+    if (const wire::Status verdict = sizeVerdict(decodedSize, limits);
+        sizeKnown && verdict != wire::Status::Picture)
+        return {QImage(), verdict};
     // The decoders give 16-bit channels as they are (8 bytes a pixel): a
     // picture whose pixels fit the bound at 4 bytes may take twice that
     // while it is read, and is made 8-bit (or shrunk) straight after; the
@@ -310,18 +355,20 @@ Decoded readBounded(const QByteArray &bytes, QSize shown, const wire::Request &l
     const qint64 allowedBytes =
         std::max(qint64(limits.maxDecodedBytes), std::min(storedBytes, pixelsOf(decodedSize) * 8));
     if (sizeKnown && storedBytes > allowedBytes)
-        return {QImage(), wire::Status::TooLarge};
+        return {QImage(), wire::Status::TooMuchMemory};
     QImageReader::setAllocationLimit(megabytesFor(allowedBytes));
     if (shrink)
         reader.setScaledSize(wanted);
-    const QImage image = reader.read();
-    if (image.isNull())
-        return {QImage(), reader.error() == QImageReader::InvalidDataError &&
-                                  reader.errorString().contains(QLatin1String("limit"))
-                              ? wire::Status::TooLarge
-                              : wire::Status::NotAPicture};
-    if (!withinLimits(image.size(), limits) || image.sizeInBytes() > allowedBytes)
-        return {QImage(), wire::Status::TooLarge};
+    QImage image;
+    if (!shrink && !clearPicture(reader, stored, image))
+        return {QImage(), wire::Status::TooMuchMemory};
+    if (!reader.read(&image) || image.isNull())
+        return {QImage(), failureOf(reader, kind)};
+    if (const wire::Status verdict = sizeVerdict(image.size(), limits);
+        verdict != wire::Status::Picture)
+        return {QImage(), verdict};
+    if (image.sizeInBytes() > allowedBytes)
+        return {QImage(), wire::Status::TooMuchMemory};
     return {image, wire::Status::Picture};
 }
 
@@ -346,7 +393,7 @@ Decoded answer(const wire::Request &request, const QByteArray &bytes)
     if (shown.isValid() && image.size() != shown)
         image = image.scaled(shown, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     if (image.isNull())
-        decoded.status = wire::Status::TooLarge;
+        decoded.status = wire::Status::TooMuchMemory;
     return decoded;
 }
 
@@ -379,14 +426,14 @@ bool serve(const wire::Request &request, OwnedDescriptor &file)
     // decoders read inside pictures (an icon's entries) with readers of their
     // own.
     QImageReader::setAllocationLimit(megabytesFor(request.maxDecodedBytes));
-    Decoded decoded = read == FileRead::TooLarge || heldPixels > request.maxPixels
-                          ? Decoded{QImage(), wire::Status::TooLarge}
-                      : read == FileRead::NotRead ? Decoded{}
-                                                  : answer(request, bytes);
+    Decoded decoded = read == FileRead::TooLarge  ? Decoded{QImage(), wire::Status::FileTooLarge}
+                      : read == FileRead::NotRead ? Decoded{QImage(), wire::Status::NotRead}
+                      : heldPixels > request.maxPixels ? Decoded{QImage(), wire::Status::TooLarge}
+                                                       : answer(request, bytes);
     bytes = QByteArray();
     wire::Answer head;
     head.status = decoded.image.isNull() && decoded.status == wire::Status::Picture
-                      ? wire::Status::NotAPicture
+                      ? wire::Status::Damaged
                       : decoded.status;
     if (head.status == wire::Status::Picture) {
         head.width = decoded.image.width();

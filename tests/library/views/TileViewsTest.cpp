@@ -271,7 +271,7 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     library::RedimPicture(&panel, dir.filePath("missing.jpg"),
                           [&](platform::pictures::Refusal refusal) { why = refusal; });
     ASSERT_TRUE(test_support::waitUntil([&] { return why.has_value(); })) << "hung";
-    EXPECT_EQ(*why, platform::pictures::Refusal::NotRead);
+    EXPECT_EQ(*why, platform::pictures::Refusal::Missing);
     EXPECT_EQ(panel.pixmap().size(), QSize(200, 200));
 }
 

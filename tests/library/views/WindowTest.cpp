@@ -2,6 +2,9 @@
 #include "controls/isButton/isbutton.h"
 #include "foundation/Class_Dialog_File/Dialog_Provider.h"
 #include "foundation/Form_Skin/Form_Skin.h"
+#include "foundation/LanguageKeys.h"
+#include "foundation/LanguageText.h"
+#include "foundation/MessageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
@@ -19,6 +22,7 @@
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
 #include "tests/support/MainWindowFixture.h"
+#include "tests/support/QtValuePrinters.h"
 #include "tests/support/RequiredCases.h"
 #include "tests/support/StuckDecoder.h"
 #include "tests/support/TempProgramFolder.h"
@@ -29,6 +33,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QScrollBar>
 #include <QTemporaryDir>
@@ -39,6 +44,11 @@
 #include <QUrl>
 #include <functional>
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
 
 namespace {
 
@@ -861,6 +871,139 @@ TEST_F(Window, HostileCoversShowAsNoCoverAndAreToldOnce)
             test_support::HostilePicture::Outcome::Picture) {
             EXPECT_TRUE(messages.filter(QDir::toNativeSeparators(covers[i])).isEmpty());
         }
+}
+
+namespace {
+
+// A BMP of `size` (24 bits a pixel, black) as large on disk as it says,
+// its pixels a hole in the file that costs no disk.
+void writeLargeBmp(const QString &path, QSize size)
+{
+    QByteArray header = test_support::written(QImage(1, 1, QImage::Format_RGB32), "BMP").left(54);
+    const qint64 rowBytes = (qint64(size.width()) * 3 + 3) / 4 * 4;
+    const qint64 fileBytes = 54 + rowBytes * size.height();
+    const auto put32 = [&header](int at, qint64 value) {
+        for (int i = 0; i < 4; ++i)
+            header[at + i] = char((value >> (8 * i)) & 0xFF);
+    };
+    put32(2, fileBytes);
+    put32(18, size.width());
+    put32(22, size.height());
+    put32(34, rowBytes * size.height());
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    ASSERT_EQ(file.write(header), header.size());
+    ASSERT_TRUE(file.resize(fileBytes));
+}
+
+} // namespace
+
+// Every reason a cover cannot be shown is told as it is, in the message the
+// cover panel gives when the cover is dropped (or chosen): a file that is
+// not there, not a file, cannot be read, is larger than the program reads,
+// is of no kind the program reads, is damaged, has too many pixels, would
+// take too much memory, takes too long, and no decoder program at all.
+// (A valid BMP of 34.7 MB was said to be missing, damaged or of a kind not
+// read, as was every other refusal but the picture's size and time.)
+TEST_F(Window, ARefusedCoverIsToldWithItsTrueCause)
+{
+    namespace decoders = platform::pictures::decoders;
+    using message_text::fill;
+    QTemporaryDir dir;
+    const QString languages = Module_Geral::Caminho_Idioma;
+    const auto said = [&](const LanguageKey &key, const QString &path, const QString &value = {}) {
+        const QString text = languageText(key, languages);
+        return QStringLiteral("Error: ") +
+               (value.isEmpty() ? fill(text, {path}) : fill(text, {path, value}));
+    };
+    const auto file = [&](const QString &name, const QByteArray &bytes) {
+        QFile out(dir.filePath(name));
+        EXPECT_TRUE(out.open(QIODevice::WriteOnly) && out.write(bytes) == bytes.size());
+        return out.fileName();
+    };
+    const QString missing = dir.filePath("missing.jpg");
+    const QString folderPath = dir.filePath("folder.jpg");
+    ASSERT_TRUE(QDir().mkdir(folderPath));
+    const QString pipe = dir.filePath("pipe.jpg");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(pipe).constData(), 0600), 0);
+    const QString loop = dir.filePath("loop.jpg");
+    ASSERT_TRUE(QFile::link(loop, loop));
+    const QString large = dir.filePath("large.bmp");
+    writeLargeBmp(large, {3400, 3400});
+    ASSERT_GT(QFileInfo(large).size(), platform::pictures::Limits{}.maxBytes);
+    const QByteArray jpeg = test_support::flatJpeg({64, 48}, Qt::red);
+    const QByteArray png = test_support::flatPng({40, 30}, Qt::blue);
+    const QString megabytes = QString::number(platform::pictures::Limits{}.maxBytes >> 20);
+    const struct Case
+    {
+        const char *name;
+        QString path;
+        QString message;
+    } cases[] = {
+        {"not there", missing, said(Lng::Message::Error_Cover_Missing, missing)},
+        {"a folder", folderPath, said(Lng::Message::Error_Cover_Not_A_File, folderPath)},
+        {"a pipe", pipe, said(Lng::Message::Error_Cover_Not_A_File, pipe)},
+        {"a link to itself", loop,
+         message_text::withDetails(said(Lng::Message::Error_Cover_Unreadable, loop),
+                                   languageText(Lng::Message::Error_Details, languages),
+                                   QString::fromLocal8Bit(std::strerror(ELOOP)))},
+        {"a BMP of 3400 x 3400 (34.7 MB)", large,
+         said(Lng::Message::Error_Cover_File_Too_Large, large, megabytes)},
+        {"text", file("text.jpg", "hello"),
+         said(Lng::Message::Error_Cover_Unknown_Kind, dir.filePath("text.jpg"))},
+        {"empty", file("empty.jpg", {}),
+         said(Lng::Message::Error_Cover_Unknown_Kind, dir.filePath("empty.jpg"))},
+        {"a drawing",
+         file("drawing.jpg", "<svg xmlns='http://www.w3.org/2000/svg' width='9' height='9'/>"),
+         said(Lng::Message::Error_Cover_Unknown_Kind, dir.filePath("drawing.jpg"))},
+        {"a JPEG cut short", file("cut.jpg", jpeg.left(jpeg.size() / 10)),
+         said(Lng::Message::Error_Cover_Damaged, dir.filePath("cut.jpg"))},
+        {"a PNG cut short", file("cut.bmp", png.left(png.size() * 2 / 3)),
+         said(Lng::Message::Error_Cover_Damaged, dir.filePath("cut.bmp"))},
+        {"a PNG of 7000 x 7000", file("pixels.jpg", test_support::flatPng({7000, 7000})),
+         said(Lng::Message::Error_Cover_Too_Large, dir.filePath("pixels.jpg"),
+              QString::number(platform::pictures::Limits{}.maxPixels / 1000000))},
+        {"a TIFF of floating-point RGBA, 4100 x 4100",
+         file("memory.jpg", test_support::clearFloatTiff({4100, 4100})),
+         said(Lng::Message::Error_Cover_Too_Much_Memory, dir.filePath("memory.jpg"),
+              QString::number(platform::pictures::Limits{}.maxDecodedMegabytes))},
+        {"a JPEG whose last scan repeats",
+         file("work.jpg", test_support::jpegWithRepeatedScans(4000, 2000)),
+         said(Lng::Message::Error_Cover_Too_Slow, dir.filePath("work.jpg"),
+              QString::number(decoders::kDecodeCpuSeconds))},
+    };
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi"});
+    w->Icon_Visao_Click(0);
+    test_support::ListOf(*w)->cells().select(1, 0, 1, 8);
+    // The bomb of work ends at a second of processor time, not three.
+    decoders::TimeBounds quick;
+    quick.cpuSeconds = 1;
+    decoders::setTimeBounds(quick);
+    const auto dropped = [&](const QString &path) {
+        messages.clear();
+        drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {path});
+        EXPECT_TRUE(test_support::waitUntil([] {
+            return platform::pictures::deliveriesPending() == 0;
+        })) << "hung: a decode never ended";
+        QStringList told = messages;
+        told.removeDuplicates();
+        return told;
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dropped(c.path), QStringList{c.message});
+    }
+    decoders::setTimeBounds({});
+    // No decoder program: the installation is incomplete.
+    const QString program = decoders::program();
+    decoders::endAll(false);
+    decoders::setProgram(dir.filePath("no-decoder"));
+    EXPECT_EQ(dropped(file("good.jpg", jpeg)),
+              QStringList{QStringLiteral("Error: ") +
+                          fill(languageText(Lng::Message::Error_Pictures_Missing, languages),
+                               {dir.filePath("no-decoder")})});
+    decoders::setProgram(program);
+    EXPECT_EQ(dropped(dir.filePath("good.jpg")), QStringList{});
 }
 
 // The window never waits on a picture: with every decode in a decoder that

@@ -270,6 +270,8 @@ TEST(Http, HostileAnswersEndAtTheirBoundWithinMemory)
         {"endless body behind a redirect", hostile::endless(Stream::EndlessBody), tooLarge, true},
         {"endless headers", hostile::endless(Stream::EndlessHeaders),
          QStringLiteral("the answer's headers are too large")},
+        {"one endless header line", hostile::endless(Stream::EndlessHeaderLine),
+         QStringLiteral("the answer's headers are too large")},
         {"never answering", never, timedOut},
         {"stalled body", stalled, timedOut},
         {"a byte a second", hostile::slowBody(QByteArray(4096, 'x'), 1, 1000), timedOut},
