@@ -380,6 +380,9 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
     unreadRows_.clear();
     unreadList_.clear();
     mended_.clear();
+    cutLine_ = -1;
+    cutFrom_ = 0;
+    cutSize_ = 0;
     QString problem;
     SectionPtr filling = std::make_shared<Class_Section>(); // nameless until a header
 
@@ -460,6 +463,11 @@ QString Class_Ini::parse(QString text, qsizetype from, bool bAppend)
             start = next;
             if (lineNumber < INT_MAX)
                 ++lineNumber;
+            if (lineEnd == size && !line.isEmpty()) {
+                cutLine_ = lineNumber;
+                cutFrom_ = lineStart;
+                cutSize_ = line.size();
+            }
             if (mended)
                 mended_.push_back({filling->Key(), QString()});
 

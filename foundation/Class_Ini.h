@@ -134,6 +134,14 @@ public:
         QString key;
     };
     const std::vector<MendedLine> &Mended() const { return mended_; }
+    // The text's last line when nothing ends it (no CR or LF after it: the
+    // writer ends every line, so a file so ended was cut short there): its
+    // number (as forEachLine gives its keys' lines) and its characters in
+    // text() (as read when the line gave no key: a key line's "=" is the
+    // null that ends its key); -1 and empty when the text ends in a line
+    // break.
+    int cutLine() const { return cutLine_; }
+    QStringView cutLineText() const { return QStringView(text_).mid(cutFrom_, cutSize_); }
 
     // The keys and values read by the last FromString or Load are pieces of
     // one buffer holding the whole text (platform/Text/TextPieces.h: no
@@ -163,6 +171,9 @@ private:
     bool salvage_ = false;
     std::vector<ReplacedItem> replaced_;
     std::vector<MendedLine> mended_;
+    int cutLine_ = -1;
+    qsizetype cutFrom_ = 0;
+    qsizetype cutSize_ = 0;
     QHash<QString, int> unread_;     // lower-case section name -> lines
     QHash<QString, int> unreadRows_; // the same, lines of rowTabs_ TABs or more
     std::vector<UnreadLine> unreadList_;

@@ -764,6 +764,10 @@ bool Class_Save_Grid::LoadSettings(const QString &sFileName, bool bLoadGeneral, 
     blanksBeforeText_ = false;
     layoutRows_.reset();
     dataRows_.reset();
+    layoutFilms_.reset();
+    dataFilms_.reset();
+    filmsFound_ = 0;
+    lastRowCut_ = false;
     countsAgree_ = false;
     repeatedRows_ = 0;
     mendedRows_ = 0;
@@ -974,24 +978,35 @@ int tabsIn(const QString &text)
     return int(std::min<qsizetype>(text.count(kTab), std::numeric_limits<int>::max()));
 }
 
+// A line dropped as a repeat of a line kept, by its place in the file, and
+// that kept line (an index into the lines kept).
+struct RepeatedLine
+{
+    DataLine line;
+    std::size_t twin;
+};
+
 // Drops each line that repeats an earlier one of its row, key and text
 // alike (a section or a block of lines written twice): one row read twice.
-// `lines` is sorted by row. Returns the rows below the heading dropped.
+// `lines` is sorted by row. Returns the lines dropped: whether each is a
+// film that stood twice or a piece of a film's line cut by line breaks is
+// told once the pieces are known.
 // A file may name one row in any number of lines, so the texts of the row
 // being walked are looked up, not compared with each other.
-int dropRepeats(std::vector<DataLine> &lines)
+std::vector<RepeatedLine> dropRepeats(std::vector<DataLine> &lines)
 {
-    int repeats = 0;
+    std::vector<RepeatedLine> repeats;
     std::size_t kept = 0;
-    QSet<QStringView> rowTexts; // the kept texts of the row being walked
+    QHash<QStringView, std::size_t> rowTexts; // the kept texts of the row being walked
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (kept == 0 || lines[kept - 1].number != lines[i].number)
             rowTexts.clear();
-        if (rowTexts.contains(QStringView(*lines[i].text))) {
-            repeats += lines[i].number > 0 ? 1 : 0;
+        const auto twin = rowTexts.constFind(QStringView(*lines[i].text));
+        if (twin != rowTexts.constEnd()) {
+            repeats.push_back({lines[i], twin.value()});
             continue;
         }
-        rowTexts.insert(QStringView(*lines[i].text));
+        rowTexts.insert(QStringView(*lines[i].text), kept);
         lines[kept++] = lines[i];
     }
     lines.resize(kept);
@@ -1034,7 +1049,7 @@ struct FileLine
         Other,  // a line of Data that is no row: no key of a row, or none at all
     };
     // The list it came from, and its index there.
-    enum List : std::uint8_t { Rows, Others, Unread };
+    enum List : std::uint8_t { Rows, Others, Unread, Repeats };
     int line;
     int section;
     int tabs;
@@ -1178,9 +1193,8 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     // A whole file is in order already: no sort, and no buffer for one.
     if (!std::is_sorted(lines.begin(), lines.end(), before))
         std::stable_sort(lines.begin(), lines.end(), before);
-    const std::size_t linesRead = lines.size();
-    repeatedRows_ = dropRepeats(lines);
-    clean = clean && lines.size() == linesRead;
+    const std::vector<RepeatedLine> repeats = dropRepeats(lines);
+    clean = clean && repeats.empty();
     // Lines that a CR was read in as a line end, or kept in: the rows among
     // them would not be written back as they stand.
     for (const Class_Ini::MendedLine &mended : document_->Mended())
@@ -1207,6 +1221,23 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     if (rows != g.Rows() && !g.setRows(rows))
         return false;
 
+    // The file's last line when nothing ends it: the writer ends every line,
+    // so the file was cut short in it. A row's line so cut is a film whose
+    // end is lost: read only when what stands before the cut is a whole row
+    // with text (its last cell may be cut short), and never a piece of
+    // another film's line. A line cut in its key ("row:12") is a film's
+    // line too, of which nothing can be read.
+    const int cutLine = document_->cutLine();
+    std::size_t cutRow = lines.size(); // none
+    bool cutInKey = false;
+    if (cutLine >= 0) {
+        const auto key = rowNumber(document_->cutLineText().toString());
+        cutInKey =
+            key && key->number > 0 &&
+            std::any_of(document_->unreadLineList().begin(), document_->unreadLineList().end(),
+                        [cutLine](const Class_Ini::UnreadLine &l) { return l.line == cutLine; });
+    }
+
     // Reused for every row: a catalogue has tens of thousands of them.
     std::vector<qsizetype> tabs;
     tabs.reserve(std::size_t(std::min(cols, int(Grid::kMaxCols))));
@@ -1214,6 +1245,8 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     // How each line went: read, not read, or beyond the grid's room.
     enum class Applied : std::uint8_t { Read, Failed, NoRoom, Heading };
     std::vector<Applied> applied(lines.size(), Applied::Read);
+    // Of the rows read below the heading, those that hold a film's text.
+    std::vector<bool> holdsFilm(lines.size(), false);
     bool failures = false;
     // The first row read that holds no text, and the last that holds some:
     // the rows of text after a row of none move up when it is left out.
@@ -1233,11 +1266,14 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
             clean = false;
             break;
         }
+        const bool cut = r > 0 && !line.replaced && line.line == cutLine;
+        if (cut)
+            cutRow = i;
         if (!applyRow(r, *line.text, cols, tabs, cells)) {
             clean = false;
             // A line of nothing but blanks and TABs, whatever their number,
             // holds no film either: it is left out as a row of blanks.
-            if (r > 0 && onlyBlanks(*line.text)) {
+            if (r > 0 && !cut && onlyBlanks(*line.text)) {
                 ++spaceRows_;
                 firstBlank = std::min(firstBlank, r);
                 continue;
@@ -1245,7 +1281,17 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
             applied[i] = Applied::Failed;
             failures = true;
         } else if (r > 0) {
-            switch (rowText(g, r)) {
+            const RowText text = rowText(g, r);
+            if (cut && text != RowText::Some) {
+                // Nothing of the film before the cut: its row stays blank.
+                for (int c = 0; c < cols; ++c)
+                    g.setTextMatrix(r, c, QString());
+                applied[i] = Applied::Failed;
+                failures = true;
+                clean = false;
+                continue;
+            }
+            switch (text) {
             case RowText::Empty:
                 ++blankRows_;
                 firstBlank = std::min(firstBlank, r);
@@ -1255,7 +1301,10 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
                 firstBlank = std::min(firstBlank, r);
                 break;
             case RowText::Some:
+                holdsFilm[i] = true;
                 lastText = r;
+                lastRowCut_ = lastRowCut_ || cut;
+                clean = clean && !cut;
                 break;
             }
         }
@@ -1271,23 +1320,32 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     std::vector<OtherLine> unread;
     if (hasData)
         for (const Class_Ini::UnreadLine &line : document_->unreadLineList())
-            if (line.section.compare(data->Key(), Qt::CaseInsensitive) == 0)
+            if (line.section.compare(data->Key(), Qt::CaseInsensitive) == 0 &&
+                !(cutInKey && line.line == cutLine))
                 unread.push_back({line.line, line.tabs});
     std::vector<bool> rowPiece(lines.size(), false);
     std::vector<bool> otherPiece(others.size(), false);
     std::vector<bool> unreadPiece(unread.size(), false);
+    std::vector<bool> repeatPiece(repeats.size(), false);
     // Only a file with lines that could not be read has pieces to look for.
     if (rowTabs > 0 && (failures || !others.empty() || !unread.empty())) {
         std::vector<FileLine> inOrder;
-        inOrder.reserve(lines.size() + others.size() + unread.size());
-        for (std::size_t i = 0; i < lines.size(); ++i) {
-            if (applied[i] == Applied::Heading || applied[i] == Applied::NoRoom)
-                continue;
-            const bool failed = applied[i] == Applied::Failed;
-            inOrder.push_back({lines[i].line, lines[i].section,
-                               failed ? tabsIn(*lines[i].text) : rowTabs,
-                               failed ? FileLine::Failed : FileLine::Read, FileLine::Rows, i});
-        }
+        inOrder.reserve(lines.size() + others.size() + unread.size() + repeats.size());
+        const auto rowLine = [&](const DataLine &line, Applied how, FileLine::List list,
+                                 std::size_t source) {
+            if (how == Applied::Heading || how == Applied::NoRoom)
+                return;
+            const bool failed = how == Applied::Failed;
+            inOrder.push_back({line.line, line.section, failed ? tabsIn(*line.text) : rowTabs,
+                               failed ? FileLine::Failed : FileLine::Read, list, source});
+        };
+        for (std::size_t i = 0; i < lines.size(); ++i)
+            if (i != cutRow)
+                rowLine(lines[i], applied[i], FileLine::Rows, i);
+        // A line that repeats one kept stands where it stands in the file,
+        // and went as that one went.
+        for (std::size_t i = 0; i < repeats.size(); ++i)
+            rowLine(repeats[i].line, applied[repeats[i].twin], FileLine::Repeats, i);
         for (std::size_t i = 0; i < others.size(); ++i)
             inOrder.push_back(
                 {others[i].line, dataIndex, others[i].tabs, FileLine::Other, FileLine::Others, i});
@@ -1310,22 +1368,34 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
             case FileLine::Unread:
                 unreadPiece[line.source] = true;
                 break;
+            case FileLine::Repeats:
+                repeatPiece[line.source] = true;
+                break;
             }
         }
     }
+    // A repeated line is a film that stood twice, unless it is a piece of a
+    // film's line (which may hold the same text more than once).
+    for (std::size_t i = 0; i < repeats.size(); ++i)
+        repeatedRows_ += repeats[i].line.number > 0 && !repeatPiece[i] ? 1 : 0;
 
-    // Films, counted: a row line below the heading is one, a piece of a
-    // film's line none, and of the lines that are no row, those that hold a
-    // row's TABs are films whose key was lost.
-    int foundFilms = 0;
+    // Films, counted: a row line below the heading is one unless it holds no
+    // film (a row of empty cells or of blanks) or is a piece of a film's
+    // line; of the lines that are no row, those that hold a row's TABs are
+    // films whose key was lost.
+    int rowsFound = 0; // the row lines below the heading, films or not
     int readFilms = 0;
     int failedFilms = 0;
     int noRoom = 0;
+    // The row numbers of the rows read that hold no film, in order.
+    std::vector<int> noFilmRows;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         if (lines[i].number == 0 || rowPiece[i])
             continue;
-        ++foundFilms;
-        readFilms += applied[i] == Applied::Read ? 1 : 0;
+        ++rowsFound;
+        readFilms += holdsFilm[i] ? 1 : 0;
+        if (applied[i] == Applied::Read && !holdsFilm[i])
+            noFilmRows.push_back(lines[i].number);
         failedFilms += applied[i] == Applied::Failed ? 1 : 0;
         noRoom += applied[i] == Applied::NoRoom ? 1 : 0;
     }
@@ -1340,32 +1410,46 @@ bool Class_Save_Grid::LoadData(bool layoutCount)
     // A heading whose key was lost is one of those lines, and no film.
     if (!header)
         keyLost = std::max(0, keyLost - 1);
+    keyLost += cutInKey ? 1 : 0;
 
-    // Films the file should hold but does not: more than the row lines
-    // that were read, by a count of the file, or the lines that could not
-    // be read, whichever tells of more. The counts are read from the file
-    // too, and may be as damaged as its rows: where they disagree, films are
-    // counted lost by the smaller (a file cut short loses lines at its end,
-    // never the counts above them), so a count damaged upwards loses no
-    // film; and by the larger, for what the file may have lost.
-    const int evidence = failedFilms + keyLost + noRoom;
-    const auto lostBy = [&](std::optional<int> count) {
-        const int films = count ? std::max(0, *count - 1) : 0;
-        return std::max(films - readFilms, evidence);
+    // The films each count announces: its rows but the heading and the rows
+    // it counts that hold no film (an older program's file may end in one).
+    // A row of no film past a count is none of its rows.
+    const auto films = [&noFilmRows](std::optional<int> count) -> std::optional<int> {
+        if (!count)
+            return std::nullopt;
+        const auto within =
+            std::lower_bound(noFilmRows.begin(), noFilmRows.end(), *count) - noFilmRows.begin();
+        return std::max<qint64>(0, qint64(*count) - 1 - within);
     };
-    std::optional<int> smaller = declaredRows ? declaredRows : layoutRows;
+    layoutFilms_ = films(layoutRows);
+    dataFilms_ = films(declaredRows);
+
+    // Films the file should hold but does not: more than the films read, by
+    // a count of the file, or the film lines that could not be read,
+    // whichever tells of more. The counts are read from the file too, and
+    // may be as damaged as its rows: where they disagree, films are counted
+    // lost by the smaller (a file cut short loses lines at its end, never
+    // the counts above them), so a count damaged upwards loses no film; and
+    // by the larger, for what the file may have lost.
+    const int evidence = failedFilms + keyLost + noRoom;
+    filmsFound_ = readFilms + evidence;
+    const auto lostBy = [&](std::optional<int> announced) {
+        return std::max(announced.value_or(0) - readFilms, evidence);
+    };
+    std::optional<int> smaller = dataFilms_ ? dataFilms_ : layoutFilms_;
     std::optional<int> larger = smaller;
-    if (declaredRows && layoutRows) {
-        smaller = std::min(*declaredRows, *layoutRows);
-        larger = std::max(*declaredRows, *layoutRows);
+    if (dataFilms_ && layoutFilms_) {
+        smaller = std::min(*dataFilms_, *layoutFilms_);
+        larger = std::max(*dataFilms_, *layoutFilms_);
     }
     skippedRows_ = lostBy(smaller);
     mostSkippedRows_ = lostBy(larger);
     // A clean file says twice how many rows it holds, and holds them: its
     // films and the heading (whose loss is told as a line that holds no film).
     countsAgree_ = declaredRows && layoutRows && *declaredRows == *layoutRows &&
-                   *declaredRows == foundFilms + 1;
-    return clean && header && countsAgree_;
+                   *declaredRows == rowsFound + 1;
+    return clean && header && countsAgree_ && !cutInKey;
 }
 
 // Splits a row at TAB into its cells; a row of any other number of cells is

@@ -99,16 +99,19 @@ public:
                       bool bSaveCellSettings);
 
     LoadOutcome lastLoadOutcome() const { return outcome_; }
-    // Data rows below the heading (row 0) that the file should hold and did
+    // Films below the heading (row 0) that the file should hold and did
     // not, or that could not be read (another number of cells than the row's
-    // columns, a line of Data that is no row but holds a row's TABs), where
-    // the file's two row counts differ believing the smaller. A row's line
-    // cut by line breaks is one row, whatever its pieces look like.
+    // columns, a line of Data that is no row but holds a row's TABs, a row's
+    // line that the end of the file cuts short before it is a whole row),
+    // where the file's two counts differ believing the one of fewer films. A
+    // row's line cut by line breaks is one row, whatever its pieces look
+    // like.
     int skippedDataRows() const { return skippedRows_; }
     // The same, believing the larger: the most that may have been lost.
     int mostSkippedDataRows() const { return mostSkippedRows_; }
     // Data rows below the heading that stood in the file more than once,
-    // key and text alike: each was read once.
+    // key and text alike: each was read once. Pieces of a film's line cut
+    // by line breaks are no rows, however often one stands.
     int repeatedDataRows() const { return repeatedRows_; }
     // Data rows below the heading that were read whole and hold no text
     // (every cell empty).
@@ -125,6 +128,18 @@ public:
     // and the Data section's (nothing when missing or not a sane number).
     std::optional<int> layoutRowCount() const { return layoutRows_; }
     std::optional<int> dataRowCount() const { return dataRows_; }
+    // The films each of those counts announces: the rows it counts but the
+    // heading and the rows read within it that hold no film (a row past a
+    // count is none of its rows).
+    std::optional<int> layoutFilmCount() const { return layoutFilms_; }
+    std::optional<int> dataFilmCount() const { return dataFilms_; }
+    // The films whose lines were found below the heading: those read, and
+    // those that could not be (skippedDataRows counts them when no count
+    // tells of more).
+    int filmsFound() const { return filmsFound_; }
+    // True when the file ends inside a film's line (no line end after it)
+    // that was read: its last cell may be cut short.
+    bool lastRowCut() const { return lastRowCut_; }
     // True when both counts are there, equal, and tell the rows found below
     // the heading, with one for the heading (a row's line cut by line breaks
     // is one row).
@@ -193,6 +208,10 @@ private:
     bool blanksBeforeText_ = false;
     std::optional<int> layoutRows_;
     std::optional<int> dataRows_;
+    std::optional<int> layoutFilms_;
+    std::optional<int> dataFilms_;
+    int filmsFound_ = 0;
+    bool lastRowCut_ = false;
     bool countsAgree_ = false;
     int mendedRows_ = 0;
     bool textDamaged_ = false;

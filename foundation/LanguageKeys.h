@@ -221,6 +221,9 @@ inline constexpr LanguageKey Error_Library_Space_Rows_One{kMessage, "Error_Libra
 inline constexpr LanguageKey Error_Library_Rows_Moved{kMessage, "Error_Library_Rows_Moved"};
 inline constexpr LanguageKey Error_Library_Damaged_Maybe{kMessage, "Error_Library_Damaged_Maybe"};
 inline constexpr LanguageKey Error_Library_Film_Counts{kMessage, "Error_Library_Film_Counts"};
+inline constexpr LanguageKey Error_Library_Film_Counts_Found{kMessage,
+                                                             "Error_Library_Film_Counts_Found"};
+inline constexpr LanguageKey Error_Library_Last_Line_Cut{kMessage, "Error_Library_Last_Line_Cut"};
 inline constexpr LanguageKey Error_Library_Two_Counts{kMessage, "Error_Library_Two_Counts"};
 inline constexpr LanguageKey Error_Library_No_Count{kMessage, "Error_Library_No_Count"};
 inline constexpr LanguageKey Error_Library_Damaged_Kept{kMessage, "Error_Library_Damaged_Kept"};
@@ -232,6 +235,8 @@ inline constexpr LanguageKey Info_Library_Windows1252_Kept{kMessage,
                                                            "Info_Library_Windows1252_Kept"};
 inline constexpr LanguageKey Error_Library_Windows1252_Not_Kept{
     kMessage, "Error_Library_Windows1252_Not_Kept"};
+inline constexpr LanguageKey Error_Path_Not_Storable{kMessage, "Error_Path_Not_Storable"};
+inline constexpr LanguageKey Error_Paths_Not_Storable{kMessage, "Error_Paths_Not_Storable"};
 inline constexpr LanguageKey Error_Update_Not_Started{kMessage, "Error_Update_Not_Started"};
 // The start: a lock that keeps a second copy off the catalogue cannot be
 // taken; a preferences file kept as it is because it is UTF-16.
@@ -447,7 +452,7 @@ inline constexpr std::array<LanguageKey, 92> kMainKeys = {Main::Button_Close,
                                                           Main::Browser_Downloading,
                                                           Main::Browser_Done,
                                                           Main::Browser_Failed};
-inline constexpr std::array<LanguageKey, 71> kMessageKeys = {
+inline constexpr std::array<LanguageKey, 75> kMessageKeys = {
     Message::Button_Close,
     Message::Label_Yes,
     Message::Label_Ok,
@@ -485,6 +490,8 @@ inline constexpr std::array<LanguageKey, 71> kMessageKeys = {
     Message::Error_Library_Rows_Moved,
     Message::Error_Library_Damaged_Maybe,
     Message::Error_Library_Film_Counts,
+    Message::Error_Library_Film_Counts_Found,
+    Message::Error_Library_Last_Line_Cut,
     Message::Error_Library_Two_Counts,
     Message::Error_Library_No_Count,
     Message::Error_Library_Damaged_Kept,
@@ -493,6 +500,8 @@ inline constexpr std::array<LanguageKey, 71> kMessageKeys = {
     Message::Error_Library_Original_Not_Kept,
     Message::Info_Library_Windows1252_Kept,
     Message::Error_Library_Windows1252_Not_Kept,
+    Message::Error_Path_Not_Storable,
+    Message::Error_Paths_Not_Storable,
     Message::Error_Update_Not_Started,
     Message::Error_Lock_Refused,
     Message::Error_Preferences_Utf16,

@@ -48,7 +48,7 @@ CellId cellId(const QString &text)
     const QStringView whole(text);
     const bool spaced = !whole.isEmpty() && (whole.front().isSpace() || whole.back().isSpace());
     const QStringView t = spaced ? whole.trimmed() : whole;
-    if (t.isEmpty() || t.size() > 18)
+    if (t.isEmpty() || t.size() > 18) // kMaxId's digits
         return {};
     qint64 id = 0;
     for (const QChar ch : t) {
@@ -85,13 +85,49 @@ int filmCount(const FlexGrid &grid)
     return std::max(grid.Rows() - 1, 0);
 }
 
+namespace {
+
+// `count` Ids that no film holds (`taken`), all different: counting on from
+// the highest while the Ids read back, then the lowest free ones. The
+// lowest are among the first films + count numbers, so the search is short.
+template <typename Taken> std::vector<qint64> freshIds(qint64 highest, int count, Taken taken)
+{
+    std::vector<qint64> ids;
+    ids.reserve(std::size_t(std::max(count, 0)));
+    for (qint64 id = highest + 1; int(ids.size()) < count && id <= kMaxId; ++id)
+        ids.push_back(id);
+    // Those counted on stand just above the highest.
+    const qint64 counted = qint64(ids.size());
+    for (qint64 id = 1; int(ids.size()) < count; ++id)
+        if (!taken(id) && (id <= highest || id > highest + counted))
+            ids.push_back(id);
+    return ids;
+}
+
+} // namespace
+
 qint64 nextId(const FlexGrid &master)
+{
+    return nextIds(master, 1).front();
+}
+
+std::vector<qint64> nextIds(const FlexGrid &master, int count)
 {
     qint64 highest = 0;
     for (int r = 1; r < master.Rows(); ++r)
         if (const auto id = parseId(master.textRef(r, ColId)))
             highest = std::max(highest, *id);
-    return highest + 1;
+    if (highest <= kMaxId - count)
+        return freshIds(highest, count, [](qint64) { return false; });
+    // Rare: the Ids reach the largest. The films' Ids among the numbers the
+    // search may look at.
+    std::vector<bool> held(std::size_t(filmCount(master)) + std::size_t(count) + 2);
+    for (int r = 1; r < master.Rows(); ++r)
+        if (const auto id = parseId(master.textRef(r, ColId)); id && std::size_t(*id) < held.size())
+            held[std::size_t(*id)] = true;
+    return freshIds(highest, count, [&held](qint64 id) {
+        return std::size_t(id) < held.size() && held[std::size_t(id)];
+    });
 }
 
 std::optional<qint64> idOfRow(const FlexGrid &grid, int row)
@@ -148,6 +184,14 @@ QString cleanCell(const QString &text, bool multiLine)
         out.replace(QChar(0x2028), QLatin1Char(' '));
     }
     return out;
+}
+
+bool storablePath(const QString &path)
+{
+    return std::none_of(path.begin(), path.end(), [](QChar ch) {
+        return ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r') ||
+               ch == QChar(0x2028);
+    });
 }
 
 Registo_Filme cleanFilm(const Registo_Filme &film)
@@ -229,9 +273,13 @@ LoadReport tidyIds(FlexGrid &master)
             ++respelled;
         }
     }
-    qint64 next = highest + 1; // as nextId finds it
-    for (const int r : needIds)
-        master.setTextMatrix(r, ColId, QString::number(next++));
+    // As nextIds gives them: the Ids kept are every Id seen first.
+    const std::vector<qint64> fresh = freshIds(highest, int(needIds.size()), [&](qint64 id) {
+        return std::uint64_t(id) < seenSmall.size() ? bool(seenSmall[std::size_t(id)])
+                                                    : seenLarge.contains(id);
+    });
+    for (std::size_t i = 0; i < needIds.size(); ++i)
+        master.setTextMatrix(needIds[i], ColId, QString::number(fresh[i]));
     report.idsRenumbered = int(needIds.size()) + respelled;
     master.setRedraw(redraw);
     return report;
@@ -290,14 +338,10 @@ LoadReport load(FlexGrid &master, const QString &file)
         report.emptyRows = saver.blankDataRows();
         report.spaceRows = saver.spaceDataRows();
         blanksBeforeFilms = saver.blankRowsBeforeText();
-        // A count tells rows: the heading and the rows found that hold no
-        // film (an older program's file may end in one) are no films.
-        const int noFilms = 1 + report.emptyRows + report.spaceRows;
-        const auto films = [noFilms](std::optional<int> rows) {
-            return rows ? std::optional<int>(std::max(*rows - noFilms, 0)) : std::nullopt;
-        };
-        report.filmsAnnounced = films(saver.layoutRowCount());
-        report.filmsAnnouncedAgain = films(saver.dataRowCount());
+        report.filmsAnnounced = saver.layoutFilmCount();
+        report.filmsAnnouncedAgain = saver.dataFilmCount();
+        report.filmsFound = saver.filmsFound();
+        report.lastFilmCut = saver.lastRowCut();
         report.lineEndsMended = saver.mendedDataRows();
         report.textDamaged = saver.textDamaged();
         report.windows1252 = saver.readAsWindows1252();

@@ -9,6 +9,7 @@
 #include <array>
 #include <memory>
 #include <optional>
+#include <vector>
 
 class SavedRows;
 
@@ -77,17 +78,25 @@ static_assert(kHeaderKeys.size() == ColumnCount - 1);
 static_assert(config::kGridFilmColumns == ColumnCount - 1,
               "every shown column has its width in the preferences file");
 
-// The Id in a cell: a positive whole number in decimal digits (surrounding
-// blanks allowed), or nothing.
+// The Id in a cell: a positive whole number of at most 18 decimal digits
+// (surrounding blanks allowed), or nothing.
 std::optional<qint64> parseId(const QString &text);
+// The largest Id a cell holds: one more would have 19 digits and no longer
+// read as an Id.
+constexpr qint64 kMaxId = 999'999'999'999'999'999;
 
 // Gives a grid the shape of a film grid (9 columns, a fixed header row and
 // Id column) without touching its cell texts.
 void shapeGrid(platform::FlexGrid &grid);
 
 int filmCount(const platform::FlexGrid &grid);
-// One more than the highest Id of the master grid; 1 when it holds none.
+// The Id of a new film: one more than the highest Id of the master grid (1
+// when it holds none) while that is at most kMaxId; past it, the lowest Id
+// no film holds. Either way an Id that reads back and that no film holds.
 qint64 nextId(const platform::FlexGrid &master);
+// `count` such Ids for films added together, all different: counting on
+// from the highest while they fit, then the lowest free ones.
+std::vector<qint64> nextIds(const platform::FlexGrid &master, int count);
 // The row that holds film `id`, or -1.
 int rowOf(const platform::FlexGrid &grid, qint64 id);
 // The Id of a row of a grid, or nothing (header row, blank Id).
@@ -104,6 +113,11 @@ int masterRowOf(const platform::FlexGrid &master, const platform::FlexGrid &view
 QString cleanCell(const QString &text, bool multiLine = false);
 // Every cell of a film cleaned, as above (comments multi-line).
 Registo_Filme cleanFilm(const Registo_Filme &film);
+// True when a file's path can stand in a cell as it is: it holds no TAB and
+// no line break (LF, CR, U+2028), which the catalogue file cannot keep in a
+// cell. Cleaned, such a path would name another file, so a path that fails
+// this is refused, never stored.
+bool storablePath(const QString &path);
 
 // --- Load and save ---------------------------------------------------------------
 
@@ -133,11 +147,17 @@ struct LoadReport
                                 // that may be missing
     int filmsRead = 0;          // films loaded
     // The films the file says it holds, by each of its two counts of rows
-    // (the layout's, then the Data section's; the heading and the rows found
-    // that hold no film aside): nothing where a count is missing or not a
-    // number.
+    // (the layout's, then the Data section's; the heading and the rows
+    // within the count that hold no film aside): nothing where a count is
+    // missing or not a number.
     std::optional<int> filmsAnnounced;
     std::optional<int> filmsAnnouncedAgain;
+    // The films whose lines were found: those read and those that could not
+    // be. More than the smaller count announces when lines stand past it.
+    int filmsFound = 0;
+    // The file ends inside the line of a film that was read (no line end
+    // after it): its last cell, the cover, may be cut short.
+    bool lastFilmCut = false;
     // The two counts differ from each other or from the film lines found,
     // or one is missing: the load is not clean.
     bool countsDisagree = false;
@@ -175,9 +195,10 @@ struct LoadReport
 // first save.
 LoadReport load(platform::FlexGrid &master, const QString &file);
 
-// Blank rows go; rows whose Id is missing, not a number or a repeat get the
-// next free Id, and an Id not in plain digits (" 7", "007") is written in
-// them. Returns the counts (idsRenumbered counts both).
+// Blank rows go; rows whose Id is missing, not a number or a repeat get
+// Ids of their own, by the rule of nextIds, and an Id not in plain digits
+// (" 7", "007") is written in them. Returns the counts (idsRenumbered
+// counts both).
 LoadReport tidyIds(platform::FlexGrid &master);
 
 // What must happen before the catalogue file is next written, by how the

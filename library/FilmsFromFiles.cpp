@@ -33,16 +33,20 @@ QStringList filmFromFile(qint64 id, const QString &path)
 }
 
 AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
-                          const QStringList &paths)
+                          const QStringList &given)
 {
+    QStringList paths;
+    QStringList unstorable;
+    for (const QString &path : given)
+        (catalogue::storablePath(path) ? paths : unstorable).append(path);
     const int room = std::max(0, catalogue::kMaxFilms - catalogue::filmCount(master));
     const int count = std::min<int>(room, static_cast<int>(paths.size()));
-    const AppendedFilms result{count, static_cast<int>(paths.size()) - count};
+    const AppendedFilms result{count, static_cast<int>(paths.size()) - count, unstorable};
     if (count == 0)
         return result;
     catalogue::shapeGrid(master);
     catalogue::shapeGrid(view);
-    qint64 id = catalogue::nextId(master);
+    const std::vector<qint64> ids = catalogue::nextIds(master, count);
     const int masterStart = master.Rows();
     const int viewStart = view.Rows();
     const bool masterRedraw = master.Redraw();
@@ -54,8 +58,8 @@ AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
     // A grid that held only its header gets its fixed header row back.
     catalogue::shapeGrid(master);
     catalogue::shapeGrid(view);
-    for (int i = 0; i < count; ++i, ++id) {
-        const QStringList cells = filmFromFile(id, paths.at(i));
+    for (int i = 0; i < count; ++i) {
+        const QStringList cells = filmFromFile(ids[std::size_t(i)], paths.at(i));
         master.setRowTexts(masterStart + i, cells);
         view.setRowTexts(viewStart + i, cells);
     }

@@ -20,15 +20,19 @@ QString filmNameFromPath(const QString &path);
 // text is, so a file name with a TAB or a line break cannot break a row).
 QStringList filmFromFile(qint64 id, const QString &path);
 // Appends one film per path to the end of both grids, with the same Id in
-// both, counting on from the catalogue's next Id (one more than the
-// highest, so no Id is given twice after deletions). Stops at the
+// both, the catalogue's next Ids (catalogue::nextIds: one more than the
+// highest and on, so no Id is given twice after deletions, and the lowest
+// free ones once the Ids reach the largest a cell holds). Stops at the
 // catalogue's capacity: the films that fit are appended, the rest refused,
 // and the caller tells the user (the drops' refuseOverflow). One pass for the
 // whole batch: an import of thousands of files costs one Id scan.
+// A path the catalogue cannot store as it is (catalogue::storablePath) is
+// left out, and named in `unstorable`, for the caller to tell.
 struct AppendedFilms
 {
     int added = 0;
     int refused = 0;
+    QStringList unstorable;
 };
 AppendedFilms appendFilms(platform::FlexGrid &master, platform::FlexGrid &view,
                           const QStringList &paths);

@@ -2,11 +2,15 @@
 
 #include "foundation/Config.h"
 #include "foundation/LanguageText.h"
+#include "foundation/MessageText.h"
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 
 #include <QDateTime>
 #include <QFileInfo>
+
+#include <algorithm>
+#include <climits>
 
 namespace Textos_Biblioteca {
 
@@ -111,6 +115,11 @@ const FixedMessage kMensagens[] = {
      "so some may not have been read. The films that could be read are shown."},
     {FilmCounts, Lng::Message::Error_Library_Film_Counts,
      "Films the file announces: %1. Films read: %2."},
+    {FilmCountsFound, Lng::Message::Error_Library_Film_Counts_Found,
+     "Films the file announces: %1. Films found in it: %2. Films read: %3."},
+    {LastFilmCut, Lng::Message::Error_Library_Last_Line_Cut,
+     "The file ends before the end of its last line: the cover path of the film in that line "
+     "may be cut short."},
     {TwoCounts, Lng::Message::Error_Library_Two_Counts, "%1 in one place, %2 in another"},
     {NoCount, Lng::Message::Error_Library_No_Count, "no count"},
     {DamagedKept, Lng::Message::Error_Library_Damaged_Kept,
@@ -134,6 +143,12 @@ const FixedMessage kMensagens[] = {
      "This change was not saved: it holds a letter that the catalogue file's "
      "Windows-1252 letters cannot hold, and the file could not first be kept in "
      "Data/Backups (the disk may be full), so it is left as it was."},
+    {PathNotStorable, Lng::Message::Error_Path_Not_Storable,
+     "The file %1 cannot be kept in the catalogue: its name holds a TAB or a line break, which "
+     "the catalogue file cannot store. Rename the file and try again."},
+    {PathsNotStorable, Lng::Message::Error_Paths_Not_Storable,
+     "%1 files cannot be kept in the catalogue, among them %2: their names hold a TAB or a line "
+     "break, which the catalogue file cannot store. Rename them and try again."},
 };
 
 const FixedMessage *Procurar(OwnMessage qual)
@@ -183,9 +198,22 @@ QString damagedMessage(const catalogue::LoadReport &report)
         const QString announced = one ? number(report.filmsAnnounced)
                                       : Mensagem(TwoCounts).arg(number(report.filmsAnnounced),
                                                                 number(report.filmsAnnouncedAgain));
-        text += QLatin1Char(' ') +
-                Mensagem(FilmCounts).arg(announced, QString::number(report.filmsRead));
+        // Films lost beyond what the smaller count announces are film lines
+        // found past it: the films found are told too, so that the films
+        // lost are the found less the read, as the first sentence says.
+        const int least = std::min(report.filmsAnnounced.value_or(INT_MAX),
+                                   report.filmsAnnouncedAgain.value_or(INT_MAX));
+        const int announcedLeast = least == INT_MAX ? 0 : least;
+        if (report.filmsNotRead > 0 && report.filmsFound > announcedLeast)
+            text += QLatin1Char(' ') + Mensagem(FilmCountsFound)
+                                           .arg(announced, QString::number(report.filmsFound),
+                                                QString::number(report.filmsRead));
+        else
+            text += QLatin1Char(' ') +
+                    Mensagem(FilmCounts).arg(announced, QString::number(report.filmsRead));
     }
+    if (report.lastFilmCut)
+        text += QLatin1Char(' ') + Mensagem(LastFilmCut);
     text += counted(report.idsRenumbered, DamagedIdsOne, DamagedIds);
     text += counted(report.filmsRepeated, DamagedRepeatedOne, DamagedRepeated);
     text += counted(report.lineEndsMended, DamagedLineEndsOne, DamagedLineEnds);
@@ -200,6 +228,14 @@ QString damagedMessage(const catalogue::LoadReport &report)
     if (report.textDamaged)
         text += QLatin1Char(' ') + Mensagem(DamagedNotUtf8);
     return text;
+}
+
+QString unstorablePathsMessage(const QStringList &paths)
+{
+    if (paths.size() == 1)
+        return message_text::fill(Mensagem(PathNotStorable), {message_text::bounded(paths[0])});
+    return message_text::fill(Mensagem(PathsNotStorable),
+                              {QString::number(paths.size()), message_text::bounded(paths[0])});
 }
 
 int columnWidth(int coluna)

@@ -53,23 +53,33 @@ enum OwnMessage {
     DamagedRowsMoved,    // the films after rows left out are renumbered
     DamagedMaybe,        // damaged, and a count tells of more films than found
     FilmCounts,          // films announced (%1), films read (%2)
+    FilmCountsFound,     // films announced (%1), found (%2) and read (%3)
+    LastFilmCut,         // the file ends inside the last film's line
     TwoCounts,           // the file's two counts (%1, %2) when they differ
     NoCount,             // in place of a count the file does not give
     DamagedKept,         // the damaged file is kept before the next save
     DamagedNotUtf8,      // bytes that are not UTF-8
     Windows1252Kept,     // the Windows-1252 file kept, UTF-8 from now on
     Windows1252NotKept,  // a change not saved: the Windows-1252 file not kept first
+    PathNotStorable,     // a file whose name the catalogue cannot hold (%1: its path)
+    PathsNotStorable,    // files whose names it cannot hold (%1: how many, %2: the first)
 };
 QString Mensagem(OwnMessage qual);
 // The message with its %1 replaced by `numero`.
 QString Mensagem(OwnMessage qual, qint64 numero);
 // What a load that was not clean found, film by film: how many could not be
 // read (none, one or more, or perhaps some when a count tells of more than
-// were found); when the file's counts disagree, how many films it announces
-// and how many were read; how many were given Ids anew, stood twice or had
+// were found); when the file's counts disagree or films were lost, how many
+// films it announces and how many were read (and how many were found, when
+// lines of films stand beyond what the counts announce, so that the films
+// lost are what the sentence's own numbers say); whether the last film's
+// line was cut short; how many were given Ids anew, stood twice or had
 // stray CRs in their lines; rows left out; that the file is kept; whether
 // bytes of it are not UTF-8.
 QString damagedMessage(const catalogue::LoadReport &report);
+// The message refusing files whose paths the catalogue cannot store
+// (catalogue::storablePath): the file named, or how many and the first.
+QString unstorablePathsMessage(const QStringList &paths);
 
 // Width in twips of film-list column `coluna` (1 to 8) from [Settings]
 // Grid_Film_Col_<coluna>; a missing or damaged value gives 1500.

@@ -31,6 +31,14 @@ void FilmDrops::coverStored(const QString &path)
     Q_EMIT selectionMoved();
 }
 
+// Files whose paths the catalogue cannot store as they are: named, and
+// left out rather than stored as a path of another file.
+void FilmDrops::refuseUnstorable(const QStringList &paths)
+{
+    if (!paths.isEmpty())
+        Q_EMIT message(QStringLiteral("Error"), Textos_Biblioteca::unstorablePathsMessage(paths));
+}
+
 void FilmDrops::refuseOverflow(int refused)
 {
     if (refused <= 0)
@@ -66,6 +74,7 @@ void FilmDrops::dropFilms(const QStringList &files)
     const int firstNewRow = view.Rows();
     const AppendedFilms appended = films_.addFiles(files);
     if (appended.added == 0) {
+        refuseUnstorable(appended.unstorable);
         refuseOverflow(appended.refused);
         return;
     }
@@ -77,6 +86,7 @@ void FilmDrops::dropFilms(const QStringList &files)
     // sync as a user's click would.
     view.select(chosen, catalogue::ColId, chosen, view.Cols() - 1);
     Q_EMIT filmsAdded();
+    refuseUnstorable(appended.unstorable);
     refuseOverflow(appended.refused);
 }
 
@@ -89,6 +99,7 @@ void FilmDrops::filesImported(const AppendedFilms &appended, int noted, int firs
     Q_EMIT selectionMoved();
     // The films that fitted are in and saved; the user learns that the rest
     // were not, instead of a window closing as if all were.
+    refuseUnstorable(appended.unstorable);
     refuseOverflow(appended.refused);
 }
 
@@ -104,6 +115,10 @@ void FilmDrops::dropCoverOnPanel(const QStringList &files)
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
             refuseCover();
+            continue;
+        }
+        if (!catalogue::storablePath(path)) {
+            refuseUnstorable({path});
             continue;
         }
         films_.setCover(row, path);
@@ -123,6 +138,10 @@ void FilmDrops::dropCoverOnTile(int index, const QStringList &files)
     for (const QString &path : files) {
         if (!isCoverPicture(path)) {
             refuseCover();
+            continue;
+        }
+        if (!catalogue::storablePath(path)) {
+            refuseUnstorable({path});
             continue;
         }
         const int masterRow = films_.setCover(row, path);

@@ -40,7 +40,9 @@ public:
     // film at the end of both grids; the selection stays on the film it was
     // on, and the tiles are rebuilt. Files beyond the catalogue's capacity
     // are refused with the "catalogue full" message, after the ones that fit
-    // were added and saved.
+    // were added and saved; files whose paths the catalogue cannot store
+    // (catalogue::storablePath) are left out with a message naming them.
+    // The covers and the folder import refuse such paths alike.
     void dropFilms(const QStringList &files);
     // Pictures dropped on the cover panel: the cover of the selected film.
     void dropCoverOnPanel(const QStringList &files);
@@ -68,6 +70,7 @@ Q_SIGNALS:
 
 private:
     void refuseCover();
+    void refuseUnstorable(const QStringList &paths);
     void refuseOverflow(int refused);
     void coverStored(const QString &path);
 

@@ -184,6 +184,19 @@ void RecordEditor::Botao_Ok_Click()
         QString(),        textOf(Text_Nome),    textOf(Text_Categoria),   textOf(Text_Tipo),
         textOf(Text3),    textOf(Text_Actores), textOf(Text_Observacoes), textOf(Text_Directorio),
         textOf(Text_Capa)};
+    // A path the catalogue cannot hold would name another file once its
+    // cells are cleaned: it is refused before anything is cleaned, and the
+    // page stays open on it. The video path is judged as it is kept, without
+    // the blanks at its ends.
+    for (auto [caixa, caminho] : {std::pair{Text_Directorio, filme.Directorio.trimmed()},
+                                  std::pair{Text_Capa, filme.Capa}}) {
+        if (storablePath(caminho))
+            continue;
+        Q_EMIT message(QStringLiteral("Error"),
+                       Textos_Biblioteca::unstorablePathsMessage({caminho}));
+        caixa->setFocus();
+        return;
+    }
     const MissingField falta = validate(filme);
     putBack(Text_Nome, filme.Nome);
     putBack(Text_Categoria, filme.Categoria);

@@ -1,6 +1,7 @@
 #include "tests/library/catalogue/Fixtures.h"
 
 #include "foundation/Class_Ini.h"
+#include "library/FilmsFromFiles.h"
 #include "platform/Text/TextEncoding.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -484,6 +485,103 @@ TEST(CatalogueLoad, BlankRowsLoseNoFilmAndMoveNone)
     }
 }
 
+// What the load counts of films, the numbers the message tells: the films
+// each count of the file announces (its rows but the heading and the rows
+// of no film within it), the films found and read, lost and standing twice.
+// Large files as the issue met them: many rows of spaces past one count,
+// and a film's line cut by line breaks into hundreds of thousands of pieces
+// that look like rows and repeat.
+TEST(CatalogueLoad, FilmsAreCountedByWhatEachCountAnnouncesAndWhatTheLinesHold)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<QByteArray(const TempProgramFolder &)> bytes;
+        std::optional<int> layout, data; // films announced
+        int found, read, notRead, repeated;
+        bool lastCut;
+    };
+    const auto counts = [](QByteArray b, int layout, int data) {
+        b.replace(QByteArray("\r\nRows=") + QByteArray::number(b.count("\r\nrow:")) + "\r\n",
+                  "\r\nRows=" + QByteArray::number(layout) + "\r\n");
+        b.replace(QByteArray("\r\nrows=") + QByteArray::number(b.count("\r\nrow:")) + "\r\n",
+                  "\r\nrows=" + QByteArray::number(data) + "\r\n");
+        return b;
+    };
+    // Rows `first` to `last` of nothing but spaces.
+    const auto spaces = [](int first, int last) {
+        QByteArray rows;
+        for (int n = first; n <= last; ++n)
+            rows += "row:" + QByteArray::number(n) + "=   \r\n";
+        return rows;
+    };
+    // Film 2's line cut by LF before `pieces` pieces "row:N=x" (N from 3 to
+    // 10, x one of 50 texts), many of them alike: in its name, or in its
+    // last cell, the cover.
+    const auto pieces = [](const TempProgramFolder &folder, int pieces, bool inName) {
+        QByteArray b = SavedCatalogue(folder, 2);
+        QByteArray cut;
+        for (int i = 0; i < pieces; ++i)
+            cut += "\nrow:" + QByteArray::number(3 + i % 8) + "=x" + QByteArray::number(i % 50);
+        if (inName)
+            return b.replace("row:2=2\tFilm 2", "row:2=2\tFilm" + cut + " 2");
+        return b.insert(b.indexOf("\r\n", b.indexOf("row:2=")), "/covers/2" + cut);
+    };
+    const Case cases[] = {
+        {"cut after the last row's key",
+         [](const TempProgramFolder &f) {
+             const QByteArray b = SavedCatalogue(f, 3);
+             return b.left(b.indexOf("row:3=") + 6);
+         },
+         3, 3, 3, 2, 1, 0, false},
+        {"cut after a middle row's key",
+         [](const TempProgramFolder &f) {
+             const QByteArray b = SavedCatalogue(f, 3);
+             return b.left(b.indexOf("row:2=") + 6);
+         },
+         3, 3, 2, 1, 2, 0, false},
+        {"cut in the last film's last cell",
+         [](const TempProgramFolder &f) { return SavedCatalogue(f, 3).chopped(2); }, 3, 3, 3, 3, 0,
+         0, true},
+        {"a row of spaces past both counts",
+         [&](const TempProgramFolder &f) { return SavedCatalogue(f, 3) + spaces(4, 4); }, 3, 3, 3,
+         3, 0, 0, false},
+        {"1000 films and 100000 rows of spaces counted by the Data count alone",
+         [&](const TempProgramFolder &f) {
+             return counts(SavedCatalogue(f, 1000), 1001, 101001) + spaces(1001, 101000);
+         },
+         1000, 1000, 1000, 1000, 0, 0, false},
+        {"a sixth film cut off past a count of five",
+         [&](const TempProgramFolder &f) {
+             const QByteArray b = counts(SavedCatalogue(f, 6), 6, 6);
+             return b.left(b.indexOf("row:6=") + 9) + "\r\n";
+         },
+         5, 5, 6, 5, 1, 0, false},
+        {"a film's name cut into 300000 pieces that look like rows",
+         [&](const TempProgramFolder &f) { return pieces(f, 300000, true); }, 2, 2, 2, 1, 1, 0,
+         false},
+        {"a film's cover cut into 300000 pieces that look like rows",
+         [&](const TempProgramFolder &f) { return pieces(f, 300000, false); }, 2, 2, 2, 2, 0, 0,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProgramFolder folder;
+        folder.write("Data/Library.ini", c.bytes(folder));
+        FlexGrid master;
+        const LoadReport report = load(master, folder.file("Data/Library.ini"));
+        EXPECT_EQ(report.result, LoadResult::Damaged);
+        EXPECT_EQ(report.filmsAnnounced, c.layout);
+        EXPECT_EQ(report.filmsAnnouncedAgain, c.data);
+        EXPECT_EQ(report.filmsFound, c.found);
+        EXPECT_EQ(report.filmsRead, c.read);
+        EXPECT_EQ(filmCount(master), c.read);
+        EXPECT_EQ(report.filmsNotRead, c.notRead);
+        EXPECT_EQ(report.filmsRepeated, c.repeated);
+        EXPECT_EQ(report.lastFilmCut, c.lastCut);
+    }
+}
+
 // A damaged copy never replaces an earlier one, and when it cannot be made
 // nothing is written over the damaged file.
 TEST(CatalogueSave, TheDamagedOriginalIsKeptOrNothingIsWritten)
@@ -628,6 +726,74 @@ TEST(CatalogueIds, TidyGivesRepeatedAndMissingIdsFreshOnes)
                  Film("123456789", "C", "Drama"), Film("2", "D", "Drama")});
     EXPECT_EQ(tidyIds(large).idsRenumbered, 2);
     EXPECT_EQ(Cells(large, ColId), QStringList({"123456789", "2", "123456790", "123456791"}));
+}
+
+// A new film's Id always reads back as an Id and is no other film's: one
+// more than the highest while that has at most 18 digits, then the lowest
+// Ids no film holds; for one film (the editor's New), several at once (the
+// drops and the folder import) and the Ids a load gives anew. The file
+// written then loads clean, and each film is reached by its own Id.
+TEST(CatalogueIds, ANewIdAlwaysReadsBackAndIsNoOtherFilms)
+{
+    const QString largest = QString::number(kMaxId);
+    ASSERT_EQ(largest, "999999999999999999");
+    struct Case
+    {
+        const char *name;
+        QStringList ids; // the films' before
+        int added;
+        QList<qint64> expected;
+    };
+    const Case cases[] = {
+        {"one below the largest", {"1", "999999999999999998"}, 3, {999999999999999999, 2, 3}},
+        {"the largest", {"1", largest}, 2, {2, 3}},
+        {"the largest alone", {largest}, 1, {1}},
+        {"the largest and the lowest taken", {"2", largest, "1", "4"}, 3, {3, 5, 6}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto filled = [&c](FlexGrid &master) {
+            Fill(master, {});
+            for (const QString &id : c.ids) {
+                master.setRows(master.Rows() + 1);
+                master.setRowTexts(master.Rows() - 1, Film(id, "F" + id, "Drama").cells());
+            }
+        };
+        FlexGrid master, view;
+        filled(master);
+        EXPECT_EQ(nextId(master), c.expected.front());
+        EXPECT_EQ(nextIds(master, c.added),
+                  std::vector<qint64>(c.expected.begin(), c.expected.end()));
+
+        // The editor's New, one film at a time.
+        for (const qint64 id : c.expected) {
+            EXPECT_EQ(append(master, view, Film("", "New " + QString::number(id), "Drama")), id);
+            EXPECT_EQ(rowOf(master, id), master.Rows() - 1);
+        }
+        TempProgramFolder folder;
+        ASSERT_EQ(save(master, folder.file("Data/Library.ini"), true), SaveResult::Written);
+        FlexGrid back;
+        const LoadReport report = load(back, folder.file("Data/Library.ini"));
+        EXPECT_EQ(report.result, LoadResult::Loaded);
+        EXPECT_EQ(report.idsRenumbered, 0);
+        EXPECT_EQ(Cells(back, ColId), Cells(master, ColId));
+
+        // The drops and the folder import, all at once.
+        FlexGrid dropped, droppedView;
+        filled(dropped);
+        QStringList paths;
+        for (int i = 0; i < c.added; ++i)
+            paths << QStringLiteral("/films/%1.avi").arg(i);
+        EXPECT_EQ(library::appendFilms(dropped, droppedView, paths).added, c.added);
+        EXPECT_EQ(Cells(dropped, ColId), Cells(master, ColId));
+    }
+
+    // Ids a load gives anew (missing, repeated) follow the same rule.
+    FlexGrid repeated;
+    Fill(repeated, {Film(largest, "A", "Drama"), Film(largest, "B", "Drama"),
+                    Film("", "C", "Drama"), Film("2", "D", "Drama")});
+    EXPECT_EQ(tidyIds(repeated).idsRenumbered, 2);
+    EXPECT_EQ(Cells(repeated, ColId), QStringList({largest, "1", "3", "2"}));
 }
 
 // Every write finds its film by Id, so it hits the right film after a

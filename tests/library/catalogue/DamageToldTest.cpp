@@ -338,3 +338,123 @@ TEST(DamagedCatalogue, ARowOfBlanksIsLeftOutAndToldUnlessItIsEmptyAtTheEnd)
     for (const Case &c : cases)
         Check(c);
 }
+
+// A file that ends in the middle of a line (the program ends every line it
+// writes, so the file was cut short there), and rows of no film inside and
+// outside the file's counts of its rows. The films a count announces are
+// its rows but the heading and the rows of no film it counts (a row past a
+// count is not among them); a film's line cut by the end of the file is a
+// film that could not be read unless what stands before the cut is a whole
+// row; and a film line found beyond what the counts announce is told as
+// found, so that the counts, the films found and read and the films lost
+// agree in one message.
+TEST(DamagedCatalogue, ACutFileAndRowsOfNoFilmAreToldByWhatTheFileAnnouncesAndHolds)
+{
+    const QByteArray three = Saved(3);
+    ASSERT_TRUE(three.endsWith("capa 3 é.jpg\r\n"));
+    const auto cutAfter = [](const QByteArray &bytes, const QByteArray &at) {
+        EXPECT_EQ(bytes.count(at), 1) << at.toStdString();
+        return bytes.left(bytes.indexOf(at) + at.size());
+    };
+    const auto counts = [](QByteArray bytes, const QByteArray &layout, const QByteArray &data) {
+        bytes = Replaced(bytes, "\r\nRows=4\r\n",
+                         layout.isEmpty() ? "\r\n" : "\r\nRows=" + layout + "\r\n");
+        return Replaced(bytes, "\r\nrows=4\r\n",
+                        data.isEmpty() ? "\r\n" : "\r\nrows=" + data + "\r\n");
+    };
+    const auto lineEnds = [](QByteArray bytes, const QByteArray &end) {
+        return bytes.replace("\r\n", end);
+    };
+    const QString spaceRows = " 2 rows held only spaces or TABs and were left out.";
+    const QString lastCut = " The file ends before the end of its last line: the cover path of "
+                            "the film in that line may be cut short.";
+    const auto found = [](const QString &announced, int found, int read) {
+        return QStringLiteral(" Films the file announces: %1. Films found in it: %2. Films read: "
+                              "%3.")
+            .arg(announced)
+            .arg(found)
+            .arg(read);
+    };
+    // Five films announced (Rows=6, rows=6) and a sixth film's line below them.
+    QByteArray six = Saved(6);
+    six = Replaced(Replaced(six, "\r\nRows=7\r\n", "\r\nRows=6\r\n"), "\r\nrows=7\r\n",
+                   "\r\nrows=6\r\n");
+    const Case cases[] = {
+        // Cut right after a row's key: that film is lost, wherever it stands.
+        {"cut after the last row's key", cutAfter(three, "row:3="),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        {"cut after a middle row's key", cutAfter(three, "row:2="),
+         NotRead(2) + Counts("3", 1) + kKept, Names(1, 1)},
+        {"cut inside the last row's key", cutAfter(three, "row:3"),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        {"cut after the last row's Id", cutAfter(three, "row:3=3"),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        {"cut after the last film's name", cutAfter(three, "row:3=3\tNoite Ação 3"),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        {"LF line ends, cut after the last row's key", cutAfter(lineEnds(three, "\n"), "row:3="),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        {"CR line ends, cut after the last row's key", cutAfter(lineEnds(three, "\r"), "row:3="),
+         NotRead(1) + Counts("3", 2) + kKept, Names(1, 2)},
+        // Cut in the last cell: the film is read, and its cover may be cut.
+        {"cut in the last cover", cutAfter(three, "/capas/capa 3"), kAllRead + lastCut + kKept,
+         Names(1, 3)},
+        {"cut before the last line end", three.chopped(2), kAllRead + lastCut + kKept, Names(1, 3)},
+        {"LF line ends, cut before the last one", lineEnds(three, "\n").chopped(1),
+         kAllRead + lastCut + kKept, Names(1, 3)},
+        // Only the last line end's LF is gone: every film is whole.
+        {"cut between the last CR and LF", three.chopped(1), {}, Names(1, 3)},
+        // The counts missing or damaged beside the cut.
+        {"no counts, cut after the last row's key", cutAfter(counts(three, "", ""), "row:3="),
+         NotRead(1) + found("no count", 3, 2) + kKept, Names(1, 2)},
+        {"no Data count, cut after the last row's key", cutAfter(counts(three, "4", ""), "row:3="),
+         NotRead(1) + Counts("3 in one place, no count in another", 2) + kKept, Names(1, 2)},
+        {"counts of fewer rows, cut after the last row's key",
+         cutAfter(counts(three, "2", "2"), "row:3="), NotRead(1) + found("1", 3, 2) + kKept,
+         Names(1, 2)},
+        // Rows of no film past the counts are not taken from them.
+        {"a row of spaces past both counts", three + "row:4=   \r\n",
+         kAllRead + Counts("3", 3) + kSpaceRow + kKept, Names(1, 3)},
+        {"an empty row past both counts", three + "row:4=\r\n", kAllRead + Counts("3", 3) + kKept,
+         Names(1, 3)},
+        {"rows of spaces counted by one count only",
+         counts(three, "4", "6") + "row:4=   \r\nrow:5=   \r\n",
+         kAllRead + Counts("3", 3) + spaceRows + kKept, Names(1, 3)},
+        {"rows of spaces counted by the other count only",
+         counts(three, "6", "4") + "row:4=   \r\nrow:5=   \r\n",
+         kAllRead + Counts("3", 3) + spaceRows + kKept, Names(1, 3)},
+        {"rows of spaces inside both counts",
+         counts(three, "6", "6") + "row:4=   \r\nrow:5=   \r\n", kAllRead + spaceRows + kKept,
+         Names(1, 3)},
+        // A film's line past the counts that cannot be read.
+        {"a sixth film cut off by the file's end past a count of five",
+         cutAfter(six, "row:6=6\tNoite"), NotRead(1) + found("5", 6, 5) + kKept, Names(1, 5)},
+        {"a sixth film cut off, its line end kept, past a count of five",
+         cutAfter(six, "row:6=6\tNoite") + "\r\n", NotRead(1) + found("5", 6, 5) + kKept,
+         Names(1, 5)},
+    };
+    for (const Case &c : cases)
+        Check(c);
+}
+
+// A film's line cut by line breaks into pieces that look like rows, the
+// same ones again and again: the pieces are no films, so none stood twice.
+TEST(DamagedCatalogue, PiecesOfAFilmsLineThatRepeatAreNoFilmsStandingTwice)
+{
+    const QString pieces = QStringLiteral(" row:4=x row:3=y").repeated(4);
+    const QByteArray inName = Saved(2, [&](int n, Registo_Filme &f) {
+        if (n == 2)
+            f.Nome = "Beta" + pieces;
+    });
+    const QByteArray inCover = Saved(2, [&](int n, Registo_Filme &f) {
+        if (n == 2)
+            f.Capa = "/capas/beta" + pieces;
+    });
+    const Case cases[] = {
+        {"in a name", QByteArray(inName).replace(" row:", "\nrow:"),
+         NotRead(1) + Counts("2", 1) + kKept, Names(1, 1)},
+        {"in the last cell", QByteArray(inCover).replace(" row:", "\nrow:"), kAllRead + kKept,
+         Names(1, 2)},
+    };
+    for (const Case &c : cases)
+        Check(c);
+}

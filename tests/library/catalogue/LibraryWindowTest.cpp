@@ -25,6 +25,8 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QImage>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -1350,4 +1352,102 @@ TEST(LibraryWindow, AFullCatalogueSaysSoAndKeepsTheEditorOpen)
     EXPECT_EQ(m.Rows(), held + 1);
     EXPECT_TRUE(EditorOf(*j.w).isVisible());
     EXPECT_EQ(EditorControls(*j.w).Text_Nome->text(), "One too many");
+}
+
+// The highest Id is the largest a cell holds (18 digits): New gives the
+// next films the lowest Ids no film holds, never one of 19 digits (which
+// would not read back, and which both new films would share). An edit hits
+// only its own film, and the next start finds the catalogue clean, every
+// film with its Id.
+TEST(LibraryWindow, NewFilmsAfterTheLargestIdKeepIdsOfTheirOwnAcrossARestart)
+{
+    platform::FlexGrid filmes;
+    Fill(filmes, {Film("999999999999999999", "Last", "Drama"), Film("2", "Second", "Drama")});
+    TempProgramFolder origem;
+    ASSERT_EQ(save(filmes, origem.file("Data/Library.ini"), true), SaveResult::Written);
+    Janela j(ReadAll(origem.file("Data/Library.ini")));
+    for (const char *nome : {"New one", "New two"}) {
+        j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
+        j.Escrever(EditorControls(*j.w).Text_Nome, nome);
+        j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+        j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
+        j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+    }
+    EXPECT_EQ(Cells(j.Mestre(), ColId), QStringList({"999999999999999999", "2", "1", "3"}));
+
+    // Edit the first new film: the other keeps its text.
+    j.Selecionar(3);
+    j.Clicar(test_support::Button(*j.w, "Botao_Editar"));
+    j.Escrever(EditorControls(*j.w).Text_Nome, "New one, edited");
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+    EXPECT_EQ(Cells(j.Mestre(), ColName),
+              QStringList({"Last", "Second", "New one, edited", "New two"}));
+
+    j.Iniciar();
+    EXPECT_TRUE(j.mensagens.isEmpty()) << j.mensagens.join('\n').toStdString();
+    EXPECT_EQ(Cells(j.Mestre(), ColId), QStringList({"999999999999999999", "2", "1", "3"}));
+    EXPECT_EQ(Cells(j.Mestre(), ColName),
+              QStringList({"Last", "Second", "New one, edited", "New two"}));
+}
+
+// A cover or video file chosen in the editor whose name holds a TAB or a
+// line break cannot be kept in the catalogue as it is: OK refuses it with a
+// message naming the file, the page stays open with the path as chosen,
+// and nothing is added; once a path it can hold is chosen, OK adds the
+// film. (A name, which is the user's text, is cleaned as before.)
+TEST(LibraryWindow, AChosenPathTheCatalogueCannotHoldIsRefusedAndTheEditorStaysOpen)
+{
+    auto dialogos = std::make_shared<Dialogos>();
+    DialogProvider::setCurrent(dialogos);
+    Janela j;
+    const QString aviso = " cannot be kept in the catalogue: its name holds a TAB or a line "
+                          "break, which the catalogue file cannot store. Rename the file and "
+                          "try again.";
+    j.Clicar(test_support::Button(*j.w, "Botao_Novo"));
+    j.Escrever(EditorControls(*j.w).Text_Nome, "Film");
+    j.Escrever(EditorControls(*j.w).Text_Categoria, "Drama");
+    j.Escrever(EditorControls(*j.w).Text_Tipo, "Film");
+    // Covers that are pictures, so that the check of a chosen cover has
+    // nothing to tell, whenever it ends.
+    QTemporaryDir capas;
+    const auto picture = [&capas](const QString &name) {
+        const QString path = capas.path() + "/" + name;
+        QImage image(8, 8, QImage::Format_RGB32);
+        image.fill(Qt::red);
+        EXPECT_TRUE(image.save(path, "JPG"));
+        return path;
+    };
+    const struct
+    {
+        QString path;
+        bool cover;
+    } chosen[] = {
+        {picture("a\tb.jpg"), true}, {picture("a\u2028b.jpg"), true}, {"/films/a\nb.avi", false},
+        {"/films/a\rb.avi", false},  {" /films/a\r\nb.avi ", false},
+    };
+    for (const auto &c : chosen) {
+        SCOPED_TRACE(c.path.toUtf8().toPercentEncoding().toStdString());
+        EditorControls(*j.w).Text_Capa->clear();
+        EditorControls(*j.w).Text_Directorio->clear();
+        dialogos->respostas = {c.path};
+        j.Clicar(c.cover ? EditorControls(*j.w).Seta_Capa : EditorControls(*j.w).Seta_Directorio);
+        j.mensagens.clear();
+        j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+        EXPECT_EQ(j.mensagens,
+                  QStringList{"Error: The file " + (c.cover ? c.path : c.path.trimmed()) + aviso});
+        EXPECT_TRUE(EditorOf(*j.w).isVisible());
+        EXPECT_EQ((c.cover ? EditorControls(*j.w).Text_Capa : EditorControls(*j.w).Text_Directorio)
+                      ->text(),
+                  c.path);
+        EXPECT_EQ(j.Mestre().Rows(), 1);
+    }
+    EditorControls(*j.w).Text_Directorio->clear();
+    const QString capa = picture("a b.jpg");
+    dialogos->respostas = {capa};
+    j.Clicar(EditorControls(*j.w).Seta_Capa);
+    j.Clicar(test_support::Button(*j.w, "Botao_Ok"));
+    EXPECT_FALSE(EditorOf(*j.w).isVisible());
+    ASSERT_EQ(j.filmsInFile().size(), 1);
+    EXPECT_EQ(j.filmsInFile()[0][ColCover], capa);
+    DialogProvider::setCurrent(nullptr);
 }

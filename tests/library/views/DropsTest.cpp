@@ -195,3 +195,63 @@ TEST(FilmDropsTest, CoverDropsOnTilesAndOnThePanel)
     EXPECT_EQ(empty.saves, 0);
     EXPECT_TRUE(empty.messages.isEmpty());
 }
+
+// A path holding a TAB or a line break (LF, CR, CR LF, U+2028) cannot stand
+// in a cell of the catalogue file as it is: cleaned, it would name another
+// file after a restart. Dropped as a film or as a cover it is refused, with
+// a message naming the file and the cause; the other files of the drop are
+// taken.
+TEST(FilmDropsTest, PathsTheCatalogueCannotHoldAreRefusedWithTheirNames)
+{
+    TempProgramFolder folder;
+    Module_Geral::programFolder() = platform::ProgramFolder(folder.path());
+    Module_Geral::Caminho_Idioma = folder.file("Languages/English.lng");
+    const auto refused = [](const QString &path) {
+        return "Error: The file " + path +
+               " cannot be kept in the catalogue: its name holds a TAB or a line break, which "
+               "the catalogue file cannot store. Rename the file and try again.";
+    };
+    const auto column = [](const platform::FlexGrid &grid, int c) {
+        QStringList cells;
+        for (int r = 1; r < grid.Rows(); ++r)
+            cells << grid.TextMatrix(r, c);
+        return cells;
+    };
+    const char *breaks[] = {"\t", "\n", "\r", "\r\n", "\u2028"};
+    for (const char *cut : breaks) {
+        const QString film = QStringLiteral("/in/a%1b.avi").arg(QString::fromUtf8(cut));
+        const QString cover = QStringLiteral("/p/a%1b.jpg").arg(QString::fromUtf8(cut));
+        SCOPED_TRACE(QString(cut).toUtf8().toPercentEncoding().toStdString());
+
+        Catalogue c({1});
+        c.drops.dropFilms({film});
+        EXPECT_EQ(catalogue::filmCount(c.master), 1);
+        EXPECT_EQ(c.saves, 0);
+        EXPECT_EQ(c.messages, QStringList{refused(film)});
+
+        c.messages.clear();
+        c.drops.dropFilms({"/in/c.avi", film, "/in/d.avi"});
+        EXPECT_EQ(column(c.master, catalogue::ColVideo),
+                  QStringList({"/v/1.avi", "/in/c.avi", "/in/d.avi"}));
+        EXPECT_EQ(c.messages, QStringList{refused(film)});
+
+        c.messages.clear();
+        c.saves = 0;
+        c.drops.dropCoverOnTile(0, {cover, "/p/good.jpg"});
+        c.view.select(2, 0, 2, 8);
+        c.drops.dropCoverOnPanel({cover});
+        EXPECT_EQ(column(c.master, catalogue::ColCover), QStringList({"/p/good.jpg", "", ""}));
+        EXPECT_EQ(c.messages, QStringList({refused(cover), refused(cover)}));
+        EXPECT_EQ(c.saves, 1);
+    }
+
+    // Several at once: how many, and the first.
+    Catalogue c({});
+    c.drops.dropFilms({"/in/a\tb.avi", "/in/c\nd.avi"});
+    EXPECT_EQ(catalogue::filmCount(c.master), 0);
+    EXPECT_EQ(
+        c.messages,
+        QStringList{"Error: 2 files cannot be kept in the catalogue, among them /in/a\tb.avi: "
+                    "their names hold a TAB or a line break, which the catalogue file cannot "
+                    "store. Rename them and try again."});
+}

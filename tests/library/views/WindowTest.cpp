@@ -310,6 +310,108 @@ TEST_F(Window, ListAndCoverPanelTakeDropsAsCopies)
     EXPECT_TRUE(messages[0].startsWith("Error: "));
 }
 
+// After a film whose Id is the largest a cell holds (18 digits), dropped
+// and imported films take the lowest Ids no film holds, each its own, and
+// the next start finds the catalogue clean.
+TEST_F(Window, DroppedAndImportedFilmsAfterTheLargestIdKeepIdsOfTheirOwn)
+{
+    platform::FlexGrid films;
+    catalogue::shapeGrid(films);
+    films.setRows(3);
+    films.setRowTexts(0, {"Id", "Name", "Category", "Type", "Rating", "", "", "", ""});
+    films.setRowTexts(1, {"999999999999999999", "Last", "Drama", "Filme", "0", "", "", "", ""});
+    films.setRowTexts(2, {"2", "Second", "Drama", "Filme", "0", "", "", "", ""});
+    ASSERT_EQ(catalogue::save(films, folder.file("Data/Library.ini"), true),
+              catalogue::SaveResult::Written);
+    start();
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300}, {"/films/a.avi", "/films/b.avi"});
+    QTemporaryDir tree;
+    QFile(tree.path() + "/c.avi").open(QIODevice::WriteOnly);
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
+    }));
+    const auto ids = [this] {
+        QStringList cells;
+        for (int r = 1; r < test_support::MasterOf(*w).Rows(); ++r)
+            cells << test_support::MasterOf(*w).TextMatrix(r, catalogue::ColId);
+        return cells;
+    };
+    const QStringList expected = {"999999999999999999", "2", "1", "3", "4"};
+    EXPECT_EQ(ids(), expected);
+    start();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    EXPECT_EQ(ids(), expected);
+}
+
+// A file whose path holds a TAB or a line break, dropped as a film on the
+// list or a view, as a cover on the panel or a tile, or found by the folder
+// import, is refused with a message naming it and the cause: stored, its
+// path would come back after a restart as the name of another file. The
+// other files of the drop or the import are taken.
+TEST_F(Window, PathsTheCatalogueCannotHoldAreRefusedWithAMessage)
+{
+    const auto refused = [](const QString &path) {
+        return "Error: The file " + path +
+               " cannot be kept in the catalogue: its name holds a TAB or a line break, which "
+               "the catalogue file cannot store. Rename the file and try again.";
+    };
+    const auto video = [this](int row) {
+        return test_support::MasterOf(*w).TextMatrix(row, catalogue::ColVideo);
+    };
+    const auto cover = [this](int row) {
+        return test_support::MasterOf(*w).TextMatrix(row, catalogue::ColCover);
+    };
+    drop(test_support::Control(*w, "Frame_Icons"), {50, 300},
+         {"/films/a\tb.avi", "/films/good.avi"});
+    EXPECT_EQ(messages, QStringList{refused("/films/a\tb.avi")});
+    ASSERT_EQ(films(), 1);
+    EXPECT_EQ(video(1), "/films/good.avi");
+
+    messages.clear();
+    drop(icons(), icons()->tileRect(0).center(), {"/covers/a\u2028b.jpg"});
+    EXPECT_EQ(messages, QStringList{refused("/covers/a\u2028b.jpg")});
+    EXPECT_EQ(cover(1), "");
+
+    w->Icon_Visao_Click(0);
+    messages.clear();
+    drop(test_support::ListOf(*w)->viewport(), {20, 40}, {"/films/c\rd.avi", "/films/e\nf.avi"});
+    EXPECT_EQ(messages, QStringList{"Error: 2 files cannot be kept in the catalogue, among them "
+                                    "/films/c\rd.avi: their names hold a TAB or a line break, "
+                                    "which the catalogue file cannot store. Rename them and try "
+                                    "again."});
+    EXPECT_EQ(films(), 1);
+    test_support::ListOf(*w)->cells().select(1, 0, 1, 8);
+    messages.clear();
+    drop(w->findChild<QWidget *>("Frame_Capa"), {10, 10}, {"/covers/c\r\nd.jpg"});
+    EXPECT_EQ(messages, QStringList{refused("/covers/c\r\nd.jpg")});
+    EXPECT_EQ(cover(1), "");
+
+    // The folder import finds files of such names on the disk.
+    QTemporaryDir tree;
+    for (const QString &name :
+         {QString("tab\tname.avi"), QString("line\nbreak.avi"), QString("plain.avi")})
+        ASSERT_TRUE(QFile(tree.path() + "/" + name).open(QIODevice::WriteOnly));
+    messages.clear();
+    EXPECT_TRUE(importThrough(tree.path(), [&] {
+        test_support::Click(test_support::Control(*w, "Botao_Adicionar_Pasta"));
+    }));
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(video(2), tree.path() + "/plain.avi");
+    EXPECT_EQ(messages, QStringList{"Error: 2 files cannot be kept in the catalogue, among them " +
+                                    tree.path() +
+                                    "/line\nbreak.avi: their names hold a TAB or a line break, "
+                                    "which the catalogue file cannot store. Rename them and try "
+                                    "again."});
+
+    // What was taken names the same files after a restart.
+    messages.clear();
+    start();
+    EXPECT_TRUE(messages.isEmpty()) << messages.join('\n').toStdString();
+    ASSERT_EQ(films(), 2);
+    EXPECT_EQ(video(1), "/films/good.avi");
+    EXPECT_EQ(video(2), tree.path() + "/plain.avi");
+}
+
 // Dropped and imported films, and a dropped cover, survive a restart: the
 // next run shows them as tiles, and the outline follows the list's
 // selection.
