@@ -4,10 +4,6 @@
 #include "platform/System/ProgramClock.h"
 #include "platform/Text/TextEncoding.h"
 
-#include <QCoreApplication>
-#include <QEventLoop>
-#include <QThread>
-
 #include <algorithm>
 #include <atomic>
 #include <memory>
@@ -21,12 +17,6 @@ constexpr int kMaxRedirects = 5;
 
 // Requests under way, on every thread.
 std::atomic<int> requestsRunning{0};
-
-bool onApplicationThread()
-{
-    const QCoreApplication *application = QCoreApplication::instance();
-    return application && QThread::currentThread() == application->thread();
-}
 
 // Followed as browsers do by default: never from a secure address to a
 // plain one, and only to web addresses.
@@ -396,25 +386,6 @@ void HttpRequest::cancel()
 HttpRequest Http::start(const QUrl &url, Done done, int timeoutMs, qint64 maxBytes)
 {
     return HttpRequest(new HttpTransfer(url, timeoutMs, maxBytes, std::move(done)));
-}
-
-HttpResponse Http::get(const QUrl &url, int timeoutMs, qint64 maxBytes)
-{
-    if (onApplicationThread())
-        return failure(QStringLiteral("a request may not wait on the window's thread"));
-    HttpResponse answer;
-    QEventLoop loop;
-    bool ended = false;
-    {
-        HttpTransfer transfer(url, timeoutMs, maxBytes, [&](const HttpResponse &response) {
-            answer = response;
-            ended = true;
-            loop.quit();
-        });
-        if (!ended)
-            loop.exec();
-    }
-    return answer;
 }
 
 } // namespace platform

@@ -107,12 +107,6 @@ public:
                                            int timeoutMs = DefaultTimeoutMs,
                                            qint64 maxBytes = DefaultMaxBytes);
 
-    // The same request, waited for: for worker threads only. On the
-    // application's own thread (the window's) it waits for nothing and
-    // answers at once with an error, as a wait there would hold the window.
-    static HttpResponse get(const QUrl &url, int timeoutMs = DefaultTimeoutMs,
-                            qint64 maxBytes = DefaultMaxBytes);
-
     // True while any request, on any thread, is under way.
     static bool busy();
 };

@@ -108,29 +108,6 @@ OpenedFile openRegularFile(const QString &path, qint64 maxBytes, Stamp *stamp = 
     return OpenedFile(std::move(fd));
 }
 
-// Reads a regular file of at most maxBytes, opened as openRegularFile()
-// opens it.
-std::optional<QByteArray> readRegularFile(const QString &path, qint64 maxBytes,
-                                          Stamp *stamp = nullptr)
-{
-    const OpenedFile opened = openRegularFile(path, maxBytes, stamp);
-    if (opened.refusal != Refusal::None)
-        return std::nullopt;
-    QByteArray bytes;
-    char block[64 * 1024];
-    for (;;) {
-        const ssize_t got = ::read(opened.fd.get(), block, sizeof block);
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        if (bytes.size() + got > maxBytes)
-            return std::nullopt;
-        bytes.append(block, got);
-    }
-    return bytes;
-}
-
 // The bytes of a complete answer of status 2xx; otherwise nothing, and in
 // `failed` why, in the network's or the server's words.
 std::optional<QByteArray> answerBytes(const HttpResponse &answer, Decoded *failed = nullptr)
@@ -144,41 +121,17 @@ std::optional<QByteArray> answerBytes(const HttpResponse &answer, Decoded *faile
     return std::nullopt;
 }
 
-// Through the program's one request path, waited for: on a worker thread
-// only (the tiles' cache). The window thread is refused there at once, and
-// starts its downloads with deliverStretched() instead.
-std::optional<QByteArray> download(const QString &source, const Limits &limits,
-                                   Decoded *failed = nullptr)
-{
-    const QUrl url(source);
-    if (!url.isValid()) {
-        if (failed)
-            *failed = {QImage(), Refusal::NotRead, url.errorString()};
-        return std::nullopt;
-    }
-    return answerBytes(Http::get(url, limits.timeoutMs, limits.maxBytes), failed);
-}
-
-// Reads the source's bytes: a download for a web address, a bounded read of
-// a regular file otherwise.
-std::optional<QByteArray> readSource(const QString &source, const Limits &limits, Stamp *stamp)
-{
-    if (isWebAddress(source))
-        return download(source, limits);
-    return readRegularFile(localPath(source), limits.maxBytes, stamp);
-}
-
 // The picture at `source` decoded to `size` (as it is when empty): a local
 // file is opened and checked here and passed to the decoder, which reads
 // it, so that its bytes never pass through the program (a cover file of
-// 32 MB cost the program 32 MB it kept); a web address is downloaded.
+// 32 MB cost the program 32 MB it kept). A web address is not read here:
+// its asker downloads it without waiting (deliverStretched, the tiles'
+// cache) and has the bytes decoded.
 Decoded decodeSource(const QString &source, QSize size, const Limits &limits, Stamp *stamp)
 {
-    if (isWebAddress(source)) {
-        Decoded failed;
-        const std::optional<QByteArray> bytes = download(source, limits, &failed);
-        return bytes ? decodePictureStretched(*bytes, size, limits) : failed;
-    }
+    if (isWebAddress(source))
+        return {QImage(), Refusal::NotRead,
+                QStringLiteral("a web address is downloaded, not read")};
     Stamp stamped;
     const OpenedFile opened = openRegularFile(localPath(source), limits.maxBytes, &stamped);
     if (stamp)
@@ -339,11 +292,6 @@ bool isWebAddress(const QString &source)
 {
     return source.startsWith(QLatin1String("http://"), Qt::CaseInsensitive) ||
            source.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
-}
-
-std::optional<QByteArray> read(const QString &source, const Limits &limits)
-{
-    return readSource(source, limits, nullptr);
 }
 
 Decoded decodePictureStretched(const QByteArray &bytes, QSize size, const Limits &limits)

@@ -81,16 +81,11 @@ Stamp stampOf(const QString &source);
 // True for "http:" and "https:" addresses (the ones read over the network).
 bool isWebAddress(const QString &source);
 
-// The bytes at a local path, a "file:" address or an "http(s):" address,
-// read as load() reads them; nothing when they cannot be read within the
-// limits. A web address is read on worker threads only: on the window's
-// thread it gives nothing at once (the window downloads with
-// deliverStretched(), which never waits).
-std::optional<QByteArray> read(const QString &source, const Limits &limits = {});
-
-// The picture at a local path, a "file:" address or an "http(s):" address; a
-// null image when there is none (missing, not a regular file, too big, too
-// slow, not a picture). Never throws. A web address as read() reads it.
+// The picture at a local path or a "file:" address; a null image when
+// there is none (missing, not a regular file, too big, too slow, not a
+// picture). Never throws. A web address is not read here (it is refused as
+// NotRead): its asker downloads it without waiting, with deliverStretched()
+// or a request of its own, and has the bytes decoded.
 QImage load(const QString &source, const Limits &limits = {});
 
 // The picture at `source` (as load()) stretched to `size`; the aspect ratio

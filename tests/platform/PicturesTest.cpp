@@ -1,6 +1,5 @@
 #include "platform/Pictures/Pictures.h"
 #include "platform/Pictures/PictureDecoders.h"
-#include "platform/System/ProgramClock.h"
 #include "tests/support/ChildProcesses.h"
 #include "tests/support/Hang.h"
 #include "tests/support/HostileAnswers.h"
@@ -12,17 +11,13 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
 #include <QRandomGenerator>
 #include <QSet>
-#include <QTcpServer>
-#include <QTcpSocket>
 #include <QTest>
-#include <QThread>
 #include <QUrl>
 
 #include <gtest/gtest.h>
@@ -159,46 +154,6 @@ QByteArray pngBytes(int w, int h)
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
     return bytes;
-}
-
-// A one-page web server on 127.0.0.1: answers every request with `response`
-// (an empty response: accepts and never answers, as a stuck server does).
-class OnePageServer
-{
-public:
-    explicit OnePageServer(QByteArray response) : response_(std::move(response))
-    {
-        server_.listen(QHostAddress::LocalHost, 0);
-        QObject::connect(&server_, &QTcpServer::newConnection, [this] {
-            while (QTcpSocket *socket = server_.nextPendingConnection()) {
-                QObject::connect(socket, &QTcpSocket::readyRead, socket, [this, socket] {
-                    socket->readAll();
-                    ++requests_;
-                    if (!response_.isEmpty())
-                        socket->write(response_);
-                });
-            }
-        });
-    }
-    QString url(const QString &path = "/cover.png") const
-    {
-        return QString("http://127.0.0.1:%1%2").arg(server_.serverPort()).arg(path);
-    }
-
-    // Requests whose first bytes came in.
-    int requests() const { return requests_; }
-
-private:
-    QByteArray response_;
-    QTcpServer server_;
-    int requests_ = 0;
-};
-
-QByteArray httpResponse(const QByteArray &status, const QByteArray &body)
-{
-    return "HTTP/1.1 " + status +
-           "\r\nContent-Type: image/png\r\nContent-Length: " + QByteArray::number(body.size()) +
-           "\r\nConnection: close\r\n\r\n" + body;
 }
 
 TEST(Pictures, LoadsFilesAndRefusesWhatIsNoPictureFile)
@@ -734,100 +689,15 @@ TEST(Pictures, CutPicturesNeverShowThePictureReadBefore)
         EXPECT_TRUE(covered.contains(format)) << format.constData();
 }
 
-// load() of a web address as the worker threads call it, while this thread
-// serves the test's server.
-QImage loadAway(const QString &url, const Limits &limits = {})
+// The pictures read here are local: a web address is downloaded by its
+// asker, never waited for here, and is refused at once.
+TEST(Pictures, AWebAddressIsNotReadButRefused)
 {
-    QImage image;
-    std::unique_ptr<QThread> worker(QThread::create([&] { image = load(url, limits); }));
-    worker->start();
-    while (!worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents();
-    return image;
-}
-
-TEST(Pictures, LoadsFromAWebAddress)
-{
-    const QByteArray png = pngBytes(5, 6);
-    OnePageServer ok(httpResponse("200 OK", png));
-    EXPECT_EQ(loadAway(ok.url()).size(), QSize(5, 6));
-    // The window's thread never waits for a server: it gets nothing at once.
-    EXPECT_TRUE(load(ok.url()).isNull());
-
-    // A body many times the reader's buffer arrives whole.
-    QImage noise(600, 600, QImage::Format_RGB32);
-    QRandomGenerator random(16);
-    for (int y = 0; y < noise.height(); ++y)
-        for (int x = 0; x < noise.width(); ++x)
-            noise.setPixel(x, y, random.generate() | 0xFF000000u);
-    QByteArray big;
-    QBuffer bigBuffer(&big);
-    bigBuffer.open(QIODevice::WriteOnly);
-    noise.save(&bigBuffer, "PNG");
-    ASSERT_GT(big.size(), 512 * 1024);
-    OnePageServer large(httpResponse("200 OK", big));
-    EXPECT_EQ(loadAway(large.url()), noise.convertToFormat(loadAway(large.url()).format()));
-
-    OnePageServer missing(httpResponse("404 Not Found", png));
-    EXPECT_TRUE(loadAway(missing.url()).isNull());
-    // Not read, in the server's words.
-    platform::pictures::Decoded notFound;
-    std::unique_ptr<QThread> worker(QThread::create([&] {
-        notFound = platform::pictures::loadPictureStretched(missing.url(), {5, 6});
-    }));
-    worker->start();
-    while (!worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents();
-    EXPECT_EQ(notFound.refusal, platform::pictures::Refusal::NotRead);
-    EXPECT_EQ(notFound.reason, "HTTP 404");
-
-    Limits small;
-    small.maxBytes = png.size() - 1;
-    EXPECT_TRUE(loadAway(ok.url(), small).isNull());
-}
-
-// A server that never answers is given up at the download's time-out, on
-// the program clock, which the test holds and moves past it (a time-out far
-// beyond the hang bound: nothing else can end the download).
-TEST(Pictures, GivesUpOnAServerThatNeverAnswers)
-{
-    OnePageServer silent{QByteArray()};
-    Limits limits;
-    limits.timeoutMs = 3600 * 1000;
-    {
-        platform::ManualClock clock;
-        struct Load
-        {
-            QImage image{1, 1, QImage::Format_RGB32};
-            std::atomic<bool> done{false};
-        };
-        const auto away = std::make_shared<Load>();
-        std::unique_ptr<QThread> worker(QThread::create([away, url = silent.url(), limits] {
-            away->image = load(url, limits);
-            away->done = true;
-        }));
-        worker->start();
-        // Asked, and waiting for the time-out: the server holds the answer.
-        const bool asked = test_support::waitUntil(
-            [&] { return silent.requests() > 0 && clock.timersWaiting() > 0; });
-        EXPECT_TRUE(asked) << "hung: the download never started";
-        EXPECT_FALSE(away->done);
-        clock.advance(limits.timeoutMs);
-        if (!asked || !test_support::waitUntil([&] { return away->done.load(); })) {
-            // Left to wait: it holds what it uses.
-            (void)worker.release();
-            FAIL() << "hung: the download was not given up at its time-out";
-        }
-        worker->wait();
-        EXPECT_TRUE(away->image.isNull());
-    }
-
-    // A server that sends without end is cut off by the size bound.
-    OnePageServer endless("HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n" +
-                          QByteArray(256 * 1024, 'x'));
-    Limits small;
-    small.maxBytes = 64 * 1024;
-    EXPECT_TRUE(loadAway(endless.url(), small).isNull());
+    const platform::pictures::Decoded refused =
+        platform::pictures::loadPictureStretched("http://127.0.0.1:1/cover.png", {5, 6});
+    EXPECT_TRUE(refused.image.isNull());
+    EXPECT_EQ(refused.refusal, platform::pictures::Refusal::NotRead);
+    EXPECT_TRUE(load("https://127.0.0.1:1/cover.png").isNull());
 }
 
 } // namespace

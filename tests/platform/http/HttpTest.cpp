@@ -211,18 +211,6 @@ TEST(Http, RequestsNeverWaitOnTheApplicationThread)
     QCoreApplication::processEvents();
     EXPECT_EQ(told, (QStringList{"/quick", "/quick again"}));
     EXPECT_FALSE(Http::busy());
-
-    const HttpResponse refused = Http::get(QUrl(server.root() + "/quick"));
-    EXPECT_FALSE(refused.completed());
-    EXPECT_FALSE(refused.error.isEmpty());
-    // A worker thread waits; the test's thread serves it meanwhile.
-    HttpResponse fromWorker;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { fromWorker = Http::get(QUrl(server.root() + "/worker")); }));
-    worker->start();
-    while (!worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents();
-    EXPECT_EQ(fromWorker.body, "/worker");
 }
 
 // What a process holds that a request could leave behind: its threads and
