@@ -140,7 +140,7 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->loading()) << "the budget ended before it was spent";
     clock.advance(1);
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs))
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
         << "hung: the spent budget did not end the picture";
     EXPECT_EQ(requestsUnder("/quorlen/videoclub/capas/").size(), 3);
     // The boxes skipped get no picture (nor keep the last page's), once
