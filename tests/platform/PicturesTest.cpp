@@ -13,7 +13,6 @@
 
 #include <QBuffer>
 #include <QDateTime>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QFileInfo>
 #include <QImageReader>
@@ -613,12 +612,17 @@ TEST(Pictures, DamagedPicturesGiveWhatCanBeReadOrNothing)
 // serves the test's server.
 QImage loadAway(const QString &url, const Limits &limits = {})
 {
-    QImage image;
-    std::unique_ptr<QThread> worker(QThread::create([&] { image = load(url, limits); }));
+    const auto image = std::make_shared<QImage>();
+    std::unique_ptr<QThread> worker(
+        QThread::create([image, url, limits] { *image = load(url, limits); }));
     worker->start();
-    while (!worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents();
-    return image;
+    if (!test_support::waitUntil([&] { return worker->isFinished(); })) {
+        (void)worker.release(); // left to wait: it holds what it uses
+        ADD_FAILURE() << "hung: the download never ended";
+        return {};
+    }
+    worker->wait();
+    return *image;
 }
 
 TEST(Pictures, LoadsFromAWebAddress)

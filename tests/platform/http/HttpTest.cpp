@@ -6,7 +6,6 @@
 #include "tests/support/Hang.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
@@ -216,13 +215,16 @@ TEST(Http, RequestsNeverWaitOnTheApplicationThread)
     EXPECT_FALSE(refused.completed());
     EXPECT_FALSE(refused.error.isEmpty());
     // A worker thread waits; the test's thread serves it meanwhile.
-    HttpResponse fromWorker;
-    std::unique_ptr<QThread> worker(
-        QThread::create([&] { fromWorker = Http::get(QUrl(server.root() + "/worker")); }));
+    const auto fromWorker = std::make_shared<HttpResponse>();
+    std::unique_ptr<QThread> worker(QThread::create(
+        [fromWorker, url = QUrl(server.root() + "/worker")] { *fromWorker = Http::get(url); }));
     worker->start();
-    while (!worker->wait(QDeadlineTimer(10)))
-        QCoreApplication::processEvents();
-    EXPECT_EQ(fromWorker.body, "/worker");
+    if (!test_support::waitUntil([&] { return worker->isFinished(); })) {
+        (void)worker.release(); // left to wait: it holds what it uses
+        FAIL() << "hung: the worker's request never ended";
+    }
+    worker->wait();
+    EXPECT_EQ(fromWorker->body, "/worker");
 }
 
 // What a process holds that a request could leave behind: its threads and
@@ -424,7 +426,8 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
         EXPECT_LT(memory.growthMiB(), (c.announced ? 0 : kBound / 1048576.0) + 16);
         // Waited for up to a minute: only a hang ends the wait, which ends as
         // soon as the memory is back, however slow the machine.
-        EXPECT_LT(memory.keptAfterMiB(8.0, 60000), 8.0);
+        EXPECT_LT(memory.keptAfterMiB(8.0, test_support::kHangMs), 8.0)
+            << "hung: the cut-off requests never gave their memory back";
     }
 }
 
@@ -444,10 +447,10 @@ TEST(Http, AProgramEndsWhateverItsRequestsAreDoing)
 {
     QProcess probe;
     probe.start(QStringLiteral(QUORLEN_HTTP_EXIT_PROBE), {});
-    ASSERT_TRUE(probe.waitForStarted());
-    ASSERT_TRUE(probe.waitForFinished(test_support::kHangMs)) << "hung";
+    ASSERT_TRUE(test_support::waitForStart(probe)) << "hung: the probe never started";
+    ASSERT_TRUE(test_support::waitForEnd(probe)) << "hung: the probe never ended";
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(probe.readAllStandardOutput(), "asked\nending\n");
 }
 
@@ -508,10 +511,10 @@ TEST(Http, NoProcessStartedMeanwhileHoldsAConnection)
     ASSERT_FALSE(socketsTo(server.port()).isEmpty());
     QProcess child;
     child.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(test_support::waitForStart(child)) << "hung: the child never started";
     const QSet<QByteArray> held = socketsHeldBy(child.processId());
     child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(test_support::waitForEnd(child)) << "hung: the killed child never ended";
     EXPECT_FALSE(held.intersects(socketsTo(server.port())))
         << "the child holds the request's connection";
 }
