@@ -627,6 +627,9 @@ QImage loadAway(const QString &url, const Limits &limits = {})
 
 TEST(Pictures, LoadsFromAWebAddress)
 {
+    // The download's time-out stands still: a local answer comes before it
+    // however starved the machine.
+    const platform::ManualClock clock;
     const QByteArray png = pngBytes(5, 6);
     OnePageServer ok(httpResponse("200 OK", png));
     EXPECT_EQ(loadAway(ok.url()).size(), QSize(5, 6));
