@@ -577,8 +577,9 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
     ASSERT_TRUE(test_support::waitForEnd(second)) << "hung: the second start never ended";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(filesBelow(folder.path()), before);
-    // The first is still up: it has its setup window open.
-    EXPECT_EQ(first.state(), QProcess::Running);
+    // The first is still up, its setup window open: it holds the program
+    // still (a process that has ended holds no lock).
+    EXPECT_EQ(lockHolder(lock), first.processId());
     first.kill();
     EXPECT_TRUE(test_support::waitForEnd(first)) << "hung: the killed process never ended";
 }
