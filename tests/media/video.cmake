@@ -22,5 +22,5 @@ quorlen_link_engines(media_video_screen_tests player)
 add_test(NAME media_video_screen_tests
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video/with_pulse.sh
           $<TARGET_FILE:media_video_screen_tests>)
-set_tests_properties(media_video_screen_tests PROPERTIES TIMEOUT 300 ENVIRONMENT
+set_tests_properties(media_video_screen_tests PROPERTIES TIMEOUT ${QUORLEN_TEST_TIMEOUT} ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer")
