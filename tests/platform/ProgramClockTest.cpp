@@ -106,7 +106,8 @@ TEST(ProgramClock, ATimerFiresOnItsOwnThread)
         &timer, [&] { timer.start(5000); }, Qt::BlockingQueuedConnection);
     clock.advance(5000);
     // Only a hang bound: the worker's loop delivers at once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWorker.load(); }, 60000)) << "hung";
+    EXPECT_TRUE(test_support::waitUntil([&] { return onWorker.load(); }))
+        << "hung: the timer never fired on its thread";
     QMetaObject::invokeMethod(
         &timer, [&] { timer.moveToThread(QCoreApplication::instance()->thread()); },
         Qt::BlockingQueuedConnection);
@@ -120,7 +121,8 @@ TEST(ProgramClock, WithoutAManualClockTimersRunOnTheSystemsClock)
     ClockTimer timer;
     QObject::connect(&timer, &ClockTimer::timeout, [&] { fired = true; });
     timer.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000)) << "hung";
+    EXPECT_TRUE(test_support::waitUntil([&] { return fired; }))
+        << "hung: the timer never fired on the system's clock";
     const qint64 before = platform::program_clock::nowMs();
     QThread::msleep(2);
     EXPECT_GT(platform::program_clock::nowMs(), before);
