@@ -17,9 +17,14 @@ if command -v ccache >/dev/null; then
   sloppy=pch_defines,time_macros,include_file_mtime,include_file_ctime
   launcher=("-DCMAKE_CXX_COMPILER_LAUNCHER=env;CCACHE_BASEDIR=$base;CCACHE_NOHASHDIR=1;CCACHE_SLOPPINESS=$sloppy;ccache")
 fi
+# What ctest gives each test here, in seconds: the sanitizers make the
+# programs several times slower than the gcc build's (its limit is 300),
+# and every test program is built with this limit as its own.
+timeout=600
 # -O1 with line tables: the reports name file and line, and the build
 # stays short.
 cmake -S "$top" -B "$build" -G Ninja -DQUORLEN_SANITIZE=ON -DCMAKE_CXX_COMPILER="$cxx" \
+      -DQUORLEN_TEST_TIMEOUT=$timeout \
       -DCMAKE_BUILD_TYPE=RelWithDebInfo \
       -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only -DNDEBUG" \
       "${launcher[@]}" >/dev/null
@@ -63,7 +68,7 @@ for name in "${chosen[@]}"; do
 done
 run() { # ctest on the named tests
   local IFS='|'
-  ctest --output-on-failure -j "$(nproc)" --timeout 600 -R "^($*)\$"
+  ctest --output-on-failure -j "$(nproc)" --timeout $timeout -R "^($*)\$"
 }
 status=0
 if [ ${#plain[@]} -gt 0 ]; then run "${plain[@]}" || status=$?; fi

@@ -26,6 +26,7 @@
 #include <optional>
 #include <set>
 #include <thread>
+#include <utility>
 #include <vector>
 
 extern char **environ;
@@ -118,10 +119,21 @@ public:
         return programLocked();
     }
 
+    // Every decoder of the program before is ended with the change, under
+    // the same lock: no picture goes to one afterwards, nor to one started
+    // across the change.
     void setProgram(const QString &path)
     {
-        const std::lock_guard lock(mutex_);
-        program_ = path;
+        std::vector<Decoder> idle;
+        {
+            const std::lock_guard lock(mutex_);
+            if (path == programLocked())
+                return;
+            program_ = path;
+            idle = endAllLocked(false);
+        }
+        for (Decoder &decoder : idle)
+            kill(decoder);
     }
 
     TimeBounds timeBounds()
@@ -243,19 +255,26 @@ public:
         std::vector<Decoder> idle;
         {
             const std::lock_guard lock(mutex_);
-            ended_ = ended_ || forGood;
-            ++generation_;
-            idle.swap(idle_);
-            // A decoder at work is reaped by the thread that waits for it,
-            // after it has left busy_: its process id is not reused before.
-            for (const pid_t pid : busy_)
-                ::kill(pid, SIGKILL);
+            idle = endAllLocked(forGood);
         }
         for (Decoder &decoder : idle)
             kill(decoder);
     }
 
 private:
+    // Ends the decoders at work; the ones waiting, for the caller to end
+    // once the lock is let go.
+    std::vector<Decoder> endAllLocked(bool forGood)
+    {
+        ended_ = ended_ || forGood;
+        ++generation_;
+        // A decoder at work is reaped by the thread that waits for it,
+        // after it has left busy_: its process id is not reused before.
+        for (const pid_t pid : busy_)
+            ::kill(pid, SIGKILL);
+        return std::exchange(idle_, {});
+    }
+
     // The decoders kept waiting are watched by a thread of the pool's own,
     // started with the first of them: one that ends while it waits (it
     // crashed, was killed, or the decoder program ends at its start) is

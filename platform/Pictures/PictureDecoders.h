@@ -69,7 +69,9 @@ Decoded decodeFile(int fd, QSize size, const Limits &limits);
 // program, unless one was set.
 QString program();
 // Uses the decoder program at `path` (programs without a program folder of
-// their own: tests and benchmarks).
+// their own: tests and benchmarks). A change ends every decoder of the
+// program before, those decoding included (as endAll does), so that no
+// picture is decoded by it afterwards.
 void setProgram(const QString &path);
 
 // Starts the decoders the covers use, on the calling thread, so that the

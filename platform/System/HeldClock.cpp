@@ -12,7 +12,8 @@
 namespace platform {
 
 HeldClock::HeldClock(pid_t pid)
-    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/task"), lastMs_(program_clock::nowMs())
+    : path_("/proc/" + QByteArray::number(qint64(pid)) + "/task"), clock_(ClockSource::current()),
+      lastMs_(clock_.nowMs())
 {
 }
 
@@ -64,7 +65,7 @@ bool anyThreadReady(const QByteArray &tasks)
 
 qint64 HeldClock::look(bool waitedForCaller)
 {
-    const qint64 now = program_clock::nowMs();
+    const qint64 now = clock_.nowMs();
     // A process that is gone, or unreadable, counts as held.
     if (!waitedForCaller && !anyThreadReady(path_))
         heldMs_ += std::max<qint64>(0, now - lastMs_);

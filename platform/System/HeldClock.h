@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/System/ProgramClock.h"
+
 #include <QByteArray>
 #include <QtGlobal>
 
@@ -30,6 +32,9 @@ public:
 
 private:
     QByteArray path_;
+    // The program clock when the look began: a test clock made or ended
+    // since does not count as time held.
+    ClockSource clock_;
     qint64 lastMs_ = 0;
     qint64 heldMs_ = 0;
 };

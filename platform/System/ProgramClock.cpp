@@ -76,12 +76,14 @@ private:
 namespace {
 
 std::mutex manualMutex;
-std::shared_ptr<ManualClockState> manualClock;
+// The manual clocks living, in the order they were made: the last is the
+// program clock.
+std::vector<std::shared_ptr<ManualClockState>> manualClocks;
 
 std::shared_ptr<ManualClockState> currentManual()
 {
     const std::lock_guard lock(manualMutex);
-    return manualClock;
+    return manualClocks.empty() ? nullptr : manualClocks.back();
 }
 
 qint64 systemNowMs()
@@ -100,18 +102,33 @@ qint64 program_clock::nowMs()
     return systemNowMs();
 }
 
-Deadline::Deadline(qint64 ms) : at_(program_clock::nowMs() + std::min<qint64>(ms, INT_MAX)) {}
+ClockSource ClockSource::current()
+{
+    ClockSource source;
+    source.manual_ = currentManual();
+    return source;
+}
+
+qint64 ClockSource::nowMs() const
+{
+    return manual_ ? manual_->now() : systemNowMs();
+}
+
+Deadline::Deadline(qint64 ms) : clock_(ClockSource::current())
+{
+    at_ = clock_.nowMs() + std::min<qint64>(ms, INT_MAX);
+}
 
 bool Deadline::hasExpired() const
 {
-    return !isNever() && program_clock::nowMs() >= at_;
+    return !isNever() && clock_.nowMs() >= at_;
 }
 
 qint64 Deadline::remainingMs() const
 {
     if (isNever())
         return -1;
-    return std::max<qint64>(0, at_ - program_clock::nowMs());
+    return std::max<qint64>(0, at_ - clock_.nowMs());
 }
 
 ClockTimer::ClockTimer(QObject *parent) : QObject(parent)
@@ -183,14 +200,13 @@ void ClockTimer::singleShot(qint64 ms, QObject *context, std::function<void()> w
 ManualClock::ManualClock() : state_(std::make_shared<ManualClockState>())
 {
     const std::lock_guard lock(manualMutex);
-    before_ = std::exchange(manualClock, state_);
+    manualClocks.push_back(state_);
 }
 
 ManualClock::~ManualClock()
 {
     const std::lock_guard lock(manualMutex);
-    if (manualClock == state_)
-        manualClock = before_;
+    std::erase(manualClocks, state_);
 }
 
 void ManualClock::advance(qint64 ms)

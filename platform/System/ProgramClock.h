@@ -23,7 +23,28 @@ namespace program_clock {
 qint64 nowMs();
 } // namespace program_clock
 
+class ManualClockState;
+
+// The clock the program clock was when this was made: the test clock that
+// lived then (ManualClock), or the system's. What measures time keeps the
+// clock it started on, as a timer does, so that a test clock made or ended
+// later neither ends it at once nor holds it for ever.
+class ClockSource
+{
+public:
+    // The system's clock.
+    ClockSource() = default;
+    // The program clock as it is now.
+    static ClockSource current();
+
+    qint64 nowMs() const;
+
+private:
+    std::shared_ptr<ManualClockState> manual_;
+};
+
 // A moment on the program clock: now and a number of milliseconds, or never.
+// It is read on the clock it was made on (ClockSource).
 class Deadline
 {
 public:
@@ -42,9 +63,8 @@ public:
 private:
     static constexpr qint64 kNever = std::numeric_limits<qint64>::max();
     qint64 at_ = kNever;
+    ClockSource clock_;
 };
-
-class ManualClockState;
 
 // A single-shot timer on the program clock, firing from the event loop of
 // the thread it lives in, as a QTimer does; a timer that comes early (the
@@ -83,8 +103,10 @@ private:
 };
 
 // For tests: while it lives, the program clock is its own and moves only
-// by advance(). Timers started before it keep the clock they were started
-// on; a clock made while another lives takes its place until it goes.
+// by advance(). Timers started and deadlines made before it keep the clock
+// they were made on. A clock made while another lives takes its place while
+// it lives; clocks may end in any order: the program clock is the latest
+// made of those still living, or the system's once none lives.
 class ManualClock
 {
 public:
@@ -103,7 +125,6 @@ public:
 
 private:
     std::shared_ptr<ManualClockState> state_;
-    std::shared_ptr<ManualClockState> before_;
 };
 
 } // namespace platform

@@ -5,6 +5,7 @@
 #include "controls/Q_Image/q_image.h"
 #include "controls/Q_Shape/q_shape.h"
 #include "controls/isButton/isbutton.h"
+#include "tests/support/Hang.h"
 
 #include <QDialog>
 #include <QTimer>
@@ -96,7 +97,8 @@ TEST(PointerTaken, ByAModalWindowLeavesNoHoverLookBehind)
             openModalAndMoveOntoIt(control);
         });
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+            << "hung: the window was never shown";
 
         const QPoint middle = control->rect().center();
         QTest::mouseMove(control, middle);

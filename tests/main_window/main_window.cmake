@@ -1,7 +1,6 @@
 quorlen_test(main_window_tests
   SOURCES ${CMAKE_CURRENT_LIST_DIR}/ArranqueTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/DesenhoTest.cpp
-          ${CMAKE_CURRENT_LIST_DIR}/SeparadoresTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/ActualizacoesTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/SobreTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/RecordEditorTest.cpp
@@ -9,6 +8,14 @@ quorlen_test(main_window_tests
           ${CMAKE_CURRENT_LIST_DIR}/ToolBarTest.cpp
           ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
   LIBS quorlen_window_test_support quorlen_test_http)
+
+# The tabs, pop-ups, chrome, skins and Preferences page: a program of its
+# own, so that neither this nor the one above comes near ctest's limit on a
+# starved machine under the sanitizers.
+quorlen_test(main_window_chrome_tests
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/SeparadoresTest.cpp
+          ${CMAKE_CURRENT_LIST_DIR}/JanelaPrincipal.h
+  LIBS quorlen_window_test_support)
 
 # Pictures of every tab in every skin for a person to look at; not a test.
 add_executable(main_window_capturas ${CMAKE_CURRENT_LIST_DIR}/Capturas.cpp

@@ -12,5 +12,5 @@ quorlen_link_engines(main_window_video_club_tests web player)
 add_test(NAME main_window_video_club_tests
   COMMAND bash ${CMAKE_SOURCE_DIR}/tests/media/video/with_pulse.sh
           $<TARGET_FILE:main_window_video_club_tests>)
-set_tests_properties(main_window_video_club_tests PROPERTIES TIMEOUT 300 ENVIRONMENT
+set_tests_properties(main_window_video_club_tests PROPERTIES TIMEOUT ${QUORLEN_TEST_TIMEOUT} ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer;QTWEBENGINE_DISABLE_SANDBOX=1")

@@ -10,7 +10,7 @@ find_package(PkgConfig REQUIRED)
 pkg_get_variable(QUORLEN_GST_PLUGIN_DIR gstreamer-1.0 pluginsdir)
 add_library(quorlen_test_limited_gstreamer STATIC ${CMAKE_CURRENT_LIST_DIR}/video/LimitedGStreamer.cpp
   ${CMAKE_CURRENT_LIST_DIR}/video/LimitedGStreamer.h)
-target_link_libraries(quorlen_test_limited_gstreamer PUBLIC Qt6::Core quorlen_warnings)
+target_link_libraries(quorlen_test_limited_gstreamer PUBLIC Qt6::Core Qt6::Test quorlen_warnings)
 target_compile_definitions(quorlen_test_limited_gstreamer PRIVATE
   QUORLEN_GST_PLUGIN_DIR="${QUORLEN_GST_PLUGIN_DIR}")
 
@@ -22,5 +22,5 @@ quorlen_link_engines(media_video_screen_tests player)
 add_test(NAME media_video_screen_tests
   COMMAND bash ${CMAKE_CURRENT_LIST_DIR}/video/with_pulse.sh
           $<TARGET_FILE:media_video_screen_tests>)
-set_tests_properties(media_video_screen_tests PROPERTIES TIMEOUT 300 ENVIRONMENT
+set_tests_properties(media_video_screen_tests PROPERTIES TIMEOUT ${QUORLEN_TEST_TIMEOUT} ENVIRONMENT
   "QT_QPA_PLATFORM=offscreen;QT_MEDIA_BACKEND=gstreamer")

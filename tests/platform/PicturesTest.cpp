@@ -6,6 +6,7 @@
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
 #include "tests/support/QtValuePrinters.h"
+#include "tests/support/StuckDecoder.h"
 #include "tests/support/TempProgramFolder.h"
 #include "tests/support/TurnedJpeg.h"
 
@@ -29,6 +30,7 @@
 #include <cstdio>
 #include <list>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -489,6 +491,74 @@ TEST(Pictures, DecodersThatEndWhileWaitingAreReaped)
         decoders::setProgram(program);
         EXPECT_EQ(platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4}).image.size(),
                   QSize(4, 4));
+    }
+}
+
+// A decode on a thread of its own, as the worker threads ask.
+struct DecodeAway
+{
+    std::atomic<bool> done{false};
+    platform::pictures::Decoded decoded;
+    std::thread thread;
+
+    DecodeAway()
+        : thread([this] {
+              decoded = platform::pictures::decodePictureStretched(pngBytes(4, 4), {4, 4});
+              done = true;
+          })
+    {
+    }
+    ~DecodeAway()
+    {
+        if (thread.joinable())
+            thread.join();
+    }
+    // What the decode gave, once it has ended.
+    platform::pictures::Decoded result()
+    {
+        if (thread.joinable())
+            thread.join();
+        return decoded;
+    }
+};
+
+// Once another decoder program is set, no picture goes to a decoder of the
+// one before: neither to one waiting between pictures, nor to one at work,
+// whose decode is refused at once (the test's decoders take a picture and
+// never answer).
+TEST(Pictures, NoPictureGoesToADecoderOfTheProgramReplaced)
+{
+    namespace decoders = platform::pictures::decoders;
+    const QString program = decoders::program();
+    for (const bool atWork : {false, true}) {
+        SCOPED_TRACE(atWork ? "a decoder at work" : "decoders waiting");
+        const test_support::StuckDecoder stuck;
+        decoders::setProgram(stuck.program());
+        std::optional<DecodeAway> before;
+        if (atWork) {
+            before.emplace();
+            EXPECT_TRUE(test_support::waitUntil([&] { return stuck.takers().size() == 1; }))
+                << "hung: the picture never reached a decoder";
+        } else {
+            decoders::prepare();
+        }
+        decoders::setProgram(program);
+        if (before) {
+            EXPECT_TRUE(test_support::waitUntil([&] { return before->done.load(); }))
+                << "hung: the decode of the program replaced went on";
+        }
+        const qsizetype taken = stuck.takers().size();
+        std::optional<DecodeAway> after(std::in_place);
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return after->done || stuck.takers().size() > taken;
+        })) << "hung: the next picture was never decoded";
+        EXPECT_EQ(stuck.takers().size(), taken) << "a decoder of the program replaced took it";
+        // Whatever was handed to a decoder of the test's is let go.
+        decoders::endAll(false);
+        EXPECT_EQ(after->result().image.size(), QSize(4, 4));
+        if (before) {
+            EXPECT_TRUE(before->result().image.isNull());
+        }
     }
 }
 

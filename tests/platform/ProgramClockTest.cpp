@@ -2,6 +2,8 @@
 // fires when, and only when, the clock is moved past its moment, in the
 // order of the moments, on its own thread; without one it is the system's.
 #include "platform/System/ProgramClock.h"
+#include "platform/System/HeldClock.h"
+#include "tests/support/Hang.h"
 
 #include <QCoreApplication>
 #include <QEventLoop>
@@ -9,7 +11,12 @@
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 using platform::ClockTimer;
@@ -99,7 +106,8 @@ TEST(ProgramClock, ATimerFiresOnItsOwnThread)
         &timer, [&] { timer.start(5000); }, Qt::BlockingQueuedConnection);
     clock.advance(5000);
     // Only a hang bound: the worker's loop delivers at once.
-    EXPECT_TRUE(QTest::qWaitFor([&] { return onWorker.load(); }, 60000)) << "hung";
+    EXPECT_TRUE(test_support::waitUntil([&] { return onWorker.load(); }))
+        << "hung: the timer never fired on its thread";
     QMetaObject::invokeMethod(
         &timer, [&] { timer.moveToThread(QCoreApplication::instance()->thread()); },
         Qt::BlockingQueuedConnection);
@@ -113,8 +121,75 @@ TEST(ProgramClock, WithoutAManualClockTimersRunOnTheSystemsClock)
     ClockTimer timer;
     QObject::connect(&timer, &ClockTimer::timeout, [&] { fired = true; });
     timer.start(1);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return fired; }, 60000)) << "hung";
+    EXPECT_TRUE(test_support::waitUntil([&] { return fired; }))
+        << "hung: the timer never fired on the system's clock";
     const qint64 before = platform::program_clock::nowMs();
     QThread::msleep(2);
     EXPECT_GT(platform::program_clock::nowMs(), before);
+}
+
+// Test clocks ended in any order leave the program clock to the latest one
+// still living, and to the system's once none lives: never to a clock that
+// has gone, which nobody moves any more.
+TEST(ProgramClock, TestClocksEndedInAnyOrderLeaveTheLivingClock)
+{
+    for (const bool firstEndsFirst : {true, false}) {
+        SCOPED_TRACE(firstEndsFirst ? "the first made ends first" : "the last made ends first");
+        std::optional<ManualClock> first(std::in_place);
+        std::optional<ManualClock> second(std::in_place);
+        second->advance(1000);
+        EXPECT_EQ(platform::program_clock::nowMs(), second->nowMs());
+        (firstEndsFirst ? first : second).reset();
+        ManualClock &living = first ? *first : *second;
+        living.advance(5);
+        EXPECT_EQ(platform::program_clock::nowMs(), living.nowMs());
+        (first ? first : second).reset();
+        // The system's clock, which runs: no test clock reads 1 ms later.
+        const qint64 before = platform::program_clock::nowMs();
+        EXPECT_TRUE(test_support::waitUntil([&] {
+            return platform::program_clock::nowMs() > before;
+        })) << "hung: the program clock stands still with no test clock living";
+    }
+}
+
+// A deadline, like a timer, keeps the clock it was made on: one made before
+// a test clock is neither ended by it at once nor moved by it; one made
+// under a test clock stays on it after it has gone.
+TEST(ProgramClock, ADeadlineKeepsTheClockItWasMadeOn)
+{
+    const Deadline before(test_support::kHangMs);
+    std::optional<Deadline> under;
+    {
+        ManualClock clock;
+        EXPECT_FALSE(before.hasExpired()) << "a test clock ended it at once";
+        under.emplace(200);
+        clock.advance(test_support::kHangMs);
+        EXPECT_TRUE(under->hasExpired());
+        // An hour of the test clock is no time on the system's.
+        clock.advance(3600 * 1000);
+        EXPECT_GT(before.remainingMs(), 0);
+    }
+    EXPECT_TRUE(under->hasExpired());
+    const Deadline after(test_support::kHangMs);
+    EXPECT_FALSE(after.hasExpired());
+}
+
+// The held time of a process is counted on the clock the count began on:
+// a test clock made meanwhile adds nothing to it.
+TEST(ProgramClock, AHeldClockKeepsTheClockItBeganOn)
+{
+    // A child asleep for ever: a process that is held.
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::pause();
+        ::_exit(0);
+    }
+    platform::HeldClock held(child);
+    {
+        ManualClock clock;
+        clock.advance(24LL * 3600 * 1000);
+        EXPECT_LT(held.look(), 3600 * 1000) << "the test clock's day counted as held";
+    }
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
 }

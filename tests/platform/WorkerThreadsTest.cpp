@@ -1,4 +1,5 @@
 #include "platform/System/WorkerThreads.h"
+#include "tests/support/Hang.h"
 
 #include <QThread>
 
@@ -23,9 +24,9 @@ namespace {
 
 // Pieces that each wait for all the others: everyone arrives only when they
 // run at the same time. Pieces run one after another would wait for ever;
-// instead the first to wait gives up after a bound far beyond any delay in
-// starting a thread, and all the others with it, so that such a pool fails
-// the test rather than hanging it.
+// instead the first to wait gives up at the hang bound, and all the others
+// with it, so that such a pool fails the test ("hung") rather than hanging
+// it.
 class Meeting
 {
 public:
@@ -37,10 +38,13 @@ public:
         std::unique_lock lock(mutex_);
         ++arrived_;
         changed_.notify_all();
-        const bool all = changed_.wait_for(lock, std::chrono::seconds(20), [this] {
-            return arrived_ == pieces_ || givenUp_;
-        }) && arrived_ == pieces_;
+        const bool all = changed_.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                           [this] { return arrived_ == pieces_ || givenUp_; }) &&
+                         arrived_ == pieces_;
         if (!all) {
+            if (!givenUp_)
+                ADD_FAILURE() << "hung: " << arrived_ << " of " << pieces_
+                              << " pieces ever ran at once";
             givenUp_ = true;
             changed_.notify_all();
         }
@@ -55,9 +59,9 @@ private:
     bool givenUp_ = false;
 };
 
-// A door jobs wait at until the test opens it. A wait gives up after a bound
-// far beyond any delay in starting a thread, so that a pool that never lets
-// the opener run fails the test rather than hanging it.
+// A door jobs wait at until the test opens it. A wait gives up at the hang
+// bound, so that a pool that never lets the opener run fails the test
+// ("hung") rather than hanging it.
 class Gate
 {
 public:
@@ -71,7 +75,11 @@ public:
     bool pass()
     {
         std::unique_lock lock(mutex_);
-        return changed_.wait_for(lock, std::chrono::seconds(20), [this] { return open_; });
+        const bool opened = changed_.wait_for(
+            lock, std::chrono::milliseconds(test_support::kHangMs), [this] { return open_; });
+        if (!opened)
+            ADD_FAILURE() << "hung: a gate was never opened";
+        return opened;
     }
 
 private:

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "media/Club/ClubView.h"
+#include "tests/support/Hang.h"
 
 #include <QTest>
 #include <QWidget>
@@ -10,9 +11,8 @@ namespace test_support {
 // Waits until the club page in `widget`'s window has no page, picture or
 // vote on its way. The club asks the server without waiting: a test that
 // checks what a click shows waits for the answers (or their time-outs)
-// first. False when they take longer than `ms`, which only bounds a hang:
-// the club's own time-outs end every request before it.
-inline bool waitForClubIdle(QWidget *widget, int ms = 180000)
+// first. False when it hung (the hang bound of Hang.h).
+inline bool waitForClubIdle(QWidget *widget)
 {
     if (!widget)
         return true;
@@ -22,7 +22,7 @@ inline bool waitForClubIdle(QWidget *widget, int ms = 180000)
         club = top->findChild<club::ClubView *>();
     if (!club)
         return true;
-    return QTest::qWaitFor([club] { return !club->loading(); }, ms);
+    return waitUntil([club] { return !club->loading(); });
 }
 
 } // namespace test_support

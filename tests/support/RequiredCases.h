@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Hang.h"
+
 #include <QCoreApplication>
 #include <QMap>
 #include <QProcess>
@@ -51,8 +53,10 @@ inline bool available(const QStringList &options)
         QProcess probe;
         probe.setProcessChannelMode(QProcess::MergedChannels);
         probe.start(QStringLiteral("unshare"), options + QStringList{QStringLiteral("true")});
-        known[options] = probe.waitForFinished(60000) &&
-                         probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
+        const bool ended = test_support::waitForEnd(probe);
+        EXPECT_TRUE(ended) << "hung: unshare never ended";
+        known[options] =
+            ended && probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0;
     }
     return known.value(options);
 }
@@ -74,9 +78,10 @@ inline void runInChild(const QStringList &options)
     child.start(QStringLiteral("unshare"),
                 options + QStringList{QStringLiteral("--"), QCoreApplication::applicationFilePath(),
                                       QStringLiteral("--gtest_filter=") + name});
-    const bool ended = child.waitForFinished(240000);
+    const bool ended = test_support::waitForEnd(child);
     const QByteArray output = child.readAll();
-    EXPECT_TRUE(ended) << "the child running " << name.toStdString() << " did not end";
+    EXPECT_TRUE(ended) << "hung: the child running " << name.toStdString() << " never ended:\n"
+                       << output.toStdString();
     EXPECT_TRUE(child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0 &&
                 output.contains("[  PASSED  ] 1 test") && !output.contains("[  SKIPPED ]"))
         << "in " << (QStringList{QStringLiteral("unshare")} + options).join(' ').toStdString()

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include "Hang.h"
 #include "RequiredCases.h"
 
 // A small file system of its own (tmpfs) for tests of a full disk or a
@@ -85,8 +86,9 @@ private:
     {
         QProcess process;
         process.start(program, arguments);
-        return process.waitForFinished(60000) && process.exitStatus() == QProcess::NormalExit &&
-               process.exitCode() == 0;
+        const bool ended = test_support::waitForEnd(process);
+        EXPECT_TRUE(ended) << "hung: " << program.toStdString() << " never ended";
+        return ended && process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
     }
 
     QTemporaryDir dir_;

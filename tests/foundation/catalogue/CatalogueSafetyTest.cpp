@@ -4,10 +4,12 @@
 #include "platform/Grid/FlexGrid.h"
 #include "platform/System/WorkerThreads.h"
 #include "tests/support/FileBytes.h"
+#include "tests/support/Hang.h"
 #include "tests/support/RequiredCases.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
@@ -237,16 +239,18 @@ TEST(CatalogueSafety, KilledSavesNeverLeaveABrokenFile)
         });
         child.start(QCoreApplication::applicationFilePath(),
                     {"--gtest_filter=CatalogueSafety.SaveLoopChild"});
-        ASSERT_TRUE(child.waitForStarted());
+        ASSERT_TRUE(test_support::waitForStart(child)) << "hung: the saving child never started";
         // Let it save at least once, then kill it somewhere inside a save.
-        // (Up to two minutes: only a hang ends the wait, however slowly a
-        // busy machine starts the child.)
-        for (int wait = 0; wait < 24000 && !QFile::exists(file); ++wait)
+        // (Only a hang ends the wait, however slowly a busy machine starts
+        // the child.)
+        QElapsedTimer waited;
+        waited.start();
+        while (!QFile::exists(file) && waited.elapsed() < test_support::kHangMs)
             QThread::msleep(5);
-        ASSERT_TRUE(QFile::exists(file));
+        ASSERT_TRUE(QFile::exists(file)) << "hung: the child never saved";
         QThread::msleep(random.bounded(5, 120));
         child.kill();
-        child.waitForFinished();
+        ASSERT_TRUE(test_support::waitForEnd(child)) << "hung: the killed child never ended";
 
         FlexGrid g;
         Class_Save_Grid loader;

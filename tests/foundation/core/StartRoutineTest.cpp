@@ -1,5 +1,6 @@
 #include "foundation/Module_Geral.h"
 #include "platform/System/SingleInstance.h"
+#include "tests/support/Hang.h"
 #include "tests/support/SmallDisk.h"
 #include "tests/support/TempProgramFolder.h"
 
@@ -112,13 +113,14 @@ QStringList filesBelow(const QString &path)
     return files;
 }
 
-// A bound on a hang: the file comes at once on an idle machine.
-bool waitForFile(const QString &path, int ms)
+// Waits for another process to write the file; false when it hung (the
+// file comes at once on an idle machine).
+bool waitForFile(const QString &path)
 {
     QElapsedTimer timer;
     timer.start();
     while (!QFileInfo::exists(path) || QFileInfo(path).size() == 0) {
-        if (timer.elapsed() > ms)
+        if (timer.elapsed() > test_support::kHangMs)
             return false;
         QThread::msleep(20);
     }
@@ -139,15 +141,14 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
 
     QProcess first;
     first.start(helper, {folder.path(), markers.file("first")});
-    ASSERT_TRUE(first.waitForStarted());
-    ASSERT_TRUE(waitForFile(markers.file("first"), 60000))
-        << "hung: the first instance never opened";
+    ASSERT_TRUE(test_support::waitForStart(first)) << "hung: the first instance never started";
+    ASSERT_TRUE(waitForFile(markers.file("first"))) << "hung: the first instance never opened";
     EXPECT_EQ(markers.read("first"), "main");
     const QStringList before = filesBelow(folder.path());
 
     QProcess second;
     second.start(helper, {folder.path(), markers.file("second")});
-    ASSERT_TRUE(second.waitForFinished(60000)) << "the second instance did not end";
+    ASSERT_TRUE(test_support::waitForEnd(second)) << "hung: the second instance never ended";
     EXPECT_EQ(second.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(markers.file("second")));
@@ -157,13 +158,12 @@ TEST(StartRoutine, ASecondStartEndsAtOnceWhileTheFirstRuns)
     // Once the first is gone (even killed, leaving its lock behind), the
     // program starts again.
     first.kill();
-    first.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(first)) << "hung: the killed process never ended";
     QProcess third;
     third.start(helper, {folder.path(), markers.file("third")});
-    ASSERT_TRUE(waitForFile(markers.file("third"), 60000))
-        << "hung: a dead instance blocks the start";
+    ASSERT_TRUE(waitForFile(markers.file("third"))) << "hung: a dead instance blocks the start";
     third.kill();
-    third.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(third)) << "hung: the killed process never ended";
 }
 
 // Which process holds a lock (flock) on `path`, read from the kernel's own
@@ -228,15 +228,15 @@ TEST_P(StartWithALock, StartsUnlessALivingCopyHoldsTheFolder)
         if (c.holder == LeftLock::KilledLeavingAChild)
             arguments << "spawn";
         holder.start(helperProgram(), arguments);
-        ASSERT_TRUE(holder.waitForStarted());
-        ASSERT_TRUE(waitForFile(markers.file("holder"), 60000)) << "hung: the holder never opened";
+        ASSERT_TRUE(test_support::waitForStart(holder)) << "hung: the holder never started";
+        ASSERT_TRUE(waitForFile(markers.file("holder"))) << "hung: the holder never opened";
         child = markers.read("holder.child").toLongLong();
         if (c.holder == LeftLock::Terminated)
             holder.terminate();
         else if (c.holder != LeftLock::Living)
             holder.kill();
         if (c.holder != LeftLock::Living) {
-            ASSERT_TRUE(holder.waitForFinished(60000));
+            ASSERT_TRUE(test_support::waitForEnd(holder)) << "hung: the holder never ended";
         }
     }
     const QStringList before = filesBelow(folder.path());
@@ -244,19 +244,19 @@ TEST_P(StartWithALock, StartsUnlessALivingCopyHoldsTheFolder)
     QProcess next;
     next.start(helperProgram(), {folder.path(), markers.file("next")});
     if (c.holder == LeftLock::Living) {
-        ASSERT_TRUE(next.waitForFinished(60000)) << "the second start did not end";
+        ASSERT_TRUE(test_support::waitForEnd(next)) << "hung: the second start never ended";
         EXPECT_EQ(next.exitCode(), 0);
         EXPECT_FALSE(QFileInfo::exists(markers.file("next")));
         EXPECT_EQ(filesBelow(folder.path()), before);
         EXPECT_EQ(holder.state(), QProcess::Running);
     } else {
-        EXPECT_TRUE(waitForFile(markers.file("next"), 60000)) << "hung: the start was refused";
+        EXPECT_TRUE(waitForFile(markers.file("next"))) << "hung: the start was refused";
         EXPECT_EQ(lockHolder(lock), next.processId());
     }
     next.kill();
-    next.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(next)) << "hung: the killed process never ended";
     holder.kill();
-    holder.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(holder)) << "hung: the killed process never ended";
     if (child > 0)
         ::kill(pid_t(child), SIGKILL);
 }
@@ -298,14 +298,14 @@ TEST(StartRoutine, AUtf16PreferencesFileIsToldAndRead)
 
     QProcess start;
     start.start(helperProgram(), {folder.path(), markers.file("start")});
-    ASSERT_TRUE(waitForFile(markers.file("start"), 60000)) << "hung: no window opened";
+    ASSERT_TRUE(waitForFile(markers.file("start"))) << "hung: no window opened";
     EXPECT_EQ(markers.read("start"), "setup"); // Installed_Program=False was read
     const QString told = unbroken(QString::fromUtf8(markers.read("start.message")));
     EXPECT_TRUE(told.contains("UTF-16")) << told.toStdString();
     EXPECT_TRUE(told.contains(unbroken(folder.file("Options/Properties.ini"))))
         << told.toStdString();
     start.kill();
-    start.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(start)) << "hung: the killed process never ended";
     EXPECT_EQ(folder.read("Options/Properties.ini"), utf16);
 }
 
@@ -436,7 +436,7 @@ TEST_P(StartWithAnUnusableLock, IsRefusedAndTold)
         }
         start.setProcessEnvironment(environment);
         start.start(helperProgram(), {folder.path(), markers.file(marker)});
-        ASSERT_TRUE(start.waitForFinished(60000)) << "the start did not end";
+        ASSERT_TRUE(test_support::waitForEnd(start)) << "hung: the start never ended";
         EXPECT_EQ(start.exitStatus(), QProcess::NormalExit);
         EXPECT_EQ(start.exitCode(), 1) << marker;
         EXPECT_FALSE(QFileInfo::exists(markers.file(marker))) << "a window opened";
@@ -495,18 +495,18 @@ TEST(StartRoutine, AReadOnlyProgramFolderWithAWritableDataFolderRunsOnce)
         environment.insert("XDG_RUNTIME_DIR", runtime.path());
         process.setProcessEnvironment(environment);
         process.start(helperProgram(), {program.path(), markers.file(marker)});
-        return process.waitForStarted();
+        return test_support::waitForStart(process);
     };
     QProcess first, second;
-    ASSERT_TRUE(start(first, runtimeA, "first"));
-    ASSERT_TRUE(waitForFile(markers.file("first"), 60000)) << "hung: the first start never opened";
-    ASSERT_TRUE(start(second, runtimeB, "second"));
-    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
+    ASSERT_TRUE(start(first, runtimeA, "first")) << "hung: the first start never started";
+    ASSERT_TRUE(waitForFile(markers.file("first"))) << "hung: the first start never opened";
+    ASSERT_TRUE(start(second, runtimeB, "second")) << "hung: the second start never started";
+    ASSERT_TRUE(test_support::waitForEnd(second)) << "hung: the second start never ended";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_FALSE(QFileInfo::exists(markers.file("second")));
     EXPECT_EQ(first.state(), QProcess::Running);
     first.kill();
-    first.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(first)) << "hung: the killed process never ended";
 }
 
 // Where the lock lives when Data/ is missing (the start makes it again) and
@@ -560,7 +560,7 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
     first.start(folder.file("Quorlen"), {});
     QElapsedTimer claiming;
     claiming.start();
-    while (lockHolder(lock) != first.processId() && claiming.elapsed() < 60000)
+    while (lockHolder(lock) != first.processId() && claiming.elapsed() < test_support::kHangMs)
         QThread::msleep(20);
     ASSERT_EQ(lockHolder(lock), first.processId())
         << "hung: the first start never claimed the program";
@@ -574,13 +574,14 @@ TEST(StartRoutine, TheProgramItselfRunsOnce)
     QProcess second;
     second.setProcessEnvironment(environment);
     second.start(folder.file("Quorlen"), {});
-    ASSERT_TRUE(second.waitForFinished(60000)) << "the second start did not end";
+    ASSERT_TRUE(test_support::waitForEnd(second)) << "hung: the second start never ended";
     EXPECT_EQ(second.exitCode(), 0);
     EXPECT_EQ(filesBelow(folder.path()), before);
-    // The first is still up: it has its setup window open.
-    EXPECT_FALSE(first.waitForFinished(500));
+    // The first is still up, its setup window open: it holds the program
+    // still (a process that has ended holds no lock).
+    EXPECT_EQ(lockHolder(lock), first.processId());
     first.kill();
-    first.waitForFinished();
+    EXPECT_TRUE(test_support::waitForEnd(first)) << "hung: the killed process never ended";
 }
 
 TEST(StartRoutine, OtherProgramFoldersAreOtherPrograms)

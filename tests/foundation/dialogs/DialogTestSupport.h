@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/Module_Geral.h"
+#include "tests/support/Hang.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -13,12 +14,12 @@
 
 // Runs `action` on the first visible top-level window of type W once the
 // event loop has shown it (a modal window blocks the caller meanwhile).
-// A window that has not shown within the deadline fails the test, and the
-// modal window that blocks the caller is closed, so the test ends instead of
-// hanging (a busy machine may take seconds to show a dialog).
+// A window that has not shown within the hang bound hung: that fails the
+// test, and the modal window that blocks the caller is closed, so the test
+// ends instead of hanging.
 template <typename W>
 void whenShown(std::function<void(W *)> action,
-               QDeadlineTimer deadline = QDeadlineTimer(std::chrono::seconds(30)))
+               QDeadlineTimer deadline = QDeadlineTimer(test_support::kHangMs))
 {
     QTimer::singleShot(10, [action, deadline] {
         for (QWidget *w : QApplication::topLevelWidgets())

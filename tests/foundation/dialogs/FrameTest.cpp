@@ -1,6 +1,7 @@
 #include "foundation/Frame/Frame.h"
 #include "foundation/Frame/FramedDialog.h"
 #include "foundation/Module_Geral.h"
+#include "tests/support/Hang.h"
 #include "tests/support/RequiredCases.h"
 
 #include <QLineEdit>
@@ -197,7 +198,8 @@ TEST_F(DragReset, DraggingTheTitleBarOfADialogMovesIt)
     dialog.resize(300, 200);
     dialog.move(200, 150);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, test_support::kHangMs))
+        << "hung: the dialog was never shown";
     const QPoint start = dialog.pos();
     QWidget *bar = dialog.Barra_ControlBox;
 
@@ -223,7 +225,8 @@ TEST(FramedDialogTest, EscClosesAndResizeLaysOut)
     TestDialog dialog;
     dialog.resize(300, 200);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, test_support::kHangMs))
+        << "hung: the dialog was never shown";
     const int before = dialog.layouts;
     dialog.resize(320, 240);
     EXPECT_GT(dialog.layouts, before);

@@ -8,6 +8,7 @@
 #include "platform/Window/Events.h"
 #include "platform/Window/Screen.h"
 #include "tests/foundation/dialogs/DialogTestSupport.h"
+#include "tests/support/Hang.h"
 #include "tests/support/QtValuePrinters.h"
 
 #include <QDir>
@@ -141,7 +142,8 @@ TEST_F(SetupWindow, PickingALanguageSwitchesTheCaptionsAtOnce)
     installLanguages();
     auto window = makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+        << "hung: the setup window was never shown";
 
     QTest::mouseClick(window->Seta_Lingua, Qt::LeftButton);
     ASSERT_TRUE(window->Lista_Linguas->isVisible());
@@ -184,7 +186,8 @@ TEST_F(SetupWindow, OkWritesTheLanguageAndOpensTheMainWindow)
     installLanguages();
     auto window = makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+        << "hung: the setup window was never shown";
     window->Text_Lingua->setText("Deutsch");
     QTest::mouseClick(window->Botao_Ok, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(opened, QStringList{"Deutsch"});
@@ -200,7 +203,8 @@ TEST_F(SetupWindow, EnterInTheLanguageBoxActsAsOk)
     installLanguages();
     auto window = makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+        << "hung: the setup window was never shown";
     window->Text_Lingua->setFocus();
     QTest::keyClick(window->Text_Lingua, Qt::Key_Return);
     EXPECT_EQ(opened, QStringList{"English"});
@@ -223,7 +227,8 @@ TEST_F(SetupWindow, CancelCloseAndEscEndTheProgramWritingNothing)
         endStatus = -1;
         auto window = makeWindow();
         window->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+            << "hung: the setup window was never shown";
         // Pick a language first: cancelling must still write nothing.
         window->Text_Lingua->setText("Deutsch");
         act(window.get());
@@ -291,11 +296,15 @@ TEST_F(SetupWindow, ACancelledFirstRunLeavesNoLockAndFreesIt)
                     write(QStringLiteral("Data/") + c.writtenMeanwhile, "kept");
                 cancel(w);
             });
-            // A run that goes on after the cancel is cut short here, and fails.
+            // A run that goes on after the cancel hangs: cut short at the
+            // hang bound, and failed.
             QTimer guard;
             guard.setSingleShot(true);
-            QObject::connect(&guard, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            guard.start(10000);
+            QObject::connect(&guard, &QTimer::timeout, [] {
+                ADD_FAILURE() << "hung: the start went on after the setup window was cancelled";
+                QCoreApplication::exit(99);
+            });
+            guard.start(test_support::kHangMs);
             EXPECT_EQ(Module_Geral::Executar(platform::ProgramFolder(dir.path()), windows), 0);
             EXPECT_TRUE(opened.isEmpty());
             EXPECT_EQ(read("Options/Properties.ini"), kPreferences);
@@ -315,7 +324,8 @@ TEST_F(SetupWindow, LayoutMatchesTheShippedPictures)
     installLanguages();
     auto window = makeWindow();
     window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), test_support::kHangMs))
+        << "hung: the setup window was never shown";
     const int labelHeight = window->Label_Idioma->height();
     EXPECT_EQ(window->size(), QSize(417, 356 + labelHeight));
     EXPECT_EQ(window->Barra_Setup->geometry(), QRect(16, 16, 365, 80));

@@ -4,9 +4,11 @@
 #include "library/FilmCatalogue.h"
 #include "platform/Text/TextEncoding.h"
 #include "tests/library/catalogue/Fixtures.h"
+#include "tests/support/Hang.h"
 #include "tests/support/TempProgramFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -235,8 +237,13 @@ TEST(FilmCatalogue, ALoadStartedAheadEndsAsALoadInPlace)
         EXPECT_EQ(r.films.master().Rows(), 1);
         // Taken at once, the window makes the first copy of the films; taken
         // after the thread ended, the copy the thread made is taken.
-        while (kind == File::WholeTakenLate && !r.films.loadingEnded())
+        QElapsedTimer loading;
+        loading.start();
+        while (kind == File::WholeTakenLate && !r.films.loadingEnded() &&
+               loading.elapsed() < test_support::kHangMs)
             QThread::msleep(2);
+        ASSERT_TRUE(kind != File::WholeTakenLate || r.films.loadingEnded())
+            << "hung: the loading thread never ended";
         const LoadReport ahead = r.films.load(folder);
 
         FilmCatalogue inPlace;

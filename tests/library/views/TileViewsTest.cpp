@@ -4,6 +4,7 @@
 #include "library/Icons/TileGeometry.h"
 #include "platform/System/ProgramClock.h"
 #include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/HeldHttpServer.h"
 
 #include <QBuffer>
@@ -240,12 +241,15 @@ TEST(TileViewsTest, CoversAreStretchedOverTheTilesOnceDecoded)
     auto decoded = [&] {
         (void)f.views->icons().tiles()->grab();
         (void)f.views->gallery().tiles()->grab();
-        f.views->icons().covers().waitForDecodes();
-        f.views->gallery().covers().waitForDecodes();
+        {
+            const test_support::HangWatchdog watchdog("the covers' decodes never ended");
+            f.views->icons().covers().waitForDecodes();
+            f.views->gallery().covers().waitForDecodes();
+        }
         return !f.views->icons().covers().find(cover).isNull() &&
                !f.views->gallery().covers().find(cover).isNull();
     };
-    ASSERT_TRUE(test_support::waitUntil(decoded)) << "hung";
+    ASSERT_TRUE(test_support::waitUntil(decoded)) << "hung: the covers were never decoded";
 
     const QImage icons = f.views->icons().tiles()->grab().toImage();
     EXPECT_TRUE(near(icons.pixel(12, 12), Qt::red));

@@ -115,7 +115,10 @@ struct Window : testing::Test
     {
         library::CoverCache &covers = test_support::LibraryOf(*w).tileViews().icons().covers();
         (void)icons()->grab();
-        covers.waitForDecodes();
+        {
+            const test_support::HangWatchdog watchdog("the covers' decodes never ended");
+            covers.waitForDecodes();
+        }
         QCoreApplication::processEvents();
         const QRect r = icons()->tileRect(tile);
         return icons()->grab().toImage().pixel(r.x() + int(r.width() * x),

@@ -1,7 +1,9 @@
 // A user's journey through the club's embedded browser in the real main
 // window: the status line under the page speaks the program's language, and
 // picking another language on the Preferences page changes it for the next
-// page load without a restart.
+// page load without a restart. The club's time-outs and budgets read the
+// program clock, which the test holds still: a local answer comes before
+// them however starved the machine.
 #include "tests/main_window/JanelaPrincipal.h"
 #include "tests/media/club/SampleClub.h"
 #include "tests/support/ClubIdle.h"
@@ -9,7 +11,9 @@
 
 #include "controls/Q_Shape/q_shape.h"
 #include "media/Club/ClubView.h"
+#include "platform/System/ProgramClock.h"
 #include "platform/Web/WebBrowser.h"
+#include "tests/support/Hang.h"
 
 #include <QLineEdit>
 #include <gtest/gtest.h>
@@ -20,7 +24,7 @@ void Clicar(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    ASSERT_TRUE(test_support::waitForClubIdle(w));
+    ASSERT_TRUE(test_support::waitForClubIdle(w)) << "hung: the club's requests never ended";
 }
 
 // The status line once the page in the browser has finished loading.
@@ -31,9 +35,8 @@ QString stateAfterLoading(Form_Principal &w, platform::WebBrowser &browser)
     QObject::connect(&browser, &platform::WebBrowser::loadFinished, &ligacao, [&] {
         final = test_support::Control<QLabel>(w, "Label_Video_Stream")->text();
     });
-    // A minute only bounds a hang: a starved processor takes long.
-    if (!QTest::qWaitFor([&] { return !final.isEmpty(); }, 60000))
-        return QStringLiteral("<the page never finished loading>");
+    if (!test_support::waitUntil([&] { return !final.isEmpty(); }))
+        return QStringLiteral("<hung: the page never finished loading>");
     return final;
 }
 
@@ -41,6 +44,7 @@ QString stateAfterLoading(Form_Principal &w, platform::WebBrowser &browser)
 
 TEST(ClubBrowserJourney, StatusLineFollowsTheProgramLanguage)
 {
+    const platform::ManualClock relogio;
     SampleClub clube;
     TestHttpServer servidor([&clube](const QByteArray &alvo) { return clube.reply(alvo); });
     ASSERT_TRUE(servidor.listening());

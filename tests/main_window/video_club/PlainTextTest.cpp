@@ -223,8 +223,7 @@ void click(QWidget *w)
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, w->rect().center());
-    ASSERT_TRUE(test_support::waitForClubIdle(w, test_support::kHangMs))
-        << "hung: the club's requests never ended";
+    ASSERT_TRUE(test_support::waitForClubIdle(w)) << "hung: the club's requests never ended";
 }
 
 // The English language file with some of its texts replaced, section by

@@ -46,8 +46,7 @@ void Clicar(QWidget *w, QPoint ponto = {})
 {
     ASSERT_NE(w, nullptr);
     QTest::mouseClick(w, Qt::LeftButton, {}, ponto.isNull() ? w->rect().center() : ponto);
-    ASSERT_TRUE(test_support::waitForClubIdle(w, test_support::kHangMs))
-        << "hung: the club's requests never ended";
+    ASSERT_TRUE(test_support::waitForClubIdle(w)) << "hung: the club's requests never ended";
 }
 
 // Lets the event loop run until `condicao` holds; false, and a failure that

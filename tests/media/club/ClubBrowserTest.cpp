@@ -27,7 +27,7 @@ TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
     EXPECT_FALSE(view->Botao_Stream(0)->isHidden());
     EXPECT_FALSE(view->Botao_Stream(1)->isHidden());
     EXPECT_FALSE(view->Label_Video_Stream()->isHidden());
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(loaded.wait(test_support::kHangMs)) << "hung: the page never finished loading";
     EXPECT_TRUE(loaded.takeFirst().at(0).toBool());
     EXPECT_EQ(browser->currentAddress().toString(), view->Label_Link_Filme());
     EXPECT_TRUE(server.requests().contains(QByteArray("/filmes/") +
@@ -43,7 +43,7 @@ TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
     // Reload asks the server again.
     server.clearRequests();
     Q_EMIT view->Botao_Stream(1)->Click();
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(loaded.wait(test_support::kHangMs)) << "hung: the page never finished loading";
     EXPECT_FALSE(server.requests().isEmpty());
 
     Q_EMIT view->Botao_Stream(0)->Click();
@@ -51,7 +51,7 @@ TEST_F(ClubFixture, BrowserLoadsTheFilmPageAndStopsOnClose)
     EXPECT_TRUE(view->Botao_Stream(0)->isHidden());
     EXPECT_TRUE(view->Botao_Stream(1)->isHidden());
     EXPECT_TRUE(view->Label_Video_Stream()->isHidden());
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(loaded.wait(test_support::kHangMs)) << "hung: the page never finished loading";
     EXPECT_EQ(browser->currentAddress().toString(), "about:blank");
 }
 
@@ -69,7 +69,7 @@ TEST_F(ClubFixture, BrowserOpensLinksWithSpacesAndBars)
     click(view->Label_Assistir_Online());
     ASSERT_TRUE(browser->hasView());
     EXPECT_FALSE(browser->isHidden());
-    ASSERT_TRUE(loaded.wait(60000));
+    ASSERT_TRUE(loaded.wait(test_support::kHangMs)) << "hung: the page never finished loading";
     // (Whether the engine encodes the '|' is its own choice.)
     const QList<QByteArray> sent = server.requests();
     EXPECT_TRUE(sent.contains("/filmes/o%20filme%7C2.html") ||

@@ -61,7 +61,7 @@ protected:
     {
         ASSERT_NE(widget, nullptr);
         QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
-        ASSERT_TRUE(test_support::waitForClubIdle(widget, test_support::kHangMs))
+        ASSERT_TRUE(test_support::waitForClubIdle(widget))
             << "hung: the club's requests never ended";
     }
 
@@ -94,7 +94,7 @@ protected:
         QCoreApplication::processEvents();
         EXPECT_TRUE(view->loading()) << "the request ended before its time-out";
         clock.advance(1);
-        ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs))
+        ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
             << "hung: the time-out did not end the request";
     }
 

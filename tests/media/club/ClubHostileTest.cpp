@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string>
 
 namespace {
 
@@ -31,14 +32,20 @@ struct Hostile
     std::optional<hostile::Worst> endless;
 };
 
-// Waits until every picture asked for has been handed over. Only a hang
-// ends the wait: however starved the processor, each decode ends by its own
-// deadline, so all do within those deadlines in a row.
+// Waits until every picture asked for has been handed over; false when it
+// hung. The clock stands still, so no decode ends by its deadlines: each
+// ends with its decoder's answer, or when the decoder has used the
+// processor time a picture may take.
 bool allPicturesDelivered()
 {
-    using platform::pictures::deliveriesPending;
-    return QTest::qWaitFor([] { return deliveriesPending() == 0; },
-                           (deliveriesPending() + 1) * platform::pictures::decoders::kDecodeWallMs);
+    return test_support::waitUntil([] { return platform::pictures::deliveriesPending() == 0; });
+}
+
+// What a wait for the pictures that hung says.
+std::string picturesHung()
+{
+    return "hung: " + std::to_string(platform::pictures::deliveriesPending()) +
+           " pictures were never handed over";
 }
 
 } // namespace
@@ -109,7 +116,7 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     // A first page whose pictures come at once: its boxes hold pictures
     // that the next page must not keep.
     clickHeader(4);
-    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    ASSERT_TRUE(allPicturesDelivered()) << picturesHung();
     ASSERT_FALSE(view->tileImage(5).isNull());
 
     // Each picture comes when the test lets it, 4 s after it was asked for:
@@ -140,12 +147,12 @@ TEST_F(ClubFixture, SlowPicturesStopAtTheClicksTimeBudget)
     QCoreApplication::processEvents();
     EXPECT_TRUE(view->loading()) << "the budget ended before it was spent";
     clock.advance(1);
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs))
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
         << "hung: the spent budget did not end the picture";
     EXPECT_EQ(requestsUnder("/quorlen/videoclub/capas/").size(), 3);
     // The boxes skipped get no picture (nor keep the last page's), once
     // what was decoded is handed over.
-    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    ASSERT_TRUE(allPicturesDelivered()) << picturesHung();
     for (int i = 0; i < club::ClubView::kTiles; ++i)
         EXPECT_EQ(view->tileImage(i).isNull(), i >= 2) << i;
 
@@ -185,7 +192,7 @@ TEST_F(ClubFixture, PicturesAreKeptAtTheSizeTheyAreShown)
         const hostile::PeakMemory memory;
         // Decoded off the window thread: once every answer is in.
         const auto keeps = [&](const club::PictureBox &box) {
-            ASSERT_TRUE(allPicturesDelivered()) << "hung";
+            ASSERT_TRUE(allPicturesDelivered()) << picturesHung();
             const QImage &image = box.image();
             EXPECT_EQ(image.size(), c.kept ? box.pixelSize() : QSize(0, 0));
         };
@@ -232,8 +239,7 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
     club.setGenre("accao", 6);
     const QString program = decoders::program();
     const test_support::StuckDecoder stuck;
-    decoders::setProgram(stuck.program());
-    decoders::endAll(false); // any decoder made ready before
+    decoders::setProgram(stuck.program()); // ends the decoders made ready before
     clickHeader(2);
     ASSERT_TRUE(test_support::waitUntil([] { return deliveriesPending() > 0; }))
         << "hung: no picture was handed to a decoder";
@@ -245,9 +251,10 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
         << "hung: the click was never served";
     EXPECT_GT(pendingAtClick.value_or(0), 0) << "the click waited for the pictures' decoding";
     QObject::disconnect(acted);
-    decoders::endAll(false);
+    // Ends the test's decoders, those at work included: the pictures they
+    // held are refused, and none goes to them afterwards.
     decoders::setProgram(program);
-    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    ASSERT_TRUE(allPicturesDelivered()) << picturesHung();
 
     for (const test_support::HostilePicture &c : test_support::hostilePictures()) {
         // The test's server answers on the window thread: sending the
@@ -263,7 +270,7 @@ TEST_F(ClubFixture, HostilePicturesNeverHoldTheWindow)
         clickHeader(2);
         QCoreApplication::processEvents();
     }
-    ASSERT_TRUE(allPicturesDelivered()) << "hung";
+    ASSERT_TRUE(allPicturesDelivered()) << picturesHung();
     for (int i = 0; i < 6; ++i) {
         const auto *box = qobject_cast<club::PictureBox *>(view->Picture_Resultado_Pesquisa(i));
         EXPECT_TRUE(box->image().isNull() || box->image().size() == box->pixelSize());

@@ -210,7 +210,8 @@ TEST_F(ClubFixture, SeparatorsTakeNoClickAndEveryLinkFetchesItsOwnKey)
 TEST_F(ClubFixture, HomePageBuildsTheCarouselOnce)
 {
     view->abrirSeparador();
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
+        << "hung: the club's requests never ended";
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Frame_Home()->isHidden());
     EXPECT_FALSE(view->carousel().isHidden());
@@ -249,7 +250,8 @@ TEST_F(ClubFixture, HomePageWithoutFeaturedFilmsSaysSoAndTriesAgainLater)
 {
     club.setPageReply("destaque", xml("false"));
     view->abrirSeparador();
-    ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
+    ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
+        << "hung: the club's requests never ended";
     EXPECT_TRUE(view->Loja_Carregada());
     EXPECT_FALSE(view->Label_Nenhum_Filme(0)->isHidden());
     EXPECT_TRUE(view->carousel().isHidden());
@@ -271,7 +273,8 @@ TEST_F(ClubFixture, FeaturedCountsOtherThanFiveShowWhatExists)
         SetUp();
         club.setFeatured(count);
         view->abrirSeparador();
-        ASSERT_TRUE(test_support::waitForClubIdle(view.get(), test_support::kHangMs)) << "hung";
+        ASSERT_TRUE(test_support::waitForClubIdle(view.get()))
+            << "hung: the club's requests never ended";
         const club::Carousel &carousel = view->carousel();
         ASSERT_FALSE(carousel.isHidden());
         const int slides = std::min(count, 5);

@@ -1,4 +1,5 @@
 #include "LimitedGStreamer.h"
+#include "tests/support/Hang.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -39,13 +40,16 @@ LimitedGStreamer::Run LimitedGStreamer::runTest(const QString &test, const QStri
     child.start(QCoreApplication::applicationFilePath(),
                 {QStringLiteral("--gtest_filter=") + test});
     Run run;
-    if (!child.waitForFinished(120000)) {
+    const bool ended = test_support::waitForEnd(child);
+    if (!ended) {
         child.kill();
-        child.waitForFinished();
+        test_support::waitForEnd(child);
     }
     run.crashed = child.exitStatus() == QProcess::CrashExit;
     run.exitCode = child.exitCode();
     run.output = QString::fromUtf8(child.readAll());
+    if (!ended)
+        run.output += QStringLiteral("\nhung: the test in a process of its own never ended");
     for (const QString &line : run.output.split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("MESSAGE:")))
             run.said << line.mid(8);

@@ -1,4 +1,5 @@
 #include "TestFilm.h"
+#include "tests/support/Hang.h"
 
 #include <QDir>
 #include <QFile>
@@ -6,6 +7,7 @@
 #include <QProcess>
 
 #include <algorithm>
+#include <cstdio>
 
 namespace {
 
@@ -19,8 +21,11 @@ bool launch(const QString &pipeline, const QString &caminho)
     args.replaceInStrings(QStringLiteral("location=FILE"), QStringLiteral("location=") + caminho);
     QProcess gst;
     gst.start(QStringLiteral("gst-launch-1.0"), args);
-    return gst.waitForFinished(60000) && gst.exitStatus() == QProcess::NormalExit &&
-           gst.exitCode() == 0 && QFileInfo(caminho).size() > 0;
+    const bool ended = test_support::waitForEnd(gst);
+    if (!ended)
+        std::fputs("hung: gst-launch-1.0 never ended\n", stderr);
+    return ended && gst.exitStatus() == QProcess::NormalExit && gst.exitCode() == 0 &&
+           QFileInfo(caminho).size() > 0;
 }
 
 } // namespace

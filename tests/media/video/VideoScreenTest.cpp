@@ -48,10 +48,14 @@ struct Filmes
 
 Filmes *filmes = nullptr;
 
-// (A minute only bounds a hang: a starved processor takes long.)
-bool Esperar(const std::function<bool()> &condicao, int ms = 60000)
+// Lets the event loop run until `condicao` holds; false, and a failure that
+// says so, when it hung.
+bool Esperar(const std::function<bool()> &condicao)
 {
-    return QTest::qWaitFor(condicao, ms);
+    const bool feito = test_support::waitUntil(condicao);
+    if (!feito)
+        ADD_FAILURE() << "hung";
+    return feito;
 }
 
 // The main window as the screen sees it: a film list, a message box, a

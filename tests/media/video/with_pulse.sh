@@ -3,6 +3,8 @@
 # null sink, so that tests running side by side neither need a sound card
 # nor hear each other. Usage: with_pulse.sh PROGRAM [ARGS...]
 set -u
+# The hang bound of every wait of the tests (tests/support/Hang.h).
+hang_ms=$(sed -n 's/.*kHangMs = \([0-9]*\);.*/\1/p' "$(dirname "$0")/../../support/Hang.h")
 runtime=$(mktemp -d "${TMPDIR:-/tmp}/quorlen-pulse.XXXXXX")
 export XDG_RUNTIME_DIR="$runtime" HOME="$runtime"
 unset PULSE_SERVER
@@ -20,8 +22,19 @@ if command -v pulseaudio >/dev/null; then
         --load="module-native-protocol-unix" --log-target=file:"$runtime/pulse.log" \
         >/dev/null 2>&1 </dev/null &
     pulse_pid=$!
-    for _ in $(seq 100); do
-        [ -S "$runtime/pulse/native" ] && break
+    # The tests start once it listens: a server that ended at its start, or
+    # never listens, fails the run instead of leaving the tests without one.
+    started=$SECONDS
+    until [ -S "$runtime/pulse/native" ]; do
+        if ! kill -0 "$pulse_pid" 2>/dev/null; then
+            echo "the sound server ended at its start:" >&2
+            cat "$runtime/pulse.log" >&2 2>/dev/null
+            exit 1
+        fi
+        if [ $(((SECONDS - started) * 1000)) -ge "$hang_ms" ]; then
+            echo "hung: the sound server never listened" >&2
+            exit 1
+        fi
         sleep 0.05
     done
 fi

@@ -1,6 +1,8 @@
 // Both engines looked up as the program looks them up, from the "lib" folder
 // beside it: a probe program that links neither engine is copied into
 // program folders laid out here and tells what it found.
+#include "tests/support/Hang.h"
+
 #include <QDir>
 #include <QFile>
 #include <QHash>
@@ -54,7 +56,7 @@ public:
     {
         QProcess process;
         process.start(program(), {});
-        EXPECT_TRUE(process.waitForFinished(60000));
+        EXPECT_TRUE(test_support::waitForEnd(process)) << "hung: the probe never ended";
         EXPECT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
         QHash<QString, Found> found;
         for (const QByteArray &line : process.readAllStandardOutput().split('\n')) {

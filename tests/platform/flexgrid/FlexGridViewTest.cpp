@@ -1,4 +1,5 @@
 #include "platform/Grid/FlexGridView.h"
+#include "tests/support/Hang.h"
 
 #include <QApplication>
 #include <QMimeData>
@@ -37,7 +38,8 @@ protected:
         for (int i = 1; i <= films; ++i)
             g.AddItem(QString::number(i) + "\tFilm " + QString::number(i) + "\tDrama\t3");
         view.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, test_support::kHangMs))
+            << "hung: the view was never shown";
     }
 
     QPoint centre(int row, int col) const { return view.cellRect(row, col).center(); }
@@ -277,7 +279,8 @@ TEST(GridViewScale, CatalogueOfMaximumSizeShowsItsLastRows)
     g.setRows(32768);
     g.setTextMatrix(32767, 1, "last");
     view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view, test_support::kHangMs))
+        << "hung: the view was never shown";
     view.ensureRowVisible(32767);
     EXPECT_FALSE(view.cellRect(32767, 1).isEmpty());
     EXPECT_EQ(view.verticalScrollBar()->value(), view.verticalScrollBar()->maximum());

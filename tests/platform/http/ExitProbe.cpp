@@ -3,6 +3,7 @@
 // second, no answer at all): its end must wait for none of them and leave
 // nothing behind for the leak checker. Prints "asked" once
 // every server has its request, "ending" as main returns.
+#include "Hang.h"
 #include "HostileAnswers.h"
 #include "TestHttpServer.h"
 #include "platform/Net/Http.h"
@@ -33,8 +34,10 @@ int main(int argc, char **argv)
     for (int i = 0; i < count; ++i)
         requests.push_back(platform::Http::start(QUrl(server.root() + '/' + QString::number(i)),
                                                  [](const platform::HttpResponse &) {}));
-    if (!QTest::qWaitFor([&] { return server.requests().size() == count; }, 120000))
+    if (!test_support::waitUntil([&] { return server.requests().size() == count; })) {
+        std::fputs("hung: the servers never had every request\n", stderr);
         return 2;
+    }
     std::puts("asked");
     // Half are cut off just before the end; the rest are still running.
     for (std::size_t i = 0; i < requests.size(); i += 2)

@@ -6,7 +6,6 @@
 #include "tests/support/Hang.h"
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QDir>
 #include <QEventLoop>
 #include <QProcess>
@@ -414,7 +413,8 @@ TEST(Http, BodyAboveTheBoundTakesNoMoreMemoryThanTheBound)
         EXPECT_LT(memory.growthMiB(), (c.announced ? 0 : kBound / 1048576.0) + 16);
         // Waited for up to a minute: only a hang ends the wait, which ends as
         // soon as the memory is back, however slow the machine.
-        EXPECT_LT(memory.keptAfterMiB(8.0, 60000), 8.0);
+        EXPECT_LT(memory.keptAfterMiB(8.0, test_support::kHangMs), 8.0)
+            << "hung: the cut-off requests never gave their memory back";
     }
 }
 
@@ -434,10 +434,10 @@ TEST(Http, AProgramEndsWhateverItsRequestsAreDoing)
 {
     QProcess probe;
     probe.start(QStringLiteral(QUORLEN_HTTP_EXIT_PROBE), {});
-    ASSERT_TRUE(probe.waitForStarted());
-    ASSERT_TRUE(probe.waitForFinished(test_support::kHangMs)) << "hung";
+    ASSERT_TRUE(test_support::waitForStart(probe)) << "hung: the probe never started";
+    ASSERT_TRUE(test_support::waitForEnd(probe)) << "hung: the probe never ended";
     EXPECT_EQ(probe.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(probe.exitCode(), 0);
+    EXPECT_EQ(probe.exitCode(), 0) << probe.readAllStandardError().toStdString();
     EXPECT_EQ(probe.readAllStandardOutput(), "asked\nending\n");
 }
 
@@ -498,10 +498,10 @@ TEST(Http, NoProcessStartedMeanwhileHoldsAConnection)
     ASSERT_FALSE(socketsTo(server.port()).isEmpty());
     QProcess child;
     child.start(QStringLiteral("sleep"), {QStringLiteral("600")});
-    ASSERT_TRUE(child.waitForStarted());
+    ASSERT_TRUE(test_support::waitForStart(child)) << "hung: the child never started";
     const QSet<QByteArray> held = socketsHeldBy(child.processId());
     child.kill();
-    child.waitForFinished();
+    ASSERT_TRUE(test_support::waitForEnd(child)) << "hung: the killed child never ended";
     EXPECT_FALSE(held.intersects(socketsTo(server.port())))
         << "the child holds the request's connection";
 }
