@@ -491,7 +491,7 @@ public:
                              if (!frame.isValid())
                                  return;
                              pictureShown_ = true;
-                             if (!checkedUri_.isEmpty())
+                             if (checking_)
                                  heldFrame_ = frame;
                              else
                                  show(frame);
@@ -546,7 +546,7 @@ public:
     void stop() override { player_.stop(); }
     // A film not yet judged has played nothing the user may see (see
     // checkDecoders).
-    qint64 position() const override { return checkedUri_.isEmpty() ? player_.position() : 0; }
+    qint64 position() const override { return checking_ ? 0 : player_.position(); }
     void setPosition(qint64 ms) override { player_.setPosition(ms); }
     qint64 duration() const override { return player_.duration(); }
     bool isSeekable() const override { return player_.isSeekable(); }
@@ -590,22 +590,27 @@ private:
         heldEnd_ = false;
         heldFrame_ = QVideoFrame();
         pictureShown_ = false;
-        checkedUri_ = url.isEmpty() || !UsesGStreamer() ? QByteArray() : url.toEncoded();
-        if (checkedUri_.isEmpty())
+        checking_ = 0;
+        if (url.isEmpty() || !UsesGStreamer())
             return;
+        // Each look has an identity of its own: the same file opened again
+        // is looked at again, and the verdict of the look it dropped (which
+        // ends without one) is not the new look's.
+        checking_ = ++looks_;
         dropped_ = std::make_shared<std::atomic<bool>>(false);
         try {
-            std::thread([mailbox = mailbox_, uri = checkedUri_, engine = this,
+            std::thread([mailbox = mailbox_, uri = url.toEncoded(), look = checking_, engine = this,
                          settings = LookSettings{events_.clockMs, dropped_}] {
                 const Verdict verdict = LookAt(uri, settings);
                 const std::lock_guard lock(mailbox->mutex);
                 if (mailbox->receiver)
                     QMetaObject::invokeMethod(
-                        mailbox->receiver, [engine, uri, verdict] { engine->looked(uri, verdict); },
+                        mailbox->receiver,
+                        [engine, look, verdict] { engine->looked(look, verdict); },
                         Qt::QueuedConnection);
             }).detach();
         } catch (const std::system_error &) {
-            checkedUri_.clear(); // no thread: the film plays unchecked
+            checking_ = 0; // no thread: the film plays unchecked
         }
     }
 
@@ -621,7 +626,7 @@ private:
     // verdict on such a film as fast as it reads it, without its bound.
     void fail(const QString &why)
     {
-        if (!checkedUri_.isEmpty()) {
+        if (checking_) {
             if (!held_)
                 held_ = why;
         } else if (events_.failed) {
@@ -643,7 +648,7 @@ private:
     void end()
     {
         endedAt_ = player_.position();
-        if (!checkedUri_.isEmpty())
+        if (checking_)
             heldEnd_ = true;
         else
             ended();
@@ -668,11 +673,11 @@ private:
         }
     }
 
-    void looked(const QByteArray &uri, const Verdict &verdict)
+    void looked(quint64 look, const Verdict &verdict)
     {
-        if (checkedUri_.isEmpty() || checkedUri_ != uri)
-            return; // a film opened before the current one
-        checkedUri_.clear();
+        if (!checking_ || checking_ != look)
+            return; // a look at a film opened before the current one
+        checking_ = 0;
         dropped_.reset();
         const QVideoFrame frame = std::exchange(heldFrame_, QVideoFrame());
         if (!verdict.lacking.isEmpty() || verdict.damage) {
@@ -719,9 +724,11 @@ private:
     // The player's latest picture while its film is looked at.
     QVideoFrame heldFrame_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
-    // The film being looked at ("" when none), whether its look is still
-    // wanted, and a failure or the end of the film that wait for the verdict.
-    QByteArray checkedUri_;
+    // The look at the open film (0 when none), the looks made so far,
+    // whether the look is still wanted, and a failure or the end of the film
+    // that wait for the verdict.
+    quint64 checking_ = 0;
+    quint64 looks_ = 0;
     std::shared_ptr<std::atomic<bool>> dropped_;
     std::optional<QString> held_;
     bool heldEnd_ = false;
