@@ -323,6 +323,43 @@ TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
     EXPECT_EQ(player()->URL(), filmes->curto);
 }
 
+// At its end a film's position reads its length before the idle screen's
+// empty captions, even when the caption timer's last tick came well before
+// the end: the end writes it. Here the timers tick once, early, and the
+// seek bar takes the film near its end.
+TEST_F(VideoScreenTest, AtItsEndTheFilmsPositionReadsItsLength)
+{
+    Films({Filme("Long", filmes->longo)});
+    // The position caption's texts as it paints them, each change once.
+    QStringList painted;
+    struct PaintWatch : QObject
+    {
+        QStringList &painted;
+        explicit PaintWatch(QStringList &p) : painted(p) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const QString text = static_cast<QLabel *>(watched)->text();
+            if (event->type() == QEvent::Paint && (painted.isEmpty() || painted.back() != text))
+                painted << text;
+            return false;
+        }
+    } watch(painted);
+    PlayRow(1);
+    screen->Timer_Duracao.stop();
+    screen->Timer_Slider_Video.stop();
+    screen->Timer_Duracao_Timer();
+    screen->Label_Duracao()->installEventFilter(&watch);
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(600, 3));
+    ASSERT_TRUE(test_support::waitUntil([&] { return player()->URL().isEmpty(); }))
+        << "hung: the film never ended";
+    ExpectIdle();
+    QCoreApplication::processEvents(); // the idle screen's paint
+    ASSERT_GE(painted.size(), 2) << painted.join(" | ").toStdString();
+    EXPECT_EQ(painted.mid(painted.size() - 2), (QStringList{"00:06", "__:__"}))
+        << painted.join(" | ").toStdString();
+    screen->Label_Duracao()->removeEventFilter(&watch);
+}
+
 TEST_F(VideoScreenTest, AFilmEndingBehindAnotherTabLeavesThatTabsPlayerBarEmpty)
 {
     Films({Filme("Short", filmes->curto)});
