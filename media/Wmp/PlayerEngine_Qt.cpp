@@ -88,11 +88,14 @@ constexpr qint64 kLookBoundMs = 10000;
 
 // How one look at a film is run: the clock its bound reads (the program's,
 // which tests may hold still), and whether it is still wanted (another film
-// was opened, or the engine went).
+// was opened, or the engine goes or was abandoned).
 struct LookSettings
 {
     std::function<qint64()> nowMs;
     std::shared_ptr<const std::atomic<bool>> dropped;
+    std::shared_ptr<const std::atomic<bool>> abandoned;
+
+    bool wanted() const { return !(dropped && *dropped) && !(abandoned && *abandoned); }
 };
 
 // A decoder's or demuxer's complaint as the user reads it: GStreamer's
@@ -463,7 +466,7 @@ Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
                 return *verdict;
         }
         told.clear();
-        if (late || running.empty() || (settings.dropped && *settings.dropped))
+        if (late || running.empty() || !settings.wanted())
             break;
         late = now() >= end;
         const GstClockTime wait = late ? 0 : 20 * GST_MSECOND / running.size();
@@ -478,6 +481,19 @@ Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
     }
     return silent ? Verdict{{}, QString()} : Verdict{};
 }
+
+// A picture of the player's, handed over as Qt's frame (which shares its
+// buffer) and converted where it is painted.
+class FramePicture final : public PlayerEngine::Picture
+{
+public:
+    explicit FramePicture(QVideoFrame frame) : frame_(std::move(frame)) {}
+    QSize size() const override { return frame_.size(); }
+    QImage toImage() const override { return frame_.toImage(); }
+
+private:
+    QVideoFrame frame_;
+};
 
 class QtPlayerEngine final : public PlayerEngine
 {
@@ -523,15 +539,22 @@ public:
         mailbox_->receiver = &player_;
     }
 
+    // Qt's player is not stopped first: going, it takes its pipeline to
+    // NULL itself, which waits for nothing, where a stop would wait for the
+    // pipeline to pause (up to a second). The looks end with the engine, so
+    // that no thread of its outlives it.
     ~QtPlayerEngine() override
     {
         dropLook();
+        *abandoned_ = true;
         {
             const std::lock_guard lock(mailbox_->mutex);
             mailbox_->receiver = nullptr;
         }
-        stopUnlessInError();
+        endLooks(true);
     }
+
+    void abandon() override { *abandoned_ = true; }
 
     void setSource(const QString &path) override
     {
@@ -557,9 +580,6 @@ public:
     void setVolume(float volume) override { audio_.setVolume(volume); }
     bool isMuted() const override { return audio_.isMuted(); }
     void setMuted(bool muted) override { audio_.setMuted(muted); }
-    QSize frameSize() const override { return frame_.isValid() ? frame_.size() : QSize(); }
-    QImage frameImage() const override { return frame_.toImage(); }
-    void dropFrame() override { frame_ = QVideoFrame(); }
 
 private:
     // GStreamer plays what it can of a film and only posts a message about a
@@ -571,10 +591,10 @@ private:
     // ends as if it had played, or never. So each film is also looked at
     // beside the player (LookAt): a pass that decodes it as fast as it goes
     // names what the system lacks, and finds a stream that gives nothing. It
-    // runs on a thread of its own (it waits on the film), which may outlive
-    // the engine: it hands its verdict over through the mailbox, which the
-    // engine closes when it goes. The look of a film that is no longer open
-    // is dropped, so that it stops reading.
+    // runs on a thread of its own (it waits on the film) and hands its
+    // verdict over through the mailbox, which the engine closes when it
+    // goes. The look of a film that is no longer open is dropped, so that it
+    // stops reading (within a step of 20 ms), and ended with the engine.
     //
     // Until the look has judged the film, nothing of it is shown: the
     // player's pictures are held and its position reads 0. The player may
@@ -598,19 +618,39 @@ private:
         // ends without one) is not the new look's.
         checking_ = ++looks_;
         dropped_ = std::make_shared<std::atomic<bool>>(false);
+        endLooks(false);
+        auto ended = std::make_shared<std::atomic<bool>>(false);
         try {
-            std::thread([mailbox = mailbox_, uri = url.toEncoded(), look = checking_, engine = this,
-                         settings = LookSettings{events_.clockMs, dropped_}] {
-                const Verdict verdict = LookAt(uri, settings);
-                const std::lock_guard lock(mailbox->mutex);
-                if (mailbox->receiver)
-                    QMetaObject::invokeMethod(
-                        mailbox->receiver,
-                        [engine, look, verdict] { engine->looked(look, verdict); },
-                        Qt::QueuedConnection);
-            }).detach();
+            lookThreads_.push_back(
+                {std::thread([mailbox = mailbox_, uri = url.toEncoded(), look = checking_,
+                              engine = this, ended,
+                              settings = LookSettings{events_.clockMs, dropped_, abandoned_}] {
+                     const Verdict verdict = LookAt(uri, settings);
+                     const std::lock_guard lock(mailbox->mutex);
+                     if (mailbox->receiver)
+                         QMetaObject::invokeMethod(
+                             mailbox->receiver,
+                             [engine, look, verdict] { engine->looked(look, verdict); },
+                             Qt::QueuedConnection);
+                     *ended = true;
+                 }),
+                 ended});
         } catch (const std::system_error &) {
             checking_ = 0; // no thread: the film plays unchecked
+        }
+    }
+
+    // Joins the looks' threads that have ended (`all`: every one, once each
+    // is dropped).
+    void endLooks(bool all)
+    {
+        for (auto it = lookThreads_.begin(); it != lookThreads_.end();) {
+            if (all || *it->ended) {
+                it->thread.join();
+                it = lookThreads_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
@@ -700,9 +740,8 @@ private:
 
     void show(const QVideoFrame &frame)
     {
-        frame_ = frame;
         if (events_.frameArrived)
-            events_.frameArrived();
+            events_.frameArrived(std::make_shared<FramePicture>(frame));
     }
 
     // How far short of its length a film may end and still count as played
@@ -716,11 +755,17 @@ private:
         QObject *receiver = nullptr; // null once the engine is gone
     };
 
+    // A look's thread, and whether it has ended.
+    struct Look
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
     Events events_;
     QMediaPlayer player_;
     QAudioOutput audio_;
     QVideoSink sink_;
-    QVideoFrame frame_;
     // The player's latest picture while its film is looked at.
     QVideoFrame heldFrame_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
@@ -730,6 +775,9 @@ private:
     quint64 checking_ = 0;
     quint64 looks_ = 0;
     std::shared_ptr<std::atomic<bool>> dropped_;
+    // Set when the engine goes or is abandoned: every look stops.
+    std::shared_ptr<std::atomic<bool>> abandoned_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<Look> lookThreads_;
     std::optional<QString> held_;
     bool heldEnd_ = false;
     // The open film showed a picture; where it ended.
