@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -70,6 +71,86 @@ QStringList MissingElements()
     }
     return missing;
 }
+
+// Qt 6.4's player can deadlock as it opens a film. Its setSource takes the
+// pipeline to PAUSED and at once sends a flushing seek (to 0), which holds
+// the state lock of each output it reaches while the flush travels up to the
+// demuxer and waits there for the decoder's streaming thread; meanwhile that
+// thread, having found the film's streams, connects the picture or sound
+// output and sets its state, which waits for the same lock. (On a machine
+// beside 50 busy programs, once in about 2,000 opens with the player on a
+// thread of its own.) So the decoder of a film being opened, before it goes
+// on with a stream it found (its "autoplug-continue", which comes before any
+// output is connected), waits until setSource has returned: the seek then
+// reaches no output. The decoder is Qt's own, made inside setSource; it is
+// found as it is made, through a GStreamer tracer's hook ("element-new"),
+// by the thread that opens the film.
+struct OpeningGate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+// The gate of the film this thread is opening; none when it opens none.
+thread_local std::shared_ptr<OpeningGate> openingGate;
+
+gboolean waitForTheOpening(GstElement *, GstPad *, GstCaps *, gpointer data)
+{
+    OpeningGate &gate = **static_cast<std::shared_ptr<OpeningGate> *>(data);
+    std::unique_lock lock(gate.mutex);
+    gate.opened.wait(lock, [&gate] { return gate.open; });
+    return TRUE;
+}
+
+void elementMade(GObject *, GstClockTime, GstElement *element)
+{
+    if (!openingGate)
+        return;
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "uridecodebin") != 0)
+        return;
+    g_signal_connect_data(
+        element, "autoplug-continue", G_CALLBACK(&waitForTheOpening),
+        new std::shared_ptr<OpeningGate>(openingGate),
+        [](gpointer data, GClosure *) { delete static_cast<std::shared_ptr<OpeningGate> *>(data); },
+        GConnectFlags(0));
+}
+
+// Installs the hook, once: a tracer that lives as long as the program.
+void watchOpenings()
+{
+    static GObject *const tracer = [] {
+        const GType type = g_type_register_static_simple(GST_TYPE_TRACER, "QuorlenOpeningTracer",
+                                                         sizeof(GstTracerClass), nullptr,
+                                                         sizeof(GstTracer), nullptr, GTypeFlags(0));
+        auto *made = static_cast<GObject *>(g_object_new(type, nullptr));
+        gst_tracing_register_hook(GST_TRACER(made), "element-new", G_CALLBACK(&elementMade));
+        return made;
+    }();
+    (void)tracer;
+}
+
+// Opens the gate of the film this thread opens when it goes.
+class Opening
+{
+public:
+    Opening() { openingGate = gate_; }
+    ~Opening()
+    {
+        openingGate.reset();
+        {
+            const std::lock_guard lock(gate_->mutex);
+            gate_->open = true;
+        }
+        gate_->opened.notify_all();
+    }
+    Opening(const Opening &) = delete;
+    Opening &operator=(const Opening &) = delete;
+
+private:
+    std::shared_ptr<OpeningGate> gate_ = std::make_shared<OpeningGate>();
+};
 
 // What a missing-plugin message says the system lacks, as GStreamer's
 // installer details put it ("gstreamer|1.0|app|JPEG decoder|decoder-...").
@@ -561,7 +642,10 @@ public:
         // fromLocalFile keeps '#' and '?' as part of the file name.
         const QUrl url = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
         checkDecoders(url);
-        player_.setSource(url);
+        {
+            const Opening opening;
+            player_.setSource(url);
+        }
         inError_ = false;
     }
     void play() override { player_.play(); }
@@ -797,5 +881,7 @@ extern "C" Q_DECL_EXPORT PlayerEngine *quorlen_create_player(PlayerEngine::Event
         *missing = lacking;
     if (!lacking.isEmpty())
         return nullptr;
+    if (UsesGStreamer())
+        watchOpenings();
     return new QtPlayerEngine(std::move(events));
 }

@@ -3,6 +3,7 @@
 #include "media/Wmp/Wmp.h"
 #include "platform/System/ProgramClock.h"
 
+#include <QDeadlineTimer>
 #include <QMetaObject>
 #include <QTimer>
 
@@ -12,12 +13,19 @@
 #include <mutex>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
 // How often the state (the position, mostly) is told while a film is open:
 // the window reads it on its one-second ticks.
 constexpr int kStateEveryMs = 40;
+// How long the player's end waits, on the program clock, for the step under
+// way; Qt's own waits end within a second. An engine that has not returned by
+// then is stuck, and the program ends without it. The wait looks at the
+// clock every kEndLookMs.
+constexpr qint64 kEndBoundMs = 5000;
+constexpr int kEndLookMs = 20;
 
 } // namespace
 
@@ -372,16 +380,16 @@ void PlayerChannel::wakeDriver()
 
 PlayerThread::PlayerThread(QObject *window, Reports reports, EngineLoader loader, float volume,
                            bool muted)
-    : channel_(std::make_shared<PlayerChannel>()),
+    : channel_(std::make_shared<PlayerChannel>()), thread_(std::make_unique<QThread>()),
       driver_(new PlayerDriver(channel_, std::move(loader), volume, muted))
 {
     channel_->window = window;
     channel_->reports = std::move(reports);
     channel_->driver = driver_;
-    thread_.setObjectName(QStringLiteral("player"));
-    driver_->moveToThread(&thread_);
-    QObject::connect(&thread_, &QThread::finished, driver_, &QObject::deleteLater);
-    thread_.start();
+    thread_->setObjectName(QStringLiteral("player"));
+    driver_->moveToThread(thread_.get());
+    QObject::connect(thread_.get(), &QThread::finished, driver_, &QObject::deleteLater);
+    thread_->start();
 }
 
 PlayerThread::~PlayerThread()
@@ -403,7 +411,19 @@ PlayerThread::~PlayerThread()
     }
     QMetaObject::invokeMethod(
         driver_, [driver = driver_] { driver->finish(); }, Qt::QueuedConnection);
-    thread_.wait();
+    const platform::Deadline bound(kEndBoundMs);
+    while (!thread_->wait(QDeadlineTimer(kEndLookMs))) {
+        if (bound.hasExpired()) {
+            // Stuck for good (a deadlock inside the media framework): the
+            // program ends without it. The thread, its driver and engine
+            // are kept, where the leak checker sees them, not freed under
+            // a thread that may still touch them.
+            static auto *const leftBehind = new std::vector<std::unique_ptr<QThread>>;
+            qWarning("The player did not end: its engine is stuck; left behind");
+            leftBehind->push_back(std::move(thread_));
+            return;
+        }
+    }
 }
 
 void PlayerThread::send(std::function<void(PlayerDriver &)> command)

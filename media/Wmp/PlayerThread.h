@@ -62,7 +62,8 @@ public:
     PlayerThread(QObject *window, Reports reports, EngineLoader loader, float volume, bool muted);
     // What was sent and not yet begun is dropped, the engine is abandoned,
     // and once the command under way (if any) returns, the engine is let go
-    // and the thread ends; only that wait is the caller's.
+    // and the thread ends; only that wait is the caller's, and it is bounded
+    // (5 s on the program clock): an engine stuck for good is left behind.
     ~PlayerThread();
     PlayerThread(const PlayerThread &) = delete;
     PlayerThread &operator=(const PlayerThread &) = delete;
@@ -87,7 +88,7 @@ private:
     void send(std::function<void(PlayerDriver &)> command);
 
     std::shared_ptr<PlayerChannel> channel_;
-    QThread thread_;
+    std::unique_ptr<QThread> thread_;
     PlayerDriver *driver_;
     quint64 sent_ = 0;
 };

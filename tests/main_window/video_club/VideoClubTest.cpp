@@ -43,6 +43,7 @@
 #include <condition_variable>
 #include <gtest/gtest.h>
 #include <mutex>
+#include <thread>
 
 namespace {
 
@@ -747,6 +748,8 @@ struct HeldEngineState
     bool holdOpens = false;
     bool holdStops = false;
     bool abandoned = false;
+    // Stuck for good: abandoned, it goes on waiting.
+    bool stuck = false;
     QString heldIn; // what it waits in ("" when none)
     QStringList asked;
     QString source;
@@ -822,13 +825,15 @@ private:
     static void wait(bool HeldEngineState::*held, const QString &what)
     {
         std::unique_lock lock(heldEngine.mutex);
-        if (!(heldEngine.*held) || heldEngine.abandoned)
+        const auto free = [held] {
+            return !(heldEngine.*held) || (heldEngine.abandoned && !heldEngine.stuck);
+        };
+        if (free())
             return;
         heldEngine.heldIn = what;
         heldEngine.changed.notify_all();
-        if (!heldEngine.changed.wait_for(
-                lock, std::chrono::milliseconds(test_support::kHangMs),
-                [held] { return !(heldEngine.*held) || heldEngine.abandoned; }))
+        if (!heldEngine.changed.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                         free))
             ADD_FAILURE() << "hung: the engine's " << what.toStdString() << " was never let go";
         heldEngine.heldIn.clear();
         heldEngine.changed.notify_all();
@@ -854,6 +859,7 @@ void UseHeldEngine(Wmp &player)
         heldEngine.holdOpens = false;
         heldEngine.holdStops = false;
         heldEngine.abandoned = false;
+        heldEngine.stuck = false;
         heldEngine.source.clear();
         heldEngine.playing = false;
     }
@@ -984,6 +990,45 @@ TEST_F(VideoWindow, ClosingWhileThePlayerOpensOrStopsAFilmAsksItNothingMore)
         }
         EXPECT_EQ(HeldEngineRead([](auto &e) { return e.asked; }), before + QStringList{"gone"});
     }
+}
+
+// An engine stuck for good (it never returns from its open, abandoned or
+// not: a deadlock inside the media framework) does not keep the program from
+// ending: the window's end gives it up once the program clock, which the
+// test moves, passes the end's bound, and leaves it behind. Let go later,
+// its thread ends by itself.
+TEST_F(VideoWindow, AnEngineStuckForGoodDoesNotHoldTheEnd)
+{
+    platform::ManualClock clock;
+    UseHeldEngine(player());
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.holdOpens = true;
+        heldEngine.stuck = true;
+    }
+    Clicar(test_support::Control(w(), "Botao_Play"));
+    ASSERT_TRUE(Esperar(
+        [&] { return HeldEngineRead([](auto &e) { return e.heldIn; }) == "open film #1.avi"; }));
+    // Once the end has abandoned the engine, time passes far beyond any bound.
+    std::thread later([&clock] {
+        std::unique_lock lock(heldEngine.mutex);
+        if (heldEngine.changed.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                        [] { return heldEngine.abandoned; })) {
+            lock.unlock();
+            clock.advance(test_support::kHangMs);
+        }
+    });
+    {
+        const test_support::HangWatchdog watchdog("the window's end waited for a stuck engine");
+        w().close();
+        j.reset();
+    }
+    later.join();
+    EXPECT_EQ(HeldEngineRead([](auto &e) { return e.asked; }), QStringList{"open film #1.avi"});
+    HoldEngine(&HeldEngineState::stuck, false);
+    EXPECT_TRUE(test_support::waitUntil([] {
+        return HeldEngineRead([](auto &e) { return e.asked.endsWith("gone"); });
+    })) << "hung: the engine left behind was never let go";
 }
 
 // The strip on top of the video page makes the page fill the window; the
