@@ -77,12 +77,13 @@ QStringList MissingElements()
 // the state lock of each output it reaches while the flush travels up to the
 // demuxer and waits there for the decoder's streaming thread; meanwhile that
 // thread, having found the film's streams, connects the picture or sound
-// output and sets its state, which waits for the same lock. (On a machine
-// beside 50 busy programs, once in about 2,000 opens with the player on a
-// thread of its own.) So the decoder of a film being opened, before it goes
-// on with a stream it found (its "autoplug-continue", which comes before any
-// output is connected), waits until setSource has returned: the seek then
-// reaches no output. The decoder is Qt's own, made inside setSource; it is
+// output and sets its state, which waits for the same lock. (Opening a film
+// at each first picture at a load of 40-60 on 8 processors: about once in
+// 1,100 opens with Qt's player on a thread of its own, once in 5,700 on the
+// window thread; with the wait below, never in 5,700.) So the decoder of a
+// film being opened, before it goes on with a stream it found (its
+// "autoplug-continue", which comes before any output is connected), waits
+// until setSource has returned: the seek then reaches no output. The decoder is Qt's own, made inside setSource; it is
 // found as it is made, through a GStreamer tracer's hook ("element-new"),
 // by the thread that opens the film.
 struct OpeningGate
