@@ -8,7 +8,7 @@
 #   bash bench/run-idle-and-loaded.sh [BUILD_DIR]
 #
 # BENCHES      which programs, of: library startup catalogue views hostile
-#              clicks pictures http (default: all)
+#              clicks pictures http player (default: all)
 # BUSY_LOOPS   busy loops for the loaded run (default: half the CPUs)
 # IDLE_LOAD    before each idle run, wait until the one-minute load average
 #              is below this (default 1.0)...
@@ -18,7 +18,7 @@
 set -euo pipefail
 top=$(cd "$(dirname "$0")/.." && pwd)
 build=${1:-${BUILD_DIR:-$top/build}}
-benches=${BENCHES:-library startup catalogue views hostile clicks pictures http}
+benches=${BENCHES:-library startup catalogue views hostile clicks pictures http player}
 cpus=$(nproc)
 loops=${BUSY_LOOPS:-$(((cpus + 1) / 2))}
 idle_load=${IDLE_LOAD:-1.0}
@@ -65,6 +65,9 @@ command_of() {
     clicks) command=("$build/bench/bench_network_clicks") ;;
     pictures) command=("$build/bench/bench_pictures") ;;
     http) command=("$build/bench/bench_http") ;;
+    # On a private X display of its own, with a sound server of its own.
+    player) command=(env -u QT_QPA_PLATFORM bash "$top/tests/media/video/with_pulse.sh"
+      "$build/bench/bench_player_gaps") ;;
     *) return 1 ;;
   esac
 }
@@ -78,6 +81,7 @@ headline_of() {
     clicks) echo '^(click delay \(.*\)|club covers in budget):' ;;
     pictures) echo '^(large JPEG shrunk|16-bit PNG row by row|interlaced 16-bit PNG|cover-sized JPEG):' ;;
     http) echo '^(request \(small answer\)|request \(1 MB answer\)|quit with 20 hostile requests under way):' ;;
+    player) echo '^(first play|change .*|seek .*|stop .*|quit while .*|12 changes .*):' ;;
   esac
 }
 

@@ -29,6 +29,7 @@
 // and whether the start mapped an OpenGL driver (it should not: only the
 // club's web page needs one).
 #include "bench/BenchSupport.h"
+#include "bench/PrivateDisplay.h"
 #include "bench/XPaintClock.h"
 #include "library/Catalogue.h"
 #include "platform/Grid/FlexGrid.h"
@@ -41,7 +42,6 @@
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -183,39 +183,6 @@ std::optional<ViewsMemory> memoryAfterEveryView(const QString &folder)
 
 constexpr int kQuietMs = 600;
 
-// A private X display of its own: Xvfb picks a free number and says it.
-class PrivateDisplay
-{
-public:
-    PrivateDisplay()
-    {
-        const QString xvfb = QStandardPaths::findExecutable(QStringLiteral("Xvfb"));
-        if (xvfb.isEmpty())
-            return;
-        server_.setStandardErrorFile(QProcess::nullDevice());
-        server_.start(xvfb,
-                      {QStringLiteral("-displayfd"), QStringLiteral("1"), QStringLiteral("-screen"),
-                       QStringLiteral("0"), QStringLiteral("1600x1000x24"),
-                       QStringLiteral("-nolisten"), QStringLiteral("tcp")});
-        QElapsedTimer clock;
-        clock.start();
-        while (name_.isEmpty() && clock.elapsed() < 10000 && server_.waitForReadyRead(10000))
-            if (server_.canReadLine())
-                name_ = ":" + server_.readLine().trimmed();
-    }
-    ~PrivateDisplay()
-    {
-        server_.terminate();
-        if (!server_.waitForFinished(5000))
-            server_.kill();
-    }
-    const QByteArray &name() const { return name_; }
-
-private:
-    QProcess server_;
-    QByteArray name_;
-};
-
 // What a start on X gave: the time to its last paint, its memory then (with
 // the helper processes it had started), and whether it had mapped an OpenGL
 // driver.
@@ -277,7 +244,7 @@ std::optional<XStart> startOnX(bench::XPaintClock &screen, const QByteArray &dis
 // The figures on X; false when a start failed.
 bool onX(const QString &empty, const QString &full)
 {
-    const PrivateDisplay display;
+    const bench::PrivateDisplay display;
     if (display.name().isEmpty()) {
         std::printf("no Xvfb: no figures on X\n");
         return true;

@@ -103,7 +103,7 @@ VideoScreen::VideoScreen(const platform::FlexGrid &filmList, VideoHost host, QWi
 
     connect(frame_, &Frame_Video::Click, this, &VideoScreen::Ocultar);
     connect(wmp_, &Wmp::Click, this, &VideoScreen::Ocultar);
-    connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::filmEnded);
+    connect(wmp_, &Wmp::endOfMedia, this, &VideoScreen::filmReachedEnd);
     connect(wmp_, &Wmp::mediaError, this, &VideoScreen::playerError);
     // The film's length, for callers that want it; opening a film and the
     // list ends reset it to 0 until the player knows the new one.
@@ -414,6 +414,23 @@ void VideoScreen::filmEnded()
     Timer_Slider_Video.stop();
 }
 
+// The film played to its end: the captions read its length (the caption
+// timer's last tick may have come up to a second before), painted before
+// the idle screen takes their place.
+void VideoScreen::filmReachedEnd()
+{
+    if (const double length = wmp_->duration(); length > 0) {
+        labelDuracao_->setText(Module_Video::positionText(length, length));
+        labelDuracao_->adjustSize();
+        tempoEstimado_->setText(wmp_->durationString() + Separador_Tempo);
+        tempoEstimado_->adjustSize();
+        placeDurationLabel();
+        tempoEstimado_->repaint();
+        labelDuracao_->repaint();
+    }
+    filmEnded();
+}
+
 void VideoScreen::Seek(float fracao)
 {
     wmp_->setCurrentPosition(Module_Video::seekTarget(fracao, wmp_->duration()));
@@ -423,7 +440,7 @@ void VideoScreen::Timer_Slider_Video_Timer()
 {
     const Module_Video::BarGeometry g = barra_->Geometria();
     if (Module_Video::atEnd(g, barra_->knobLeft())) {
-        filmEnded();
+        filmReachedEnd();
     } else if (!barra_->A_Arrastar_Slide()) {
         const int left = Module_Video::timerPosition(g, wmp_->currentPosition(), wmp_->duration());
         barra_->setKnobLeft(left);

@@ -171,6 +171,7 @@ private:
     QString text(const LanguageKey &key) const;
     QString failureText(const PlayerFailure &failure) const;
     QString failureText(const QString &path, const video::FileCheck &check) const;
+    void filmReachedEnd();
     void Seek(float fracao);
     void Mover(int passo);
     void Ocultar();

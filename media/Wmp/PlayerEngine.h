@@ -6,18 +6,36 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
 // The playback engine behind the player (Wmp): Qt Multimedia's player with
 // its sound output and picture sink. It lives in a library of its own that
 // the player loads when a film is first opened (see platform/System/Engines.h), so
 // that a start-up that plays nothing never loads the media libraries.
+//
+// The engine is made, asked and let go on the player's own thread, never on
+// the window's: opening and stopping a film change its pipeline's state, and
+// Qt's player waits for that. Its events come on that thread too; only
+// `abandon` is called from another.
 class PlayerEngine
 {
 public:
+    // A picture of the film, as the engine hands it over: shared, not
+    // copied, and turned into an image only where it is painted (on the
+    // window's thread), so pictures that come faster than the screen shows
+    // them, or while the page is hidden, cost no conversion.
+    class Picture
+    {
+    public:
+        virtual ~Picture() = default;
+        virtual QSize size() const = 0;
+        virtual QImage toImage() const = 0;
+    };
+
     struct Events
     {
-        // A new picture of the film is waiting (see frameImage).
-        std::function<void()> frameArrived;
+        // A new picture of the film.
+        std::function<void(std::shared_ptr<const Picture> picture)> frameArrived;
         std::function<void(bool seekable)> seekableChanged;
         std::function<void(qint64 ms)> durationChanged;
         std::function<void()> endOfMedia;
@@ -54,11 +72,11 @@ public:
     virtual void setVolume(float volume) = 0;
     virtual bool isMuted() const = 0;
     virtual void setMuted(bool muted) = 0;
-    // The latest picture's size (empty when there is none) and the picture
-    // itself; converting it costs, so it is asked for only when painted.
-    virtual QSize frameSize() const = 0;
-    virtual QImage frameImage() const = 0;
-    virtual void dropFrame() = 0;
+    // Called from the window's thread, perhaps while the engine is inside
+    // one of the members above: the player is going (the program ends) and
+    // wants nothing more of it, so what it waits for may end early. The
+    // engine is let go on its own thread once that member returns.
+    virtual void abandon() {}
 };
 
 // The library's entry point: a new engine, or null when the system lacks

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -71,6 +72,87 @@ QStringList MissingElements()
     return missing;
 }
 
+// Qt 6.4's player can deadlock as it opens a film. Its setSource takes the
+// pipeline to PAUSED and at once sends a flushing seek (to 0), which holds
+// the state lock of each output it reaches while the flush travels up to the
+// demuxer and waits there for the decoder's streaming thread; meanwhile that
+// thread, having found the film's streams, connects the picture or sound
+// output and sets its state, which waits for the same lock. (Opening a film
+// at each first picture at a load of 40-60 on 8 processors: about once in
+// 1,100 opens with Qt's player on a thread of its own, once in 5,700 on the
+// window thread; with the wait below, never in 5,700.) So the decoder of a
+// film being opened, before it goes on with a stream it found (its
+// "autoplug-continue", which comes before any output is connected), waits
+// until setSource has returned: the seek then reaches no output. The decoder is Qt's own, made inside setSource; it is
+// found as it is made, through a GStreamer tracer's hook ("element-new"),
+// by the thread that opens the film.
+struct OpeningGate
+{
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+
+// The gate of the film this thread is opening; none when it opens none.
+thread_local std::shared_ptr<OpeningGate> openingGate;
+
+gboolean waitForTheOpening(GstElement *, GstPad *, GstCaps *, gpointer data)
+{
+    OpeningGate &gate = **static_cast<std::shared_ptr<OpeningGate> *>(data);
+    std::unique_lock lock(gate.mutex);
+    gate.opened.wait(lock, [&gate] { return gate.open; });
+    return TRUE;
+}
+
+void elementMade(GObject *, GstClockTime, GstElement *element)
+{
+    if (!openingGate)
+        return;
+    GstElementFactory *factory = gst_element_get_factory(element);
+    if (!factory || g_strcmp0(GST_OBJECT_NAME(factory), "uridecodebin") != 0)
+        return;
+    g_signal_connect_data(
+        element, "autoplug-continue", G_CALLBACK(&waitForTheOpening),
+        new std::shared_ptr<OpeningGate>(openingGate),
+        [](gpointer data, GClosure *) { delete static_cast<std::shared_ptr<OpeningGate> *>(data); },
+        GConnectFlags(0));
+}
+
+// Installs the hook, once: a tracer that lives as long as the program.
+void watchOpenings()
+{
+    static GObject *const tracer = [] {
+        const GType type = g_type_register_static_simple(GST_TYPE_TRACER, "QuorlenOpeningTracer",
+                                                         sizeof(GstTracerClass), nullptr,
+                                                         sizeof(GstTracer), nullptr, GTypeFlags(0));
+        auto *made = static_cast<GObject *>(g_object_new(type, nullptr));
+        gst_tracing_register_hook(GST_TRACER(made), "element-new", G_CALLBACK(&elementMade));
+        return made;
+    }();
+    (void)tracer;
+}
+
+// Opens the gate of the film this thread opens when it goes.
+class Opening
+{
+public:
+    Opening() { openingGate = gate_; }
+    ~Opening()
+    {
+        openingGate.reset();
+        {
+            const std::lock_guard lock(gate_->mutex);
+            gate_->open = true;
+        }
+        gate_->opened.notify_all();
+    }
+    Opening(const Opening &) = delete;
+    Opening &operator=(const Opening &) = delete;
+
+private:
+    std::shared_ptr<OpeningGate> gate_ = std::make_shared<OpeningGate>();
+};
+
 // What a missing-plugin message says the system lacks, as GStreamer's
 // installer details put it ("gstreamer|1.0|app|JPEG decoder|decoder-...").
 QString WhatIsLacking(GstMessage *message)
@@ -88,11 +170,14 @@ constexpr qint64 kLookBoundMs = 10000;
 
 // How one look at a film is run: the clock its bound reads (the program's,
 // which tests may hold still), and whether it is still wanted (another film
-// was opened, or the engine went).
+// was opened, or the engine goes or was abandoned).
 struct LookSettings
 {
     std::function<qint64()> nowMs;
     std::shared_ptr<const std::atomic<bool>> dropped;
+    std::shared_ptr<const std::atomic<bool>> abandoned;
+
+    bool wanted() const { return !(dropped && *dropped) && !(abandoned && *abandoned); }
 };
 
 // A decoder's or demuxer's complaint as the user reads it: GStreamer's
@@ -463,7 +548,7 @@ Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
                 return *verdict;
         }
         told.clear();
-        if (late || running.empty() || (settings.dropped && *settings.dropped))
+        if (late || running.empty() || !settings.wanted())
             break;
         late = now() >= end;
         const GstClockTime wait = late ? 0 : 20 * GST_MSECOND / running.size();
@@ -479,6 +564,19 @@ Verdict LookAt(const QByteArray &uri, const LookSettings &settings)
     return silent ? Verdict{{}, QString()} : Verdict{};
 }
 
+// A picture of the player's, handed over as Qt's frame (which shares its
+// buffer) and converted where it is painted.
+class FramePicture final : public PlayerEngine::Picture
+{
+public:
+    explicit FramePicture(QVideoFrame frame) : frame_(std::move(frame)) {}
+    QSize size() const override { return frame_.size(); }
+    QImage toImage() const override { return frame_.toImage(); }
+
+private:
+    QVideoFrame frame_;
+};
+
 class QtPlayerEngine final : public PlayerEngine
 {
 public:
@@ -491,7 +589,7 @@ public:
                              if (!frame.isValid())
                                  return;
                              pictureShown_ = true;
-                             if (!checkedUri_.isEmpty())
+                             if (checking_)
                                  heldFrame_ = frame;
                              else
                                  show(frame);
@@ -523,22 +621,32 @@ public:
         mailbox_->receiver = &player_;
     }
 
+    // Qt's player is not stopped first: going, it takes its pipeline to
+    // NULL itself, which waits for nothing, where a stop would wait for the
+    // pipeline to pause (up to a second). The looks end with the engine, so
+    // that no thread of its outlives it.
     ~QtPlayerEngine() override
     {
         dropLook();
+        *abandoned_ = true;
         {
             const std::lock_guard lock(mailbox_->mutex);
             mailbox_->receiver = nullptr;
         }
-        stopUnlessInError();
+        endLooks(true);
     }
+
+    void abandon() override { *abandoned_ = true; }
 
     void setSource(const QString &path) override
     {
         // fromLocalFile keeps '#' and '?' as part of the file name.
         const QUrl url = path.isEmpty() ? QUrl() : QUrl::fromLocalFile(path);
         checkDecoders(url);
-        player_.setSource(url);
+        {
+            const Opening opening;
+            player_.setSource(url);
+        }
         inError_ = false;
     }
     void play() override { player_.play(); }
@@ -546,7 +654,7 @@ public:
     void stop() override { player_.stop(); }
     // A film not yet judged has played nothing the user may see (see
     // checkDecoders).
-    qint64 position() const override { return checkedUri_.isEmpty() ? player_.position() : 0; }
+    qint64 position() const override { return checking_ ? 0 : player_.position(); }
     void setPosition(qint64 ms) override { player_.setPosition(ms); }
     qint64 duration() const override { return player_.duration(); }
     bool isSeekable() const override { return player_.isSeekable(); }
@@ -557,9 +665,6 @@ public:
     void setVolume(float volume) override { audio_.setVolume(volume); }
     bool isMuted() const override { return audio_.isMuted(); }
     void setMuted(bool muted) override { audio_.setMuted(muted); }
-    QSize frameSize() const override { return frame_.isValid() ? frame_.size() : QSize(); }
-    QImage frameImage() const override { return frame_.toImage(); }
-    void dropFrame() override { frame_ = QVideoFrame(); }
 
 private:
     // GStreamer plays what it can of a film and only posts a message about a
@@ -571,10 +676,10 @@ private:
     // ends as if it had played, or never. So each film is also looked at
     // beside the player (LookAt): a pass that decodes it as fast as it goes
     // names what the system lacks, and finds a stream that gives nothing. It
-    // runs on a thread of its own (it waits on the film), which may outlive
-    // the engine: it hands its verdict over through the mailbox, which the
-    // engine closes when it goes. The look of a film that is no longer open
-    // is dropped, so that it stops reading.
+    // runs on a thread of its own (it waits on the film) and hands its
+    // verdict over through the mailbox, which the engine closes when it
+    // goes. The look of a film that is no longer open is dropped, so that it
+    // stops reading (within a step of 20 ms), and ended with the engine.
     //
     // Until the look has judged the film, nothing of it is shown: the
     // player's pictures are held and its position reads 0. The player may
@@ -590,22 +695,47 @@ private:
         heldEnd_ = false;
         heldFrame_ = QVideoFrame();
         pictureShown_ = false;
-        checkedUri_ = url.isEmpty() || !UsesGStreamer() ? QByteArray() : url.toEncoded();
-        if (checkedUri_.isEmpty())
+        checking_ = 0;
+        if (url.isEmpty() || !UsesGStreamer())
             return;
+        // Each look has an identity of its own: the same file opened again
+        // is looked at again, and the verdict of the look it dropped (which
+        // ends without one) is not the new look's.
+        checking_ = ++looks_;
         dropped_ = std::make_shared<std::atomic<bool>>(false);
+        endLooks(false);
+        auto ended = std::make_shared<std::atomic<bool>>(false);
         try {
-            std::thread([mailbox = mailbox_, uri = checkedUri_, engine = this,
-                         settings = LookSettings{events_.clockMs, dropped_}] {
-                const Verdict verdict = LookAt(uri, settings);
-                const std::lock_guard lock(mailbox->mutex);
-                if (mailbox->receiver)
-                    QMetaObject::invokeMethod(
-                        mailbox->receiver, [engine, uri, verdict] { engine->looked(uri, verdict); },
-                        Qt::QueuedConnection);
-            }).detach();
+            lookThreads_.push_back(
+                {std::thread([mailbox = mailbox_, uri = url.toEncoded(), look = checking_,
+                              engine = this, ended,
+                              settings = LookSettings{events_.clockMs, dropped_, abandoned_}] {
+                     const Verdict verdict = LookAt(uri, settings);
+                     const std::lock_guard lock(mailbox->mutex);
+                     if (mailbox->receiver)
+                         QMetaObject::invokeMethod(
+                             mailbox->receiver,
+                             [engine, look, verdict] { engine->looked(look, verdict); },
+                             Qt::QueuedConnection);
+                     *ended = true;
+                 }),
+                 ended});
         } catch (const std::system_error &) {
-            checkedUri_.clear(); // no thread: the film plays unchecked
+            checking_ = 0; // no thread: the film plays unchecked
+        }
+    }
+
+    // Joins the looks' threads that have ended (`all`: every one, once each
+    // is dropped).
+    void endLooks(bool all)
+    {
+        for (auto it = lookThreads_.begin(); it != lookThreads_.end();) {
+            if (all || *it->ended) {
+                it->thread.join();
+                it = lookThreads_.erase(it);
+            } else {
+                ++it;
+            }
         }
     }
 
@@ -621,7 +751,7 @@ private:
     // verdict on such a film as fast as it reads it, without its bound.
     void fail(const QString &why)
     {
-        if (!checkedUri_.isEmpty()) {
+        if (checking_) {
             if (!held_)
                 held_ = why;
         } else if (events_.failed) {
@@ -643,7 +773,7 @@ private:
     void end()
     {
         endedAt_ = player_.position();
-        if (!checkedUri_.isEmpty())
+        if (checking_)
             heldEnd_ = true;
         else
             ended();
@@ -668,11 +798,11 @@ private:
         }
     }
 
-    void looked(const QByteArray &uri, const Verdict &verdict)
+    void looked(quint64 look, const Verdict &verdict)
     {
-        if (checkedUri_.isEmpty() || checkedUri_ != uri)
-            return; // a film opened before the current one
-        checkedUri_.clear();
+        if (!checking_ || checking_ != look)
+            return; // a look at a film opened before the current one
+        checking_ = 0;
         dropped_.reset();
         const QVideoFrame frame = std::exchange(heldFrame_, QVideoFrame());
         if (!verdict.lacking.isEmpty() || verdict.damage) {
@@ -695,9 +825,8 @@ private:
 
     void show(const QVideoFrame &frame)
     {
-        frame_ = frame;
         if (events_.frameArrived)
-            events_.frameArrived();
+            events_.frameArrived(std::make_shared<FramePicture>(frame));
     }
 
     // How far short of its length a film may end and still count as played
@@ -711,18 +840,29 @@ private:
         QObject *receiver = nullptr; // null once the engine is gone
     };
 
+    // A look's thread, and whether it has ended.
+    struct Look
+    {
+        std::thread thread;
+        std::shared_ptr<std::atomic<bool>> ended;
+    };
+
     Events events_;
     QMediaPlayer player_;
     QAudioOutput audio_;
     QVideoSink sink_;
-    QVideoFrame frame_;
     // The player's latest picture while its film is looked at.
     QVideoFrame heldFrame_;
     std::shared_ptr<Mailbox> mailbox_ = std::make_shared<Mailbox>();
-    // The film being looked at ("" when none), whether its look is still
-    // wanted, and a failure or the end of the film that wait for the verdict.
-    QByteArray checkedUri_;
+    // The look at the open film (0 when none), the looks made so far,
+    // whether the look is still wanted, and a failure or the end of the film
+    // that wait for the verdict.
+    quint64 checking_ = 0;
+    quint64 looks_ = 0;
     std::shared_ptr<std::atomic<bool>> dropped_;
+    // Set when the engine goes or is abandoned: every look stops.
+    std::shared_ptr<std::atomic<bool>> abandoned_ = std::make_shared<std::atomic<bool>>(false);
+    std::vector<Look> lookThreads_;
     std::optional<QString> held_;
     bool heldEnd_ = false;
     // The open film showed a picture; where it ended.
@@ -742,5 +882,7 @@ extern "C" Q_DECL_EXPORT PlayerEngine *quorlen_create_player(PlayerEngine::Event
         *missing = lacking;
     if (!lacking.isEmpty())
         return nullptr;
+    if (UsesGStreamer())
+        watchOpenings();
     return new QtPlayerEngine(std::move(events));
 }

@@ -2,8 +2,6 @@
 
 #include "media/Video/Module_Video.h"
 #include "media/Wmp/PlayerEngine.h"
-#include "platform/System/Engines.h"
-#include "platform/System/ProgramClock.h"
 
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -82,173 +80,160 @@ Wmp::Wmp(QWidget *parent) : QWidget(parent)
 
 Wmp::~Wmp()
 {
-    // Stopped while the player is whole: the engine's last events call back.
-    engine_.reset();
+    // The player's thread drops what it has not begun and lets the engine go
+    // once the step under way returns; nothing of it reaches the player now.
+    player_.reset();
 }
 
 void Wmp::setEngineLoader(EngineLoader loader)
 {
-    loader_ = std::move(loader);
+    loader_ = loader;
+    if (player_)
+        player_->setLoader(std::move(loader));
 }
 
-PlayerEngine *Wmp::engine()
+PlayerThread *Wmp::player()
 {
-    if (engine_ || engineFailure_)
-        return engine_.get();
-    chooseBackend();
-    const platform::engines::Engine found =
-        loader_ ? loader_()
-                : platform::engines::resolve(platform::engines::kPlayerLibrary,
-                                             platform::engines::kPlayerEntry);
-    if (!found) {
-        using Problem = platform::engines::Engine::Problem;
-        engineFailure_ =
-            PlayerFailure{found.problem == Problem::Missing ? PlayerFailure::Cause::EngineMissing
-                                                            : PlayerFailure::Cause::EngineDamaged,
-                          found.file, found.reason};
-        qWarning("The media engine cannot be loaded: %s %s", qPrintable(found.file),
-                 qPrintable(found.reason));
-        return nullptr;
+    if (!player_) {
+        chooseBackend();
+        player_ =
+            std::make_unique<PlayerThread>(this, reports(), loader_, volume_ / 100.0f, muted_);
     }
-    const auto create = reinterpret_cast<CreatePlayerEngine>(found.entry);
-    PlayerEngine::Events events;
-    // The events of an engine retired after a failure are not ours any more.
-    const auto live = std::make_shared<bool>(true);
-    engineLive_ = live;
-    events.frameArrived = [this, live] {
-        if (!*live)
-            return;
-        opened_ = true;
-        onFrame();
+    return player_.get();
+}
+
+// What the player's thread tells, on this thread. What it tells of a film
+// other than the one set last is old news.
+PlayerThread::Reports Wmp::reports()
+{
+    PlayerThread::Reports r;
+    r.state = [this](const PlayerThread::State &state) { showState(state); };
+    r.picture = [this](quint64 film, std::shared_ptr<const PlayerEngine::Picture> picture) {
+        showPicture(film, std::move(picture));
     };
-    events.seekableChanged = [this, live](bool seekable) {
-        if (*live && seekable)
-            applyPendingSeek();
-    };
-    events.durationChanged = [this, live](qint64 ms) {
-        if (!*live)
+    r.duration = [this](quint64 film, qint64 ms) {
+        if (film != film_)
             return;
         if (ms > 0)
             opened_ = true;
         Q_EMIT durationChanged(ms);
     };
-    events.endOfMedia = [this, live] {
-        if (*live)
+    r.ended = [this](quint64 film) {
+        if (film == film_)
             Q_EMIT endOfMedia();
     };
-    events.failed = [this, live](const QString &why) {
-        if (*live)
-            engineFailed({opened_ ? PlayerFailure::Cause::Stopped : PlayerFailure::Cause::Refused,
-                          url_, why});
+    r.failed = [this](quint64 film, PlayerFailure failure) {
+        if (film != film_)
+            return;
+        using Cause = PlayerFailure::Cause;
+        switch (failure.cause) {
+        case Cause::EngineMissing:
+        case Cause::EngineDamaged:
+        case Cause::ElementsMissing:
+            // The installation or the system will not change while the
+            // program runs: no later film can play either.
+            engineFailure_ = failure;
+            break;
+        case Cause::Refused:
+        case Cause::Stopped:
+            failure.cause = opened_ ? Cause::Stopped : Cause::Refused;
+            [[fallthrough]];
+        case Cause::NoDecoder:
+        case Cause::Damaged:
+            // The engine that failed is let go; the next film gets another.
+            failure.file = url_;
+            shown_.playing = false;
+            shown_.hasEngine = false;
+            break;
+        }
+        onFailure(failure);
     };
-    events.undecodable = [this, live](const QString &lacking) {
-        if (*live)
-            engineFailed({PlayerFailure::Cause::NoDecoder, url_, lacking});
-    };
-    events.damaged = [this, live](const QString &why) {
-        if (*live)
-            engineFailed({PlayerFailure::Cause::Damaged, url_, why});
-    };
-    // The engine's looks at a film are bounded on the program's clock, as
-    // every time-out is.
-    events.clockMs = [] { return platform::program_clock::nowMs(); };
-    QStringList missing;
-    engine_.reset(create(std::move(events), &missing));
-    if (!engine_) {
-        // The system will not gain them while the program runs.
-        engineFailure_ = PlayerFailure{PlayerFailure::Cause::ElementsMissing, QString(),
-                                       missing.join(QStringLiteral(", "))};
-        qWarning("The media elements the player needs are missing: %s",
-                 qPrintable(engineFailure_->reason));
-        return nullptr;
-    }
-    engine_->setVolume(volume_ / 100.0f);
-    engine_->setMuted(muted_);
-    return engine_.get();
+    return r;
+}
+
+// The player's thread's state stands for the player once it has carried
+// out every command sent; until then the commands' own effect does.
+void Wmp::showState(const PlayerThread::State &state)
+{
+    if (player_ && state.done == player_->sent())
+        shown_ = state;
 }
 
 void Wmp::setURL(const QString &path)
 {
-    pendingSeekMs_.reset();
+    ++film_;
     errorReported_ = false;
     opened_ = false;
     url_ = path;
+    picture_.reset();
     image_ = QImage();
     imageStale_ = false;
+    shown_.positionMs = 0;
+    shown_.durationMs = 0;
+    shown_.playing = !path.isEmpty() && !engineFailure_;
     update();
     if (path.isEmpty()) {
-        if (engine_) {
-            engine_->dropFrame();
-            engine_->stop();
-            engine_->setSource(QString());
-        }
+        if (player_)
+            player_->unload(film_);
         return;
     }
-    PlayerEngine *e = engine();
-    if (!e) {
-        // Reported from the event loop, as the engine reports its failures.
-        QTimer::singleShot(0, this, [this] { onFailure(*engineFailure_); });
+    if (engineFailure_) {
+        // Reported from the event loop, as the player reports its failures.
+        QTimer::singleShot(0, this, [this, film = film_] {
+            if (film == film_)
+                onFailure(*engineFailure_);
+        });
         return;
     }
-    e->dropFrame();
-    e->setSource(path);
-    e->play();
+    player()->open(film_, path);
 }
 
 void Wmp::play()
 {
-    if (!url_.isEmpty() && engine_)
-        engine_->play();
+    if (url_.isEmpty() || !player_)
+        return;
+    player_->play();
+    shown_.playing = !engineFailure_;
 }
 
 void Wmp::pause()
 {
-    if (engine_)
-        engine_->pause();
+    if (!player_)
+        return;
+    player_->pause();
+    shown_.playing = false;
 }
 
 void Wmp::stop()
 {
-    pendingSeekMs_.reset();
-    if (engine_)
-        engine_->stop();
+    if (!player_)
+        return;
+    player_->stop();
+    shown_.playing = false;
+    shown_.positionMs = 0;
 }
 
 double Wmp::currentPosition() const
 {
-    if (pendingSeekMs_)
-        return *pendingSeekMs_ / 1000.0;
-    return engine_ ? engine_->position() / 1000.0 : 0.0;
+    return shown_.positionMs / 1000.0;
 }
 
 void Wmp::setCurrentPosition(double seconds)
 {
-    if (url_.isEmpty() || !engine_ || !std::isfinite(seconds))
+    if (url_.isEmpty() || !player_ || engineFailure_ || !std::isfinite(seconds))
         return;
     const double antes = currentPosition();
     qint64 ms = std::llround(std::max(0.0, seconds) * 1000.0);
-    if (engine_->duration() > 0)
-        ms = std::min(ms, engine_->duration());
-    pendingSeekMs_ = ms;
-    if (engine_->isSeekable())
-        applyPendingSeek();
+    if (shown_.durationMs > 0)
+        ms = std::min(ms, shown_.durationMs);
+    player_->seek(ms);
+    shown_.positionMs = ms;
     Q_EMIT PositionChange(antes, ms / 1000.0);
-}
-
-void Wmp::applyPendingSeek()
-{
-    if (!pendingSeekMs_ || !engine_)
-        return;
-    qint64 ms = *pendingSeekMs_;
-    pendingSeekMs_.reset();
-    if (engine_->duration() > 0)
-        ms = std::min(ms, engine_->duration());
-    engine_->setPosition(ms);
 }
 
 double Wmp::duration() const
 {
-    return url_.isEmpty() || !engine_ ? 0.0 : engine_->duration() / 1000.0;
+    return url_.isEmpty() ? 0.0 : shown_.durationMs / 1000.0;
 }
 
 QString Wmp::durationString() const
@@ -262,8 +247,8 @@ void Wmp::setVolume(int volume)
     if (volume == volume_)
         return;
     volume_ = volume;
-    if (engine_)
-        engine_->setVolume(volume_ / 100.0f);
+    if (player_)
+        player_->setVolume(volume_ / 100.0f);
     Q_EMIT volumeChanged(volume_);
 }
 
@@ -275,8 +260,8 @@ bool Wmp::mute() const
 void Wmp::setMute(bool mute)
 {
     muted_ = mute;
-    if (engine_)
-        engine_->setMuted(mute);
+    if (player_)
+        player_->setMuted(mute);
 }
 
 void Wmp::setStretchToFit(bool stretch)
@@ -312,17 +297,12 @@ void Wmp::setFullScreen(bool fullScreen)
     Q_EMIT fullScreenChanged(fullScreen);
 }
 
-bool Wmp::isPlaying() const
-{
-    return engine_ && engine_->isPlaying();
-}
-
 // Stretched: the picture fills the area, keeping its proportions; else it
 // keeps the film's own size, centred, and shrinks only when the area is
 // smaller.
 QRect Wmp::pictureRect(const QSize &area) const
 {
-    const QSize natural = engine_ ? engine_->frameSize() : QSize();
+    const QSize natural = picture_ ? picture_->size() : QSize();
     if (natural.isEmpty() || area.isEmpty())
         return {};
     const QSize bound = stretchToFit_ ? area : natural.boundedTo(area);
@@ -331,12 +311,12 @@ QRect Wmp::pictureRect(const QSize &area) const
             shown};
 }
 
-void Wmp::onFrame()
+void Wmp::showPicture(quint64 film, std::shared_ptr<const PlayerEngine::Picture> picture)
 {
-    if (url_.isEmpty()) {
-        engine_->dropFrame();
+    if (film != film_ || url_.isEmpty())
         return;
-    }
+    opened_ = true;
+    picture_ = std::move(picture);
     imageStale_ = true;
     update();
     if (fullScreenWindow_)
@@ -347,7 +327,7 @@ const QImage &Wmp::currentFrame() const
 {
     if (imageStale_) {
         imageStale_ = false;
-        QImage image = engine_ ? engine_->frameImage() : QImage();
+        QImage image = picture_ ? picture_->toImage() : QImage();
         if (!image.isNull())
             image_ = std::move(image);
     }
@@ -358,40 +338,6 @@ void Wmp::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     paintFrame(p, rect(), currentFrame(), pictureRect(size()));
-}
-
-namespace {
-
-// An engine that failed, owned until it is let go (and with the player at
-// the latest).
-class RetiredEngine final : public QObject
-{
-public:
-    RetiredEngine(std::unique_ptr<PlayerEngine> engine, QObject *parent)
-        : QObject(parent), engine_(std::move(engine))
-    {
-    }
-
-private:
-    std::unique_ptr<PlayerEngine> engine_;
-};
-
-} // namespace
-
-// A player that failed is not asked to stop or unload: Qt's player waits
-// up to a second for a pipeline in error to change state, on the window
-// thread. It is let go instead (which costs a millisecond), and the next
-// film gets a new one.
-void Wmp::engineFailed(const PlayerFailure &failure)
-{
-    if (engine_) {
-        *engineLive_ = false;
-        // Let go when the event loop is back where the failure came from:
-        // the failure is told from within the engine's own signal, and a
-        // message box's loop may run before that signal returns.
-        (new RetiredEngine(std::move(engine_), this))->deleteLater();
-    }
-    onFailure(failure);
 }
 
 void Wmp::onFailure(const PlayerFailure &failure)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "media/Wmp/PlayerThread.h"
 #include "platform/System/Engines.h"
 
 #include <QImage>
@@ -21,7 +22,14 @@
 // The playback engine is loaded when a film is first opened; until then the
 // player is an idle black area that keeps its volume and mute settings. When
 // the engine library cannot be loaded, opening a film raises mediaError.
-class PlayerEngine;
+//
+// The player never waits for its engine: the engine is loaded, made and
+// asked on the player's own thread (PlayerThread), which carries out the
+// commands in the order they were given, and the player shows what that
+// thread tells it: the film's pictures, position, length and whether it
+// plays. What a command changes reads so at once (a film set plays from 0,
+// a paused film does not play, a seek stands at its place), until the
+// player's thread has caught up and tells it as it is.
 
 // Why the loaded film cannot be opened or played, for the message the user
 // sees: the installation, or the engine's verdict on the file.
@@ -92,12 +100,13 @@ public:
     // The full-screen window while it is open, else null.
     QWidget *fullScreenWindow() const { return fullScreenWindow_.get(); }
 
-    bool isPlaying() const;
+    bool isPlaying() const { return shown_.playing; }
     // Whether the playback engine has been loaded (a film was opened).
-    bool hasEngine() const { return engine_ != nullptr; }
+    bool hasEngine() const { return shown_.hasEngine; }
     // Where the engine comes from: the library in the program's "lib"
-    // folder unless set (tests act out a missing or failing engine).
-    using EngineLoader = std::function<platform::engines::Engine()>;
+    // folder unless set (tests act out a missing or failing engine). The
+    // loader runs on the player's thread.
+    using EngineLoader = PlayerThread::EngineLoader;
     void setEngineLoader(EngineLoader loader);
     // The film's latest picture (null before the first one).
     const QImage &currentFrame() const;
@@ -133,22 +142,27 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
 
 private:
-    PlayerEngine *engine();
-    void applyPendingSeek();
-    void onFrame();
-    void engineFailed(const PlayerFailure &failure);
+    PlayerThread *player();
+    PlayerThread::Reports reports();
+    void showState(const PlayerThread::State &state);
+    void showPicture(quint64 film, std::shared_ptr<const PlayerEngine::Picture> picture);
     void onFailure(const PlayerFailure &failure);
 
     EngineLoader loader_;
-    // Made on the first film; null before, and when it cannot be loaded.
-    std::unique_ptr<PlayerEngine> engine_;
-    // Whether the current engine's events are still ours (see engineFailed).
-    std::shared_ptr<bool> engineLive_;
+    // Started on the first film; null before.
+    std::unique_ptr<PlayerThread> player_;
+    // What the player shows: the player's thread's state, or what the
+    // commands sent since make of it.
+    PlayerThread::State shown_;
+    // The number of the film set last; what the player's thread tells of
+    // another film is not shown.
+    quint64 film_ = 0;
     // Why the engine could not be loaded; kept, as no later film can play.
     std::optional<PlayerFailure> engineFailure_;
-    // The engine keeps only the latest frame; it is turned into an image when
-    // it is painted, so frames that arrive faster than the screen shows them
+    // Only the latest picture is kept; it is turned into an image when it is
+    // painted, so pictures that arrive faster than the screen shows them
     // cost nothing and a hidden page converts none.
+    std::shared_ptr<const PlayerEngine::Picture> picture_;
     mutable QImage image_;
     mutable bool imageStale_ = false;
     std::unique_ptr<QWidget> fullScreenWindow_;
@@ -161,5 +175,4 @@ private:
     // The loaded film opened (its length or a picture came): a failure from
     // now on stopped a film that played, rather than refusing it.
     bool opened_ = false;
-    std::optional<qint64> pendingSeekMs_;
 };

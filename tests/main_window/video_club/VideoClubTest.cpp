@@ -7,6 +7,7 @@
 #include "tests/media/video/TestFilm.h"
 #include "tests/support/ClubIdle.h"
 #include "tests/support/Hang.h"
+#include "tests/support/HangWatchdog.h"
 #include "tests/support/HostileAnswers.h"
 #include "tests/support/QtValuePrinters.h"
 #include "tests/support/TestHttpServer.h"
@@ -19,6 +20,7 @@
 #include "media/Club/ClubView.h"
 #include "media/Club/ClubWidgets.h"
 #include "media/Video/VideoScreen.h"
+#include "media/Wmp/PlayerEngine.h"
 #include "media/Wmp/Wmp.h"
 #include "platform/Net/Http.h"
 #include "platform/System/Engines.h"
@@ -26,6 +28,8 @@
 #include "platform/Text/ShownText.h"
 #include "platform/Web/WebBrowser.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -35,7 +39,11 @@
 
 #include <QLineEdit>
 #include <algorithm>
+#include <chrono>
+#include <condition_variable>
 #include <gtest/gtest.h>
+#include <mutex>
+#include <thread>
 
 namespace {
 
@@ -724,6 +732,302 @@ TEST_F(VideoWindow, EnterPlaysTheFilmOfTheParentTest)
         TellParent(caixa);
     EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
     EXPECT_FALSE(test_support::VideoOf(w()).Timer_Slider_Video.isActive());
+}
+
+namespace {
+
+// An engine that plays nothing and whose opening or stopping of a film
+// waits, where the test holds it, until the test lets it go on or the player
+// abandons it: a pipeline that takes its time to change state. It says what
+// it was asked, in order.
+struct HeldEngineState
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool holdOpens = false;
+    bool holdStops = false;
+    bool abandoned = false;
+    // Stuck for good: abandoned, it goes on waiting.
+    bool stuck = false;
+    QString heldIn; // what it waits in ("" when none)
+    QStringList asked;
+    QString source;
+    bool playing = false;
+    PlayerEngine::Events events;
+};
+// For the program's life: the player's thread may end after its test.
+HeldEngineState heldEngine;
+
+class HeldEngine final : public PlayerEngine
+{
+public:
+    ~HeldEngine() override { note("gone"); }
+    void setSource(const QString &path) override
+    {
+        note("open " + QFileInfo(path).fileName());
+        wait(&HeldEngineState::holdOpens, "open " + QFileInfo(path).fileName());
+        {
+            const std::lock_guard lock(heldEngine.mutex);
+            heldEngine.source = path;
+            heldEngine.playing = false;
+        }
+        if (!path.isEmpty() && heldEngine.events.durationChanged)
+            heldEngine.events.durationChanged(8000);
+    }
+    void play() override { set("play", true); }
+    void pause() override { set("pause", false); }
+    void stop() override
+    {
+        note("stop");
+        wait(&HeldEngineState::holdStops, "stop");
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.playing = false;
+    }
+    qint64 position() const override { return 0; }
+    void setPosition(qint64) override {}
+    qint64 duration() const override
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        return heldEngine.source.isEmpty() ? 0 : 8000;
+    }
+    bool isSeekable() const override { return true; }
+    bool isPlaying() const override
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        return heldEngine.playing;
+    }
+    void setVolume(float) override {}
+    bool isMuted() const override { return false; }
+    void setMuted(bool) override {}
+    void abandon() override
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.abandoned = true;
+        heldEngine.changed.notify_all();
+    }
+
+private:
+    static void note(const QString &what)
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.asked << what;
+        heldEngine.changed.notify_all();
+    }
+    static void set(const QString &what, bool playing)
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.asked << what;
+        heldEngine.playing = playing;
+        heldEngine.changed.notify_all();
+    }
+    // Waits while the test holds this kind of step.
+    static void wait(bool HeldEngineState::*held, const QString &what)
+    {
+        std::unique_lock lock(heldEngine.mutex);
+        const auto free = [held] {
+            return !(heldEngine.*held) || (heldEngine.abandoned && !heldEngine.stuck);
+        };
+        if (free())
+            return;
+        heldEngine.heldIn = what;
+        heldEngine.changed.notify_all();
+        if (!heldEngine.changed.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                         free))
+            ADD_FAILURE() << "hung: the engine's " << what.toStdString() << " was never let go";
+        heldEngine.heldIn.clear();
+        heldEngine.changed.notify_all();
+    }
+};
+
+PlayerEngine *CreateHeldEngine(PlayerEngine::Events events, QStringList *)
+{
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.events = events;
+    }
+    return new HeldEngine;
+}
+
+// A new start for the held engine: nothing asked, nothing held, and the
+// window's player given it.
+void UseHeldEngine(Wmp &player)
+{
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.asked.clear();
+        heldEngine.holdOpens = false;
+        heldEngine.holdStops = false;
+        heldEngine.abandoned = false;
+        heldEngine.stuck = false;
+        heldEngine.source.clear();
+        heldEngine.playing = false;
+    }
+    player.setEngineLoader([] {
+        platform::engines::Engine engine;
+        engine.entry = reinterpret_cast<QFunctionPointer>(&CreateHeldEngine);
+        return engine;
+    });
+}
+
+// Reads the held engine's state under its lock.
+template <typename Read> auto HeldEngineRead(Read read)
+{
+    const std::lock_guard lock(heldEngine.mutex);
+    return read(heldEngine);
+}
+
+void HoldEngine(bool HeldEngineState::*what, bool hold)
+{
+    const std::lock_guard lock(heldEngine.mutex);
+    heldEngine.*what = hold;
+    heldEngine.changed.notify_all();
+}
+
+} // namespace
+
+// While the player opens or stops a film (the engine holds it there), the
+// window serves every click at once: a tab switch, Next and Previous
+// moving the list's selection and the title. What was asked meanwhile is
+// carried out once the engine goes on, in order, and the last film asked
+// for is the one that plays.
+TEST_F(VideoWindow, ClicksAreServedWhileThePlayerOpensOrStopsAFilm)
+{
+    QStringList films;
+    for (const char *nome : {"first.avi", "second.avi", "third.avi"}) {
+        films << pasta->filePath(nome);
+        QFile::remove(films.back());
+        ASSERT_TRUE(QFile::copy(filme, films.back()));
+    }
+    Linhas({{"First", films[0]}, {"Second", films[1]}, {"Third", films[2]}});
+    UseHeldEngine(player());
+    HoldEngine(&HeldEngineState::holdOpens, true);
+    const auto heldIn = [] { return HeldEngineRead([](auto &e) { return e.heldIn; }); };
+    const auto label = [&](const char *nome) {
+        return test_support::Control<QLabel>(w(), nome)->text();
+    };
+
+    Clicar(test_support::Control(w(), "Botao_Play"));
+    ASSERT_TRUE(Esperar([&] { return heldIn() == "open first.avi"; }));
+    // The engine is inside its open: the window goes on.
+    Clicar(test_support::Tab(w(), 0));
+    EXPECT_FALSE(test_support::Control(w(), "Frame_Video")->isVisible()) << "the library tab";
+    Clicar(test_support::Tab(w(), 1));
+    EXPECT_TRUE(test_support::Control(w(), "Frame_Video")->isVisible()) << "the video tab";
+    Clicar(test_support::Control(w(), "Botao_Seguinte"));
+    Clicar(test_support::Control(w(), "Botao_Seguinte"));
+    Clicar(test_support::Control(w(), "Botao_Anterior"));
+    EXPECT_EQ(test_support::ListOf(w())->cells().Row(), 2);
+    EXPECT_EQ(label("Label_Faixa"), " (Second)");
+    EXPECT_EQ(player().URL(), films[1]);
+    EXPECT_EQ(heldIn(), "open first.avi") << "the engine still holds the first film";
+
+    HoldEngine(&HeldEngineState::holdOpens, false);
+    const auto opened = [] {
+        return HeldEngineRead([](auto &e) { return e.asked.filter(QRegularExpression("^open ")); });
+    };
+    ASSERT_TRUE(Esperar([&] {
+        return opened().size() == 4 &&
+               HeldEngineRead([](auto &e) { return e.asked.endsWith("play") && e.playing; });
+    }));
+    EXPECT_EQ(opened(), (QStringList{"open first.avi", "open second.avi", "open third.avi",
+                                     "open second.avi"}));
+    EXPECT_EQ(HeldEngineRead([](auto &e) { return e.source; }), films[1]);
+    ASSERT_TRUE(Esperar([&] { return player().isPlaying(); }));
+
+    // Next while the engine stops the film, then Pause and a tab switch.
+    HoldEngine(&HeldEngineState::holdStops, true);
+    Clicar(test_support::Control(w(), "Botao_Seguinte"));
+    ASSERT_TRUE(Esperar([&] { return heldIn() == "stop"; }));
+    EXPECT_EQ(test_support::ListOf(w())->cells().Row(), 3);
+    EXPECT_EQ(label("Label_Faixa"), " (Third)");
+    Clicar(test_support::Control(w(), "Botao_Pausa"));
+    EXPECT_TRUE(test_support::Control(w(), "Botao_Play")->isVisible());
+    Clicar(test_support::Tab(w(), 0));
+    EXPECT_FALSE(test_support::Control(w(), "Frame_Video")->isVisible());
+    EXPECT_EQ(heldIn(), "stop");
+    HoldEngine(&HeldEngineState::holdStops, false);
+    ASSERT_TRUE(
+        Esperar([&] { return HeldEngineRead([](auto &e) { return e.asked.endsWith("pause"); }); }));
+    EXPECT_EQ(HeldEngineRead([](auto &e) { return e.source; }), films[2]);
+    EXPECT_FALSE(HeldEngineRead([](auto &e) { return e.playing; }));
+    EXPECT_FALSE(player().isPlaying());
+}
+
+// Closing the program while the player opens or stops a film (the engine
+// holds it there) does not wait for what was asked after: the player
+// abandons the engine, which ends what it waits for, asks it nothing more,
+// lets it go and ends its thread.
+TEST_F(VideoWindow, ClosingWhileThePlayerOpensOrStopsAFilmAsksItNothingMore)
+{
+    const QString second = pasta->filePath("second.avi");
+    QFile::remove(second);
+    ASSERT_TRUE(QFile::copy(filme, second));
+    for (const bool inStop : {false, true}) {
+        SCOPED_TRACE(inStop ? "stopping" : "opening");
+        if (!j)
+            j = std::make_unique<JanelaPrincipal>(Preferencias_Base);
+        Linhas({{"First", filme}, {"Second", second}});
+        UseHeldEngine(player());
+        HoldEngine(&HeldEngineState::holdOpens, !inStop);
+        Clicar(test_support::Control(w(), "Botao_Play"));
+        if (inStop) {
+            ASSERT_TRUE(Esperar([&] { return HeldEngineRead([](auto &e) { return e.playing; }); }));
+            HoldEngine(&HeldEngineState::holdStops, true);
+            Clicar(test_support::Control(w(), "Botao_Seguinte"));
+        }
+        const QString held = inStop ? "stop" : "open film #1.avi";
+        ASSERT_TRUE(
+            Esperar([&] { return HeldEngineRead([](auto &e) { return e.heldIn; }) == held; }));
+        const QStringList before = HeldEngineRead([](auto &e) { return e.asked; });
+        // Asked while the engine holds: never carried out.
+        Clicar(test_support::Control(w(), "Botao_Seguinte"));
+        Clicar(test_support::Control(w(), "Botao_Anterior"));
+        {
+            const test_support::HangWatchdog watchdog("the window's end waited for the player");
+            w().close();
+            j.reset();
+        }
+        EXPECT_EQ(HeldEngineRead([](auto &e) { return e.asked; }), before + QStringList{"gone"});
+    }
+}
+
+// An engine stuck for good (it never returns from its open, abandoned or
+// not: a deadlock inside the media framework) does not keep the program from
+// ending: the window's end gives it up once the program clock, which the
+// test moves, passes the end's bound, and leaves it behind. Let go later,
+// its thread ends by itself.
+TEST_F(VideoWindow, AnEngineStuckForGoodDoesNotHoldTheEnd)
+{
+    platform::ManualClock clock;
+    UseHeldEngine(player());
+    {
+        const std::lock_guard lock(heldEngine.mutex);
+        heldEngine.holdOpens = true;
+        heldEngine.stuck = true;
+    }
+    Clicar(test_support::Control(w(), "Botao_Play"));
+    ASSERT_TRUE(Esperar(
+        [&] { return HeldEngineRead([](auto &e) { return e.heldIn; }) == "open film #1.avi"; }));
+    // Once the end has abandoned the engine, time passes far beyond any bound.
+    std::thread later([&clock] {
+        std::unique_lock lock(heldEngine.mutex);
+        if (heldEngine.changed.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                        [] { return heldEngine.abandoned; })) {
+            lock.unlock();
+            clock.advance(test_support::kHangMs);
+        }
+    });
+    {
+        const test_support::HangWatchdog watchdog("the window's end waited for a stuck engine");
+        w().close();
+        j.reset();
+    }
+    later.join();
+    EXPECT_EQ(HeldEngineRead([](auto &e) { return e.asked; }), QStringList{"open film #1.avi"});
+    HoldEngine(&HeldEngineState::stuck, false);
+    EXPECT_TRUE(test_support::waitUntil([] {
+        return HeldEngineRead([](auto &e) { return e.asked.endsWith("gone"); });
+    })) << "hung: the engine left behind was never let go";
 }
 
 // The strip on top of the video page makes the page fill the window; the

@@ -26,9 +26,12 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <dlfcn.h>
 #include <memory>
+#include <mutex>
 #include <sys/stat.h>
 
 // The engine this program links (see PlayerEngineLinked.cpp).
@@ -322,6 +325,43 @@ TEST_F(VideoScreenTest, TheEndOfAFilmResetsTheScreenEvenBetweenTicks)
     // After the reset Play opens the selected row again.
     PlayRow(1);
     EXPECT_EQ(player()->URL(), filmes->curto);
+}
+
+// At its end a film's position reads its length before the idle screen's
+// empty captions, even when the caption timer's last tick came well before
+// the end: the end writes it. Here the timers tick once, early, and the
+// seek bar takes the film near its end.
+TEST_F(VideoScreenTest, AtItsEndTheFilmsPositionReadsItsLength)
+{
+    Films({Filme("Long", filmes->longo)});
+    // The position caption's texts as it paints them, each change once.
+    QStringList painted;
+    struct PaintWatch : QObject
+    {
+        QStringList &painted;
+        explicit PaintWatch(QStringList &p) : painted(p) {}
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            const QString text = static_cast<QLabel *>(watched)->text();
+            if (event->type() == QEvent::Paint && (painted.isEmpty() || painted.back() != text))
+                painted << text;
+            return false;
+        }
+    } watch(painted);
+    PlayRow(1);
+    screen->Timer_Duracao.stop();
+    screen->Timer_Slider_Video.stop();
+    screen->Timer_Duracao_Timer();
+    screen->Label_Duracao()->installEventFilter(&watch);
+    QTest::mouseClick(seekBar(), Qt::LeftButton, {}, QPoint(600, 3));
+    ASSERT_TRUE(test_support::waitUntil([&] { return player()->URL().isEmpty(); }))
+        << "hung: the film never ended";
+    ExpectIdle();
+    QCoreApplication::processEvents(); // the idle screen's paint
+    ASSERT_GE(painted.size(), 2) << painted.join(" | ").toStdString();
+    EXPECT_EQ(painted.mid(painted.size() - 2), (QStringList{"00:06", "__:__"}))
+        << painted.join(" | ").toStdString();
+    screen->Label_Duracao()->removeEventFilter(&watch);
 }
 
 TEST_F(VideoScreenTest, AFilmEndingBehindAnotherTabLeavesThatTabsPlayerBarEmpty)
@@ -698,6 +738,122 @@ TEST_F(VideoScreenTest, AFilmThatFailsWhilePlayingSaysItStopped)
                           English(Lng::Message::Error_Details, "Internal data stream error.")});
     ExpectIdle();
     engineEvents = {};
+}
+
+namespace {
+
+// The real engine, whose looks at a film wait where the test says: a look
+// reads the program clock from its own thread, first as it starts, and this
+// clock holds each look there (standing still, as the program clock of a
+// test does) until the test lets that look go on.
+struct HeldLooks
+{
+    std::mutex mutex;
+    std::condition_variable changed;
+    int started = 0;  // looks that have read the clock
+    int released = 0; // looks 1 to `released` may go on
+    int ended = 0;    // looks whose thread has ended
+};
+// For the program's life: a look's thread may end after its test.
+HeldLooks heldLooks;
+
+// Counts the end of its look's thread.
+struct LookThreadEnd
+{
+    ~LookThreadEnd()
+    {
+        const std::lock_guard lock(heldLooks.mutex);
+        ++heldLooks.ended;
+        heldLooks.changed.notify_all();
+    }
+};
+
+qint64 HeldClock()
+{
+    thread_local const LookThreadEnd end;
+    thread_local int look = 0;
+    std::unique_lock lock(heldLooks.mutex);
+    if (look == 0) {
+        look = ++heldLooks.started;
+        heldLooks.changed.notify_all();
+    }
+    const bool released =
+        heldLooks.changed.wait_for(lock, std::chrono::milliseconds(test_support::kHangMs),
+                                   [] { return look <= heldLooks.released; });
+    if (!released)
+        ADD_FAILURE() << "hung: look " << look << " was never let go";
+    return 0;
+}
+
+PlayerEngine *CreateEngineWithHeldLooks(PlayerEngine::Events events, QStringList *missing)
+{
+    events.clockMs = &HeldClock;
+    return quorlen_create_player(std::move(events), missing);
+}
+
+} // namespace
+
+// Opening the same file again drops the look at it and starts another.
+// The dropped look ends without a verdict, which must not be taken for the
+// new look's: a damaged film would then play unchecked. Here the dropped
+// look ends first, while the new one is held, and the film is still told
+// damaged, with the decoder's words, and shows nothing before.
+TEST_F(VideoScreenTest, AFilmOpenedAgainIsJudgedByItsOwnLook)
+{
+    textos = [](const LanguageKey &k) { return English(k); };
+    const QString film = writeDamagedFilm(
+        filmes->longo, QDir(filmes->dir.path()).filePath("again.avi"), FilmDamage::GarbagePictures);
+    ASSERT_FALSE(film.isEmpty());
+    HeldLooks &looks = heldLooks;
+    player()->setEngineLoader([] {
+        platform::engines::Engine engine;
+        engine.entry = reinterpret_cast<QFunctionPointer>(&CreateEngineWithHeldLooks);
+        return engine;
+    });
+    const auto count = [&](const int HeldLooks::*what) {
+        const std::lock_guard lock(looks.mutex);
+        return looks.*what;
+    };
+    const auto release = [&](int upTo) {
+        const std::lock_guard lock(looks.mutex);
+        looks.released = upTo;
+        looks.changed.notify_all();
+    };
+    Films({Filme("Damaged", film)});
+    screen->playRow(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return count(&HeldLooks::started) == 1; }))
+        << "hung: no look";
+    screen->playRow(1);
+    ASSERT_TRUE(test_support::waitUntil([&] { return count(&HeldLooks::started) == 2; }))
+        << "hung: no second look";
+
+    // The first look, dropped, ends; whatever it hands over is handed over
+    // before the second goes on.
+    bool shown = false; // a picture, or a position past the start
+    const auto watch = [&] {
+        shown = shown || !player()->currentFrame().isNull() || player()->currentPosition() > 0;
+    };
+    release(1);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        watch();
+        return count(&HeldLooks::ended) == 1;
+    })) << "hung: the dropped look never ended";
+    for (int turn = 0; turn < 10; ++turn) {
+        QCoreApplication::processEvents();
+        watch();
+    }
+    release(2);
+    ASSERT_TRUE(test_support::waitUntil([&] {
+        watch();
+        return !messages.isEmpty();
+    })) << "hung: no message";
+    ASSERT_EQ(messages.size(), 1) << messages.join("\n").toStdString();
+    EXPECT_TRUE(messages[0].startsWith("Error:" + English(Lng::Message::Error_Video_Damaged, film)))
+        << messages[0].toStdString();
+    EXPECT_TRUE(messages[0].contains("Not a JPEG file: starts with 0x"))
+        << messages[0].toStdString();
+    EXPECT_FALSE(shown) << "the damaged film showed before its verdict";
+    ExpectIdle();
 }
 
 TEST_F(VideoScreenTest, PlayWithNothingToPlayOpensNothing)
