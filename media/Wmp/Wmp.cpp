@@ -222,13 +222,11 @@ void Wmp::setCurrentPosition(double seconds)
 {
     if (url_.isEmpty() || !player_ || engineFailure_ || !std::isfinite(seconds))
         return;
-    const double antes = currentPosition();
     qint64 ms = std::llround(std::max(0.0, seconds) * 1000.0);
     if (shown_.durationMs > 0)
         ms = std::min(ms, shown_.durationMs);
     player_->seek(ms);
     shown_.positionMs = ms;
-    Q_EMIT PositionChange(antes, ms / 1000.0);
 }
 
 double Wmp::duration() const
@@ -294,7 +292,6 @@ void Wmp::setFullScreen(bool fullScreen)
         fullScreenWindow_->hide();
         fullScreenWindow_.release()->deleteLater();
     }
-    Q_EMIT fullScreenChanged(fullScreen);
 }
 
 // Stretched: the picture fills the area, keeping its proportions; else it

@@ -125,14 +125,11 @@ Q_SIGNALS:
     void DoubleClick();
     // The loaded film's length became known or changed, in milliseconds.
     void durationChanged(qint64 ms);
-    // Raised when a seek moves the position, with the old and new seconds.
-    void PositionChange(double oldPosition, double newPosition);
     // The film played to its end.
     void endOfMedia();
     // The loaded file cannot be opened or played, or stopped with an error.
     void mediaError(const PlayerFailure &failure);
     void volumeChanged(int volume);
-    void fullScreenChanged(bool fullScreen);
 
 protected:
     void paintEvent(QPaintEvent *event) override;
