@@ -11,12 +11,14 @@
 #include <QColor>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRandomGenerator>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
@@ -26,6 +28,29 @@
 #include <vector>
 
 namespace bench {
+
+// Only a hang ends a bench's wait.
+constexpr int kHangMs = 120000;
+
+// Runs the event loop until `done` holds, looking every millisecond; false
+// when it hung. (QTest's waits sleep between turns, which would show as
+// gaps in a figure of the window thread.)
+inline bool runUntil(const std::function<bool()> &done)
+{
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer look;
+    look.setTimerType(Qt::PreciseTimer);
+    QObject::connect(&look, &QTimer::timeout, [&] {
+        if (done())
+            loop.quit();
+    });
+    look.start(1);
+    QTimer::singleShot(kHangMs, &loop, &QEventLoop::quit);
+    loop.exec();
+    return done();
+}
 
 // One figure against its baseline from the same run, e.g.
 // "load: 1.84x (41.20 ms vs 22.40 ms baseline)".

@@ -30,26 +30,11 @@
 
 namespace {
 
+using bench::runUntil;
+
 constexpr int kRuns = 7;
-constexpr int kHangMs = 120000;
 // Long enough for the player to let go of a broken film.
 constexpr int kAfterMs = 300;
-
-// Runs the event loop until `done` holds, looking at every turn; false when
-// it never held.
-bool runUntil(const std::function<bool()> &done)
-{
-    QEventLoop loop;
-    QTimer look;
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(1);
-    QTimer::singleShot(kHangMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 // The longest the window thread is held while the event loop runs for
 // `ms`: the longest gap between two turns of a timer.

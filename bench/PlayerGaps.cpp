@@ -61,6 +61,8 @@
 
 namespace {
 
+using bench::runUntil;
+
 constexpr int kTickMs = 5;
 constexpr int kChanges = 12;
 constexpr int kTabSwitches = 12;
@@ -71,8 +73,6 @@ constexpr double kIntoFilmS = 2.5;
 // comes sooner).
 constexpr int kAfterClickMs = 1000;
 constexpr double kAimMs = 100;
-// Only a hang ends a wait of the bench.
-constexpr int kHangMs = 120000;
 
 // Every turn of a 5 ms timer on the window thread, kept for the run.
 class GapClock
@@ -101,26 +101,6 @@ private:
     QTimer timer_;
     std::vector<qint64> turns_;
 };
-
-// Runs the event loop until `done` holds, looking every millisecond; false
-// when it hung. (QTest's waits sleep between turns, which would show as
-// gaps.)
-bool runUntil(const std::function<bool()> &done)
-{
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer look;
-    look.setTimerType(Qt::PreciseTimer);
-    QObject::connect(&look, &QTimer::timeout, [&] {
-        if (done())
-            loop.quit();
-    });
-    look.start(1);
-    QTimer::singleShot(kHangMs, &loop, &QEventLoop::quit);
-    loop.exec();
-    return done();
-}
 
 void runFor(int ms)
 {
