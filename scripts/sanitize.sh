@@ -46,7 +46,7 @@ supp=$top/tests/support/sanitizers
 # walked by frame pointers, which our code keeps and the system's libraries
 # do not, so it stops inside Qt. The library suppressions above then match
 # only blocks those libraries allocate themselves; a stack unwound in full
-# would also reach the GLib event loop and Qt Network below every slot of
+# would also reach the GLib event loop below every slot of
 # ours, and hide our own leaks. quorlen_planted_leak (tests/CMakeLists.txt)
 # checks that a leak made in a slot still fails the run.
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:fast_unwind_on_malloc=1:intercept_tls_get_addr=0:log_path=$reports/report"
