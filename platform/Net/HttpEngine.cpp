@@ -1,5 +1,6 @@
 #include "platform/Net/HttpEngine.h"
 
+#include "platform/System/ProgramClock.h"
 #include "platform/System/WorkerThreads.h"
 
 #include <QCoreApplication>
@@ -7,9 +8,12 @@
 #include <curl/curl.h>
 #include <sys/socket.h>
 
+#include <algorithm>
 #include <atomic>
-#include <chrono>
+#include <condition_variable>
+#include <limits>
 #include <map>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -222,13 +226,40 @@ curl_socket_t openSocket(void *, curlsocktype, curl_sockaddr *address)
 }
 
 // Connections kept for the next request to the same server are closed once
-// nothing has been asked for this long.
-constexpr std::chrono::seconds kIdleConnectionsKept{30};
+// no request has run for this long on the program clock.
+constexpr qint64 kIdleConnectionsKeptMs = 30000;
+
+// The longest poll libcurl takes (its time-out is an int): until woken, in
+// effect.
+constexpr int kUntilWoken = std::numeric_limits<int>::max();
 
 enum class Command { Start, Stop, Resume };
+using Commands = std::vector<std::pair<Command, std::shared_ptr<Exchange>>>;
+
+// What libcurl refused while an exchange was set up: the first refusal is
+// kept, naming the option, with libcurl's reason.
+class Refusals
+{
+public:
+    void check(CURLcode code, const char *what)
+    {
+        if (code != CURLE_OK && reason_.isEmpty())
+            reason_ = QStringLiteral("libcurl refused %1: %2")
+                          .arg(QLatin1String(what), QLatin1String(curl_easy_strerror(code)));
+    }
+    bool any() const { return !reason_.isEmpty(); }
+    const QString &reason() const { return reason_; }
+
+private:
+    QString reason_;
+};
 
 // The network thread. Every easy handle is made, driven and cleaned up on
-// it alone; other threads hand it commands and wake it.
+// it alone; other threads hand it commands and wake it. It sleeps until
+// there is work: while exchanges run, as long as libcurl asks (their
+// sockets wake it sooner); with connections kept and nothing running, until
+// they are due to close; otherwise until a command, the end, or a move of a
+// test clock wakes it.
 class Engine
 {
 public:
@@ -244,18 +275,14 @@ public:
 
     void post(Command command, const std::shared_ptr<Exchange> &exchange)
     {
-        {
-            const std::lock_guard lock(mutex_);
-            if (closed_) {
-                if (command == Command::Start)
-                    endNow(*exchange, QStringLiteral("the program is ending"));
-                return;
-            }
-            commands_.emplace_back(command, exchange);
-            // Under the lock: the network thread may put a new multi
-            // handle in its place.
-            curl_multi_wakeup(multi_);
+        const std::lock_guard lock(mutex_);
+        if (closed_) {
+            if (command == Command::Start)
+                endNow(*exchange, QStringLiteral("the program is ending"));
+            return;
         }
+        commands_.emplace_back(command, exchange);
+        wakeLocked();
     }
 
     int running() const { return running_.load(); }
@@ -265,12 +292,14 @@ public:
     // or buffer outlives the program's objects.
     void close()
     {
+        // First, and without mutex_, which its calls take.
+        clockWatch_.reset();
         {
             const std::lock_guard lock(mutex_);
             if (closed_)
                 return;
             closed_ = true;
-            curl_multi_wakeup(multi_);
+            wakeLocked();
         }
         if (thread_.joinable())
             thread_.join();
@@ -278,78 +307,188 @@ public:
             if (command == Command::Start)
                 endNow(*exchange, QStringLiteral("the program is ending"));
         commands_.clear();
-        while (!exchanges_.empty()) {
-            const std::shared_ptr<Exchange> exchange = exchanges_.begin()->second;
-            endNow(*exchange, QStringLiteral("the program is ending"));
-            drop(*exchange);
-        }
-        curl_multi_cleanup(multi_);
+        endAll(QStringLiteral("the program is ending"));
+        if (multi_)
+            curl_multi_cleanup(multi_);
         multi_ = nullptr;
     }
 
 private:
     Engine()
     {
-        curl_global_init(CURL_GLOBAL_DEFAULT);
-        multi_ = makeMulti();
+        if (const CURLcode code = curl_global_init(CURL_GLOBAL_DEFAULT); code != CURLE_OK)
+            startFailure_ = QStringLiteral("libcurl could not start: %1")
+                                .arg(QLatin1String(curl_easy_strerror(code)));
+        // A test clock that moves may bring the idle close due.
+        clockWatch_ = std::make_unique<program_clock::ChangeWatch>([this] {
+            const std::lock_guard lock(mutex_);
+            wakeLocked();
+        });
         thread_ = std::thread([this] { run(); });
         if (QCoreApplication::instance())
             qAddPostRoutine([] { Engine::instance().close(); });
     }
 
-    static CURLM *makeMulti()
+    // Wakes the network thread, wherever it sleeps. Under mutex_: the
+    // network thread may put another multi handle in multi_'s place.
+    void wakeLocked()
+    {
+        // Fails only for a handle that cannot be woken, which makeMulti()
+        // never keeps.
+        if (multi_)
+            curl_multi_wakeup(multi_);
+        wake_.notify_one();
+    }
+
+    // A multi handle the thread can sleep in and be woken from; null (with
+    // the reason in `failure`) when libcurl cannot make one.
+    static CURLM *makeMulti(QString &failure)
     {
         CURLM *multi = curl_multi_init();
+        if (!multi) {
+            failure = QStringLiteral("libcurl could not start its transfers: out of memory");
+            return nullptr;
+        }
         // Connections kept open for the next request to the same server.
-        curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 8L);
+        CURLMcode code = curl_multi_setopt(multi, CURLMOPT_MAXCONNECTS, 8L);
+        // Without a way to wake it (libcurl found no descriptors for one),
+        // the thread would sleep through every command. The wake-up tried
+        // here only ends the first poll at once.
+        if (code == CURLM_OK)
+            code = curl_multi_wakeup(multi);
+        if (code != CURLM_OK) {
+            failure = QStringLiteral("libcurl could not start its transfers: %1")
+                          .arg(QLatin1String(curl_multi_strerror(code)));
+            curl_multi_cleanup(multi);
+            return nullptr;
+        }
         return multi;
     }
 
-    // Closes the connections kept for reuse once no request has run for a
-    // while: a new multi handle takes the place of the old one, whose
-    // cleanup closes them.
-    void closeIdleConnections(std::chrono::steady_clock::time_point &lastUse)
+    void setMulti(CURLM *multi)
     {
-        const auto now = std::chrono::steady_clock::now();
-        if (!exchanges_.empty()) {
-            lastUse = now;
-            return;
-        }
-        if (!keptConnections_ || now - lastUse < kIdleConnectionsKept)
-            return;
-        CURLM *fresh = makeMulti();
         CURLM *old = nullptr;
         {
             const std::lock_guard lock(mutex_);
-            old = std::exchange(multi_, fresh);
+            old = std::exchange(multi_, multi);
         }
-        curl_multi_cleanup(old);
+        // Closes the connections it kept.
+        if (old)
+            curl_multi_cleanup(old);
         keptConnections_ = false;
+    }
+
+    // The start of the idle time after an exchange's end, taken before the
+    // asker is told of it: a test that moves its clock once told moves it
+    // past this moment.
+    void markIdle()
+    {
+        idleClock_ = ClockSource::current();
+        idleSince_ = idleClock_.nowMs();
+    }
+
+    // Closes the connections kept for reuse once no exchange has run for
+    // kIdleConnectionsKeptMs: a new multi handle takes the place of the one
+    // that keeps them.
+    void closeIdleConnections()
+    {
+        if (!exchanges_.empty() || !keptConnections_)
+            return;
+        if (!(idleClock_ == ClockSource::current())) {
+            // A test clock was made or ended meanwhile: the time starts
+            // again on the program clock as it is now.
+            markIdle();
+            return;
+        }
+        if (idleClock_.nowMs() - idleSince_ >= kIdleConnectionsKeptMs)
+            setMulti(makeMulti(multiFailure_));
+    }
+
+    // How long the thread may sleep in libcurl's poll.
+    int sleepMs() const
+    {
+        if (!exchanges_.empty()) {
+            long ms = -1;
+            // On a failure, libcurl's poll still keeps to its own timers.
+            if (curl_multi_timeout(multi_, &ms) == CURLM_OK && ms >= 0)
+                return int(std::min<long>(ms, kUntilWoken));
+            return kUntilWoken;
+        }
+        // A test clock moves only when told to, and wakes the thread then.
+        if (keptConnections_ && idleClock_ == ClockSource())
+            return int(std::clamp<qint64>(idleSince_ + kIdleConnectionsKeptMs - idleClock_.nowMs(),
+                                          0, kUntilWoken));
+        return kUntilWoken;
+    }
+
+    // libcurl's multi handle failed as a whole (out of memory, a poll the
+    // system refused): what runs on it cannot be trusted to go on, so each
+    // exchange ends, failed with the reason, and the handle goes. The
+    // thread then waits for the next request, which gets a new handle: it
+    // neither spins on the failure nor stops serving.
+    void abandonMulti(const QString &why)
+    {
+        endAll(why);
+        markIdle();
+        setMulti(nullptr);
     }
 
     void run()
     {
         WorkerThreads::nameThisThread("http");
-        auto lastUse = std::chrono::steady_clock::now();
         for (;;) {
-            std::vector<std::pair<Command, std::shared_ptr<Exchange>>> commands;
+            Commands commands;
             {
-                const std::lock_guard lock(mutex_);
+                std::unique_lock lock(mutex_);
+                // Without a multi handle (libcurl failed to make one, or
+                // its last one failed) nothing runs and no connection is
+                // kept: the thread waits for a command.
+                if (!multi_)
+                    wake_.wait(lock, [this] { return closed_ || !commands_.empty(); });
                 if (closed_)
                     return;
                 commands.swap(commands_);
             }
+            // Before any command: a request asked for after the clock has
+            // passed the idle close finds the kept connections closed.
+            closeIdleConnections();
+            if (!multi_ && startFailure_.isEmpty() && startsAmong(commands))
+                setMulti(makeMulti(multiFailure_));
             for (const auto &[command, exchange] : commands)
                 apply(command, exchange);
-            int active = 0;
-            curl_multi_perform(multi_, &active);
-            int left = 0;
-            while (CURLMsg *message = curl_multi_info_read(multi_, &left))
-                if (message->msg == CURLMSG_DONE)
-                    finish(message->easy_handle, message->data.result);
-            closeIdleConnections(lastUse);
-            curl_multi_poll(multi_, nullptr, 0, 1000, nullptr);
+            if (multi_)
+                transfer();
+            if (multi_)
+                sleep();
         }
+    }
+
+    static bool startsAmong(const Commands &commands)
+    {
+        return std::ranges::any_of(commands,
+                                   [](const auto &c) { return c.first == Command::Start; });
+    }
+
+    void transfer()
+    {
+        int active = 0;
+        if (const CURLMcode code = curl_multi_perform(multi_, &active); code != CURLM_OK) {
+            abandonMulti(QStringLiteral("libcurl's transfers failed: %1")
+                             .arg(QLatin1String(curl_multi_strerror(code))));
+            return;
+        }
+        int left = 0;
+        while (CURLMsg *message = curl_multi_info_read(multi_, &left))
+            if (message->msg == CURLMSG_DONE)
+                finish(message->easy_handle, message->data.result);
+    }
+
+    void sleep()
+    {
+        if (const CURLMcode code = curl_multi_poll(multi_, nullptr, 0, sleepMs(), nullptr);
+            code != CURLM_OK)
+            abandonMulti(QStringLiteral("libcurl could not wait for the network: %1")
+                             .arg(QLatin1String(curl_multi_strerror(code))));
     }
 
     void apply(Command command, const std::shared_ptr<Exchange> &exchange)
@@ -359,6 +498,8 @@ private:
             begin(exchange);
             break;
         case Command::Stop:
+            if (exchange->easy)
+                markIdle();
             drop(*exchange);
             break;
         case Command::Resume: {
@@ -368,8 +509,10 @@ private:
             exchange->paused = false;
             CURL *easy = static_cast<CURL *>(exchange->easy);
             lock.unlock();
-            // May hand over what waited at once, through onBody.
-            curl_easy_pause(easy, CURLPAUSE_CONT);
+            // May hand over what waited at once, through onBody, and end
+            // the exchange when that refuses it.
+            if (const CURLcode code = curl_easy_pause(easy, CURLPAUSE_CONT); code != CURLE_OK)
+                finish(easy, code);
             break;
         }
         }
@@ -377,37 +520,32 @@ private:
 
     void begin(const std::shared_ptr<Exchange> &exchange)
     {
-        CURL *easy = curl_easy_init();
-        if (!easy) {
-            endNow(*exchange, QStringLiteral("out of memory"));
+        if (!multi_) {
+            endNow(*exchange, startFailure_.isEmpty() ? multiFailure_ : startFailure_);
             return;
         }
-        const QByteArray url = exchange->options.url.toEncoded();
+        CURL *easy = curl_easy_init();
         curl_slist *headers = nullptr;
-        for (const QByteArray &header : exchange->options.requestHeaders)
-            headers = curl_slist_append(headers, header.constData());
-        curl_easy_setopt(easy, CURLOPT_URL, url.constData());
-        // Web addresses only, and redirects are the asker's to follow (or
-        // refuse), each as an exchange of its own.
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
-        // Straight to the server, as before: no proxy from the environment.
-        curl_easy_setopt(easy, CURLOPT_PROXY, "");
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // Taking a handle off never waits for a name lookup to end.
-        curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L);
-        curl_easy_setopt(easy, CURLOPT_USERAGENT, QUORLEN_PRODUCT_NAME);
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers);
-        if (exchange->options.maxBodyBytes >= 0)
-            curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
-                             curl_off_t(exchange->options.maxBodyBytes));
-        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openSocket);
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, exchange.get());
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, exchange.get());
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange->errorText);
+        bool listed = true;
+        for (const QByteArray &header : exchange->options.requestHeaders) {
+            curl_slist *longer = curl_slist_append(headers, header.constData());
+            listed = listed && longer;
+            headers = longer ? longer : headers;
+        }
+        if (!easy || !listed) {
+            curl_easy_cleanup(easy);
+            curl_slist_free_all(headers);
+            endNow(*exchange, QStringLiteral("libcurl could not start the request: out of memory"));
+            return;
+        }
+        const Refusals refusals = setUp(easy, *exchange, headers);
+        if (refusals.any()) {
+            // Never run half set up.
+            curl_easy_cleanup(easy);
+            curl_slist_free_all(headers);
+            endNow(*exchange, refusals.reason());
+            return;
+        }
         {
             const std::lock_guard lock(exchange->mutex);
             exchange->easy = easy;
@@ -415,8 +553,46 @@ private:
         }
         exchanges_.emplace(easy, exchange);
         ++running_;
-        if (curl_multi_add_handle(multi_, easy) != CURLM_OK)
-            finish(easy, CURLE_OUT_OF_MEMORY);
+        if (const CURLMcode code = curl_multi_add_handle(multi_, easy); code != CURLM_OK) {
+            endNow(*exchange, QStringLiteral("libcurl refused the request: %1")
+                                  .arg(QLatin1String(curl_multi_strerror(code))));
+            drop(*exchange);
+        }
+    }
+
+    static Refusals setUp(CURL *easy, Exchange &exchange, curl_slist *headers)
+    {
+        Refusals refused;
+        const QByteArray url = exchange.options.url.toEncoded();
+        refused.check(curl_easy_setopt(easy, CURLOPT_URL, url.constData()), "the address");
+        // Web addresses only, and redirects are the asker's to follow (or
+        // refuse), each as an exchange of its own.
+        refused.check(curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https"), "the protocols");
+        refused.check(curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https"),
+                      "the redirect protocols");
+        refused.check(curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L), "not following");
+        // Straight to the server, as before: no proxy from the environment.
+        refused.check(curl_easy_setopt(easy, CURLOPT_PROXY, ""), "no proxy");
+        refused.check(curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L), "no signals");
+        // Taking a handle off never waits for a name lookup to end.
+        refused.check(curl_easy_setopt(easy, CURLOPT_QUICK_EXIT, 1L), "the quick exit");
+        refused.check(curl_easy_setopt(easy, CURLOPT_USERAGENT, QUORLEN_PRODUCT_NAME),
+                      "the user agent");
+        refused.check(curl_easy_setopt(easy, CURLOPT_HTTPHEADER, headers), "the request headers");
+        if (exchange.options.maxBodyBytes >= 0)
+            refused.check(curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE,
+                                           curl_off_t(exchange.options.maxBodyBytes)),
+                          "the body's bound");
+        refused.check(curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, openSocket),
+                      "the socket opener");
+        refused.check(curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, onHeaderLine),
+                      "the header reader");
+        refused.check(curl_easy_setopt(easy, CURLOPT_HEADERDATA, &exchange), "the header reader");
+        refused.check(curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, onBody), "the body reader");
+        refused.check(curl_easy_setopt(easy, CURLOPT_WRITEDATA, &exchange), "the body reader");
+        refused.check(curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, exchange.errorText),
+                      "the error buffer");
+        return refused;
     }
 
     void finish(CURL *easy, CURLcode code)
@@ -425,6 +601,7 @@ private:
         if (found == exchanges_.end())
             return;
         const std::shared_ptr<Exchange> exchange = found->second;
+        markIdle();
         {
             const std::lock_guard lock(exchange->mutex);
             if (exchange->ending == Ending::Running && passedCurlsHeadBound(*exchange, code)) {
@@ -453,12 +630,25 @@ private:
         }
         if (!easy)
             return;
-        curl_multi_remove_handle(multi_, easy);
+        // Fails only for a handle not on it (one refused by add) or a call
+        // from within libcurl's callbacks, which this never is; and the
+        // cleanup takes a handle off its multi handle itself.
+        if (multi_ && curl_multi_remove_handle(multi_, easy) == CURLM_OK)
+            keptConnections_ = true;
         curl_easy_cleanup(easy);
-        keptConnections_ = true;
         curl_slist_free_all(headers);
         exchanges_.erase(easy);
         --running_;
+    }
+
+    // Ends every exchange under way, each told it failed with `why`.
+    void endAll(const QString &why)
+    {
+        while (!exchanges_.empty()) {
+            const std::shared_ptr<Exchange> exchange = exchanges_.begin()->second;
+            endNow(*exchange, why);
+            drop(*exchange);
+        }
     }
 
     static void endNow(Exchange &exchange, const QString &why)
@@ -472,13 +662,22 @@ private:
     }
 
     std::mutex mutex_;
-    std::vector<std::pair<Command, std::shared_ptr<Exchange>>> commands_;
+    std::condition_variable wake_;
+    Commands commands_;
     bool closed_ = false;
+    // Made for the first request, anew at each idle close, and for the next
+    // request after a failure; written under mutex_ by the network thread
+    // alone.
     CURLM *multi_ = nullptr;
+    std::unique_ptr<program_clock::ChangeWatch> clockWatch_;
     std::thread thread_;
     // Network thread only (and close(), once it has ended).
     std::map<CURL *, std::shared_ptr<Exchange>> exchanges_;
-    bool keptConnections_ = false; // some may be kept since the last new multi
+    bool keptConnections_ = false; // some may be kept by multi_
+    ClockSource idleClock_;        // the clock the idle time is read on
+    qint64 idleSince_ = 0;         // the last exchange's end on it
+    QString startFailure_;         // libcurl could not be started at all
+    QString multiFailure_;         // why the last multi handle could not be made
     std::atomic<int> running_{0};
 };
 

@@ -102,6 +102,41 @@ qint64 program_clock::nowMs()
     return systemNowMs();
 }
 
+// The watches of the program clock's moves.
+struct program_clock::ChangeWatches
+{
+    static ChangeWatches &instance()
+    {
+        static ChangeWatches all;
+        return all;
+    }
+
+    // Called with no lock of the clock held: a watch may read the clock.
+    void tell()
+    {
+        const std::lock_guard lock(mutex);
+        for (ChangeWatch *watch : watches)
+            watch->told_();
+    }
+
+    std::mutex mutex;
+    std::vector<ChangeWatch *> watches;
+};
+
+program_clock::ChangeWatch::ChangeWatch(std::function<void()> told) : told_(std::move(told))
+{
+    ChangeWatches &all = ChangeWatches::instance();
+    const std::lock_guard lock(all.mutex);
+    all.watches.push_back(this);
+}
+
+program_clock::ChangeWatch::~ChangeWatch()
+{
+    ChangeWatches &all = ChangeWatches::instance();
+    const std::lock_guard lock(all.mutex);
+    std::erase(all.watches, this);
+}
+
 ClockSource ClockSource::current()
 {
     ClockSource source;
@@ -199,19 +234,26 @@ void ClockTimer::singleShot(qint64 ms, QObject *context, std::function<void()> w
 
 ManualClock::ManualClock() : state_(std::make_shared<ManualClockState>())
 {
-    const std::lock_guard lock(manualMutex);
-    manualClocks.push_back(state_);
+    {
+        const std::lock_guard lock(manualMutex);
+        manualClocks.push_back(state_);
+    }
+    program_clock::ChangeWatches::instance().tell();
 }
 
 ManualClock::~ManualClock()
 {
-    const std::lock_guard lock(manualMutex);
-    std::erase(manualClocks, state_);
+    {
+        const std::lock_guard lock(manualMutex);
+        std::erase(manualClocks, state_);
+    }
+    program_clock::ChangeWatches::instance().tell();
 }
 
 void ManualClock::advance(qint64 ms)
 {
     state_->advance(ms);
+    program_clock::ChangeWatches::instance().tell();
 }
 
 qint64 ManualClock::nowMs() const

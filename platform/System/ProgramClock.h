@@ -21,6 +21,29 @@ namespace platform {
 namespace program_clock {
 // Milliseconds on the program clock (monotonic; its origin is arbitrary).
 qint64 nowMs();
+
+struct ChangeWatches; // ProgramClock.cpp's own
+
+// Told whenever the program clock moves other than by itself: a test clock
+// (ManualClock) is made, advanced or ended. For what waits for a moment of
+// the program clock without a ClockTimer (a thread asleep in a call of its
+// own, as the network thread is in its poll for sockets): it wakes and reads
+// the clock again. `told` runs on the thread that moved the clock, after the
+// move, with no lock of the clock held; it must be quick, safe on any
+// thread, and must not make, advance or end a test clock. Told while the
+// watch lives; its end waits for a call under way.
+class ChangeWatch
+{
+public:
+    explicit ChangeWatch(std::function<void()> told);
+    ~ChangeWatch();
+    ChangeWatch(const ChangeWatch &) = delete;
+    ChangeWatch &operator=(const ChangeWatch &) = delete;
+
+private:
+    friend struct ChangeWatches;
+    std::function<void()> told_;
+};
 } // namespace program_clock
 
 class ManualClockState;
@@ -38,6 +61,8 @@ public:
     static ClockSource current();
 
     qint64 nowMs() const;
+    // The same clock: both the system's, or the same test clock.
+    bool operator==(const ClockSource &) const = default;
 
 private:
     std::shared_ptr<ManualClockState> manual_;

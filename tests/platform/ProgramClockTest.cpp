@@ -152,6 +152,25 @@ TEST(ProgramClock, TestClocksEndedInAnyOrderLeaveTheLivingClock)
     }
 }
 
+// A watch of the program clock is told of every move of a test clock (made,
+// advanced, ended), each after the move, and of nothing once it has gone.
+TEST(ProgramClock, AWatchIsToldOfEveryMoveOfATestClockAfterIt)
+{
+    std::vector<qint64> seen; // the program clock as each call read it
+    std::optional<platform::program_clock::ChangeWatch> watch(
+        std::in_place, [&] { seen.push_back(platform::program_clock::nowMs()); });
+    std::optional<ManualClock> clock(std::in_place);
+    const qint64 start = clock->nowMs();
+    clock->advance(250);
+    clock.reset();
+    ASSERT_EQ(seen.size(), 3u);
+    EXPECT_EQ(seen[0], start);
+    EXPECT_EQ(seen[1], start + 250);
+    watch.reset();
+    ManualClock().advance(1);
+    EXPECT_EQ(seen.size(), 3u);
+}
+
 // A deadline, like a timer, keeps the clock it was made on: one made before
 // a test clock is neither ended by it at once nor moved by it; one made
 // under a test clock stays on it after it has gone.

@@ -57,11 +57,12 @@ QByteArray head(const TestHttpServer::Reply &reply, bool ranged = false)
                 QByteArray::number(reply.body.size()) + "\r\n";
     for (const auto &[name, value] : reply.headers)
         text += name + ": " + value + "\r\n";
-    return text + "Connection: close\r\n\r\n";
+    return text + (reply.keepAlive ? "\r\n" : "Connection: close\r\n\r\n");
 }
 
 // Writes a whole (or cut, or stalled) answer. A stalled one keeps its
-// connection open without another byte; the others close it.
+// connection open without another byte, as a kept-alive one does for the
+// next request; the others close it.
 void answerAtOnce(QTcpSocket *socket, const TestHttpServer::Reply &reply, bool ranged)
 {
     socket->write(head(reply, ranged));
@@ -74,7 +75,7 @@ void answerAtOnce(QTcpSocket *socket, const TestHttpServer::Reply &reply, bool r
     socket->flush();
     if (reply.cutBody)
         socket->abort();
-    else if (reply.stallAfter < 0)
+    else if (reply.stallAfter < 0 && !reply.keepAlive)
         socket->disconnectFromHost();
 }
 
@@ -205,6 +206,7 @@ void TestHttpServer::onConnection()
 {
     while (QTcpSocket *socket = server_.nextPendingConnection()) {
         ++open_;
+        ++accepted_;
         connect(socket, &QObject::destroyed, this, [this] { --open_; });
         connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
         auto buffer = std::make_shared<QByteArray>();

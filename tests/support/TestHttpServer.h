@@ -64,6 +64,9 @@ public:
         bool silent = false;
         // Nothing is sent until release(); then the answer goes as above.
         bool held = false;
+        // A whole answer without "Connection: close": the connection stays
+        // open for the client's next request.
+        bool keepAlive = false;
     };
     // Gets the request target as sent (path and query, still encoded).
     using Handler = std::function<Reply(const QByteArray &target)>;
@@ -100,6 +103,9 @@ public:
     // Connections from clients that are open now (the server has not seen
     // them closed).
     int openConnections() const { return open_; }
+    // Connections accepted since the server began: a request that reuses a
+    // kept connection adds none.
+    int acceptedConnections() const { return accepted_; }
 
     // Answers held now (Reply::held) whose client is still connected.
     int held() const;
@@ -118,6 +124,7 @@ private:
     QList<QByteArray> heads_;
     qint64 streamed_ = 0;
     int open_ = 0;
+    int accepted_ = 0;
     struct Held
     {
         QPointer<QTcpSocket> socket;

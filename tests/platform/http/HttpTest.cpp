@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
+#include <QFile>
 #include <QProcess>
 #include <QSet>
 
@@ -16,9 +17,12 @@
 #include <QThread>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <memory>
+#include <thread>
 
 using platform::Http;
 using platform::HttpResponse;
@@ -504,4 +508,133 @@ TEST(Http, NoProcessStartedMeanwhileHoldsAConnection)
     ASSERT_TRUE(test_support::waitForEnd(child)) << "hung: the killed child never ended";
     EXPECT_FALSE(held.intersects(socketsTo(server.port())))
         << "the child holds the request's connection";
+}
+
+namespace {
+
+QByteArray readWhole(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The network thread's folder in /proc/self/task, found by its name.
+QString networkThreadTask()
+{
+    const QDir tasks(QStringLiteral("/proc/self/task"));
+    for (const QString &task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        if (readWhole(tasks.filePath(task + "/comm")).trimmed() == "http")
+            return tasks.filePath(task);
+    return {};
+}
+
+// The thread is blocked in its poll for sockets (not running, nor on its way
+// there).
+bool asleepInPoll(const QString &task)
+{
+    const QByteArray stat = readWhole(task + "/stat");
+    const qsizetype nameEnd = stat.lastIndexOf(')');
+    if (nameEnd < 0 || stat.mid(nameEnd + 2, 1) != "S")
+        return false;
+    const long call = readWhole(task + "/syscall").split(' ').value(0).toLong();
+#ifdef SYS_poll
+    if (call == SYS_poll)
+        return true;
+#endif
+    return call == SYS_ppoll;
+}
+
+// The network thread once it has done all it was given and sleeps: a clock
+// moved then wakes it by itself, or never.
+QString sleepingNetworkThread()
+{
+    QString task;
+    const bool asleep =
+        test_support::waitUntil([&] { return asleepInPoll(task = networkThreadTask()); });
+    return asleep ? task : QString();
+}
+
+// Times the thread gave up the processor to wait for something.
+long voluntarySwitches(const QString &task)
+{
+    for (const QByteArray &line : readWhole(task + "/status").split('\n'))
+        if (line.startsWith("voluntary_ctxt_switches:"))
+            return line.mid(int(sizeof "voluntary_ctxt_switches:") - 1).trimmed().toLong();
+    return -1;
+}
+
+// An answer whose connection the server keeps open for the next request.
+TestHttpServer::Reply keptAlive(const QByteArray &target)
+{
+    TestHttpServer::Reply reply{200, target};
+    reply.keepAlive = true;
+    return reply;
+}
+
+} // namespace
+
+// A connection is kept for the next request to the same server until 30 s
+// on the program clock have passed since the last request ended; then it is
+// closed, by itself or before the next request goes.
+TEST(Http, KeptConnectionsCloseAfter30sOnTheProgramClock)
+{
+    platform::ManualClock clock;
+    TestHttpServer server(keptAlive);
+    const auto ask = [&] { return getWaiting(QUrl(server.root() + "/a")); };
+    EXPECT_EQ(ask().body, "/a");
+    EXPECT_EQ(ask().body, "/a");
+    EXPECT_EQ(server.acceptedConnections(), 1);
+    clock.advance(29999);
+    EXPECT_EQ(ask().body, "/a");
+    EXPECT_EQ(server.acceptedConnections(), 1) << "closed before 30 s";
+    clock.advance(30000);
+    EXPECT_EQ(ask().body, "/a");
+    EXPECT_EQ(server.acceptedConnections(), 2) << "kept for 30 s";
+    // With no request after it, the kept connection closes as the clock passes.
+    ASSERT_FALSE(sleepingNetworkThread().isEmpty()) << "hung: the network thread never slept";
+    clock.advance(30000);
+    EXPECT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; }))
+        << "hung: the kept connection was never closed";
+}
+
+// With no request under way and no connection kept, the network thread
+// sleeps until it is given work: it never wakes by itself.
+TEST(Http, TheIdleNetworkThreadSleepsUntilThereIsWork)
+{
+    platform::ManualClock clock;
+    TestHttpServer server(keptAlive);
+    EXPECT_EQ(getWaiting(QUrl(server.root() + "/a")).body, "/a");
+    ASSERT_FALSE(sleepingNetworkThread().isEmpty()) << "hung: the network thread never slept";
+    clock.advance(30000);
+    ASSERT_TRUE(test_support::waitUntil([&] { return server.openConnections() == 0; }))
+        << "hung: the kept connection was never closed";
+    const QString task = sleepingNetworkThread();
+    ASSERT_FALSE(task.isEmpty()) << "hung: the network thread never slept";
+    const long before = voluntarySwitches(task);
+    ASSERT_GE(before, 0);
+    // Not a bound on anything: a thread that wakes by itself now and then, even
+    // once a second, does so at least twice meanwhile, whatever the machine.
+    std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+    EXPECT_EQ(voluntarySwitches(task), before) << "the idle network thread woke by itself";
+    // And it still serves.
+    EXPECT_EQ(getWaiting(QUrl(server.root() + "/b")).body, "/b");
+}
+
+// An address libcurl refuses to take (longer than its 8 MB bound) ends the
+// request at once with the reason, nothing is sent, and the next request is
+// served.
+TEST(Http, AnAddressLibcurlRefusesEndsTheRequestWithTheReason)
+{
+    const platform::ManualClock clock;
+    TestHttpServer server([](const QByteArray &target) {
+        return TestHttpServer::Reply{200, target};
+    });
+    const HttpResponse refused =
+        getWaiting(QUrl(server.root() + "/" + QString(8 * 1024 * 1024, QLatin1Char('a'))));
+    EXPECT_FALSE(refused.completed());
+    EXPECT_EQ(
+        refused.error,
+        QStringLiteral("libcurl refused the address: A libcurl function was given a bad argument"));
+    EXPECT_EQ(getWaiting(QUrl(server.root() + "/next")).body, "/next");
+    EXPECT_EQ(server.requests(), QList<QByteArray>{"/next"});
 }
