@@ -22,9 +22,8 @@
 // Run offscreen: QT_QPA_PLATFORM=offscreen bench_views_hostile
 #include "bench/BenchSupport.h"
 #include "library/Catalogue.h"
-#include "library/Icons/TileViews.h"
+#include "library/Icons/TileStrip.h"
 #include "main_window/Form_Principal.h"
-#include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/Pictures.h"
 #include "tests/support/DroppedFiles.h"
 #include "tests/support/HostilePictures.h"
@@ -99,17 +98,14 @@ struct Session
         (void)tiles()->grab();
     }
 
-    library::TileStrip *tiles() const
-    {
-        return test_support::LibraryOf(*w).tileViews().icons().tiles();
-    }
+    library::TileStrip *tiles() const { return test_support::IconTiles(*w); }
     int selectedRow() const { return test_support::ListOf(*w)->cells().Row(); }
 
     // Until no decode of the tiles or the panel is under way (those ended
     // may have asked for more: twice over once none is pending).
     void settle() const
     {
-        library::CoverCache &covers = test_support::LibraryOf(*w).tileViews().icons().covers();
+        library::CoverCache &covers = tiles()->covers();
         for (int quiet = 0; quiet < 2;) {
             (void)tiles()->grab();
             covers.waitForDecodes();

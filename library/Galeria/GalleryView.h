@@ -50,13 +50,16 @@ public:
     // Moves the strip to the scroll bar's value.
     void Deslocar_Galeria();
     void removeTiles();
-    void refreshPlaceholder();
 
     GalleryStrip *tiles() const { return tiles_; }
     CoverCache &covers() { return covers_; }
     const GalleryViewControls &controls() const { return c_; }
 
 private:
+    // The skin's cover-art picture as the tiles' placeholder (once: every
+    // skin has the same).
+    void refreshPlaceholder();
+
     GalleryViewControls c_;
     platform::FlexGrid &grid_;
     CoverCache covers_;

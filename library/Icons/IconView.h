@@ -59,14 +59,15 @@ public:
     // The tiles whose film has no cover path, rebuilt by each fill and
     // emptied with the tiles, so that it never names a tile that is gone.
     const QList<int> &Lista_Capas_Sem_Imagem() const { return withoutCover_; }
-    // Takes the placeholder picture again (after a skin change).
-    void refreshPlaceholder();
 
     IconStrip *tiles() const { return tiles_; }
     CoverCache &covers() { return covers_; }
     const IconViewControls &controls() const { return c_; }
 
 private:
+    // The skin's no-cover picture as the tiles' placeholder (once: every
+    // skin has the same).
+    void refreshPlaceholder();
     void readTemplate();
     void setStripHeight(int height);
     void updateScrollBar();

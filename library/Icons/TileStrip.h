@@ -47,6 +47,8 @@ public:
     virtual void indexesIn(const QRect &area, int &first, int &last) const = 0;
     // The part of the strip that can be seen now.
     QRect visibleArea() const;
+    // The view's cache the strip paints its covers from.
+    CoverCache &covers() { return covers_; }
 
 Q_SIGNALS:
     void tileClicked(int index);

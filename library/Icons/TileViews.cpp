@@ -83,10 +83,4 @@ void TileViews::coverChanged(const QString &path)
     gallery_->tiles()->update();
 }
 
-void TileViews::refreshPlaceholders()
-{
-    icons_->refreshPlaceholder();
-    gallery_->refreshPlaceholder();
-}
-
 } // namespace library

@@ -32,8 +32,6 @@ public:
     void selectTile(int i);
     // A picture is now at `path`: tiles showing it draw it again.
     void coverChanged(const QString &path);
-    // After a skin change: the placeholders of the new skin.
-    void refreshPlaceholders();
 
 Q_SIGNALS:
     // A click on a tile or on a view's background: open pop-ups close.

@@ -167,8 +167,6 @@ public:
     void Criar_Copia_Seguranca();
 
     // ---- the icon view and the gallery
-    // The two tile views, made over their frames on first use.
-    library::TileViews &tileViews();
     void Apagar_Objectos_Criados();
     void Preenche_Lista_Icons();
     void Preenche_Lista_Galeria();
@@ -203,6 +201,8 @@ Q_SIGNALS:
     void editorClosed();
 
 private:
+    // The two tile views, made over their frames on first use.
+    library::TileViews &tileViews();
     // Asks the user through the question function; true only for yes.
     bool ask(const QString &question) const;
     // What the catalogue tells, the page shows; it asks whether to replace

@@ -2,6 +2,7 @@
 
 #include "controls/Q_Shape/q_shape.h"
 #include "library/FilmCatalogue.h"
+#include "library/Icons/TileStrip.h"
 #include "main_window/GridControl.h"
 #include "main_window/Pages/CategoryBar.h"
 #include "main_window/Pages/LibraryPage.h"
@@ -96,11 +97,11 @@ void Click(QWidget *widget)
 }
 
 namespace {
-// The window's one part of type T; a test that needs it cannot go on
-// without it.
-template <class T> T &partOf(const QWidget &window)
+// The window's one part of type T (named `name` when a name is given); a
+// test that needs it cannot go on without it.
+template <class T> T &partOf(const QWidget &window, const QString &name = {})
 {
-    T *part = window.findChild<T *>();
+    T *part = window.findChild<T *>(name);
     if (!part)
         throw std::logic_error("the main window has no such part");
     return *part;
@@ -120,6 +121,16 @@ library::FilmCatalogue &CatalogueOf(const QWidget &window)
 platform::FlexGrid &MasterOf(const QWidget &window)
 {
     return CatalogueOf(window).master();
+}
+
+library::TileStrip *IconTiles(const QWidget &window)
+{
+    return &partOf<library::TileStrip>(window, QStringLiteral("Tiles_Icons"));
+}
+
+library::TileStrip *GalleryTiles(const QWidget &window)
+{
+    return &partOf<library::TileStrip>(window, QStringLiteral("Tiles_Galeria"));
 }
 
 club::ClubView &ClubOf(const QWidget &window)

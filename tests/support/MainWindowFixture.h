@@ -26,7 +26,8 @@ class Q_Shape;
 }
 namespace library {
 class FilmCatalogue;
-}
+class TileStrip;
+} // namespace library
 namespace platform {
 class FlexGrid;
 }
@@ -85,6 +86,11 @@ LibraryPage &LibraryOf(const QWidget &window);
 library::FilmCatalogue &CatalogueOf(const QWidget &window);
 // The catalogue's master grid (`MSFlexGrid1`): every film, never shown.
 platform::FlexGrid &MasterOf(const QWidget &window);
+// The painted tiles of the icon view (`Tiles_Icons`) and of the gallery
+// (`Tiles_Galeria`), with the cover cache each paints from (`covers()`).
+// Never null: a test that needs them cannot go on without them.
+library::TileStrip *IconTiles(const QWidget &window);
+library::TileStrip *GalleryTiles(const QWidget &window);
 club::ClubView &ClubOf(const QWidget &window);
 VideoScreen &VideoOf(const QWidget &window);
 // The version check, the updater's start and the web site's address.

@@ -5,7 +5,7 @@
 #include "library/Catalogue.h"
 #include "library/FilmCatalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "library/Icons/TileViews.h"
+#include "library/Icons/TileStrip.h"
 #include "main_window/Form_Principal.h"
 
 #include "foundation/Module_Geral.h"
@@ -47,7 +47,8 @@ int main(int argc, char **argv)
     Form_Principal &janela = *aberta;
 
     platform::FlexGrid &vista = test_support::ListOf(janela)->cells();
-    library::TileViews &views = test_support::LibraryOf(janela).tileViews();
+    library::CoverCache &iconCovers = test_support::IconTiles(janela)->covers();
+    library::CoverCache &galleryCovers = test_support::GalleryTiles(janela)->covers();
 
     auto fill = [&](int films, bool covers) {
         vista.setRows(1);
@@ -67,15 +68,14 @@ int main(int argc, char **argv)
     auto shoot = [&](const QString &name) {
         for (int i = 0; i < 20; ++i) {
             app.processEvents();
-            views.icons().covers().waitForDecodes();
-            views.gallery().covers().waitForDecodes();
+            iconCovers.waitForDecodes();
+            galleryCovers.waitForDecodes();
         }
         app.processEvents();
         janela.grab().save(QDir(saida).filePath(name + ".png"));
     };
     for (const char *skin : {"Pink", "Blue"}) {
         janela.Aplicar_Skin(skin);
-        views.refreshPlaceholders();
         for (int cobertas = 0; cobertas < 2; ++cobertas) {
             fill(40, cobertas == 1);
             for (int v = 1; v < 3; ++v) {

@@ -1,8 +1,7 @@
 // The program's end with decodes under way: a program of its own, as the end
 // ends the decoders for good.
-#include "library/Icons/TileViews.h"
+#include "library/Icons/TileStrip.h"
 #include "main_window/Form_Principal.h"
-#include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/PictureDecoders.h"
 #include "platform/Pictures/Pictures.h"
 #include "platform/System/ProgramClock.h"
@@ -51,7 +50,7 @@ TEST(ProgramEnd, WaitsForNoDecode)
         ASSERT_TRUE(picture.save(dir.filePath(QStringLiteral("%1.jpg").arg(i)), "JPG"));
     }
     test_support::dropFiles(test_support::Control(*w, "Frame_Icons"), {50, 300}, films);
-    library::TileStrip *icons = test_support::LibraryOf(*w).tileViews().icons().tiles();
+    library::TileStrip *icons = test_support::IconTiles(*w);
     for (int i = 0; i < 20; ++i)
         test_support::dropFiles(icons, icons->tileRect(i).center(),
                                 {dir.filePath(QStringLiteral("%1.jpg").arg(i))});

@@ -8,7 +8,7 @@
 #include "foundation/Module_Geral.h"
 #include "library/Catalogue.h"
 #include "library/Form_Adicionar_Pasta/Form_Adicionar_Pasta.h"
-#include "library/Icons/TileViews.h"
+#include "library/Icons/TileStrip.h"
 #include "main_window/Form_Principal.h"
 #include "main_window/Pages/LibraryPage.h"
 #include "platform/Pictures/PictureDecoders.h"
@@ -84,10 +84,7 @@ struct Window : testing::Test
                   Qt::CopyAction);
     }
     int films() const { return catalogue::filmCount(test_support::MasterOf(*w)); }
-    library::TileStrip *icons() const
-    {
-        return test_support::LibraryOf(*w).tileViews().icons().tiles();
-    }
+    library::TileStrip *icons() const { return test_support::IconTiles(*w); }
 
     // Runs `open`, which is to bring up the folder import: the import window
     // is answered with `tree` as its folder and its walk started. True when
@@ -113,7 +110,7 @@ struct Window : testing::Test
     // the covers they asked for decoded.
     QRgb tilePixel(int tile, double x, double y) const
     {
-        library::CoverCache &covers = test_support::LibraryOf(*w).tileViews().icons().covers();
+        library::CoverCache &covers = icons()->covers();
         (void)icons()->grab();
         {
             const test_support::HangWatchdog watchdog("the covers' decodes never ended");
@@ -257,7 +254,7 @@ TEST_F(Window, AddFolderImportsIntoTheWindow)
     EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(1, 1), "a");
     EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 1), "b");
     EXPECT_EQ(icons()->count(), 2);
-    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(test_support::GalleryTiles(*w)->count(), 2);
     EXPECT_TRUE(QFile::exists(folder.file("Data/Library.ini")));
 }
 
@@ -294,7 +291,7 @@ TEST_F(Window, AddFolderAndDropsWorkBeforeAnyTileViewWasShown)
     w->Icon_Visao_Click(1);
     EXPECT_EQ(icons()->count(), 2);
     w->Icon_Visao_Click(2);
-    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 2);
+    EXPECT_EQ(test_support::GalleryTiles(*w)->count(), 2);
 }
 
 // The list takes dropped files as films (its own grid handler never sees the
@@ -427,7 +424,7 @@ TEST_F(Window, FilmsSurviveARestart)
     ASSERT_EQ(films(), 3);
     EXPECT_EQ(test_support::MasterOf(*w).TextMatrix(2, 8), "/covers/b.jpg");
     EXPECT_EQ(icons()->count(), 3);
-    EXPECT_EQ(test_support::LibraryOf(*w).tileViews().gallery().tiles()->count(), 3);
+    EXPECT_EQ(test_support::GalleryTiles(*w)->count(), 3);
     EXPECT_EQ(icons()->captionText(2), "c");
     test_support::ListOf(*w)->cells().select(3, 0, 3, 8);
     EXPECT_EQ(
@@ -436,7 +433,7 @@ TEST_F(Window, FilmsSurviveARestart)
     EXPECT_EQ(
         test_support::Control(*test_support::Control(*w, "Frame_Galeria"), "Contorno_Cover_Art")
             ->x(),
-        test_support::LibraryOf(*w).tileViews().gallery().tiles()->tileRect(2).left());
+        test_support::GalleryTiles(*w)->tileRect(2).left());
 }
 
 // A phone photo stored on its side with a rotation flag shows upright both
@@ -526,8 +523,7 @@ TEST_F(Window, LocalCoversShowWhileTheServerHoldsTheWebCovers)
                   catalogue::SaveResult::Written);
         start();
         w->Icon_Visao_Click(view);
-        library::TileStrip *strip =
-            view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
+        library::TileStrip *strip = view == 1 ? icons() : test_support::GalleryTiles(*w);
         auto *bar = test_support::Control<QScrollBar>(*w, view == 1 ? "Scroll_Lista_Icons"
                                                                     : "Scroll_Frame_Galeria");
         // The web covers in view are asked for first, and held.
@@ -711,8 +707,7 @@ TEST_F(Window, AnEightMegabyteNameCostsOnlyWhatItsCellsShow)
                 QTest::mouseClick(list, Qt::LeftButton, {},
                                   test_support::ListOf(*w)->cellRect(row, 1).center());
             } else {
-                library::TileStrip *strip =
-                    view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
+                library::TileStrip *strip = view == 1 ? icons() : test_support::GalleryTiles(*w);
                 const QPoint tile = strip->tileRect(row - 1).center();
                 QTest::mouseClick(strip, Qt::LeftButton, {}, tile);
                 tips << tileTip(strip, tile);
@@ -760,8 +755,7 @@ TEST_F(Window, AMarkupLookingNameIsDrawnAsWritten)
             widget = test_support::ListOf(*w)->viewport();
             box = test_support::ListOf(*w)->cellRect(2, 1);
         } else {
-            library::TileStrip *strip =
-                view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
+            library::TileStrip *strip = view == 1 ? icons() : test_support::GalleryTiles(*w);
             widget = strip;
             box = strip->captionRect(1);
         }
@@ -799,8 +793,7 @@ TEST_F(Window, ATileTipIsTheNameOnOneLineAsWritten)
     const int screenWidth = w->screen()->availableGeometry().width();
     for (const int view : {1, 2}) {
         w->Icon_Visao_Click(view);
-        library::TileStrip *strip =
-            view == 1 ? icons() : test_support::LibraryOf(*w).tileViews().gallery().tiles();
+        library::TileStrip *strip = view == 1 ? icons() : test_support::GalleryTiles(*w);
         for (const int tile : {0, 1, 2}) {
             SCOPED_TRACE(QStringLiteral("view %1, tile %2").arg(view).arg(tile).toStdString());
             const QPoint at = strip->tileRect(tile).center();
