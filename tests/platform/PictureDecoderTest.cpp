@@ -3,6 +3,7 @@
 // built with AddressSanitizer and without its address-space bound (which
 // the sanitizer's shadow memory cannot live under), so that a write past a
 // buffer in any decode ends that decoder with a report instead of passing.
+#include "platform/Pictures/PictureDecoder/ProcessorTime.h"
 #include "tests/platform/DecoderProcess.h"
 #include "tests/support/HostilePictures.h"
 #include "tests/support/LargePictures.h"
@@ -19,10 +20,12 @@
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -92,6 +95,38 @@ TEST(PictureDecoder, EveryHostilePictureEndsItsDecodeWell)
 // decoder checks what it is and how large, and reads no more than its
 // bound. A FIFO or a device is answered at once, refused, whatever the
 // program checked before (it might have been swapped in between).
+// The processor time this process has used, in microseconds.
+std::int64_t usedMicroseconds()
+{
+    rusage used = {};
+    ::getrusage(RUSAGE_SELF, &used);
+    return std::int64_t(used.ru_utime.tv_sec + used.ru_stime.tv_sec) * 1000000 +
+           used.ru_utime.tv_usec + used.ru_stime.tv_usec;
+}
+
+// A decoder reads one picture after another, and each picture's bound is
+// set on the processor time the process has used so far: the part of a
+// second begun before it is never taken off its bound, or a picture would
+// be refused as "more than N seconds of work" after far less.
+TEST(PictureDecoder, EachPictureHasItsWholeProcessorTimeWhateverCameBefore)
+{
+    rlimit unbounded = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CPU, &unbounded), 0);
+    // Work of pictures before: well inside a second begun.
+    volatile std::uint64_t work = 0;
+    while (usedMicroseconds() % 1000000 < 100000 || usedMicroseconds() % 1000000 > 800000)
+        for (int i = 0; i < 100000; ++i)
+            work = work + std::uint64_t(i);
+    const std::int64_t before = usedMicroseconds();
+    platform::pictures::decoder::limitProcessorTime(1);
+    const std::int64_t after = usedMicroseconds();
+    rlimit bound = {};
+    ASSERT_EQ(::getrlimit(RLIMIT_CPU, &bound), 0);
+    ASSERT_EQ(::setrlimit(RLIMIT_CPU, &unbounded), 0);
+    EXPECT_GE(std::int64_t(bound.rlim_cur) * 1000000, before + 1000000);
+    EXPECT_LT(std::int64_t(bound.rlim_cur) * 1000000, after + 2000000);
+}
+
 TEST(PictureDecoder, FilesPassedOverAreCheckedAgain)
 {
     QTemporaryDir folder;
