@@ -60,8 +60,7 @@ constexpr int kClickEveryMs = 20;
 constexpr int kRedirectStepMs = 300;
 constexpr int kBudgetMs = 2000;
 constexpr int kCoverDelayMs = 450;
-// Only a hang ends a wait of the bench.
-constexpr int kHangMs = 120000;
+using bench::kHangMs;
 
 // A window of its own that the clicks go to, on the window's event loop.
 class ClickProbe : public QWidget
