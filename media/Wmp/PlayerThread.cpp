@@ -394,6 +394,9 @@ PlayerThread::PlayerThread(QObject *window, Reports reports, EngineLoader loader
 
 PlayerThread::~PlayerThread()
 {
+    // The bound counts from the end's start: whatever the engine does once
+    // it is told to give up comes after it.
+    const platform::Deadline bound(kEndBoundMs);
     {
         const std::lock_guard lock(channel_->commandsMutex);
         channel_->closed = true;
@@ -411,7 +414,6 @@ PlayerThread::~PlayerThread()
     }
     QMetaObject::invokeMethod(
         driver_, [driver = driver_] { driver->finish(); }, Qt::QueuedConnection);
-    const platform::Deadline bound(kEndBoundMs);
     while (!thread_->wait(QDeadlineTimer(kEndLookMs))) {
         if (bound.hasExpired()) {
             // Stuck for good (a deadlock inside the media framework): the
